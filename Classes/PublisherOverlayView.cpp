@@ -1,5 +1,8 @@
 #include "Classes/PublisherOverlayView.h"
+#include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/MainScreen.h"
+#include "Platform/Host/NotificationCenter.h"
+#include "Classes/AppController.h"
 #include "Platform/WebView/OffscreenWebView.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -14,26 +17,31 @@
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/newsbanner/NewsPopUpLayout.h"
+#include "services/profiling/QnDebugTool.h"
 #include "services/profiling/QnProfile.h"
 #include "services/quellonCircle/quellonCircle.h"
+#include "services/quellonCircle/InterfaceOrientation.h"
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace
 {
     const int kHideAndDontSave = 13;
-    const int kMiddleCenter = 4, kUpperCenter = 1;
+    const int kUpperLeft = 0, kMiddleCenter = 4, kUpperCenter = 1;
     // The web view's pictures are taken this often.
     const double kPicturePeriod = 0.25;
 
     struct Textures
     {
-        std::map<std::string, int> banners;
-        int page = 0;
-        double pageTaken = -1e9;
+        std::map<std::string, int> banners, bundle;
+        // The live pages' pictures by their index, and when each was taken.
+        std::vector<std::pair<int, double>> pages;
     };
     Textures s_Textures;
 
@@ -47,19 +55,14 @@ namespace
         return texture;
     }
 
-    // A banner's cached image as a texture, decoded once.
-    Texture2D* BannerTexture(const std::string& bannerId)
+    // A PNG's pixels as a texture; null when the bytes are no picture.
+    Texture2D* PngTexture(const std::string& bytes)
     {
-        if (Texture2D* texture = Find(s_Textures.banners[bannerId]))
-            return texture;
-        const std::optional<std::string> bytes = news::LoadImage(bannerId);
-        if (!bytes)
-            return nullptr;
         // Decoded as ARGB, drawn from RGBA as the page's pictures are.
         std::vector<uint8_t> argb;
         int width = 0, height = 0;
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-        const bool decoded = DecodePNG(data, bytes->size(), [&](int w, int h) {
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        const bool decoded = DecodePNG(data, bytes.size(), [&](int w, int h) {
             width = w;
             height = h;
             argb.resize(size_t(w) * size_t(h) * 4);
@@ -78,31 +81,68 @@ namespace
             rgba[i + 3] = argb[i];
         }
         texture->UpdateImageDataDontTouchMipmap();
-        s_Textures.banners[bannerId] = texture->GetInstanceID();
         return texture;
     }
 
-    // The newest page's picture, taken again now and then.
-    Texture2D* PageTexture(LivePageView& place)
+    // A banner's cached image as a texture, decoded once.
+    Texture2D* BannerTexture(const std::string& bannerId)
     {
-        const size_t count = GetLivePageCount();
-        if (count == 0)
+        if (Texture2D* texture = Find(s_Textures.banners[bannerId]))
+            return texture;
+        const std::optional<std::string> bytes = news::LoadImage(bannerId);
+        Texture2D* texture = bytes ? PngTexture(*bytes) : nullptr;
+        if (texture != nullptr)
+            s_Textures.banners[bannerId] = texture->GetInstanceID();
+        return texture;
+    }
+
+    // A picture of the resource bundles ("quellonLive.bundle/quellon_live_1"), read once; a missing
+    // one is looked for again only when the player starts anew.
+    Texture2D* BundleTexture(const std::string& name)
+    {
+        const auto known = s_Textures.bundle.find(name);
+        if (known != s_Textures.bundle.end())
+            return Find(known->second);
+        std::ifstream file(host::GetBundlePath() + "/Data/" + name + ".png", std::ios::binary);
+        const std::string bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        Texture2D* texture = PngTexture(bytes);
+        s_Textures.bundle[name] = texture != nullptr ? texture->GetInstanceID() : 0;
+        return texture;
+    }
+
+    // Draws a bundle picture over the rectangle (in pixels); false when the bundle has none.
+    bool DrawBundleImage(const std::string& name, float x, float y, float width, float height)
+    {
+        Texture2D* texture = BundleTexture(name);
+        if (texture == nullptr)
+            return false;
+        DrawOverlayTexture(x, y, width, height, *texture);
+        return true;
+    }
+
+    // A live page's picture, taken again now and then.
+    Texture2D* PageTexture(size_t index, LivePageView& place)
+    {
+        if (index >= GetLivePageCount())
             return nullptr;
+        if (s_Textures.pages.size() <= index)
+            s_Textures.pages.resize(index + 1, { 0, -1e9 });
+        auto& [id, taken] = s_Textures.pages[index];
         webview::Picture picture;
         const double now = quellon::GetServiceRunLoop().Now();
-        Texture2D* texture = Find(s_Textures.page);
-        if (texture != nullptr && now - s_Textures.pageTaken < kPicturePeriod)
+        Texture2D* texture = Find(id);
+        if (texture != nullptr && now - taken < kPicturePeriod)
         {
-            GetLivePagePicture(count - 1, place, picture);
+            GetLivePagePicture(index, place, picture);
             return texture;
         }
-        if (!GetLivePagePicture(count - 1, place, picture) || picture.width <= 0 || picture.height <= 0)
+        if (!GetLivePagePicture(index, place, picture) || picture.width <= 0 || picture.height <= 0)
             return texture;
-        s_Textures.pageTaken = now;
+        taken = now;
         if (texture == nullptr)
         {
             texture = MakeTexture();
-            s_Textures.page = texture->GetInstanceID();
+            id = texture->GetInstanceID();
         }
         texture->InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1);
         // The picture's rows run top first, the texture's bottom first.
@@ -112,6 +152,53 @@ namespace
             std::memcpy(data + size_t(picture.height - 1 - y) * row, picture.pixels.data() + size_t(y) * row, row);
         texture->UpdateImageDataDontTouchMipmap();
         return texture;
+    }
+
+    // The page of the current web banner slot, shown in a web view of its own as the portal's are;
+    // its navigations go to whichever slot is current when they come.
+    class BannerPage : public LiveWebPage::Delegate
+    {
+    public:
+        void Follow(NewsBannerVelController* slot)
+        {
+            const std::string page = slot != nullptr && !slot->IsStrip() ? slot->GetLoadedPage() : std::string();
+            if (page.empty())
+            {
+                m_View.reset();
+                m_Page.clear();
+                return;
+            }
+            if (page == m_Page)
+                return;
+            m_Page = page;
+            if (!m_View)
+                m_View = MakeLiveWebPage();
+            if (!m_View)
+                return;
+            const NewsBannerVelController::Rect& frame = slot->GetContainerFrame();
+            m_View->SetDelegate(this);
+            m_View->SetFrame(frame.x, frame.y, frame.width, frame.height);
+            m_View->SetHidden(false);
+            m_View->Load(page, nullptr);
+        }
+        bool ShouldStartLoad(const std::string& address) override
+        {
+            NewsBannerVel* banners = NewsBannerVel::existing();
+            NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+            return slot == nullptr || slot->shouldStartLoad(address);
+        }
+
+    private:
+        std::string m_Page;
+        std::unique_ptr<LiveWebPage> m_View;
+    };
+    BannerPage s_BannerPage;
+
+    // The web slot's unit, a 800th of the screen's longer side.
+    float WebSlotUnit()
+    {
+        const host::MainScreen& main = host::GetMainScreen();
+        return std::max(main.width, main.height) / 800;
     }
 
     struct Box
@@ -124,7 +211,8 @@ namespace
     Box ScreenBox()
     {
         const host::MainScreen& main = host::GetMainScreen();
-        return { 0, 0, std::max(main.width, main.height), std::min(main.width, main.height) };
+        const float larger = std::max(main.width, main.height), smaller = std::min(main.width, main.height);
+        return quellon::IsInterfaceLandscape() ? Box { 0, 0, larger, smaller } : Box { 0, 0, smaller, larger };
     }
     Box AlertBox()
     {
@@ -137,7 +225,11 @@ namespace
         const float bw = box.width / float(std::max<size_t>(1, alert.buttons.size()));
         return { box.x + bw * float(i), box.y + box.height - 36, bw, 35 };
     }
-    Box PortalButtonBox(const QuellonVel& vel) { return { vel.GetButtonX(), vel.GetButtonY(), 56, 56 }; }
+    Box PortalButtonBox(const QuellonVel& vel)
+    {
+        const QuellonVel::Frame frame = vel.GetButtonFrame();
+        return { frame.x, frame.y, frame.width, frame.height };
+    }
     Box StripImageBox(NewsBannerVelController& slot)
     {
         const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
@@ -149,6 +241,53 @@ namespace
         const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
         const float g = 0.05F * frame.width, h = 0.15F * frame.width;
         return { 5, slot.IsAtBottom() ? frame.y : frame.y + h, frame.width * 113 / 800, g };
+    }
+
+    // The web slot's close button and page buttons, in points, inside its page.
+    Box WebSlotCloseBox(const NewsBannerVelController& slot)
+    {
+        const NewsBannerVelController::Rect& page = slot.GetContainerFrame();
+        const float u = WebSlotUnit();
+        return { page.x + page.width - 105 * u, page.y + 15 * u, 100 * u, 100 * u };
+    }
+    Box WebSlotPageBox(const NewsBannerVelController& slot, int index)
+    {
+        const NewsBannerVelController::Rect& page = slot.GetContainerFrame();
+        const float u = WebSlotUnit();
+        return { page.x + float(30 + 40 * index) * u, page.y + 30 * u, 36 * u, 36 * u };
+    }
+
+    void DrawWebSlotButtons(const NewsBannerVelController& slot, float scale)
+    {
+        const auto draw = [scale](const Box& b, const std::string& name) {
+            DrawBundleImage("quellonCircle.bundle/" + name, b.x * scale, b.y * scale, b.width * scale,
+                            b.height * scale);
+        };
+        if (slot.IsCloseButtonShown())
+            draw(WebSlotCloseBox(slot), "close_b");
+        for (int i = 0; i < slot.GetPageButtonCount(); ++i)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), i == slot.GetRollingIndex() ? "no_%02d_over" : "no_%02d", i + 1);
+            draw(WebSlotPageBox(slot, i), name);
+        }
+    }
+
+    // False when the point is on none of the slot's buttons.
+    bool TapWebSlotButton(NewsBannerVelController& slot, float x, float y)
+    {
+        if (slot.IsCloseButtonShown() && WebSlotCloseBox(slot).Holds(x, y))
+        {
+            slot.hideBanner();
+            return true;
+        }
+        for (int i = 0; i < slot.GetPageButtonCount(); ++i)
+            if (WebSlotPageBox(slot, i).Holds(x, y))
+            {
+                slot.ClickPage(i);
+                return true;
+            }
+        return false;
     }
 
     void DrawAlert(const quellon::ServiceAlert& alert, float width, float height, float scale)
@@ -183,18 +322,16 @@ namespace
     void DrawPopUp(const NewsBannerVel::PopUp& popUp, float scale)
     {
         const host::MainScreen& main = host::GetMainScreen();
-        // Without the bundle's button pictures each button is a plain box of a usual picture's size.
-        NewsPopUpLayout::Images images = NewsPopUpLayout::BundleImages();
-        for (NewsPopUpLayout::Size* size : { &images.ok, &images.cancel, &images.update })
-            if (size->width <= 0 || size->height <= 0)
-                *size = { 100, 40 };
         const NewsPopUpLayout layout =
-            NewsPopUpLayout::Make(popUp.update, main.width, main.height, main.tablet, images);
+            NewsPopUpLayout::Make(popUp.update, main.width, main.height, main.tablet, PopUpImages());
         const auto px = [scale](const NewsPopUpLayout::Rect& r) {
             return NewsPopUpLayout::Rect { r.x * scale, r.y * scale, r.width * scale, r.height * scale };
         };
         const NewsPopUpLayout::Rect box = px(layout.container), title = px(layout.title), text = px(layout.description);
         FillOverlayRect(box.x, box.y, box.width, box.height, ColorRGBAf(1, 1, 1, 1));
+        const NewsPopUpLayout::Rect band = px(layout.topBand), logo = px(layout.logo);
+        DrawBundleImage("quellonCircle.bundle/popup_top", band.x, band.y, band.width, band.height);
+        DrawBundleImage("quellonCircle.bundle/popup_logo", logo.x, logo.y, logo.width, logo.height);
         DrawOverlayLabel(title.x, title.y, title.width, title.height, popUp.title, kMiddleCenter,
                          ColorRGBAf(0, 0, 0, 1));
         DrawOverlayLabel(text.x, text.y, text.width, text.height, popUp.description, kUpperCenter,
@@ -202,7 +339,8 @@ namespace
         for (const NewsPopUpLayout::Button& button : layout.buttons)
         {
             const NewsPopUpLayout::Rect frame = px(button.frame);
-            FillOverlayRect(frame.x, frame.y, frame.width, frame.height, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+            if (!DrawBundleImage("quellonCircle.bundle/" + button.image, frame.x, frame.y, frame.width, frame.height))
+                FillOverlayRect(frame.x, frame.y, frame.width, frame.height, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
             DrawOverlayLabel(frame.x, frame.y, frame.width, frame.height,
                              button.action == "goUpdateUrl" ? "Update"
                              : popUp.update                 ? "Cancel"
@@ -221,19 +359,27 @@ namespace
 
     Box ToBox(const QnProfile::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
-    // The terms consent: the pages of the resource bundle are not part of this system, so their
-    // views stay empty, as the device shows a missing page.
+    // The terms consent over its bundle's pictures; the two documents' pages are read in the portal's
+    // web view only, so their boxes stay plain here.
     void DrawTerms(const QnProfile& profile, float width, float height, float scale)
     {
         const QnProfile::Layout layout = TermsLayout();
         const auto fill = [scale](const QnProfile::Rect& r, const ColorRGBAf& colour) {
             FillOverlayRect(r.x * scale, r.y * scale, r.width * scale, r.height * scale, colour);
         };
+        const auto image = [scale](const QnProfile::Rect& r, const char* name) {
+            return DrawBundleImage(std::string("quellonCircle.bundle/") + name, r.x * scale, r.y * scale,
+                                   r.width * scale, r.height * scale);
+        };
         const auto label = [scale](const QnProfile::Rect& r, const char* text, const ColorRGBAf& colour) {
             DrawOverlayLabel(r.x * scale, r.y * scale, r.width * scale, r.height * scale, text, kMiddleCenter, colour);
         };
         FillOverlayRect(0, 0, width, height, ColorRGBAf(1, 1, 1, 1));
-        fill(layout.titleBar, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+        if (!image(layout.titleBar, "terms_title_bg"))
+            fill(layout.titleBar, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+        image(layout.logo, "terms_quellon_logo");
+        image(layout.heading1, "terms_m1");
+        image(layout.heading2, "terms_m2");
         label(layout.heading1, "Terms of service", ColorRGBAf(0, 0, 0, 1));
         label(layout.heading2, "Personal information", ColorRGBAf(0, 0, 0, 1));
         fill(layout.text1, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
@@ -241,12 +387,15 @@ namespace
         for (const auto& [box, ticked] : { std::pair { layout.tick1, profile.IsTermsTicked() },
                                            std::pair { layout.tick2, profile.IsInfoTicked() } })
         {
+            if (image(box, ticked ? "terms_bt_check" : "terms_bt_uncheck"))
+                continue;
             fill(box, ColorRGBAf(0.6F, 0.6F, 0.6F, 1));
             if (ticked)
                 fill({ box.x + 2, box.y + 2, box.height - 4, box.height - 4 }, ColorRGBAf(0.1F, 0.6F, 0.2F, 1));
         }
-        fill(layout.accept,
-             profile.IsAcceptEnabled() ? ColorRGBAf(0.1F, 0.5F, 0.9F, 1) : ColorRGBAf(0.7F, 0.7F, 0.7F, 1));
+        if (!image(layout.accept, profile.IsAcceptEnabled() ? "terms_btt_normal" : "terms_btt_touch"))
+            fill(layout.accept,
+                 profile.IsAcceptEnabled() ? ColorRGBAf(0.1F, 0.5F, 0.9F, 1) : ColorRGBAf(0.7F, 0.7F, 0.7F, 1));
         label(layout.accept, "Accept", ColorRGBAf(1, 1, 1, 1));
     }
 
@@ -266,10 +415,63 @@ namespace
         }
         // Hidden: only the "news" tab peeks out.
         const Box tab = StripTabBox(slot);
-        FillOverlayRect(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale,
-                        ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
+        if (!DrawBundleImage(slot.IsAtBottom() ? "quellonCircle.bundle/news_b_bottom"
+                                               : "quellonCircle.bundle/news_b_top",
+                             tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale))
+            FillOverlayRect(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale,
+                            ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
         DrawOverlayLabel(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale, "news", kMiddleCenter,
                          ColorRGBAf(1, 1, 1, 1));
+    }
+
+    // The developer's overlay: the folded square, or the two panels with their buttons, half
+    // transparent as the device draws them; the test box while the memory test runs.
+    void DrawDebugView(const DebugView& view, float scale)
+    {
+        const auto fill = [scale](float x, float y, float w, float h, const ColorRGBAf& colour) {
+            FillOverlayRect(x * scale, y * scale, w * scale, h * scale, colour);
+        };
+        const auto label = [scale](float x, float y, float w, float h, const std::string& text, int alignment,
+                                   const ColorRGBAf& colour) {
+            DrawOverlayLabel(x * scale, y * scale, w * scale, h * scale, text, alignment, colour, true);
+        };
+        const ColorRGBAf purple(0.5F, 0, 0.5F, 0.5F), white(1, 1, 1, 1), black(0, 0, 0, 1);
+        if (!view.ArePanelsShown())
+        {
+            fill(view.GetButtonPos().x, view.GetButtonPos().y, 30, 30, purple);
+            return;
+        }
+        const DebugView::Point t = view.GetTextPos();
+        const float* rgb = DebugView::kColours[std::max(0, view.GetColour())];
+        const ColorRGBAf panel(rgb[0], rgb[1], rgb[2], 0.5F);
+        fill(t.x, t.y, 240, 100, panel);
+        label(t.x + 4, t.y + 2, 232, 96, view.makeDeviceInfoSetText(), kUpperLeft, black);
+        fill(t.x, t.y + 100, 240, 110, panel);
+        label(t.x + 4, t.y + 102, 232, 106, view.GetMemoryPanelText(), kUpperLeft, black);
+        fill(t.x + 210, t.y, 30, 30, purple);
+        label(t.x + 210, t.y, 30, 30, "Color", kMiddleCenter, white);
+        fill(t.x, t.y + 210, 240, 30, ColorRGBAf(0, 0, 1, 0.5F));
+        label(t.x, t.y + 210, 240, 30, "MemoryAlloc", kMiddleCenter, white);
+        fill(t.x, t.y + 240, 240, 40, purple);
+        label(t.x, t.y + 240, 240, 40, "Exit", kMiddleCenter, white);
+        if (view.IsTesting())
+        {
+            fill(t.x - 20, t.y + 100, 280, 80, ColorRGBAf(0.333F, 0.333F, 0.333F, 1));
+            label(t.x - 10, t.y + 110, 260, 30, std::to_string(view.GetAllocatedMB()) + " MB", kMiddleCenter, black);
+        }
+    }
+
+    void TapDebugView(DebugView& view, float x, float y)
+    {
+        const DebugView::Point t = view.GetTextPos();
+        if (!view.ArePanelsShown())
+            view.touchButton();
+        else if (Box { t.x + 210, t.y, 30, 30 }.Holds(x, y))
+            view.touchColorButton();
+        else if (Box { t.x, t.y + 210, 240, 30 }.Holds(x, y))
+            view.touchAllocMemoryButton();
+        else
+            view.touchTextExitButton();
     }
 
     void DrawPublisherOverlays()
@@ -277,7 +479,7 @@ namespace
         const ScreenManager& screen = GetScreenManager();
         const float width = float(screen.GetWidth()), height = float(screen.GetHeight());
         const host::MainScreen& main = host::GetMainScreen();
-        const float scale = width / std::max(main.width, main.height);
+        const float scale = width / ScreenBox().width;
 
         if (NewsBannerVel* banners = NewsBannerVel::existing())
         {
@@ -293,21 +495,23 @@ namespace
         if (vel.IsButtonShown())
         {
             const Box button = PortalButtonBox(vel);
-            FillOverlayRect(button.x * scale, button.y * scale, button.width * scale, button.height * scale,
-                            ColorRGBAf(0.15F, 0.55F, 0.95F, 0.9F));
-            DrawOverlayLabel(button.x * scale, button.y * scale, button.width * scale, button.height * scale, "Live",
-                             kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
+            DrawBundleImage("quellonLive.bundle/quellon_live_1", button.x * scale, button.y * scale,
+                            button.width * scale, button.height * scale);
         }
-        if (vel.IsDlg())
+        NewsBannerVelController* slot =
+            NewsBannerVel::existing() ? NewsBannerVel::existing()->GetCurrentSlot() : nullptr;
+        s_BannerPage.Follow(slot);
+        if (vel.IsDlg() && vel.IsLiveDlg() && GetLivePageCount() > 0)
+            FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.6F));
+        // The pages in the order they were made, the newest on top.
+        for (size_t i = 0; i < GetLivePageCount(); ++i)
         {
             LivePageView place {};
-            if (Texture2D* page = PageTexture(place); page != nullptr && !place.hidden)
-            {
-                if (vel.IsLiveDlg())
-                    FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.6F));
+            if (Texture2D* page = PageTexture(i, place); page != nullptr && !place.hidden)
                 DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
-            }
         }
+        if (slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
+            DrawWebSlotButtons(*slot, scale);
         // The activity indicator, 64 points square in the middle, while a portal page loads.
         if (vel.isActivity())
         {
@@ -320,11 +524,15 @@ namespace
         if (QuellonMessage* toast = vel.GetMessage(); toast != nullptr && toast->isMessageOn())
         {
             const QuellonMessage::Frame frame = toast->GetFrame();
-            FillOverlayRect(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale,
-                            ColorRGBAf(0.1F, 0.1F, 0.1F, 0.85F));
+            if (!DrawBundleImage("quellonLive.bundle/live_gamecenter", frame.x * scale, frame.y * scale,
+                                 frame.width * scale, frame.height * scale))
+                FillOverlayRect(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale,
+                                ColorRGBAf(0.1F, 0.1F, 0.1F, 0.85F));
             DrawOverlayLabel(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale, toast->GetText(), kMiddleCenter,
                              ColorRGBAf(1, 1, 1, 1));
         }
+        if (const DebugView* debug = QnDebugTool::shared().GetDebugView())
+            DrawDebugView(*debug, scale);
         const std::vector<quellon::ServiceAlert>& alerts = quellon::GetShownAlerts();
         if (!alerts.empty())
             DrawAlert(alerts.front(), width, height, scale);
@@ -345,6 +553,13 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
                 quellon::AnswerAlert(alert.tag, int(i));
                 break;
             }
+        return true;
+    }
+    // The developer's overlay takes only the taps on its buttons.
+    if (DebugView* debug = QnDebugTool::shared().GetDebugView(); debug != nullptr && debug->hitTest(x, y))
+    {
+        if (ended)
+            TapDebugView(*debug, x, y);
         return true;
     }
     // The consent view swallows every touch.
@@ -381,24 +596,32 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
         }
         return true;
     }
-    QuellonVel& vel = QuellonVel::shared();
-    if (vel.IsDlg())
+    // A web banner is modal: its buttons, then its page, take every touch.
+    if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+        slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
     {
-        LivePageView place {};
-        if (GetLivePageCount() > 0 && GetLivePagePlace(GetLivePageCount() - 1, place) && !place.hidden)
-        {
-            const Box page { place.x, place.y, place.width, place.height };
-            if (page.Holds(x, y))
-            {
-                if (ended)
-                    TapLivePage(GetLivePageCount() - 1, x - place.x, y - place.y);
-                return true;
-            }
-        }
-        // The full portal is modal; the login dialog lets the game have the rest.
-        if (vel.IsLiveDlg())
+        if (ended && TapWebSlotButton(*slot, x, y))
             return true;
     }
+    // The pages from the newest down.
+    for (size_t i = GetLivePageCount(); i-- > 0;)
+    {
+        LivePageView place {};
+        if (GetLivePagePlace(i, place) && !place.hidden &&
+            Box { place.x, place.y, place.width, place.height }.Holds(x, y))
+        {
+            if (ended)
+                TapLivePage(i, x - place.x, y - place.y);
+            return true;
+        }
+    }
+    if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+        slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
+        return true;
+    // The full portal is modal; the login dialog lets the game have the rest.
+    QuellonVel& vel = QuellonVel::shared();
+    if (vel.IsDlg() && vel.IsLiveDlg())
+        return true;
     if (vel.IsButtonShown() && PortalButtonBox(vel).Holds(x, y))
     {
         if (ended)
@@ -427,5 +650,10 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
 void InstallPublisherOverlayView()
 {
     InstallWebKitLivePages();
+    // The services lay their views out for the orientation the view controller turns to.
+    static const int observer = host::GetNotificationCenter().AddObserver(quellon::kViewWillRotate, [] {
+        quellon::SetInterfaceOrientation(GetAppController().GetViewController().GetOrientation());
+    });
+    (void)observer;
     SetFrameOverlayDrawer(&DrawPublisherOverlays);
 }

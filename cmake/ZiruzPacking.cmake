@@ -25,6 +25,19 @@ function(ziruz_pack_scene output description)
     COMMENT "Packing ${description}")
 endfunction()
 
+# ziruz_make_service_bundles(<Data folder> <stamp>): the publisher services' resource bundles in a
+# player's Data folder, pictures drawn from their descriptions, pages and string tables as they are.
+# The stamp, in the current binary folder, is the output to depend on.
+function(ziruz_make_service_bundles data stamp)
+  # The repository's bundles, also for a project that includes these rules from elsewhere.
+  set(bundles ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../services/bundles)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${bundles}/*.bundle/*)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${stamp}
+    COMMAND Python3::Interpreter ${bundles}/make-bundles.py ${bundles} ${data} ${CMAKE_CURRENT_BINARY_DIR}/${stamp}
+    DEPENDS ${bundles}/make-bundles.py ${sources}
+    COMMENT "Making the publisher services' bundles in ${data}")
+endfunction()
+
 # ziruz_pack_player_data(<target> <application folder> <descriptions folder> [SCRIPTS <assembly
 # target>...] [DEPENDS <file>...] [SOUNDS <list>]): a data folder the player runs in tests: mainData
 # and sharedassets0.assets from the folder's mainData.json and sharedassets0.json, each further
@@ -86,6 +99,8 @@ function(ziruz_pack_player_data target app descriptions)
   endif()
   ziruz_pack_builtin_resources("${data}/ziruz default resources")
   list(APPEND files "${data}/ziruz default resources")
+  ziruz_make_service_bundles(${data} ${target}-bundles.stamp)
+  list(APPEND files ${CMAKE_CURRENT_BINARY_DIR}/${target}-bundles.stamp)
   add_custom_target(${target} DEPENDS ${files})
 endfunction()
 

@@ -6,7 +6,7 @@
 #   build draws (docs/images/layers.svg from the layer tables, checked here; the screenshots by the
 #   CTest test MorvaskDrawsTheReadmePictures);
 # - the README's options table holds exactly the options `morvask --help` lists, and every option
-#   written after `morvask` in the docs is one of them;
+#   written after `morvask` (or the game server's `gameserver.py`) in the docs is one of its own;
 # - every command in a ```sh block names an existing script (which parses) or a program the build
 #   files name, and the repository files its arguments name exist; a block marked
 #   "<!-- check-docs: runs -->" is run;
@@ -19,16 +19,17 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 [ -x "$build/morvask" ] || { echo "check-docs.sh: no player at $build/morvask (scripts/build.sh builds it)"; exit 1; }
 help=$("$build/morvask" --help)
+server_help=$(python3 game/net/server/gameserver.py --help)
 status=0
 python3 scripts/draw-layers.py --check || status=1
-python3 - "$build" "$help" <<'PY' || status=1
+python3 - "$build" "$help" "$server_help" <<'PY' || status=1
 import json
 import os
 import re
 import subprocess
 import sys
 
-build, help_text = sys.argv[1], sys.argv[2]
+build, help_text, server_help = sys.argv[1], sys.argv[2], sys.argv[3]
 faults = []
 pages = ["README.md"] + sorted(os.path.join("docs", p) for p in os.listdir("docs") if p.endswith(".md"))
 text = {page: open(page, encoding="utf-8").read() for page in pages}
@@ -69,11 +70,13 @@ for option in sorted(listed - table):
     faults.append("README.md: the options table lacks %s, which morvask --help lists" % option)
 for option in sorted(table - listed):
     faults.append("README.md: the options table has %s, which morvask --help does not list" % option)
-for page, body in text.items():
-    for command in re.findall(r"morvask((?: +(?:--[a-z-]+|[^\s`|&;-][^\s`|&;]*))+)", body):
-        for option in re.findall(r"(?<!\S)(--[a-z-]+)", command):
-            if option not in listed:
-                faults.append("%s: morvask has no option %s" % (page, option))
+server_options = set(re.findall(r"(--[a-z-]+)", server_help))
+for program, options in (("morvask", listed), ("gameserver.py", server_options)):
+    for page, body in text.items():
+        for command in re.findall(re.escape(program) + r"((?: +(?:--[a-z-]+|[^\s`|&;-][^\s`|&;]*))+)", body):
+            for option in re.findall(r"(?<!\S)(--[a-z-]+)", command):
+                if option not in options:
+                    faults.append("%s: %s has no option %s" % (page, program, option))
 
 # Commands: a ```sh block after the line "<!-- check-docs: runs -->" is run too.
 programs = set()

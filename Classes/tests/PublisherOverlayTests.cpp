@@ -8,9 +8,11 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Platform/WebView/OffscreenWebView.h"
 #include "services/live/WebKitLivePage.h"
+#include "services/live/QuellonMessage.h"
 #include "services/live/quellonLive.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/tests/ServiceTestEnvironment.h"
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,6 +50,32 @@ namespace
         return bytes;
     }
 
+    // The player over the demo's harbour, started once for the tests that draw.
+    AppController& StartedPlayer()
+    {
+        static NoRuntime runtime;
+        static AppController& controller = []() -> AppController& {
+            SetScriptingRuntime(&runtime);
+            host::SetBundlePath(ZIRUZ_PLAYER_APPLICATION);
+            static AppController player { LaunchOptions() };
+            SetAppController(&player);
+            player.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
+            InstallPublisherOverlayView();
+            LaunchPublisherServices(player.GetPublisherServices());
+            player.StartZiruz(ZIRUZ_PLAYER_APPLICATION);
+            return player;
+        }();
+        return controller;
+    }
+
+    void PrepareRunLoopOnce(AppController& controller)
+    {
+        static bool prepared = false;
+        if (!prepared)
+            controller.PrepareRunLoop();
+        prepared = true;
+    }
+
     // Rows from the top, three bytes a pixel.
     bool ReadPNG(const std::string& path, unsigned& width, unsigned& height, std::vector<uint8_t>& rgb)
     {
@@ -60,6 +88,33 @@ namespace
         width = image.width;
         height = image.height;
         return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    }
+}
+
+namespace
+{
+    // A frame of the player as a screenshot, rows from the top.
+    struct Shot
+    {
+        unsigned width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+        const uint8_t* at(float x, float y) const { return &rgb[(size_t(y) * width + size_t(x)) * 3]; }
+    };
+
+    Shot TakeShot(AppController& controller, const std::string& name)
+    {
+        for (int frame = 0; frame < 25; ++frame)
+        {
+            controller.RunFrame();
+            usleep(20000);
+        }
+        const std::string path = std::string(ZIRUZ_TEST_OUTPUT "/") + name;
+        std::filesystem::remove(path);
+        RequestScreenshotAtPath(path, 0);
+        controller.RunFrame();
+        Shot shot;
+        EXPECT_TRUE(WasLastScreenshotWritten() && ReadPNG(path, shot.width, shot.height, shot.rgb)) << path;
+        return shot;
     }
 }
 
@@ -85,7 +140,17 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     const nlohmann::json banner = { { "BANNER_ID", "801" }, { "PUSH_RESPONSE_CD", "0" },
                                     { "LOG_URL", base },    { "URL", base + "/files/red.png" },
                                     { "PRIORITY", "1" },    { "DISPLAY_VOLUME", "9" } };
-    const nlohmann::json document = { { "BANNER_ADDR_ID", { "2152" } },
+    std::ofstream(folder / "site/banner") << "<html><body style='margin:0;background:#10d040'></body></html>";
+    const nlohmann::json webBanner = { { "BANNER_ID", "802" }, { "PUSH_RESPONSE_CD", "0" },
+                                       { "LOG_URL", base },    { "URL", base + "/banner" },
+                                       { "PRIORITY", "1" },    { "DISPLAY_VOLUME", "9" } };
+    const nlohmann::json document = { { "BANNER_ADDR_ID", { "2152", "2150" } },
+                                      { "2150",
+                                        { { "AUTO_ROLLING", 0 },
+                                          { "REDISPLAY_RATE", 0 },
+                                          { "BANNER_TYPE", "1" },
+                                          { "LAST_UPDATE", 5 },
+                                          { "BANNERS", { webBanner } } } },
                                       { "2152",
                                         { { "AUTO_ROLLING", 0 },
                                           { "REDISPLAY_RATE", 0 },
@@ -94,19 +159,10 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
                                           { "BANNERS", { banner } } } } };
     std::ofstream(folder / "data.json") << document.dump();
 
-    NoRuntime runtime;
-    SetScriptingRuntime(&runtime);
-    host::SetBundlePath(ZIRUZ_PLAYER_APPLICATION);
-    static AppController controller { LaunchOptions() };
-    SetAppController(&controller);
-    controller.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
-    InstallPublisherOverlayView();
-    PublisherServices& publisher = controller.GetPublisherServices();
-    LaunchPublisherServices(publisher);
-    controller.StartZiruz(ZIRUZ_PLAYER_APPLICATION);
+    AppController& controller = StartedPlayer();
     // The launch registers the slots (2152 a strip along the top) and asks the banner server.
-    StartPublisherPortalAndBanners(publisher, "device", "6.1", "x86_64", false);
-    controller.PrepareRunLoop();
+    StartPublisherPortalAndBanners(controller.GetPublisherServices(), "device", "6.1", "x86_64", false);
+    PrepareRunLoopOnce(controller);
 
     const std::string screenshot = ZIRUZ_TEST_OUTPUT "/publisher overlays.png";
     std::filesystem::remove(screenshot);
@@ -162,7 +218,113 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     const uint8_t* beside = pixel(120, 330);
     EXPECT_GT(beside[1], 120) << "the harbour beside the dialog";
     QuellonVel::Destory();
+
+    // The web slot's page in a web view of its own, 456 points wide in the middle; it is modal.
+    quellonCircle::loadBannerWithId("2150");
+    quellonCircle::showBannerWithId("2150");
+    for (int frame = 0; frame < 2000 && GetLivePageCount() == 0; ++frame)
+        controller.RunFrame();
+    ASSERT_EQ(GetLivePageCount(), 1u);
+    // Until the page has loaded the web view shows white.
+    Shot web;
+    for (int attempt = 0; attempt < 20 && (web.rgb.empty() || web.at(480, 320)[0] > 70); ++attempt)
+        web = TakeShot(controller, "publisher web banner.png");
+    for (const auto& [x, y] : { std::pair { 480, 320 }, std::pair { 60, 100 }, std::pair { 900, 540 } })
+    {
+        const uint8_t* green = web.at(float(x), float(y));
+        EXPECT_LT(green[0], 70) << x << ", " << y;
+        EXPECT_GT(green[1], 170) << x << ", " << y;
+    }
+    EXPECT_GT(web.at(480, 20)[2], 150) << "the harbour above the page";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(5, 5, true)) << "the game sees nothing beside the page";
     NewsBannerVel::destroy();
+    controller.RunFrame();
+    EXPECT_EQ(GetLivePageCount(), 0u) << "the page goes with its slot";
+}
+
+TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
+{
+    ServiceTestEnvironment environment;
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    QuellonVel::Destory();
+    // The portal's button asked at (360, 0) points, turned from the upright key window in landscape
+    // (20.5 points to the right), is its bundle picture: blue with a white "L" whose foot lies at the
+    // bottom, the screen at scale 2.
+    quellonLive::InitWithAppType(1, 360, 0);
+    const QuellonVel::Frame place = QuellonVel::shared().GetButtonFrame();
+    EXPECT_EQ((std::vector<float> { place.x, place.y, place.width, place.height }),
+              (std::vector<float> { 380.5F, 0, 56, 56 }));
+    const Shot button = TakeShot(controller, "publisher button.png");
+    ASSERT_EQ(button.width, 960u);
+    const uint8_t* blue = button.at((place.x + 48) * 2, 6 * 2);
+    EXPECT_LT(blue[0], 90);
+    EXPECT_GT(blue[2], 200);
+    for (const auto& [x, y] : { std::pair { 20.0F, 20.0F }, std::pair { 36.0F, 40.0F } })
+    {
+        const uint8_t* mark = button.at((place.x + x) * 2, y * 2);
+        EXPECT_GT(std::min({ mark[0], mark[1], mark[2] }), 220) << x << ", " << y;
+    }
+    EXPECT_LT(button.at((place.x + 36) * 2, 16 * 2)[0], 90) << "the picture stands upright";
+
+    // The welcome toast after an automatic login: the English string table's text with the login id,
+    // white letters on its dark bundle picture.
+    QuelLonVelUrlConnection::shared().connectionDidFinishLoading("kim|LOGIN|/start|secret");
+    QuellonMessage* toast = QuellonVel::shared().GetMessage();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetText(), "Welcome to Quellon Live, kim!");
+    const Shot shown = TakeShot(controller, "publisher toast.png");
+    ASSERT_TRUE(toast->isMessageOn());
+    const QuellonMessage::Frame frame = toast->GetFrame();
+    EXPECT_EQ(frame.y, 0);
+    const uint8_t* dark = shown.at((frame.x + 300) * 2, 55 * 2);
+    EXPECT_LT(std::max({ dark[0], dark[1], dark[2] }), 70);
+    int letters = 0;
+    for (float y = 0; y < 47 * 2; ++y)
+        for (float x = frame.x * 2; x < (frame.x + 320) * 2; ++x)
+            letters += std::min({ shown.at(x, y)[0], shown.at(x, y)[1], shown.at(x, y)[2] }) > 200;
+    EXPECT_GT(letters, 50) << "the text is drawn";
+    QuellonVel::Destory();
+}
+
+#include "services/profiling/QnDebugTool.h"
+
+TEST(PublisherOverlay, TheDebugOverlayUnfoldsIntoItsMemoryFigures)
+{
+    ServiceTestEnvironment environment;
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    QuellonVel::Destory();
+    QnDebugTool::Show(480, 320);
+    // Folded: the half-transparent purple square in the corner.
+    const Shot folded = TakeShot(controller, "debug overlay folded.png");
+    const uint8_t* square = folded.at(30, 30);
+    EXPECT_GT(square[0], square[1] + 40);
+    EXPECT_GT(square[2], square[1] + 40);
+    // A tap unfolds it; two taps of the colour button turn the panels blue.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(15, 15, true));
+    DebugView* view = QnDebugTool::shared().GetDebugView();
+    ASSERT_TRUE(view->ArePanelsShown());
+    EXPECT_NE(view->GetMemoryPanelText().find("AppUsedMemory"), std::string::npos);
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10 + 225, 10 + 15, true));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10 + 225, 10 + 15, true));
+    EXPECT_EQ(view->GetColour(), 1);
+    EXPECT_FALSE(HandlePublisherOverlayTouch(400, 300, true)) << "the rest reaches the game";
+    const Shot unfolded = TakeShot(controller, "debug overlay panels.png");
+    const uint8_t* panel = unfolded.at((10 + 235) * 2, (10 + 205) * 2);
+    EXPECT_GT(panel[2], panel[0] + 60) << "the memory panel's colour";
+    // The memory panel's figures are black letters over it.
+    int letters = 0;
+    for (float y = (10 + 100) * 2; y < (10 + 210) * 2; ++y)
+        for (float x = 10 * 2; x < (10 + 240) * 2; ++x)
+            letters += int(std::max({ unfolded.at(x, y)[0], unfolded.at(x, y)[1], unfolded.at(x, y)[2] }) < 50) -
+                       int(std::max({ folded.at(x, y)[0], folded.at(x, y)[1], folded.at(x, y)[2] }) < 50);
+    EXPECT_GT(letters, 300);
+    // The exit button folds it again.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10 + 120, 10 + 260, true));
+    EXPECT_FALSE(view->ArePanelsShown());
+    QnDebugTool::Hide();
+    EXPECT_FALSE(HandlePublisherOverlayTouch(15, 15, true));
 }
 
 #include "Classes/WebViewController.h"
@@ -220,9 +382,9 @@ TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame
     EXPECT_EQ(answer, 1);
     EXPECT_TRUE(quellon::GetShownAlerts().empty());
     // The portal's button opens the portal; without a web view it is reported and the touch is taken.
-    EXPECT_FALSE(HandlePublisherOverlayTouch(370, 10, true)) << "no button before the portal is set up";
+    EXPECT_FALSE(HandlePublisherOverlayTouch(400, 10, true)) << "no button before the portal is set up";
     quellonLive::InitWithAppType(1, 360, 0);
-    EXPECT_TRUE(HandlePublisherOverlayTouch(370, 10, false));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(400, 10, false));
     EXPECT_FALSE(HandlePublisherOverlayTouch(100, 200, true));
     QuellonVel::Destory();
 }

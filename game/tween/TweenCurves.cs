@@ -27,145 +27,118 @@ public partial class TweenEngine
         return index >= 0 && index < curveTable.Length ? curveTable[index] : null;
     }
 
-    public static float QuadIn(float start, float end, float t)
-    {
-        return (end - start) * t * t + start;
-    }
+    // The Penner curves in their distance form, shared with the game's own easing toolkit: t runs 0
+    // to 1, and the in-out curves take their progress in halves, 0 to 2.
+    public static float QuadInBy(float s, float c, float t) { return c * t * t + s; }
+    public static float QuadOutBy(float s, float c, float t) { return -c * t * (t - 2f) + s; }
 
-    public static float QuadOut(float start, float end, float t)
+    public static float QuadInOutBy(float s, float c, float u)
     {
-        return -(end - start) * t * (t - 2f) + start;
-    }
-
-    public static float QuadInOut(float start, float end, float t)
-    {
-        float c = end - start;
-        float u = t / 0.5f;
         if (u < 1f)
-            return c / 2f * u * u + start;
+            return c / 2f * u * u + s;
         u -= 1f;
-        return -c / 2f * (u * (u - 2f) - 1f) + start;
+        return -c / 2f * (u * (u - 2f) - 1f) + s;
     }
 
-    public static float CubicIn(float start, float end, float t)
-    {
-        return (end - start) * t * t * t + start;
-    }
+    public static float CubicInBy(float s, float c, float t) { return c * t * t * t + s; }
 
-    public static float CubicOut(float start, float end, float t)
+    public static float CubicOutBy(float s, float c, float t)
     {
         float u = t - 1f;
-        return (end - start) * (u * u * u + 1f) + start;
+        return c * (u * u * u + 1f) + s;
     }
 
-    public static float CubicInOut(float start, float end, float t)
+    public static float CubicInOutBy(float s, float c, float u)
     {
-        float c = end - start;
-        float u = t / 0.5f;
         if (u < 1f)
-            return c / 2f * u * u * u + start;
+            return c / 2f * u * u * u + s;
         u -= 2f;
-        return c / 2f * (u * u * u + 2f) + start;
+        return c / 2f * (u * u * u + 2f) + s;
     }
 
-    public static float QuartIn(float start, float end, float t)
-    {
-        return (end - start) * t * t * t * t + start;
-    }
+    public static float QuartInBy(float s, float c, float t) { return c * t * t * t * t + s; }
 
-    public static float QuartOut(float start, float end, float t)
+    public static float QuartOutBy(float s, float c, float t)
     {
         float u = t - 1f;
-        return -(end - start) * (u * u * u * u - 1f) + start;
+        return -c * (u * u * u * u - 1f) + s;
     }
 
-    public static float QuartInOut(float start, float end, float t)
+    public static float QuartInOutBy(float s, float c, float u)
     {
-        float c = end - start;
-        float u = t / 0.5f;
         if (u < 1f)
-            return c / 2f * u * u * u * u + start;
+            return c / 2f * u * u * u * u + s;
         u -= 2f;
-        return -c / 2f * (u * u * u * u - 2f) + start;
+        return -c / 2f * (u * u * u * u - 2f) + s;
     }
 
-    public static float QuintIn(float start, float end, float t)
-    {
-        return (end - start) * t * t * t * t * t + start;
-    }
+    public static float QuintInBy(float s, float c, float t) { return c * t * t * t * t * t + s; }
 
-    public static float QuintOut(float start, float end, float t)
+    public static float QuintOutBy(float s, float c, float t)
     {
         float u = t - 1f;
-        return (end - start) * (u * u * u * u * u + 1f) + start;
+        return c * (u * u * u * u * u + 1f) + s;
     }
 
-    public static float QuintInOut(float start, float end, float t)
+    public static float QuintInOutBy(float s, float c, float u)
     {
-        float c = end - start;
-        float u = t / 0.5f;
         if (u < 1f)
-            return c / 2f * u * u * u * u * u + start;
+            return c / 2f * u * u * u * u * u + s;
         u -= 2f;
-        return c / 2f * (u * u * u * u * u + 2f) + start;
+        return c / 2f * (u * u * u * u * u + 2f) + s;
     }
 
-    public static float SineIn(float start, float end, float t)
-    {
-        float c = end - start;
-        return -c * Mathf.Cos(t * kHalfPi) + c + start;
-    }
+    public static float SineInBy(float s, float c, float t) { return -c * Mathf.Cos(t * kHalfPi) + c + s; }
+    public static float SineOutBy(float s, float c, float t) { return c * Mathf.Sin(t * kHalfPi) + s; }
+    public static float SineInOutBy(float s, float c, float t) { return -c / 2f * (Mathf.Cos(Mathf.PI * t) - 1f) + s; }
+    public static float ExpoInBy(float s, float c, float t) { return c * Mathf.Pow(2f, 10f * (t - 1f)) + s; }
+    public static float ExpoOutBy(float s, float c, float t) { return c * (1f - Mathf.Pow(2f, -10f * t)) + s; }
 
-    public static float SineOut(float start, float end, float t)
+    public static float ExpoInOutBy(float s, float c, float u)
     {
-        return (end - start) * Mathf.Sin(t * kHalfPi) + start;
-    }
-
-    public static float SineInOut(float start, float end, float t)
-    {
-        return -(end - start) / 2f * (Mathf.Cos(Mathf.PI * t) - 1f) + start;
-    }
-
-    public static float ExpoIn(float start, float end, float t)
-    {
-        return (end - start) * Mathf.Pow(2f, 10f * (t - 1f)) + start;
-    }
-
-    public static float ExpoOut(float start, float end, float t)
-    {
-        return (end - start) * (1f - Mathf.Pow(2f, -10f * t)) + start;
-    }
-
-    public static float ExpoInOut(float start, float end, float t)
-    {
-        float c = end - start;
-        float u = t / 0.5f;
         if (u < 1f)
-            return c / 2f * Mathf.Pow(2f, 10f * (u - 1f)) + start;
+            return c / 2f * Mathf.Pow(2f, 10f * (u - 1f)) + s;
         u -= 1f;
-        return c / 2f * (2f - Mathf.Pow(2f, -10f * u)) + start;
+        return c / 2f * (2f - Mathf.Pow(2f, -10f * u)) + s;
     }
 
-    public static float CircIn(float start, float end, float t)
-    {
-        return -(end - start) * (Mathf.Sqrt(1f - t * t) - 1f) + start;
-    }
+    public static float CircInBy(float s, float c, float t) { return -c * (Mathf.Sqrt(1f - t * t) - 1f) + s; }
 
-    public static float CircOut(float start, float end, float t)
+    public static float CircOutBy(float s, float c, float t)
     {
         float u = t - 1f;
-        return (end - start) * Mathf.Sqrt(1f - u * u) + start;
+        return c * Mathf.Sqrt(1f - u * u) + s;
     }
 
-    public static float CircInOut(float start, float end, float t)
+    public static float CircInOutBy(float s, float c, float u)
     {
-        float c = end - start;
-        float u = t / 0.5f;
         if (u < 1f)
-            return -c / 2f * (Mathf.Sqrt(1f - u * u) - 1f) + start;
+            return -c / 2f * (Mathf.Sqrt(1f - u * u) - 1f) + s;
         u -= 2f;
-        return c / 2f * (Mathf.Sqrt(1f - u * u) + 1f) + start;
+        return c / 2f * (Mathf.Sqrt(1f - u * u) + 1f) + s;
     }
+
+    public static float QuadIn(float start, float end, float t) { return QuadInBy(start, end - start, t); }
+    public static float QuadOut(float start, float end, float t) { return QuadOutBy(start, end - start, t); }
+    public static float QuadInOut(float start, float end, float t) { return QuadInOutBy(start, end - start, t / 0.5f); }
+    public static float CubicIn(float start, float end, float t) { return CubicInBy(start, end - start, t); }
+    public static float CubicOut(float start, float end, float t) { return CubicOutBy(start, end - start, t); }
+    public static float CubicInOut(float start, float end, float t) { return CubicInOutBy(start, end - start, t / 0.5f); }
+    public static float QuartIn(float start, float end, float t) { return QuartInBy(start, end - start, t); }
+    public static float QuartOut(float start, float end, float t) { return QuartOutBy(start, end - start, t); }
+    public static float QuartInOut(float start, float end, float t) { return QuartInOutBy(start, end - start, t / 0.5f); }
+    public static float QuintIn(float start, float end, float t) { return QuintInBy(start, end - start, t); }
+    public static float QuintOut(float start, float end, float t) { return QuintOutBy(start, end - start, t); }
+    public static float QuintInOut(float start, float end, float t) { return QuintInOutBy(start, end - start, t / 0.5f); }
+    public static float SineIn(float start, float end, float t) { return SineInBy(start, end - start, t); }
+    public static float SineOut(float start, float end, float t) { return SineOutBy(start, end - start, t); }
+    public static float SineInOut(float start, float end, float t) { return SineInOutBy(start, end - start, t); }
+    public static float ExpoIn(float start, float end, float t) { return ExpoInBy(start, end - start, t); }
+    public static float ExpoOut(float start, float end, float t) { return ExpoOutBy(start, end - start, t); }
+    public static float ExpoInOut(float start, float end, float t) { return ExpoInOutBy(start, end - start, t / 0.5f); }
+    public static float CircIn(float start, float end, float t) { return CircInBy(start, end - start, t); }
+    public static float CircOut(float start, float end, float t) { return CircOutBy(start, end - start, t); }
+    public static float CircInOut(float start, float end, float t) { return CircInOutBy(start, end - start, t / 0.5f); }
 
     public static float Linear(float start, float end, float t)
     {

@@ -8,8 +8,10 @@
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/MainScreen.h"
 #include "Platform/Host/NotificationCenter.h"
+#include "services/quellonCircle/InterfaceOrientation.h"
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -58,6 +60,48 @@ void QuellonVel::InitQNVelWithAppType(int, float x, float y)
     m_ButtonShown = true;
     m_ButtonX = x;
     m_ButtonY = y;
+    m_ButtonTurns = 0;
+    // No super view is given: the button hangs on the key window, which stays upright.
+    const int orientation = quellon::GetInterfaceOrientation();
+    if (orientation == 3 || orientation == 4)
+    {
+        std::puts("Orientation :YES");
+        rotateButton(orientation == 3 ? 1 : 3, x, y);
+    }
+}
+
+void QuellonVel::rotateButton(int type, float x, float y)
+{
+    if (type != 1 && type != 3)
+        return;
+    const host::MainScreen& main = host::GetMainScreen();
+    const float W = std::min(main.width, main.height), H = std::max(main.width, main.height);
+    // A square turned keeps its sides.
+    const float turnedWidth = kButtonSide, h = kButtonSide;
+    m_ButtonTurns = type;
+    if (type == 3)
+    {
+        m_ButtonCentreX = y + turnedWidth / 2;
+        m_ButtonCentreY = H - x - 76.5f + turnedWidth / 2;
+    }
+    else
+    {
+        m_ButtonCentreX = W - y - turnedWidth / 2;
+        m_ButtonCentreY = x - h / 2 + 76.5f;
+    }
+}
+
+QuellonVel::Frame QuellonVel::GetButtonFrame() const
+{
+    if (m_ButtonTurns == 0)
+        return { m_ButtonX, m_ButtonY, kButtonSide, kButtonSide };
+    // The key window's point in the interface turned landscape right (3) or left (4).
+    const host::MainScreen& main = host::GetMainScreen();
+    const float W = std::min(main.width, main.height), H = std::max(main.width, main.height);
+    const bool right = quellon::GetInterfaceOrientation() != 4;
+    const float cx = right ? m_ButtonCentreY : H - m_ButtonCentreY;
+    const float cy = right ? W - m_ButtonCentreX : m_ButtonCentreX;
+    return { cx - kButtonSide / 2, cy - kButtonSide / 2, kButtonSide, kButtonSide };
 }
 
 void QuellonVel::SetinitWithGID(const std::string& gameId, const std::string& saleCode, const std::string& marketCode)

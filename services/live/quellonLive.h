@@ -47,9 +47,16 @@ public:
     // A text of the portal's string table ("live_welcom" ...) in the preferred language, else
     // English; empty when missing.
     static std::string getLocalStringWith(const std::string& key);
-    // The button's place, in points.
-    float GetButtonX() const { return m_ButtonX; }
-    float GetButtonY() const { return m_ButtonY; }
+    struct Frame
+    {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    static constexpr float kButtonSide = 56;
+    // The button's frame in the interface's points, as the shell's frame lies: where the upright
+    // key window puts it, turned a quarter in landscape.
+    Frame GetButtonFrame() const;
+    // Places the button in landscape, turned type quarter turns (1 or 3; 0 does nothing).
+    void rotateButton(int type, float x, float y);
 
     void setLoginString(const std::string& id, const std::string& password, const std::string& loginString,
                         const std::string& startup);
@@ -77,6 +84,9 @@ private:
     bool m_ButtonExists = false;
     bool m_ButtonShown = false;
     float m_ButtonX = 0, m_ButtonY = 0;
+    // In the key window's points once turned.
+    int m_ButtonTurns = 0;
+    float m_ButtonCentreX = 0, m_ButtonCentreY = 0;
     bool m_Activity = false;
     std::unique_ptr<QuellonWebView> m_pQuellonWebView;
     std::unique_ptr<QuellonMessage> m_qnMessage;

@@ -3,6 +3,7 @@
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/MainScreen.h"
 #include "Platform/Host/NotificationCenter.h"
+#include "services/quellonCircle/InterfaceOrientation.h"
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerUrlConnection.h"
 #include "services/quellonCircle/PublisherStore.h"
@@ -45,8 +46,21 @@ void NewsBannerVel::destroy() { Instance().reset(); }
 
 NewsBannerVel* NewsBannerVel::existing() { return Instance().get(); }
 
+NewsBannerVel::NewsBannerVel()
+    : m_RotateObserver(host::GetNotificationCenter().AddObserver(quellon::kViewDidRotate, [this] { DidRotate(); }))
+{
+}
+
+void NewsBannerVel::DidRotate()
+{
+    const host::MainScreen& screen = host::GetMainScreen();
+    for (auto& [id, slot] : NewsAdressIdList)
+        slot->Orient(screen.width, screen.height, quellon::IsInterfaceLandscape());
+}
+
 NewsBannerVel::~NewsBannerVel()
 {
+    host::GetNotificationCenter().RemoveObserver(m_RotateObserver);
     NewsBannerUrlConnection::destroyBannerUrlConnection();
     NewsImageURLConnection::destroy();
 }
@@ -94,8 +108,8 @@ void NewsBannerVel::addNewsBannerAddressWithId(int id, int type, int direction)
         currentNewsBanner = nullptr;
         currentBannerId.reset();
     }
-    NewsAdressIdList[key] =
-        std::make_unique<NewsBannerVelController>(id, type, direction, screen.width, screen.height, true);
+    NewsAdressIdList[key] = std::make_unique<NewsBannerVelController>(id, type, direction, screen.width, screen.height,
+                                                                      quellon::IsInterfaceLandscape());
     newsAdressIds.push_back(key);
 }
 
@@ -191,7 +205,15 @@ void NewsBannerVel::loadBannerWithId(const std::string& id)
     currentBannerId = id;
     currentNewsBanner = slot;
     if (slot == nullptr || !slot->initBanner())
+    {
         currentNewsBanner = nullptr;
+        return;
+    }
+    // The key window stays upright; the slot turns to the interface.
+    if (IsSuperViewFlag && quellon::GetInterfaceOrientation() == 4)
+        slot->RotationView(3);
+    else if (IsSuperViewFlag && quellon::GetInterfaceOrientation() == 3)
+        slot->RotationView(1);
 }
 
 void NewsBannerVel::showBannerWithId(const std::string& id)

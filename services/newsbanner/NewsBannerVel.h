@@ -66,7 +66,9 @@ public:
     bool IsSuperViewFlag = true;
 
 private:
-    NewsBannerVel() = default;
+    NewsBannerVel();
+    // Every slot follows the interface when the shell's view has turned.
+    void DidRotate();
     void StoreStampWhenComplete();
 
     std::vector<std::string> savedImageBannerIds;
@@ -78,5 +80,6 @@ private:
     std::optional<std::string> currentBannerId;
     std::vector<std::unique_ptr<newsBannerAddress>> m_Records;
     std::optional<PopUp> m_PopUp;
+    int m_RotateObserver = 0;
     std::string upDateUrl;
 };

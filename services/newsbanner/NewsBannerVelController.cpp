@@ -35,12 +35,63 @@ namespace
 
 NewsBannerVelController::NewsBannerVelController(int addressId, int type, int direction, float superWidth,
                                                  float superHeight, bool landscape)
-    : bannerType(type), bannerDirection(direction), addressIds(addressId), m_Landscape(landscape)
+    : bannerType(type), bannerDirection(direction), addressIds(addressId)
+{
+    Orient(superWidth, superHeight, landscape);
+}
+
+void NewsBannerVelController::Orient(float superWidth, float superHeight, bool landscape)
 {
     // The sides oriented as the application is.
     const float larger = std::max(superWidth, superHeight), smaller = std::min(superWidth, superHeight);
+    m_Landscape = landscape;
     m_Width = landscape ? larger : smaller;
     m_Height = landscape ? smaller : larger;
+    if (!m_Built)
+        return;
+    Layout();
+    if (IsStrip() && IsShow == 0)
+        m_Container.y = m_nShowPositionY;
+}
+
+void NewsBannerVelController::RotationView(int n)
+{
+    if (n != 0)
+        m_QuarterTurns = n % 4;
+}
+
+void NewsBannerVelController::Layout()
+{
+    const float W = m_Width, H = m_Height;
+    if (IsStrip())
+    {
+        const float g = 0.05f * W, h = 0.15f * W;
+        if (bannerDirection == 1)
+        {
+            m_nHidePositionY = float(int(H - g));
+            m_nShowPositionY = float(int(H - (g + h)));
+            m_Container = { 0, H - g, W, g + h };
+        }
+        else
+        {
+            m_nHidePositionY = float(int(-h));
+            m_nShowPositionY = 0;
+            m_Container = { 0, -h, W, g + h };
+        }
+        return;
+    }
+    float width, height;
+    if (m_Landscape)
+    {
+        width = W * 760 / 800;
+        height = width / 1.805f;
+    }
+    else
+    {
+        height = H * 760 / 800;
+        width = height / 1.805f;
+    }
+    m_Container = { W / 2 - width / 2, H / 2 - height / 2, width, height };
 }
 
 NewsBannerVelController::~NewsBannerVelController()
@@ -62,43 +113,19 @@ bool NewsBannerVelController::initBanner()
 {
     if (addressData == nullptr)
         return false;
-    const float W = m_Width, H = m_Height;
     if (IsStrip())
     {
         rollingTime = addressData->autoRollingPeriod;
         rollingIdx = 0;
         if (m_Built)
             return true;
-        const float g = 0.05f * W, h = 0.15f * W;
-        if (bannerDirection == 1)
-        {
-            m_nHidePositionY = float(int(H - g));
-            m_nShowPositionY = float(int(H - (g + h)));
-            m_Container = { 0, H - g, W, g + h };
-        }
-        else
-        {
-            m_nHidePositionY = float(int(-h));
-            m_nShowPositionY = 0;
-            m_Container = { 0, -h, W, g + h };
-        }
+        Layout();
         m_Built = true;
         return true;
     }
     if (m_Built)
         return true;
-    float width, height;
-    if (m_Landscape)
-    {
-        width = W * 760 / 800;
-        height = width / 1.805f;
-    }
-    else
-    {
-        height = H * 760 / 800;
-        width = height / 1.805f;
-    }
-    m_Container = { W / 2 - width / 2, H / 2 - height / 2, width, height };
+    Layout();
     m_CloseShown = false;
     const std::string target = "banner.close." + std::to_string(addressIds);
     quellon::GetServiceRunLoop().PerformAfterDelay(2.0, target, [this] { m_CloseShown = true; });

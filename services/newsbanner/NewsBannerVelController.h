@@ -37,6 +37,12 @@ public:
     void ClickPage(int index);
     // A web page's navigation: false when the slot takes it (a close or an outside link).
     bool shouldStartLoad(const std::string& address);
+    // Quarter turns from the key window to the interface, kept for the record: the shell's frame is
+    // already turned, so the shell draws the slot unturned.
+    void RotationView(int n);
+    int GetQuarterTurns() const { return m_QuarterTurns; }
+    // Lays a built slot out again for its super view's new size and orientation, in its place.
+    void Orient(float superWidth, float superHeight, bool landscape);
 
     bool IsStrip() const;
     bool IsAtBottom() const { return bannerDirection == 1; }
@@ -59,6 +65,7 @@ private:
     newsBannerId* FirstBanner() const { return sortBannerIds.empty() ? nullptr : sortBannerIds.front(); }
     void OpenOutside(const std::string& link);
     void Post(const std::string& name);
+    void Layout();
 
     int bannerType, bannerDirection, addressIds;
     float m_Width, m_Height;
@@ -75,6 +82,7 @@ private:
     bool m_CloseShown = false;
     int m_PageButtons = 0;
     Rect m_Container;
+    int m_QuarterTurns = 0;
     std::string m_LoadedPage;
     std::string m_OpenedLink;
 };

@@ -14,6 +14,7 @@ namespace
     const char kTextPositionKey[] = "QN_DEBUG_TEXTPOS";
     const char kCrashMemoryKey[] = "QN_Crash_Memory";
     const char kTimer[] = "DebugView.memory";
+    const char kPanelTimer[] = "DebugView.panel";
     const int kMegabyte = 1048576;
     const int kMostBlocks = 10000;
 
@@ -22,10 +23,18 @@ namespace
 
 const char* const DebugView::kColourNames[11] = { "white",   "blue",  "brown",     "light grey", "cyan", "orange",
                                                   "magenta", "green", "dark grey", "grey",       "red" };
+const float DebugView::kColours[11][3] = {
+    { 1, 1, 1 }, { 0, 0, 1 }, { 0.6f, 0.4f, 0.2f },       { 0.667f, 0.667f, 0.667f }, { 0, 1, 1 }, { 1, 0.5f, 0 },
+    { 1, 0, 1 }, { 0, 1, 0 }, { 0.333f, 0.333f, 0.333f }, { 0.5f, 0.5f, 0.5f },       { 1, 0, 0 }
+};
 
 DebugView::DebugView(float width, float height) : m_Width(width), m_Height(height) {}
 
-DebugView::~DebugView() { quellon::GetServiceRunLoop().CancelPerforms(kTimer); }
+DebugView::~DebugView()
+{
+    quellon::GetServiceRunLoop().CancelPerforms(kTimer);
+    quellon::GetServiceRunLoop().CancelPerforms(kPanelTimer);
+}
 
 void DebugView::makeDebugView()
 {
@@ -53,7 +62,10 @@ void DebugView::makeDebugView()
 void DebugView::touchButton()
 {
     if (m_ShowTag == 1)
+    {
         m_ShowTag = 2;
+        RefreshMemoryText();
+    }
     else if (m_ShowTag == 2)
         m_ShowTag = 1;
     else
@@ -62,6 +74,13 @@ void DebugView::touchButton()
         m_ShowTag = 1;
         quellon::SaveInt(kPositionKey, Encode(buttonPos));
     }
+}
+
+void DebugView::RefreshMemoryText()
+{
+    m_MemoryText = makeMemoryText();
+    if (m_ShowTag == 2)
+        quellon::GetServiceRunLoop().PerformAfterDelay(1.0, kPanelTimer, [this] { RefreshMemoryText(); });
 }
 
 void DebugView::touchDownMove(float dx, float dy)

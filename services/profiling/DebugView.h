@@ -16,6 +16,8 @@ public:
     };
     // The panels' background colours the colour button steps through, in order.
     static const char* const kColourNames[11];
+    // Their red, green and blue, 0 to 1.
+    static const float kColours[11][3];
     // The memory test never holds more than this share of the memory the system has free when it
     // starts, however long no warning comes.
     static constexpr double kMemoryTestShare = 0.5;
@@ -45,10 +47,14 @@ public:
     int GetColour() const { return m_Colour; }
     int GetAllocatedMB() const { return int(m_Blocks.size()); }
     std::string makeMemoryText() const;
+    // The memory panel's text, filled again every second while the panels are shown.
+    const std::string& GetMemoryPanelText() const { return m_MemoryText; }
+    bool IsTesting() const { return m_Testing; }
     std::string makeDeviceInfoSetText() const;
 
 private:
     void ScheduleStep();
+    void RefreshMemoryText();
 
     float m_Width, m_Height;
     Point buttonPos, textPos;
@@ -60,4 +66,5 @@ private:
     bool firstMemoryWarningReceived = false;
     bool m_Testing = false;
     std::vector<std::unique_ptr<char[]>> m_Blocks;
+    std::string m_MemoryText;
 };

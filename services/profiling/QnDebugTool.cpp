@@ -64,6 +64,20 @@ void QnDebugTool::SetLog(bool on, float seconds)
     tool.ShowLogTime = seconds;
 }
 
+void QnDebugTool::Show(float width, float height)
+{
+    QnDebugTool& tool = shared();
+    tool.debugView.reset();
+    tool.debugView = std::make_unique<DebugView>(width, height);
+    tool.debugView->makeDebugView();
+}
+
+void QnDebugTool::MemoryWarning()
+{
+    if (DebugView* view = shared().GetDebugView())
+        view->MemoryWarning();
+}
+
 float QnDebugTool::GetTotalMemory() { return MemInfo("MemTotal") / kMegabyte; }
 float QnDebugTool::GetAvailableMemory() { return MemInfo("MemFree") / kMegabyte; }
 float QnDebugTool::GetUsedMemory() { return (MemInfo("MemTotal") - MemInfo("MemFree")) / kMegabyte; }

@@ -37,8 +37,9 @@ public class ChildMeshCombiner : MonoBehaviour
         }
         foreach (Material material in order)
         {
-            MeshCombiner.MeshPart[] parts = byMaterial[material].ToArray();
-            if (byMaterial.Count == 1)
+            // Too many vertices for one mesh: each run of parts that fits becomes a mesh of its own.
+            List<MeshCombiner.MeshPart[]> runs = MeshCombiner.SplitByVertexLimit(byMaterial[material].ToArray());
+            if (byMaterial.Count == 1 && runs.Count == 1)
             {
                 var filter = GetComponent<MeshFilter>();
                 if (filter == null)
@@ -46,20 +47,23 @@ public class ChildMeshCombiner : MonoBehaviour
                 Renderer drawn = renderer;
                 if (drawn == null)
                     drawn = (Renderer)gameObject.AddComponent("MeshRenderer");
-                filter.mesh = MeshCombiner.Combine(parts, generateStrips);
+                filter.mesh = MeshCombiner.Combine(runs[0], generateStrips);
                 drawn.material = material;
                 drawn.enabled = true;
                 continue;
             }
-            var holder = new GameObject(PartObjectName);
-            holder.transform.parent = transform;
-            holder.transform.localScale = Vector3.one;
-            holder.transform.localRotation = Quaternion.identity;
-            holder.transform.localPosition = Vector3.zero;
-            var partFilter = (MeshFilter)holder.AddComponent(typeof(MeshFilter));
-            var partRenderer = (Renderer)holder.AddComponent("MeshRenderer");
-            partRenderer.material = material;
-            partFilter.mesh = MeshCombiner.Combine(parts, generateStrips);
+            foreach (MeshCombiner.MeshPart[] parts in runs)
+            {
+                var holder = new GameObject(PartObjectName);
+                holder.transform.parent = transform;
+                holder.transform.localScale = Vector3.one;
+                holder.transform.localRotation = Quaternion.identity;
+                holder.transform.localPosition = Vector3.zero;
+                var partFilter = (MeshFilter)holder.AddComponent(typeof(MeshFilter));
+                var partRenderer = (Renderer)holder.AddComponent("MeshRenderer");
+                partRenderer.material = material;
+                partFilter.mesh = MeshCombiner.Combine(parts, generateStrips);
+            }
         }
     }
 }

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using VarurIzorov;
 
 // Concatenates the vertex attributes and indices of several meshes, each placed by its own
@@ -6,6 +7,8 @@ using VarurIzorov;
 public class MeshCombiner
 {
     const string CombinedName = "Combined Mesh";
+    // Indices are 16 bits wide: a mesh holds at most this many vertices.
+    public const int MaxVertices = 65535;
 
     public struct MeshPart
     {
@@ -14,12 +17,41 @@ public class MeshCombiner
         public Matrix4x4 transform;
     }
 
+    // The parts in order, cut into runs whose vertices fit one mesh each.
+    public static List<MeshPart[]> SplitByVertexLimit(MeshPart[] parts)
+    {
+        var runs = new List<MeshPart[]>();
+        var run = new List<MeshPart>();
+        int vertices = 0;
+        foreach (MeshPart part in parts)
+        {
+            int n = part.mesh == null ? 0 : part.mesh.vertexCount;
+            if (run.Count > 0 && vertices + n > MaxVertices)
+            {
+                runs.Add(run.ToArray());
+                run.Clear();
+                vertices = 0;
+            }
+            run.Add(part);
+            vertices += n;
+        }
+        if (run.Count > 0)
+            runs.Add(run.ToArray());
+        return runs;
+    }
+
     public static Mesh Combine(MeshPart[] parts, bool generateStrips)
     {
         int vertexCount = 0, triangleCount = 0, stripCount = 0;
         foreach (MeshPart part in parts)
             if (part.mesh != null)
                 vertexCount += part.mesh.vertexCount;
+        if (vertexCount > MaxVertices)
+        {
+            GameLog.LogError(string.Format("Combining {0} vertices into one mesh, which holds at most {1}: nothing combined",
+                                           vertexCount, MaxVertices));
+            return null;
+        }
         if (generateStrips)
         {
             foreach (MeshPart part in parts)

@@ -282,11 +282,24 @@ namespace Morvask.StageTests
             Assert.AreEqual(-1, warrior.pressedButton);
         }
 
-        // The effect source of the sound objects now playing the clip of that name, if any.
-        static AudioSource PlayingSource(string clipName)
+        // The sound objects' effect sources, stopped and cleared, so a source that holds a clip
+        // afterwards was given it by a play; a short clip may end between two frames of a slow run.
+        static void ClearSoundPool()
         {
             foreach (AudioSource source in SoundObjectManager.Instance.GetComponentsInChildren<AudioSource>())
-                if (source.isPlaying && source.clip != null && source.clip.name == clipName)
+            {
+                if (source == SoundObjectManager.Instance.musicSource)
+                    continue;
+                source.Stop();
+                source.clip = null;
+            }
+        }
+
+        // The effect source of the sound objects that was given the clip of that name, if any.
+        static AudioSource SourceGiven(string clipName)
+        {
+            foreach (AudioSource source in SoundObjectManager.Instance.GetComponentsInChildren<AudioSource>())
+                if (source != SoundObjectManager.Instance.musicSource && source.clip != null && source.clip.name == clipName)
                     return source;
             return null;
         }
@@ -294,14 +307,16 @@ namespace Morvask.StageTests
         [Test]
         public void TheRunsFootstepsAndTheStepsCuePlayTheBuildsSoundsThroughTheSoundObjects()
         {
+            ClearSoundPool();
             Tap(dummy.transform.position + new Vector3(-0.3f, -1f, 1.1f));
             Assert.AreEqual(ActorState.Run, warrior.state);
-            Until(() => PlayingSource("Footstep") != null, 1f, "footstep");
+            Until(() => SourceGiven("Footstep") != null, 1f, "footstep");
             Until(() => warrior.state == ActorState.Idle, 4f, "arrival");
 
+            ClearSoundPool();
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
-            Until(() => PlayingSource("Slash") != null, 0.5f, "swing at the step's cue");
-            AudioClip swing = PlayingSource("Slash").clip;
+            Until(() => SourceGiven("Slash") != null, 0.5f, "swing at the step's cue");
+            AudioClip swing = SourceGiven("Slash").clip;
             Assert.AreEqual(0.18f, swing.length, 0.005f, "the length sox gave it");
             Assert.AreEqual(22050, swing.frequency);
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);

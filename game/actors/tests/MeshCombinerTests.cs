@@ -1,4 +1,6 @@
+using System.Collections.Generic;
 using NUnit.Framework;
+using Morvask.Testing;
 using VarurIzorov;
 
 namespace Morvask.Tests.Actors
@@ -92,6 +94,40 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(root.renderer.enabled);
             foreach (Transform rock in root.transform)
                 Assert.IsFalse(rock.renderer.enabled, "the merged renderers are off");
+        }
+
+        [Test]
+        public void MoreVerticesThanAMeshHoldsAreSplitOrRefused()
+        {
+            Mesh big = Strip(30000, false);
+            MeshCombiner.MeshPart[] three = { Part(big, Vector3.zero), Part(big, Vector3.right), Part(big, Vector3.up) };
+            using (var log = new LogCapture())
+            {
+                Assert.IsNull(MeshCombiner.Combine(three, true), "90,000 vertices do not fit one mesh");
+                StringAssert.Contains("65535", log.Errors);
+            }
+            var runs = MeshCombiner.SplitByVertexLimit(three);
+            CollectionAssert.AreEqual(new[] { 2, 1 }, runs.ConvertAll(r => r.Length));
+            Assert.AreEqual(60000, MeshCombiner.Combine(runs[0], true).vertexCount);
+
+            GameObject root = scene.Make("Cliffs");
+            root.active = false;
+            Material shared = scene.Keep(GameObject.CreatePrimitive(PrimitiveType.Cube)).renderer.sharedMaterial;
+            for (int i = 0; i < 3; i++)
+            {
+                GameObject cliff = scene.Make("Cliff " + i);
+                cliff.transform.parent = root.transform;
+                ((MeshFilter)cliff.AddComponent(typeof(MeshFilter))).sharedMesh = big;
+                ((Renderer)cliff.AddComponent("MeshRenderer")).sharedMaterial = shared;
+            }
+            root.AddComponent(typeof(ChildMeshCombiner));
+            root.active = true;
+            scene.Run(1);
+            var made = new List<int>();
+            foreach (Transform child in root.transform)
+                if (child.name == "Combined Mesh")
+                    made.Add(child.GetComponent<MeshFilter>().sharedMesh.vertexCount);
+            CollectionAssert.AreEqual(new[] { 60000, 30000 }, made, "one material over two meshes");
         }
 
         [Test]

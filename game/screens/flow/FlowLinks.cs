@@ -66,6 +66,8 @@ public static class FlowLinks
     // The screens' display model of an item at that scale; null when none is made.
     public static Func<TolvarItemDef.ItemData, float, GameObject> BuildItemModel;
     public static IFlowCharacters Characters;
+    // The local character's own energy refill rate; null while no character can tell it.
+    public static Func<float> EnergyRegenBase;
     public static IBattleRoot BattleRoot;
 
     public static void Block(Transform under, bool raised)

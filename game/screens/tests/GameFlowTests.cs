@@ -182,6 +182,31 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void TheMenuHoldsTheUIRootWhoseNoticesShowForTheirTime()
+        {
+            ReachTheMenu();
+            UIRootController root = UIRootController.Find();
+            Assert.IsNotNull(root, "the menu's UI root stands under the first UI camera");
+            GameDataManager data = GameDataManager.Instance;
+            bool suspended = data.PlaySuspended;
+            data.PlaySuspended = false;
+            try
+            {
+                root.QueueNotice("Welcome", 1.0f, false);
+                DemoPlayer.Run(2);
+                GameObject display = root.noticeDisplay.gameObject;
+                Assert.IsTrue(display.active);
+                Assert.AreEqual("Welcome", ((SpriteText)display.GetComponent(typeof(SpriteText))).Text);
+                DemoPlayer.Run(25);
+                Assert.IsFalse(display.active, "gone after its second");
+            }
+            finally
+            {
+                data.PlaySuspended = suspended;
+            }
+        }
+
+        [Test]
         public void BackOnTheFirstPanelAsksToQuitAndAgainHidesTheQuestion()
         {
             ReachTheMenu();

@@ -3,6 +3,7 @@ using System.Collections.Generic;
 using NUnit.Framework;
 using qirn.Game;
 using VarurIzorov;
+using Ziruz.Testing;
 using Object = VarurIzorov.Object;
 using eRaceID = TolvarRaceContext.eRaceID;
 
@@ -41,6 +42,38 @@ namespace Morvask.Flow.Tests
         {
             GameObject display = NoticeManager.Display;
             return display == null || !display.active ? null : ((UIButton)display.GetComponent(typeof(UIButton))).Text;
+        }
+
+        // The packed message dialog, loaded by its resource path, over the packed blocker; a press
+        // and a release on its first button, through the shell's touches, answer it.
+        [Test]
+        public void ThePackedMessageDialogShowsOverTheBlockerAndAnswersATapOnItsFirstButton()
+        {
+            ModalDialogController dialog = UIRootController.ShowOverlay(null, 2.0f);
+            Assert.IsNotNull(dialog, "the dialog is packed under its resource path");
+            made.Add(dialog.gameObject);
+            Assert.IsFalse(dialog.gameObject.active, "hidden until shown");
+            Assert.AreEqual(3, dialog.buttonFlags, "two buttons unless told otherwise");
+            ModalDialogController answered = null;
+            dialog.SetTexts("Notice", "Ready?", "Yes", "No");
+            dialog.onFirstButton = d => answered = d;
+            dialog.SetModal(true);
+            DemoPlayer.Run(2);
+            Assert.IsTrue(dialog.IsShown && dialog.gameObject.active);
+            Assert.AreEqual(new[] { "Notice", "Ready?", "Yes", "No" },
+                            new[] { dialog.titleControl.Text, dialog.messageText.Text, dialog.firstButton.Text, dialog.secondButton.Text });
+            Assert.IsTrue(UIRootController.blocker != null && UIRootController.blocker.active, "the blocker is raised under it");
+            Assert.AreSame(dialog.transform, UIRootController.blocker.transform.parent);
+
+            Camera camera = KitUIManagerLink.FirstUICamera;
+            Vector3 point = camera.WorldToScreenPoint(dialog.firstButton.transform.position);
+            float x = point.x, y = Camera.GetScreenHeight() - point.y;
+            InputProbe.Touch(41, 0, x, y, x, y, new long[] { 41 });
+            DemoPlayer.Run(1);
+            InputProbe.Touch(41, 3, x, y, x, y, new long[0]);
+            DemoPlayer.Run(2);
+            Assert.AreSame(dialog, answered, "the first button answers through the dialog");
+            Assert.IsTrue(dialog == null, "and the dialog goes");
         }
 
         [Test]

@@ -2,11 +2,40 @@
 #include "services/live/QuellonMessage.h"
 #include "services/live/quellonLive.h"
 #include "services/tests/RecordingWebPage.h"
+#include "services/quellonCircle/InterfaceOrientation.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
+    TEST(LivePortalButton, TurnedFromTheUprightKeyWindowInLandscape)
+    {
+        ServiceTestEnvironment environment;
+        struct Case
+        {
+            int orientation;
+            float x, y;
+            std::vector<float> frame;
+        };
+        // On the 320 by 480 key window: type 1 for landscape right, 3 for landscape left, both
+        // putting the button 76.5 - 56 points past the place asked along the long side.
+        const Case cases[] = { { 3, 360, 0, { 380.5F, 0, 56, 56 } },
+                               { 4, 360, 0, { 380.5F, 0, 56, 56 } },
+                               { 3, 10, 200, { 30.5F, 200, 56, 56 } },
+                               { 1, 10, 200, { 10, 200, 56, 56 } } };
+        for (const Case& c : cases)
+        {
+            quellon::SetInterfaceOrientation(c.orientation);
+            QuellonVel::Destory();
+            QuellonVel::shared().InitQNVelWithAppType(1, c.x, c.y);
+            const QuellonVel::Frame f = QuellonVel::shared().GetButtonFrame();
+            EXPECT_EQ((std::vector<float> { f.x, f.y, f.width, f.height }), c.frame) << c.orientation;
+        }
+        quellon::SetInterfaceOrientation(3);
+        QuellonVel::Destory();
+    }
+
     TEST(LiveToast, StaysTwoSecondsAfterTheLastTextAndSlidesOut)
     {
         ServiceTestEnvironment environment;

@@ -2,6 +2,7 @@
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerUrlConnection.h"
 #include "services/newsbanner/NewsBannerVel.h"
+#include "services/quellonCircle/InterfaceOrientation.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -284,6 +285,52 @@ namespace
         EXPECT_EQ(manager.GetCurrentSlot(), nullptr);
         for (const char* name : { "CLOSE_ADDRESSID:2150", "http://x/close-pass" })
             host::GetNotificationCenter().RemoveObservers(name);
+    }
+
+    TEST_F(NewsBannerTest, SlotsFollowTheInterfaceWhenTheViewTurns)
+    {
+        ServeInit({ { "IS_UPDATE", 0 }, { "LAST_UPDATE", "1700" } });
+        WriteFile("data.json", Document().dump());
+        NewsBannerVel& manager = Start();
+        Settle();
+        ASSERT_TRUE(manager.IsReady());
+        using Rect = NewsBannerVelController::Rect;
+        const auto frame = [](const NewsBannerVelController& slot) {
+            const Rect& r = slot.GetContainerFrame();
+            return std::vector<float> { r.x, r.y, r.width, r.height };
+        };
+        const auto turn = [](int orientation) {
+            quellon::SetInterfaceOrientation(orientation);
+            host::GetNotificationCenter().Post(quellon::kViewDidRotate);
+        };
+        // In landscape right the strip along the top spans the 480 points, turned a quarter from the
+        // upright key window.
+        manager.loadBannerWithId("2152");
+        manager.showBannerWithId("2152");
+        NewsBannerVelController& strip = *manager.GetSlot("2152");
+        EXPECT_EQ(strip.GetQuarterTurns(), 1);
+        EXPECT_EQ(frame(strip), (std::vector<float> { 0, 0, 480, 96 }));
+        // Upright it spans the 320 points and stays shown; turned back it is as it was.
+        turn(1);
+        EXPECT_EQ(frame(strip), (std::vector<float> { 0, 0, 320, 64 }));
+        EXPECT_EQ(strip.GetShowState(), 0);
+        turn(4);
+        EXPECT_EQ(frame(strip), (std::vector<float> { 0, 0, 480, 96 }));
+        // A hidden strip keeps its hidden place; the web slot loaded in landscape left turns three quarters.
+        strip.hideBannerBtn();
+        turn(1);
+        EXPECT_EQ(frame(strip), (std::vector<float> { 0, -48, 320, 64 }));
+        turn(4);
+        manager.loadBannerWithId("2150");
+        NewsBannerVelController& web = *manager.GetSlot("2150");
+        EXPECT_EQ(web.GetQuarterTurns(), 3);
+        const Rect landscape = web.GetContainerFrame();
+        EXPECT_FLOAT_EQ(landscape.width, 456);
+        EXPECT_FLOAT_EQ(landscape.y, (320 - 456 / 1.805f) / 2);
+        turn(2);
+        EXPECT_FLOAT_EQ(web.GetContainerFrame().height, 456);
+        EXPECT_FLOAT_EQ(web.GetContainerFrame().x, (320 - 456 / 1.805f) / 2);
+        quellon::SetInterfaceOrientation(3);
     }
 
     TEST_F(NewsBannerTest, BannerCountersAndOrder)

@@ -27,10 +27,8 @@ sys.path.insert(0, sys.argv[1])
 import records_pb2 as game  # noqa: E402
 from google.protobuf import json_format  # noqa: E402
 
-HEADER = 12
-LENGTH_MASK = 0x3FFF
-DATAGRAM_FLAG = 0x4000
-RESERVED_FLAG = 0x8000
+# The framing is the game server's own (wire.py, copied beside this script).
+from wire import DATAGRAM_FLAG, HEADER, LENGTH_MASK, RESERVED_FLAG, payload_hash  # noqa: E402
 
 # Which record travels under each identifier that the tests use, either way.
 CLASSES = {
@@ -53,26 +51,6 @@ CLASSES = {
     83: "SaveStateReportReq", 84: "ItemDisposeReq", 89: "BuyTowerKeyReq", 90: "BuyTowerKeyAns",
     91: "CharacterReportReq", 92: "GiftListAns", 93: "OpRecvGiftReq", 94: "OpRecvGiftAns",
 }
-
-
-def payload_hash(data):
-    """FNV-1a over the bytes, then five mixing steps with arithmetic right shifts."""
-    h = 0x811C9DC5
-    for b in data:
-        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
-
-    def signed(v):
-        return v - (1 << 32) if v & 0x80000000 else v
-
-    h = (h + (h << 13)) & 0xFFFFFFFF
-    h = (h ^ (signed(h) >> 7)) & 0xFFFFFFFF
-    h = (h + (h << 3)) & 0xFFFFFFFF
-    h = (h ^ (signed(h) >> 17)) & 0xFFFFFFFF
-    h = (h + (h << 5)) & 0xFFFFFFFF
-    return h
-
-
-assert payload_hash(b"") == 0xA6F0079E
 
 
 def record_class(name):

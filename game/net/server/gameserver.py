@@ -1,0 +1,421 @@
+#!/usr/bin/python3
+"""Morvask's game server for the tests and the demo: the login server, the game server and the
+account server of the game server protocol on 127.0.0.1, keeping accounts, characters, currencies,
+inventories, gifts, rankings and tower records in a state file of its own (JSON, owner-only).
+
+Usage: gameserver.py [--state FILE] [--catalogue FILE] [--login-port 9997] [--game-port 9996]
+                     [--account-port 9995] [--records DIR]
+A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
+--records names the folder of records_pb2.py (by default the script's own folder).
+"""
+import argparse
+import json
+import os
+import secrets
+import socket
+import sys
+import tempfile
+import threading
+
+import wire
+
+LOGIN, RELOGIN = 68, 70
+LOGIN_ANSWER = 69
+SESSION_LOGIN, SESSION_ANSWER = 79, 80
+RECORD_SYNC, RECORD_ANSWER = 52, 53
+PRODUCT_LIST, PRODUCT_LIST_ANSWER = 36, 37
+PRODUCT_BUY, PRODUCT_BUY_ANSWER = 34, 35
+TOWER_KEY, TOWER_KEY_ANSWER = 89, 90
+CHARACTER_REPORT, GIFT_LIST = 91, 92
+RECEIVE_GIFT, RECEIVE_GIFT_ANSWER = 93, 94
+SAVE_STATE_REPORT, ITEM_DISPOSE = 83, 84
+RANK_LIST, RANK_LIST_ANSWER = 81, 82
+RANK_RANGE, RANK_RANGE_ANSWER = 75, 76
+PROFILE, PROFILE_ANSWER = 77, 78
+CHAT = 9
+CONNECTION_CHECK = 12
+ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
+
+FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
+CURRENCY_LIMIT = 4000000000
+# Login refusals: the user is not known (a relogin with a key this server never gave).
+UNKNOWN_USER = 2
+BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
+TOWER_KEY_DONE, TOWER_KEY_SHORT = 1, 2
+WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
+
+
+def default_state_path():
+    base = os.environ.get("XDG_DATA_HOME") or os.path.join(os.path.expanduser("~"), ".local", "share")
+    return os.path.join(base, "Morvask", "GameServer", "state.json")
+
+
+class Store:
+    """The server's records, written whole to the state file after every change (a temporary file
+    renamed over it, so a crash leaves the old state or the new one)."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lock = threading.RLock()
+        self.state = {"accounts": {}, "devices": {}, "rankings": {}, "next_connection": 1}
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as source:
+                loaded = json.load(source)
+            if not isinstance(loaded, dict) or not isinstance(loaded.get("devices"), dict):
+                raise ValueError("%s is not a game server state file" % path)
+            self.state.update(loaded)
+
+    def save(self):
+        folder = os.path.dirname(os.path.abspath(self.path))
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+        handle, temporary = tempfile.mkstemp(dir=folder, prefix=".state-")
+        with os.fdopen(handle, "w", encoding="utf-8") as target:
+            json.dump(self.state, target, indent=1, sort_keys=True)
+        os.chmod(temporary, 0o600)
+        os.replace(temporary, self.path)
+
+    def connection_number(self):
+        number = self.state["next_connection"]
+        self.state["next_connection"] = number + 1
+        return number
+
+    def device(self, device_id, create=False):
+        devices = self.state["devices"]
+        if device_id not in devices and create:
+            devices[device_id] = {"second_currency": 0, "third_currency": 0, "currency": 0, "characters": {},
+                                  "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)], "next_gift": 2, "public_id": len(devices) + 1}
+        return devices.get(device_id)
+
+
+def add_capped(value, amount):
+    return min(CURRENCY_LIMIT, value + amount)
+
+
+class Server:
+    def __init__(self, records, store, catalogue, notices=()):
+        self.game = records
+        self.store = store
+        self.catalogue = catalogue
+        self.notices = list(notices)
+        self.game_port = 0
+
+    def message(self, name, payload=None, **fields):
+        record = getattr(self.game, name)()
+        if payload is not None:
+            record.ParseFromString(payload)
+        for key, value in fields.items():
+            if isinstance(value, list):
+                for entry in value:
+                    item = getattr(record, key).add()
+                    self.fill(item, entry)
+            elif isinstance(value, dict):
+                self.fill(getattr(record, key), value)
+            else:
+                setattr(record, key, value)
+        return record
+
+    def fill(self, record, values):
+        for key, value in values.items():
+            if isinstance(value, list):
+                for entry in value:
+                    self.fill(getattr(record, key).add(), entry)
+            elif isinstance(value, dict):
+                self.fill(getattr(record, key), value)
+            else:
+                setattr(record, key, value)
+
+    def listen(self, port, conversation):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", port))
+        listener.listen(16)
+        threading.Thread(target=self.accept, args=(listener, conversation), daemon=True).start()
+        return listener.getsockname()[1]
+
+    def accept(self, listener, conversation):
+        while True:
+            try:
+                sock, _ = listener.accept()
+            except OSError:
+                return
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            threading.Thread(target=self.serve, args=(sock, conversation), daemon=True).start()
+
+    def serve(self, sock, conversation):
+        session = {"sock": sock, "sequence": 0, "device": None, "account": None}
+        try:
+            while True:
+                packet = wire.read_packet(sock)
+                if packet is None:
+                    return
+                ident, room, payload = packet
+                handler = conversation.get(ident)
+                if handler is None:
+                    log("message %d not handled" % ident)
+                    continue
+                try:
+                    with self.store.lock:
+                        handler(session, payload)
+                except Exception as error:  # noqa: BLE001 - a bad request is the client's, not the server's end
+                    log("message %d refused: %s" % (ident, error))
+        except OSError:
+            return
+        finally:
+            sock.close()
+
+    def send(self, session, ident, record):
+        data = wire.frame(ident, record.SerializePartialToString(), session["sequence"])
+        session["sequence"] += 1
+        session["sock"].sendall(data)
+
+    # The login server: a user key logs in and is given its account key and the game server.
+
+    def on_login(self, session, payload):
+        request = self.message("LoginReq", payload)
+        accounts = self.store.state["accounts"]
+        name = request.LoginName
+        if not name:
+            self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
+            return
+        key = next((k for k, v in accounts.items() if v["login_name"] == name), None)
+        if key is None:
+            key = str(secrets.randbits(63) | 1)
+            accounts[key] = {"login_name": name}
+            self.store.save()
+        answer = self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number(), AccountKey=int(key),
+                              Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
+                                                    "Field5": 0, "Field6": 0}]})
+        self.store.save()
+        self.send(session, LOGIN_ANSWER, answer)
+
+    def on_relogin(self, session, payload):
+        request = self.message("ReloginReq", payload)
+        account = self.store.state["accounts"].get(str(request.AccountKey))
+        if account is None or account["login_name"] != request.LoginName:
+            self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
+            return
+        session["account"] = str(request.AccountKey)
+        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number()))
+
+    def on_room_list(self, session, payload):
+        self.send(session, ROOM_LIST_ANSWER, self.message("RoomListAns", Field1=0, Field3=0, Field4=0))
+
+    def on_connection_check(self, session, payload):
+        self.send(session, CONNECTION_CHECK, self.message("ConnectionCheck", payload))
+
+    # The account server: the device's balances, characters, records, shop and gifts.
+
+    def known(self, session, device_id=None):
+        device = self.store.device(device_id if device_id else session["device"] or "")
+        if device is None:
+            raise LookupError("unknown device")
+        return device
+
+    def on_session_login(self, session, payload):
+        request = self.message("SessionLoginReq", payload)
+        if not request.DeviceId:
+            raise LookupError("a login without a device")
+        device = self.store.device(request.DeviceId, create=True)
+        session["device"] = request.DeviceId
+        if request.CharacterName:
+            device["characters"].setdefault(str(request.CharacterNumber), {})
+            device["characters"][str(request.CharacterNumber)].update(
+                {"name": request.CharacterName, "kind": request.CharacterKind})
+        device["language"] = request.Language
+        self.store.save()
+        answer = self.message("SessionLoginAns", ServerNumber=1)
+        answer.Texts.extend(self.notices)
+        self.send(session, SESSION_ANSWER, answer)
+
+    def on_record_sync(self, session, payload):
+        request = self.message("RecordSyncReq", payload)
+        device = self.known(session, request.DeviceId)
+        for record in request.Records:
+            device["acked_sequence"] = max(device["acked_sequence"], record.Sequence)
+        self.store.save()
+        self.send(session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0))
+
+    def on_product_list(self, session, payload):
+        device = self.known(session)
+        answer = self.message("ProductListAns", Field1=0, SecondCurrency=device["second_currency"],
+                              ThirdCurrency=device["third_currency"], AckedSequence=device["acked_sequence"],
+                              Products=self.catalogue)
+        self.send(session, PRODUCT_LIST_ANSWER, answer)
+
+    def on_product_buy(self, session, payload):
+        request = self.message("ProductBuyReq", payload)
+        device = self.store.device(request.DeviceId or session["device"] or "")
+        product = next((p for p in self.catalogue if p["ProductId"] == request.ProductId), None)
+        fields = {"ProductId": request.ProductId, "Field7": 0}
+        if device is None or product is None:
+            self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_REFUSED, **fields))
+            return
+        second, third = product.get("SecondPrice", 0), product.get("ThirdPrice", 0)
+        balances = {"SecondCurrency": device["second_currency"], "ThirdCurrency": device["third_currency"]}
+        if device["second_currency"] < second:
+            self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_SECOND_SHORT, **fields, **balances))
+            return
+        if device["third_currency"] < third:
+            self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_THIRD_SHORT, **fields, **balances))
+            return
+        device["second_currency"] -= second
+        device["third_currency"] -= third
+        goods = product.get("Goods", [])
+        self.grant(device, goods)
+        self.store.save()
+        self.send(session, PRODUCT_BUY_ANSWER, self.message(
+            "ProductBuyAns", Result=BUY_DONE, Goods=goods, SecondCurrency=device["second_currency"],
+            ThirdCurrency=device["third_currency"], **fields))
+
+    def grant(self, device, goods):
+        for entry in goods:
+            if entry["Kind"] == SECOND_CURRENCY_GOODS:
+                device["second_currency"] = add_capped(device["second_currency"], entry["Amount"])
+            elif entry["Kind"] == THIRD_CURRENCY_GOODS:
+                device["third_currency"] = add_capped(device["third_currency"], entry["Amount"])
+
+    def on_tower_key(self, session, payload):
+        request = self.message("BuyTowerKeyReq", payload)
+        device = self.known(session)
+        if request.Price == 0 or device["second_currency"] < request.Price:
+            self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_SHORT))
+            return
+        device["second_currency"] -= request.Price
+        device["tower_keys"] = 5
+        self.store.save()
+        self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE))
+
+    def on_character_report(self, session, payload):
+        request = self.message("CharacterReportReq", payload)
+        device = self.known(session)
+        device["currency"] = request.Currency
+        device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
+                               "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
+                              for c in request.Characters]
+        self.store.save()
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=device["gifts"]))
+
+    def on_receive_gift(self, session, payload):
+        request = self.message("OpRecvGiftReq", payload)
+        device = self.known(session)
+        gift = next((g for g in device["gifts"] if g["GiftId"] == request.GiftId), None)
+        if gift is None:
+            self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
+            return
+        device["gifts"].remove(gift)
+        self.grant(device, gift["Goods"])
+        self.store.save()
+        self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=True,
+                                                             Goods=gift["Goods"]))
+
+    def on_save_state_report(self, session, payload):
+        request = self.message("SaveStateReportReq", payload)
+        self.known(session)["load_result"] = request.LoadResult
+        self.store.save()
+
+    def on_item_dispose(self, session, payload):
+        request = self.message("ItemDisposeReq", payload)
+        self.known(session).setdefault("disposed", []).append(json_safe(request))
+        self.store.save()
+
+    # Ranking names carry the device's public number, never its id or the user key.
+    def ranking_name(self, device, character):
+        return "%d+%s+%d" % (device["public_id"], character.get("name", ""), device.get("language", 2))
+
+    def on_profile(self, session, payload):
+        request = self.message("ProfileReq", payload)
+        device = self.known(session)
+        character = device["characters"].setdefault(str(request.CharacterNumber), {})
+        character.update({"name": request.CharacterName, "kind": request.CharacterKind})
+        tower = self.store.state["rankings"].setdefault("0", {})
+        name = self.ranking_name(device, character) + "+0"
+        tower[name] = max(tower.get(name, 0), request.Value)
+        self.store.save()
+        self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
+
+    def ranked(self, board):
+        entries = sorted(self.store.state["rankings"].get(str(board), {}).items(), key=lambda e: -e[1])
+        return [{"Rank": rank + 1, "Name": name, "Score": score, "PackedScore": board == 2}
+                for rank, (name, score) in enumerate(entries)]
+
+    def on_rank_list(self, session, payload):
+        request = self.message("RankListReq", payload)
+        entries = []
+        for query in request.Queries:
+            entries.extend(self.ranked(query.RankKind)[:1])
+        self.send(session, RANK_LIST_ANSWER, self.message("RankListAns", Entries=entries))
+
+    def on_rank_range(self, session, payload):
+        request = self.message("RankRangeReq", payload)
+        ranked = self.ranked(request.Board)
+        first = max(1, request.FirstRank)
+        chosen = ranked[first - 1:request.LastRank]
+        self.send(session, RANK_RANGE_ANSWER, self.message(
+            "RankRangeAns", Field1=request.Board, Entries=chosen, Success=True, HasOwn=False, Count=len(ranked),
+            HasSummary=False, SecondsLeft=0))
+
+    def on_chat(self, session, payload):
+        self.send(session, CHAT, self.message("ChatMessage", payload))
+
+    def conversations(self):
+        login = {LOGIN: self.on_login}
+        game = {RELOGIN: self.on_relogin, ROOM_LIST: self.on_room_list, CONNECTION_CHECK: self.on_connection_check}
+        account = {
+            SESSION_LOGIN: self.on_session_login, RECORD_SYNC: self.on_record_sync, PRODUCT_LIST: self.on_product_list,
+            PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,
+            RECEIVE_GIFT: self.on_receive_gift, SAVE_STATE_REPORT: self.on_save_state_report,
+            ITEM_DISPOSE: self.on_item_dispose, PROFILE: self.on_profile, RANK_LIST: self.on_rank_list,
+            RANK_RANGE: self.on_rank_range, CHAT: self.on_chat,
+        }
+        return login, game, account
+
+
+def json_safe(record):
+    from google.protobuf import json_format
+    return json_format.MessageToDict(record, preserving_proto_field_name=True)
+
+
+def log(text):
+    sys.stderr.write("gameserver: %s\n" % text)
+    sys.stderr.flush()
+
+
+def main(arguments=None):
+    parser = argparse.ArgumentParser(description="Morvask's game server on 127.0.0.1")
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--state", default=default_state_path())
+    parser.add_argument("--catalogue", default=os.path.join(here, "catalogue.json"))
+    parser.add_argument("--records", default=here)
+    parser.add_argument("--login-port", type=int, default=9997)
+    parser.add_argument("--game-port", type=int, default=9996)
+    parser.add_argument("--account-port", type=int, default=9995)
+    options = parser.parse_args(arguments)
+    sys.path.insert(0, options.records)
+    import records_pb2  # noqa: E402 - generated beside the server by the build
+    with open(options.catalogue, encoding="utf-8") as source:
+        content = json.load(source)
+    catalogue, notices = content["products"], content.get("notices", [])
+    try:
+        store = Store(options.state)
+    except (ValueError, OSError) as error:
+        log("the state cannot be read: %s" % error)
+        return 1
+    server = Server(records_pb2, store, catalogue, notices)
+    login, game, account = server.conversations()
+    server.game_port = server.listen(options.game_port, game)
+    login_port = server.listen(options.login_port, login)
+    account_port = server.listen(options.account_port, account)
+    print("ports %d %d %d" % (login_port, server.game_port, account_port), flush=True)
+    try:
+        for line in sys.stdin:
+            if line.strip() == "quit":
+                break
+        else:
+            threading.Event().wait()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

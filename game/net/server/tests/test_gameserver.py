@@ -1,0 +1,188 @@
+"""The game server spoken to as the client speaks: framed protobuf records over its three ports,
+its state file read back between the steps and across a restart."""
+import json
+import os
+import shutil
+import socket
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameserver.py")
+RECORDS = os.environ.get("GAMESERVER_RECORDS", os.path.dirname(SERVER))
+sys.path.insert(0, os.path.dirname(SERVER))
+sys.path.insert(0, RECORDS)
+import records_pb2 as game  # noqa: E402
+import wire  # noqa: E402
+
+
+class Connection:
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        self.sequence = 0
+
+    def ask(self, ident, record, answer_id=None, answer_type=None):
+        self.sock.sendall(wire.frame(ident, record.SerializePartialToString(), self.sequence))
+        self.sequence += 1
+        if answer_id is None:
+            return None
+        ident, _, payload = wire.read_packet(self.sock)
+        assert ident == answer_id, "answer %d, expected %d" % (ident, answer_id)
+        answer = getattr(game, answer_type)()
+        answer.ParseFromString(payload)
+        return answer
+
+    def close(self):
+        self.sock.close()
+
+
+class GameServerTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.state = os.path.join(self.folder, "server", "state.json")
+        self.start()
+
+    def start(self):
+        self.process = subprocess.Popen(
+            [sys.executable, SERVER, "--state", self.state, "--records", RECORDS, "--login-port", "0",
+             "--game-port", "0", "--account-port", "0"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        words = self.process.stdout.readline().split()
+        self.assertEqual("ports", words[0])
+        self.login_port, self.game_port, self.account_port = (int(w) for w in words[1:])
+
+    def stop(self):
+        self.process.stdin.write("quit\n")
+        self.process.stdin.close()
+        self.assertEqual(0, self.process.wait(10))
+        self.process.stdout.close()
+
+    def tearDown(self):
+        if self.process.poll() is None:
+            self.stop()
+        shutil.rmtree(self.folder)
+
+    def records(self):
+        with open(self.state, encoding="utf-8") as source:
+            return json.load(source)
+
+    def account(self, device="device-1", name="Arin", number=1):
+        connection = Connection(self.account_port)
+        answer = connection.ask(79, game.SessionLoginReq(DeviceId=device, CharacterName=name, CharacterNumber=number,
+                                                         CharacterKind=1, Field5=True, Language=2, Field8=1),
+                                80, "SessionLoginAns")
+        self.assertEqual(1, answer.ServerNumber)
+        self.assertEqual(["notice_welcome", "notice_maintenance"], list(answer.Texts), "the notice board's texts")
+        return connection
+
+    def test_a_login_gives_an_account_key_that_the_game_server_then_knows_and_no_other(self):
+        login = Connection(self.login_port)
+        answer = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1, Field5=1),
+                           69, "LoginAns")
+        self.assertEqual(0, answer.Result)
+        self.assertNotEqual(0, answer.AccountKey)
+        self.assertEqual(("127.0.0.1", self.game_port), (answer.Servers.Servers[0].Host, answer.Servers.Servers[0].Port))
+        again = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1), 69, "LoginAns")
+        self.assertEqual(answer.AccountKey, again.AccountKey, "the same user key keeps its account")
+
+        play = Connection(self.game_port)
+        entered = play.ask(70, game.ReloginReq(LoginName="0123456789abcdef0123456789abcdef", AccountKey=answer.AccountKey,
+                                              DataVersion=1), 69, "LoginAns")
+        self.assertEqual(0, entered.Result)
+        self.assertNotEqual(answer.ConnectionNumber, entered.ConnectionNumber)
+        for name, key in (("0123456789abcdef0123456789abcdef", answer.AccountKey + 2), ("someone else", answer.AccountKey)):
+            refused = play.ask(70, game.ReloginReq(LoginName=name, AccountKey=key, DataVersion=1), 69, "LoginAns")
+            self.assertEqual(2, refused.Result, "an unknown user is refused")
+
+    def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
+        account = self.account()
+        synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=[
+            game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
+            53, "RecordSyncAns")
+        self.assertEqual(7, synced.AckedSequence)
+        gifts = account.ask(91, game.CharacterReportReq(Currency=120, SecondCurrency=0, ThirdCurrency=0, Characters=[
+            game.CharacterReport(Level=2, Kind=1, Field3=0, Field4=0, InventoryCapacity=30)]), 92, "GiftListAns")
+        self.assertEqual([1], [g.GiftId for g in gifts.Gifts], "a new user has the welcome gift")
+        account.close()
+        device = self.records()["devices"]["device-1"]
+        self.assertEqual({"name": "Arin", "kind": 1}, device["characters"]["1"])
+        self.assertEqual(120, device["currency"])
+        self.assertEqual(stat.S_IRUSR | stat.S_IWUSR, stat.S_IMODE(os.stat(self.state).st_mode))
+
+        self.stop()
+        self.start()
+        account = self.account(name="")
+        claimed = account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+        self.assertTrue(claimed.Success)
+        self.assertEqual([(166, 10)], [(g.Kind, g.Amount) for g in claimed.Goods])
+        twice = account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+        self.assertFalse(twice.Success, "a gift is claimed once")
+        listed = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
+        self.assertEqual(7, listed.AckedSequence, "the records acknowledged before the restart")
+        self.assertEqual(10, listed.SecondCurrency, "the claimed gift is on the server's balance")
+        self.assertEqual({"name": "Arin", "kind": 1}, self.records()["devices"]["device-1"]["characters"]["1"],
+                         "a login without a character keeps the named ones")
+
+    def test_a_purchase_is_refused_for_a_shortage_or_an_unknown_buyer_and_otherwise_paid(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def buy(product, device="device-1"):
+            return account.ask(34, game.ProductBuyReq(DeviceId=device, ProductId=product, CharacterKind=1,
+                                                      CharacterNumber=1, Level=1), 35, "ProductBuyAns")
+
+        short = buy(2001)
+        self.assertEqual((3, 10), (short.Result, short.SecondCurrency), "20 asked of 10: short, with the balance")
+        self.assertEqual(8, buy(2002).Result, "no third currency")
+        self.assertEqual(2, buy(2001, device="stranger").Result, "an unknown buyer")
+        self.assertEqual(2, buy(999).Result, "an unknown product")
+        key = account.ask(89, game.BuyTowerKeyReq(Price=4), 90, "BuyTowerKeyAns")
+        self.assertEqual(1, key.Result)
+        self.assertEqual(6, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertEqual(2, account.ask(89, game.BuyTowerKeyReq(Price=7), 90, "BuyTowerKeyAns").Result)
+
+    def test_tower_records_rank_by_score_and_name_no_device(self):
+        first = self.account(device="device-1", name="Arin")
+        first.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=40, Language=2),
+                  78, "ProfileAns")
+        second = self.account(device="device-2", name="Bora")
+        second.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Bora", CharacterKind=1, Value=90, Language=1),
+                   78, "ProfileAns")
+        ranked = second.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
+                                                  Flag=False, Language=2), 76, "RankRangeAns")
+        self.assertEqual([(1, 90), (2, 40)], [(e.Rank, e.Score) for e in ranked.Entries])
+        self.assertEqual("Bora", ranked.Entries[0].Name.split("+")[1])
+        self.assertTrue(all("device" not in e.Name for e in ranked.Entries))
+
+    def test_only_the_loopback_address_is_served(self):
+        for port in (self.login_port, self.game_port, self.account_port):
+            with self.assertRaises(OSError):
+                socket.create_connection((outward_address(), port), timeout=1).close()
+
+    def test_a_damaged_state_file_stops_the_start_with_a_message(self):
+        self.stop()
+        os.makedirs(os.path.dirname(self.state), exist_ok=True)
+        with open(self.state, "w", encoding="utf-8") as target:
+            target.write("[1, 2")
+        process = subprocess.run([sys.executable, SERVER, "--state", self.state, "--records", RECORDS],
+                                 capture_output=True, text=True, timeout=10)
+        self.assertEqual(1, process.returncode)
+        self.assertIn("the state cannot be read", process.stderr)
+
+
+def outward_address():
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        probe.connect(("192.0.2.1", 9))
+        address = probe.getsockname()[0]
+    except OSError:
+        address = "127.0.0.2"
+    finally:
+        probe.close()
+    return "127.0.0.2" if address.startswith("127.") or address == "0.0.0.0" else address
+
+
+if __name__ == "__main__":
+    unittest.main()

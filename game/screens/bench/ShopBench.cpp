@@ -1,0 +1,74 @@
+// Opening the shop in the running player over a headless OpenGL ES 2.0 device of 320 x 240: the
+// first tab's 200 product rows built by the shop screen (catalogue, order, a row and its view each)
+// up to the end of the frame that draws them, for a character with 300 bag entries, against a
+// plain loop making the same rows' game objects and drawing that frame.
+#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/Misc/Player.h"
+#include <benchmark/benchmark.h>
+#include <mono/metadata/object.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+    const int kWidth = 320, kHeight = 240;
+
+    MonoImage* BenchImage()
+    {
+        static MonoImage* image = [] {
+            bench::StartHeadlessGLES20(kWidth, kHeight);
+            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
+                                                               "ShopBenchManaged.dll", bench::GameClock::Simulated);
+            std::atexit([] { PlayerShutdown(true, true); });
+            bench::CallStatic(opened, "Morvask.Screens.Bench.ShopBench:SetUp()", nullptr);
+            return opened;
+        }();
+        return image;
+    }
+
+    MonoObject* Call(const char* method)
+    {
+        return bench::CallStatic(BenchImage(), std::string("Morvask.Screens.Bench.ShopBench:") + method, nullptr);
+    }
+
+    void RunFrame()
+    {
+        bench::s_SimulatedNow += 0.02;
+        PlayerLoop();
+    }
+
+    // Milliseconds from the call to the end of the frame after it; the rows it made are counted
+    // before they are cleared.
+    double Opening(const char* method, double& rows)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Call(method);
+        RunFrame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        rows = double(*static_cast<int*>(mono_object_unbox(Call("ShownRows()"))));
+        Call("Clear()");
+        RunFrame();
+        return ms;
+    }
+
+    void BM_OpenShop(benchmark::State& state)
+    {
+        BenchImage();
+        double shop = 0, plain = 0, rows = 0, shown = 0, none = 0;
+        for (auto _ : state)
+        {
+            plain += Opening("PlainRows()", none);
+            const double ms = Opening("OpenShop()", shown);
+            rows += shown;
+            shop += ms;
+            state.SetIterationTime(ms * 1e-3);
+        }
+        const double n = double(state.iterations());
+        state.counters["shop ms"] = shop / n;
+        state.counters["plain ms"] = plain / n;
+        state.counters["ratio"] = shop / plain;
+        state.counters["rows"] = rows / n;
+    }
+    BENCHMARK(BM_OpenShop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}

@@ -1,0 +1,250 @@
+using System.Collections;
+using System.Collections.Generic;
+using VarurIzorov;
+
+// The panel that creates a character in the slot the selection screen chose: a kind, its model on
+// the stand, a name checked by weight, then the record in the save, selected and saved, and the
+// world's character rebuilt from it. Only the first kind can be created.
+public class CharacterCreateScreen : MonoBehaviour
+{
+    public enum CharacterKind
+    {
+        kind_none = 0,
+        menu_button_1 = 1,
+        char_select_class = 2,
+    }
+
+    public const string SelectionMark = "Selected";
+    public const int MinimumWeight = 4;
+    public const int MaximumWeight = 10;
+    const int NormalState = 0;
+    const int ActiveState = 2;
+    const float BlinkSeconds = 0.3f;
+    const string TitleKey = "char_list_title";
+    const string NoticeKey = "dlg_notice";
+    const string ConfirmKey = "btn_ok";
+    const string CreateKey = "btn_create";
+    const string NextKey = "btn_ok";
+    const string CancelKey = "btn_back";
+    const string PromptKey = "char_name_rule";
+    const string InvalidKey = "char_name_invalid";
+    const string LengthKey = "char_name_rule";
+    const string KindOneKey = "char_class_intro";
+    const string KindTwoHeadingKey = "char_select_class";
+    const string KindTwoNoteKey = "unused_offline";
+    const string Separator = "\n";
+
+    public Transform namePanel;
+    public UITextField nameField;
+    public UIButton descriptionControl;
+    public UIButton kindOneButton;
+    public UIButton kindTwoButton;
+    public UIButton nextButton;
+    public SpriteText titleLabel;
+    public UIButton createButton;
+    public List<UIButton> kindButtons = new List<UIButton>();
+    public Transform kindOneModel;
+    public int selectedKind;
+    // The save slot the character goes to, set by the selection screen that opens the panel.
+    public uint slot = 1;
+
+    void Awake()
+    {
+        kindButtons.Add(kindOneButton);
+        kindButtons.Add(kindTwoButton);
+        nameField.SetFocusListener(OnNameFieldFocus);
+    }
+
+    void Start()
+    {
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        kindOneButton.Text = GameState.GetText(((CharacterKind)1).ToString());
+        kindTwoButton.Text = GameState.GetText(((CharacterKind)2).ToString());
+        titleLabel.Text = GameState.GetText(TitleKey);
+        createButton.Text = GameState.GetText(CreateKey);
+        nextButton.Text = GameState.GetText(NextKey);
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+        {
+            GameFlowController.HideCharacter(null);
+            flow.SetMenuButtonsVisible(false);
+        }
+        namePanel.gameObject.SetActiveRecursively(false);
+        selectedKind = 0;
+        OnKindOneButton();
+        if (GameState.GetProgressCounter() == 0)
+        {
+            if (flow != null)
+                flow.SetBackButtonVisible(false);
+            StartCoroutine("HintRoutine", nextButton);
+        }
+    }
+
+    void OnDestroy()
+    {
+        if (kindOneModel != null)
+            Destroy(kindOneModel.gameObject);
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+            flow.SetMenuButtonsVisible(true);
+    }
+
+    public void OnKindOneButton()
+    {
+        if (selectedKind == 1)
+            return;
+        SetNameEntry(false);
+        selectedKind = 1;
+        if (kindOneModel == null)
+            kindOneModel = MakeKindOneModel();
+        if (kindOneModel != null)
+            GameFlowController.ShowCharacterInMenu(kindOneModel);
+        nextButton.gameObject.SetActiveRecursively(true);
+        MarkSelected(kindOneButton);
+        descriptionControl.Text = GameState.GetText(KindOneKey);
+    }
+
+    // A model that neither takes input nor moves, dressed in the kind's starting equipment.
+    static Transform MakeKindOneModel()
+    {
+        TolvarRaceContext races = TolvarRaceContext.Instance;
+        TolvarRaceContext.RaceEntry entry = races == null ? null : races.GetRaceEntry(TolvarRaceContext.eRaceID.R_Warrior);
+        if (entry == null || entry.showcasePrefab == null)
+            return null;
+        var model = (Transform)Instantiate(entry.showcasePrefab, Vector3.zero, Quaternion.identity);
+        foreach (Component behaviour in model.GetComponents(typeof(MonoBehaviour)))
+            ((MonoBehaviour)behaviour).enabled = false;
+        GameFlowController.ApplyEquipmentModels(GameState.CreateCharacter(TolvarRaceContext.eRaceID.R_Warrior), model.gameObject);
+        return model;
+    }
+
+    public void OnKindTwoButton()
+    {
+        if (selectedKind == 2)
+            return;
+        SetNameEntry(false);
+        selectedKind = 2;
+        if (kindOneModel != null)
+            GameFlowController.HideCharacter(kindOneModel);
+        nextButton.gameObject.SetActiveRecursively(false);
+        MarkSelected(kindTwoButton);
+        descriptionControl.Text = SpriteText.ColorTag(Color.yellow) + GameState.GetText(KindTwoHeadingKey) +
+                                  SpriteText.ColorTag(Color.white) + Separator + GameState.GetText(KindTwoNoteKey);
+    }
+
+    void MarkSelected(UIButton chosen)
+    {
+        foreach (UIButton button in kindButtons)
+            for (int i = 0; i < button.transform.childCount; ++i)
+            {
+                Transform child = button.transform.GetChild(i);
+                if (child.name == SelectionMark)
+                    child.gameObject.SetActiveRecursively(button == chosen);
+            }
+    }
+
+    void SetNameEntry(bool on)
+    {
+        if (on)
+        {
+            nameField.Text = GameState.GetText(PromptKey);
+            if (UIManager.Exists)
+                UIManager.Instance.SetKeyFocus(nameField);
+            nextButton.Text = GameState.GetText(CancelKey);
+        }
+        else
+            nextButton.Text = GameState.GetText(NextKey);
+        namePanel.gameObject.SetActiveRecursively(on);
+    }
+
+    public void OnNextButton()
+    {
+        StopCoroutine("HintRoutine");
+        SetNameEntry(!namePanel.gameObject.active);
+    }
+
+    // ASCII letters and decimal digits weigh 1, other letters 2; anything else makes the name
+    // invalid (-1).
+    public static int ValidateName(string text)
+    {
+        int weight = 2 * text.Length;
+        foreach (char c in text)
+        {
+            if (char.IsNumber(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+                weight -= 1;
+            if (!char.IsLetterOrDigit(c))
+                return -1;
+        }
+        return weight;
+    }
+
+    public void OnCreateButton()
+    {
+        StopCoroutine("HintRoutine");
+        string name = nameField.Text;
+        int weight = ValidateName(name);
+        if (weight == -1)
+        {
+            ShowNotice(null, 2.0f, InvalidKey);
+            return;
+        }
+        if (weight < MinimumWeight || weight > MaximumWeight)
+        {
+            ShowNameLengthError();
+            return;
+        }
+        SetNameEntry(false);
+        GameState.AddCharacter(slot, (TolvarRaceContext.eRaceID)selectedKind, name);
+        GameState.SelectCharacter(slot);
+        GameState.SaveGame();
+        GameFlowController.RemoveLocalCharacter();
+        GameFlowController.SpawnLocalCharacter(selectedKind);
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+            flow.GoBack();
+    }
+
+    void ShowNameLengthError() { ShowNotice(namePanel, -1.0f, LengthKey); }
+
+    static void ShowNotice(Transform parent, float depth, string messageKey)
+    {
+        ModalDialogController dialog = UIRootController.ShowOverlay(parent, depth);
+        if (dialog == null)
+            return;
+        dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
+        dialog.titleControl.Text = GameState.GetText(NoticeKey);
+        dialog.messageText.Text = GameState.GetText(messageKey);
+        dialog.firstButton.Text = GameState.GetText(ConfirmKey);
+        dialog.SetModal(true);
+    }
+
+    public void OnNameFieldFocus(UITextField field, bool gained)
+    {
+        if (GameState.GetProgressCounter() == 0 && !gained)
+        {
+            StopCoroutine("HintRoutine");
+            StartCoroutine("HintRoutine", createButton);
+        }
+        if (gained)
+        {
+            field.Text = "";
+            return;
+        }
+        if (ValidateName(field.Text) > MaximumWeight)
+        {
+            ShowNameLengthError();
+            field.Text = "";
+        }
+    }
+
+    IEnumerator HintRoutine(UIButton button)
+    {
+        while (true)
+        {
+            button.SetButtonState(ActiveState);
+            yield return new WaitForSeconds(BlinkSeconds);
+            button.SetButtonState(NormalState);
+            yield return new WaitForSeconds(BlinkSeconds);
+        }
+    }
+}

@@ -1,0 +1,83 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Text;
+using VarurIzorov;
+
+// The server's notices, numbered, in a modal popup that scales in once a run and closes on a tap
+// on itself. It waits up to a second for the account server's login to bring them.
+public class NoticeBoardPopup : MonoBehaviour
+{
+    const string TitleKey = "dlg_server_message";
+    const string Marker = "\\n";
+    const string Replacement = "\n";
+    const string Separator = ". ";
+    const string LineEnd = "\n";
+    const int Tries = 10;
+    static readonly Vector3 Small = new Vector3(0.001f, 0.001f, 0.001f);
+
+    public static bool Shown;
+
+    public SpriteText titleLabel;
+    public SpriteText bodyLabel;
+    public Component content;
+
+    void Start()
+    {
+        titleLabel.Text = GameState.GetText(TitleKey);
+        bodyLabel.Text = "";
+    }
+
+    // The flow controller asks for the board by this name when it starts.
+    void Begin() { Show(); }
+
+    public void Show()
+    {
+        if (Shown)
+            return;
+        gameObject.active = true;
+        StartCoroutine("ShowRoutine");
+    }
+
+    static IList<string> Notices()
+    {
+        ServerSession session = ServerSession.Instance;
+        return session != null && session.IsLoggedIn ? session.LoginTexts : null;
+    }
+
+    IEnumerator ShowRoutine()
+    {
+        IList<string> notices = null;
+        for (int tries = 0; tries < Tries; ++tries)
+        {
+            yield return new WaitForSeconds(0.1f);
+            notices = Notices();
+            if (notices != null)
+                break;
+        }
+        if (notices == null || notices.Count == 0)
+            yield break;
+        var body = new StringBuilder();
+        for (int n = 1; n <= notices.Count; ++n)
+            body.Append(n).Append(Separator).Append(notices[n - 1].Replace(Marker, Replacement)).Append(LineEnd);
+        bodyLabel.Text = body.ToString();
+        UIRootController.SetModalBlocker(transform, true);
+        KitScaleAnimation.Launch(content.gameObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one,
+                                 KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut), 0.5f, 0, null, null);
+        Shown = true;
+        if (UIManager.Exists)
+            UIManager.Instance.AddObjectListener(transform, OnObjectTapped);
+    }
+
+    public void OnObjectTapped(Transform touched)
+    {
+        if (this != null && touched == transform)
+            Close();
+    }
+
+    public void Close()
+    {
+        UIRootController.SetModalBlocker(transform, false);
+        if (UIManager.Exists)
+            UIManager.Instance.RemoveObjectListener(transform);
+    }
+}

@@ -1,0 +1,232 @@
+using System;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// The options panel: the language buttons, music and sound switches, the graphics quality cycle,
+// a further switch and a window; every choice goes to the settings at once and leaving the panel
+// writes them. A toggle shows its state by its texture's frame.
+public class OptionsScreen : MonoBehaviour
+{
+    [Serializable]
+    public class LanguageButton
+    {
+        public UIButton button;
+        public int language;
+    }
+
+    public const float TwoFrameOn = 0.5f;
+    public const float LanguageOn = 0.6666667f;
+    public const string WindowPath = "UI/OptionWindow";
+    const string Greyed = "[#808080]";
+    const int DisabledState = 3;
+    const string TitleKey = "battle_menu_options";
+    const string CommonTitleKey = "dlg_notice";
+    const string MusicKey = "option_music";
+    const string SoundKey = "option_sound";
+    const string QualityKey = "option_quality";
+    const string ServerKey = "option_server";
+    const string WindowKey = "option_language";
+    const string ToggleKey = "unused_vibration";
+    const string OnKey = "option_on";
+    const string OffKey = "option_off";
+    const string NoServerKey = "unused_offline";
+    // Level 0 and the three levels above it.
+    static readonly string[] QualityKeys = { "option_off", "option_quality_low", "option_on", "option_quality_high" };
+
+    public SpriteText titleText;
+    public UIButton musicButton;
+    public UIButton soundButton;
+    public UIButton hiddenButton;
+    public UIButton qualityButton;
+    public UIButton serverButton;
+    public UIButton optionToggleButton;
+    public Component serverRow;
+    public UIButton windowButton;
+    public SpriteText musicStateText;
+    public SpriteText soundStateText;
+    public Component hiddenObject;
+    public SpriteText qualityText;
+    public SpriteText serverNameText;
+    public SpriteText optionToggleText;
+    public SpriteText infoText;
+    public LanguageButton[] languageButtons = new LanguageButton[0];
+    public GameObject attachedObject;
+
+    void Awake()
+    {
+        foreach (LanguageButton record in languageButtons)
+            record.button.AddPointerHandler(OnLanguageInput);
+    }
+
+    void Start()
+    {
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+        {
+            GameFlowController.HideCharacter(null);
+            flow.SetMenuButtonsVisible(false);
+        }
+        MarkLanguage();
+        RefreshTexts();
+    }
+
+    // The flow broadcasts it to the panel it closes.
+    void OnPanelClosing() { CloseScreen(); }
+
+    public void CloseScreen()
+    {
+        if (!gameObject.active)
+            return;
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+            flow.SetMenuButtonsVisible(true);
+        GameState.SaveSettings();
+    }
+
+    void OnDestroy()
+    {
+        if (attachedObject != null)
+            Destroy(attachedObject);
+    }
+
+    static string Text(string key) { return GameState.GetText(key); }
+
+    public static void SetToggleFrame(Component control, bool on, float offset)
+    {
+        Material material = control.renderer.material;
+        Vector2 frame = material.mainTextureOffset;
+        frame.x = on ? offset : 0.0f;
+        material.mainTextureOffset = frame;
+    }
+
+    public void MarkLanguage()
+    {
+        int current = LanguageManager.GetLanguage();
+        foreach (LanguageButton record in languageButtons)
+            SetToggleFrame(record.button, record.language == current, LanguageOn);
+    }
+
+    public void RefreshTexts()
+    {
+        titleText.Text = Text(TitleKey);
+        musicButton.Text = Text(MusicKey);
+        soundButton.Text = Text(SoundKey);
+        qualityButton.Text = Text(QualityKey);
+        serverButton.Text = Text(ServerKey);
+        windowButton.Text = Text(WindowKey);
+        optionToggleButton.Text = Text(ToggleKey);
+        hiddenButton.Text = Text(CommonTitleKey);
+        infoText.Text = "";
+        ShowMusic();
+        ShowSound();
+        HideExtras();
+        ShowQuality();
+        ShowServer();
+        ShowOptionToggle();
+        serverButton.SetButtonState(DisabledState);
+        serverRow.gameObject.SetActiveRecursively(false);
+        serverButton.gameObject.SetActiveRecursively(false);
+    }
+
+    void ShowSwitch(bool on, UIButton button, SpriteText state, string captionKey)
+    {
+        state.Text = on ? Text(OnKey) : Greyed + Text(OffKey);
+        button.Text = on ? Text(captionKey) : Greyed + Text(captionKey);
+        SetToggleFrame(button, on, TwoFrameOn);
+    }
+
+    public void ShowMusic() { ShowSwitch(GameState.GetMusicOn(), musicButton, musicStateText, MusicKey); }
+
+    public void ShowSound() { ShowSwitch(GameState.GetSoundOn(), soundButton, soundStateText, SoundKey); }
+
+    public void HideExtras()
+    {
+        hiddenButton.gameObject.SetActiveRecursively(false);
+        hiddenObject.gameObject.SetActiveRecursively(false);
+    }
+
+    public void ShowOptionToggle() { optionToggleText.Text = Text(GameState.GetOptionToggle() ? OnKey : OffKey); }
+
+    public void ShowQuality()
+    {
+        SetToggleFrame(qualityButton, true, TwoFrameOn);
+        int level = GameState.GetQualityLevel();
+        qualityText.Text = Text(QualityKeys[level >= 1 && level <= 3 ? level : 0]);
+    }
+
+    public void ShowServer()
+    {
+        SetToggleFrame(serverButton, true, TwoFrameOn);
+        NetManager net = NetManager.Instance;
+        ServerEntry server = net == null ? null : net.GetSelectedServer();
+        serverNameText.Text = Text(server == null ? NoServerKey : server.NameKey);
+    }
+
+    public void OnLanguageInput(ref POINTER_INFO pointer)
+    {
+        if (pointer.eventKind != (int)PointerEventKind.Click)
+            return;
+        var pressed = pointer.capturedControl as UIButton;
+        foreach (LanguageButton record in languageButtons)
+        {
+            if (record.button != pressed)
+            {
+                SetToggleFrame(record.button, false, LanguageOn);
+                continue;
+            }
+            if (record.language == LanguageManager.GetLanguage())
+            {
+                Debug.Log("Options: the language is already " + record.language);
+                return;
+            }
+            SetToggleFrame(record.button, true, LanguageOn);
+            LanguageManager.SetLanguage(record.language);
+            RefreshTexts();
+            GameFlowController flow = GameFlowController.Instance;
+            if (flow != null)
+                flow.RefreshInterface();
+            if (LoadingTips.instance != null)
+                LoadingTips.instance.LoadTips();
+        }
+    }
+
+    public void OnMusicButton()
+    {
+        GameState.SetMusicOn(!GameState.GetMusicOn());
+        ShowMusic();
+    }
+
+    public void OnSoundButton()
+    {
+        GameState.SetSoundOn(!GameState.GetSoundOn());
+        ShowSound();
+    }
+
+    public void OnQualityButton()
+    {
+        int level = GameState.GetQualityLevel() + 1;
+        if (level >= 4)
+            level = 0;
+        GameState.SetQualityLevel(level);
+        ShowQuality();
+    }
+
+    public void OnOptionToggleButton()
+    {
+        GameState.SetOptionToggle(!GameState.GetOptionToggle());
+        ShowOptionToggle();
+    }
+
+    public void OnWindowButton()
+    {
+        var prefab = Resources.Load(WindowPath, typeof(GameObject)) as GameObject;
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        if (prefab == null || camera == null)
+            return;
+        var window = (GameObject)Object.Instantiate(prefab);
+        window.transform.parent = camera.transform;
+        window.transform.localRotation = Quaternion.identity;
+        window.transform.localPosition = Vector3.forward * 2.0f;
+        UIRootController.SetModalBlocker(window.transform, true);
+    }
+}

@@ -1,0 +1,35 @@
+using VarurIzorov;
+
+// The player's three currency amounts in three texts. The last one started is the current
+// instance, which code that changes a balance outside a screen refreshes.
+public class CurrencyLabels : MonoBehaviour
+{
+    static CurrencyLabels current;
+
+    public SpriteText firstLabel;
+    public SpriteText secondLabel;
+    public SpriteText thirdLabel;
+
+    // Null until one has started, and once its object is destroyed.
+    public static CurrencyLabels Current { get { return current; } }
+
+    void Start()
+    {
+        current = this;
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        Refresh();
+    }
+
+    public void Refresh()
+    {
+        firstLabel.Text = GameState.GetCurrency().ToString();
+        secondLabel.Text = GameState.GetSecondCurrency().ToString();
+        thirdLabel.Text = GameState.GetThirdCurrency().ToString();
+    }
+
+    public static void RefreshCurrent()
+    {
+        if (current != null)
+            current.Refresh();
+    }
+}

@@ -1,0 +1,14 @@
+using VarurIzorov;
+
+// Installs the UI root's class-wide dialog and blocker where the flow and the session's scene look
+// for them.
+static class RootLinks
+{
+    public static void Install()
+    {
+        if (FlowLinks.ShowOverlay == null)
+            FlowLinks.ShowOverlay = (parent, depth) => UIRootController.ShowOverlay(parent, depth);
+        if (FlowLinks.SetModalBlocker == null)
+            FlowLinks.SetModalBlocker = UIRootController.SetModalBlocker;
+    }
+}

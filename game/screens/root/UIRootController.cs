@@ -1,0 +1,240 @@
+using System.Collections;
+using System.Collections.Generic;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// The UI camera's root: the one modal blocker every dialog shares, message dialogs from the shared
+// dialog prefab, the queue of one-line notices, the frame-rate readout and the side panel. Found by
+// the other components under the UI manager's first UI camera; its class-wide half works without it.
+public class UIRootController : MonoBehaviour
+{
+    public const string BlockerPath = "UI/ModalBlocker";
+    public const string DialogPath = "UI/MessageDialog";
+    const string FpsSuffix = " fps";
+    const float FpsInterval = 0.3f;
+    const string PickupNoticeKey = "notice_item_acquired";
+    const string FixedNoticeKey = "notice_inventory_full";
+    const string DelayedNoticeKey = "notice_stage_clear";
+
+    public static GameObject blockerPrefab;
+    public static GameObject blocker;
+    public static GameObject dialogPrefab;
+    public static int popupStackCounter;
+
+    public Transform timeBonusPrefab;
+    public SpriteText timerLabel;
+    public Component noticeDisplay;
+    public Component fpsDisplay;
+    public Component sidePanel;
+    public string popupCaptionYellow;
+    public string popupCaptionWhite;
+    public string criticalCaption;
+    public string zeroCaptionPlayer;
+    public string zeroCaptionOther;
+    public string zeroCaptionSpecial;
+    public float pickupNoticeTime = 2.0f;
+    public float noticeTimeLeft = 2.0f;
+    public bool showFps = true;
+
+    readonly Queue<QueuedNotice> noticeQueue = new Queue<QueuedNotice>();
+    string currentNotice = string.Empty;
+
+    public string CurrentNotice { get { return currentNotice; } }
+
+    void Awake()
+    {
+        RootLinks.Install();
+        if (GameDataManager.Instance == null)
+            return;
+        Input.imeCompositionMode = IMECompositionMode.On;
+        popupCaptionYellow = GameState.GetText("popup_gold");
+        popupCaptionWhite = GameState.GetText("popup_exp");
+        criticalCaption = GameState.GetText("popup_critical");
+        zeroCaptionPlayer = GameState.GetText("popup_miss");
+        zeroCaptionOther = GameState.GetText("popup_guard");
+        zeroCaptionSpecial = GameState.GetText("popup_immune");
+    }
+
+    // The world-space label pools of the battles are not made here yet: the front screens need
+    // only the notice display and the side panel.
+    public void Initialize()
+    {
+        if (noticeDisplay != null)
+            noticeDisplay.gameObject.SetActiveRecursively(false);
+        sidePanel.gameObject.SetActiveRecursively(false);
+        StartCoroutine("FpsRoutine");
+    }
+
+    void Update()
+    {
+        GameDataManager data = GameDataManager.Instance;
+        if (data == null || data.PlaySuspended)
+            return;
+        if (currentNotice.Length == 0)
+        {
+            ShowNextNotice();
+            return;
+        }
+        noticeTimeLeft -= Time.deltaTime;
+        if (noticeTimeLeft <= 0)
+            ShowNextNotice();
+    }
+
+    public void TogglePanel()
+    {
+        if (sidePanel != null)
+            sidePanel.gameObject.SetActiveRecursively(!sidePanel.gameObject.active);
+    }
+
+    // Seconds until the new notice will have been shown to its end; 0 when it is refused.
+    public float QueueNotice(string text, float duration, bool refuseDuplicates)
+    {
+        if (refuseDuplicates && text == currentNotice)
+            return 0;
+        float total = currentNotice.Length > 0 ? Mathf.Max(0, noticeTimeLeft) + duration : duration;
+        foreach (QueuedNotice queued in noticeQueue)
+        {
+            if (refuseDuplicates && queued.text == text)
+                return 0;
+            total += queued.duration;
+        }
+        noticeQueue.Enqueue(new QueuedNotice { text = text, duration = duration });
+        return total;
+    }
+
+    public void QueuePickupNotice(TolvarItemDef.ItemData definition)
+    {
+        string phrase = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), 1, false);
+        QueueNotice(string.Format(GameState.GetText(PickupNoticeKey), phrase), pickupNoticeTime, false);
+    }
+
+    public void ShowNextNotice()
+    {
+        if (noticeQueue.Count > 0)
+        {
+            QueuedNotice next = noticeQueue.Dequeue();
+            currentNotice = next.text;
+            noticeTimeLeft = next.duration;
+            if (noticeDisplay == null)
+                return;
+            noticeDisplay.gameObject.SetActiveRecursively(true);
+            SpriteText text = noticeDisplay.GetComponent(typeof(SpriteText)) as SpriteText;
+            if (text != null)
+                text.Text = currentNotice;
+            return;
+        }
+        if (noticeDisplay != null)
+            noticeDisplay.gameObject.SetActiveRecursively(false);
+        currentNotice = string.Empty;
+    }
+
+    public void ClearNotices()
+    {
+        noticeQueue.Clear();
+        if (noticeDisplay != null)
+            noticeDisplay.gameObject.SetActiveRecursively(false);
+    }
+
+    public bool IsNoticeShowing() { return currentNotice.Length > 0; }
+
+    public int QueuedNoticeCount() { return noticeQueue.Count; }
+
+    public void PostFixedNotice()
+    {
+        NoticeManager.Instance.AddNotice(GameState.GetText(FixedNoticeKey), 2, 2.0f, true);
+    }
+
+    public void StartDelayedNotice() { StartCoroutine("DelayedNoticeRoutine"); }
+
+    IEnumerator FpsRoutine()
+    {
+        if (fpsDisplay == null)
+            yield break;
+        if (!showFps)
+        {
+            fpsDisplay.gameObject.active = false;
+            yield break;
+        }
+        float timer = 0;
+        while (true)
+        {
+            yield return null;
+            timer += Time.deltaTime;
+            if (timer <= FpsInterval)
+                continue;
+            SpriteText text = fpsDisplay.GetComponent(typeof(SpriteText)) as SpriteText;
+            if (text != null && Time.deltaTime > 0)
+                text.Text = ((int)(1 / Time.deltaTime)).ToString() + FpsSuffix;
+            timer = 0;
+        }
+    }
+
+    IEnumerator DelayedNoticeRoutine()
+    {
+        yield return new WaitForSeconds(1.0f);
+        NoticeManager.Instance.AddNotice(GameState.GetText(DelayedNoticeKey), 0, 5.0f, false);
+    }
+
+    // The blocker always sits under the dialog made modal last; a blocker that went with a destroyed
+    // dialog is made again from the kept prefab.
+    public static void SetModalBlocker(Transform parent, bool show)
+    {
+        if (show)
+        {
+            if (blockerPrefab == null)
+                blockerPrefab = Resources.Load(BlockerPath, typeof(GameObject)) as GameObject;
+            if (blocker == null && blockerPrefab != null)
+                blocker = Instantiate(blockerPrefab) as GameObject;
+            if (blocker != null)
+            {
+                blocker.transform.parent = parent;
+                blocker.transform.localPosition = new Vector3(0, 0, 0.1f);
+                blocker.transform.localRotation = Quaternion.identity;
+                blocker.SetActiveRecursively(true);
+            }
+        }
+        else if (blocker != null)
+            blocker.SetActiveRecursively(false);
+        if (parent != null)
+            parent.gameObject.SetActiveRecursively(show);
+    }
+
+    // A new hidden dialog, `depth` in front of the parent (the first UI camera when none is given),
+    // standing free in the world; null when the dialog prefab cannot be loaded.
+    public static ModalDialogController ShowOverlay(Transform parent, float depth)
+    {
+        if (dialogPrefab == null)
+            dialogPrefab = Resources.Load(DialogPath, typeof(GameObject)) as GameObject;
+        if (dialogPrefab == null)
+        {
+            Debug.LogError("The message dialog cannot be loaded from " + DialogPath + ".");
+            return null;
+        }
+        if (parent == null && UIManager.Exists && UIManager.Instance.FirstUICamera != null)
+            parent = UIManager.Instance.FirstUICamera.transform;
+        var dialog = Instantiate(dialogPrefab) as GameObject;
+        dialog.transform.parent = parent;
+        dialog.transform.localPosition = new Vector3(0, 0, depth);
+        dialog.transform.localRotation = Quaternion.identity;
+        dialog.transform.parent = null;
+        return dialog.GetComponent(typeof(ModalDialogController)) as ModalDialogController;
+    }
+
+    // The root under the UI manager's first UI camera; null, with an error, without that camera.
+    public static UIRootController Find()
+    {
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        if (camera == null)
+        {
+            Debug.LogError("There is no UI camera to find the UI root under.");
+            return null;
+        }
+        return camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
+    }
+}
+
+public class QueuedNotice
+{
+    public string text;
+    public float duration;
+}

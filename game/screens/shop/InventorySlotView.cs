@@ -1,0 +1,159 @@
+using qirn.Game;
+using VarurIzorov;
+
+// One slot of the bag: the entry's name, sell value, enchant level, its attack or defence against
+// what the character wears, and the equipped, grade, level and new-item marks.
+public class InventorySlotView : ItemRowView
+{
+    const string NewMarkPath = "UI/NewItemMark";
+    const string EquippedKey = "item_equipped";
+    static readonly string[] GradeKeys = { "", "grade_1", "grade_2", "grade_3" };
+
+    public UIButton equippedMark;
+    public SpriteText requiredLevelText;
+    public SpriteText gradeText;
+    public UIButton slotButton;
+    public ItemInfo item;
+    public TolvarItemDef.ItemData itemData;
+    public GameObject newMark;
+
+    public static GameObject newMarkPrefab;
+
+    public void Setup(UIButton button, GameObject icon)
+    {
+        slotButton = button;
+        item = button == null ? null : button.Payload as ItemInfo;
+        itemData = item == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)item.ItemType);
+        if (itemData == null)
+            return;
+        CharacterSave character = GameState.GetCurrentCharacter();
+        if (character != null && character.NewItems.Contains(item.ItemNumber))
+            MakeNewMark();
+        FillTexts();
+        if (icon != null)
+        {
+            icon.transform.parent = iconHolder.transform;
+            icon.transform.position = iconHolder.transform.position;
+            icon.layer = iconHolder.layer;
+        }
+        bool graded = itemData.Grade > 0 && itemData.IsEquipment();
+        if (graded)
+        {
+            string caption = itemData.Grade < GradeKeys.Length ? GameState.GetText(GradeKeys[itemData.Grade]) : "";
+            SetText(gradeText, TextFormat.FormatQuantity(itemData.Grade, caption, 1, false));
+        }
+        Show(gradeText, graded);
+    }
+
+    void MakeNewMark()
+    {
+        if (newMarkPrefab == null)
+            newMarkPrefab = Resources.Load(NewMarkPath, typeof(GameObject)) as GameObject;
+        if (newMarkPrefab == null)
+        {
+            GameLog.LogError("The new-item mark cannot be loaded from " + NewMarkPath);
+            return;
+        }
+        Transform slot = slotButton.transform;
+        Vector3 place = nameText.transform.position + slot.forward * -0.1f + -slot.right * (slotButton.width / 2.0f - 20.0f);
+        newMark = (GameObject)Instantiate(newMarkPrefab);
+        newMark.transform.parent = slot;
+        // The world-derived place is the local one: the mark sits where the prefab lays it out.
+        newMark.transform.localPosition = place;
+        newMark.transform.localRotation = Quaternion.identity;
+        newMark.transform.localScale = Vector3.one * 1.5f;
+    }
+
+    public void Refresh() { FillTexts(); }
+
+    void FillTexts()
+    {
+        if (item == null || itemData == null)
+            return;
+        SetText(nameText, ItemName(itemData, 1));
+        if (itemData.Grade == 0 || !itemData.IsEquipment())
+            Show(gradeText, false);
+        if (priceLabel != null)
+        {
+            if (itemData.Tradeable)
+                priceLabel.SetFirstCurrency(SellValue(itemData, item.Count));
+            priceLabel.gameObject.SetActiveRecursively(itemData.Tradeable);
+        }
+        if (itemData.IsEquipment())
+            FillEquipment();
+        else
+        {
+            Show(enchantText, false);
+            Show(statText, false);
+            Show(statIcon, false);
+            Show(countText, true);
+            SetText(countText, CountPrefix + Decimal(item.Count));
+            Show(equippedMark, false);
+        }
+        ShowRequiredLevel(requiredLevelText, itemData);
+    }
+
+    // A stack's worth saturates: a huge stack must not show a wrapped small value.
+    public static uint SellValue(TolvarItemDef.ItemData definition, uint count)
+    {
+        ulong value = (ulong)System.Math.Max(0, definition.Price) * count;
+        return value > uint.MaxValue ? uint.MaxValue : (uint)value;
+    }
+
+    void FillEquipment()
+    {
+        if (itemData.Enchantable)
+            SetText(enchantText, string.Format(GameState.GetText(EnchantKey), item.Field7,
+                                               ItemEnchantTable.GetMaxEnchantLevel(itemData.Type)));
+        Show(enchantText, itemData.Enchantable);
+        if (itemData.IsWeapon())
+        {
+            double current = (GameState.GetWeaponAttackMin() + GameState.GetWeaponAttackMax()) / 2.0;
+            double value = ((ulong)item.Field9 + item.Field11) / 2.0;
+            ShowStat(AttackState, current < value, (uint)(value + 0.5));
+        }
+        else if (itemData.IsArmor())
+            ShowStat(DefenceState, item.Field9 > CurrentDefence(itemData.Category), item.Field9);
+        else
+        {
+            SetText(statText, "");
+            SetText(enchantText, "");
+            Show(enchantText, false);
+        }
+        Show(countText, false);
+        if (equippedMark != null)
+        {
+            equippedMark.Text = GameState.GetText(EquippedKey);
+            equippedMark.gameObject.SetActiveRecursively(item.Equipped);
+        }
+    }
+
+    void ShowStat(int iconState, bool better, uint value)
+    {
+        if (statIcon != null)
+            statIcon.SetButtonState(iconState);
+        SetText(statText, (better ? BetterMarker : WorseMarker) + Decimal(value));
+    }
+
+    static uint CurrentDefence(TolvarItemDef.ItemCategory category)
+    {
+        switch (category)
+        {
+        case TolvarItemDef.ItemCategory.Helmet: return GameState.GetArmorDefense1();
+        case TolvarItemDef.ItemCategory.Armour: return GameState.GetArmorDefense2();
+        case TolvarItemDef.ItemCategory.Gloves: return GameState.GetArmorDefense3();
+        case TolvarItemDef.ItemCategory.Boots: return GameState.GetArmorDefense4();
+        default: return 0;
+        }
+    }
+
+    public bool ClearNewMark()
+    {
+        if (newMark == null)
+            return false;
+        newMark.transform.parent = null;
+        Destroy(newMark);
+        newMark = null;
+        return true;
+    }
+}

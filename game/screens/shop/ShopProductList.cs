@@ -1,0 +1,126 @@
+using System.Collections.Generic;
+using qirn.Shop;
+using VarurIzorov;
+
+// The shop side's product list: the open tab's categories, in the comparer's order, a row each.
+public partial class ShopScreen
+{
+    const float RowIconScale = 1.8f;
+    const int NormalState = 0;
+    const int DisabledState = 3;
+
+    static readonly int[][] TabCategories =
+    {
+        new[] { 7, 8, 12, 9 },
+        new[] { 0 },
+        new[] { 2, 4, 3, 1 },
+        new[] { 11, 10 },
+        new[] { 5 },
+    };
+
+    public UIScrollingList productList;
+    public GameObject productRowPrefab;
+    readonly List<int> categoryFilter = new List<int>();
+    readonly List<ProductInfo> shownProducts = new List<ProductInfo>();
+    readonly List<GameObject> rowIcons = new List<GameObject>();
+    readonly ShopProductComparer productComparer = new ShopProductComparer();
+
+    public IList<ProductInfo> ShownProducts { get { return shownProducts.AsReadOnly(); } }
+
+    // The data object of a list item, whichever kind of control it is.
+    public static object PayloadOf(object control)
+    {
+        var plain = control as PlainControlBase;
+        if (plain != null)
+            return plain.Payload;
+        var sprite = control as SpriteControlBase;
+        return sprite == null ? null : sprite.Payload;
+    }
+
+    public void OnCategoryTabA() { OpenTab(0); }
+    public void OnCategoryTabB() { OpenTab(1); }
+    public void OnCategoryTabC() { OpenTab(2); }
+    public void OnCategoryTabD() { OpenTab(3); }
+    public void OnCategoryTabE() { OpenTab(4); }
+
+    void OpenTab(int tab)
+    {
+        selectedProductButton = null;
+        if (buyButton != null)
+            buyButton.SetButtonState(DisabledState);
+        ClearProductList();
+        categoryFilter.Clear();
+        categoryFilter.AddRange(TabCategories[tab]);
+        BuildProductList();
+    }
+
+    public void ClearProductList()
+    {
+        if (productList != null)
+            productList.RemoveAll(true);
+    }
+
+    public void BuildProductList()
+    {
+        shownProducts.Clear();
+        foreach (int category in categoryFilter)
+            foreach (ProductInfo product in catalogue.Products)
+            {
+                TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
+                if (definition != null && (int)definition.Category == category)
+                    shownProducts.Add(product);
+            }
+        shownProducts.Sort(productComparer);
+        if (productList == null || productRowPrefab == null)
+            return;
+        foreach (ProductInfo product in shownProducts)
+            AddProductRow(product);
+        if (productList.Count > 0)
+            productList.GlideTo(0, 0.0f);
+    }
+
+    void AddProductRow(ProductInfo product)
+    {
+        IUIListObject row = productList.Spawn(productRowPrefab);
+        var plain = row as PlainControlBase;
+        if (plain != null)
+            plain.Payload = product;
+        var sprite = row as SpriteControlBase;
+        if (sprite != null)
+            sprite.Payload = product;
+        rowIcons.Clear();
+        foreach (GoodsInfo goods in product.Goods)
+        {
+            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
+            GameObject icon = definition == null ? null : CreateItemIcon(definition, RowIconScale);
+            if (icon != null)
+                rowIcons.Add(icon);
+        }
+        var view = row.gameObject.GetComponent(typeof(ProductRowView)) as ProductRowView;
+        if (view == null)
+        {
+            GameLog.LogError("A product row without its view");
+            return;
+        }
+        if (view.button != null)
+        {
+            UIButton button = view.button;
+            button.SetPointerHandler(delegate(ref POINTER_INFO pointer) { OnProductRowInput(pointer, button); });
+            button.Payload = row;
+        }
+        row.gameObject.SetActiveRecursively(shopMode);
+        view.Setup(row, rowIcons);
+    }
+
+    // A tap on a row's button selects its product.
+    public void OnProductRowInput(POINTER_INFO pointer, UIButton tapped)
+    {
+        if (pointer.EventKind != PointerEventKind.Click || tapped == null)
+            return;
+        if (buyButton != null)
+            buyButton.SetButtonState(NormalState);
+        if (tapped == selectedProductButton)
+            return;
+        selectedProductButton = tapped;
+    }
+}

@@ -1,0 +1,101 @@
+using System.Collections.Generic;
+using qirn.Shop;
+using VarurIzorov;
+
+// The shop and inventory screen: at most one lives; other screens reach it through Instance.
+public partial class ShopScreen : MonoBehaviour
+{
+    const string NoticeTitleKey = "dlg_notice";
+    const string ConfirmKey = "btn_ok";
+    const string ConnectionKey = "net_disconnected";
+    const string UnavailableKey = "shop_unavailable";
+    static readonly string[] ShortageKeys = { "msg_need_gold", "msg_need_gems", "msg_need_medals" };
+
+    static ShopScreen instance;
+
+    public UIButton buyButton;
+
+    public ProductListAns productListAnswer;
+    public ProductInfo pendingProduct;
+    public UIButton selectedProductButton;
+    public bool shopMode;
+    public bool productListTimedOut;
+    public bool unavailableNoticeShown;
+    readonly ShopCatalogue catalogue = new ShopCatalogue();
+
+    public static ShopScreen Instance
+    {
+        get
+        {
+            if (instance == null)
+                instance = (ShopScreen)Object.FindObjectOfType(typeof(ShopScreen));
+            return instance;
+        }
+    }
+
+    public bool ShopMode { get { return shopMode; } set { shopMode = value; } }
+
+    public UIButton SelectedProductButton { get { return selectedProductButton; } }
+
+    public ShopCatalogue Catalogue { get { return catalogue; } }
+
+    void Awake()
+    {
+        instance = this;
+    }
+
+    public static void ShowNotEnoughCurrency(int kind)
+    {
+        if (kind < 0 || kind >= ShortageKeys.Length)
+            return;
+        Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(ShortageKeys[kind]));
+    }
+
+    public static void ShowConnectionNotice()
+    {
+        Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(ConnectionKey));
+    }
+
+    public void ShowShopUnavailableNotice()
+    {
+        Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(UnavailableKey));
+        unavailableNoticeShown = true;
+    }
+
+    // A one-button notice, no parent, over everything.
+    protected static ModalDialogController Notice(string title, string message)
+    {
+        ModalDialogController dialog = Dialog(null, 2.0f, title, message, GameState.GetText(ConfirmKey), null);
+        if (dialog != null)
+            dialog.SetModal(true);
+        return dialog;
+    }
+
+    // The dialog with its texts, not yet shown; a null second caption makes a one-button dialog.
+    protected static ModalDialogController Dialog(Transform parent, float depth, string title, string message, string first, string second)
+    {
+        ModalDialogController dialog = UIRootController.ShowOverlay(parent, depth);
+        if (dialog == null)
+        {
+            GameLog.LogError("No dialog for: " + message);
+            return null;
+        }
+        dialog.titleControl.Text = title;
+        dialog.messageText.Text = message;
+        dialog.firstButton.Text = first;
+        if (second != null)
+            dialog.secondButton.Text = second;
+        dialog.buttonFlags = second == null ? ModalDialogController.FirstButtonFlag
+                                            : ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag;
+        return dialog;
+    }
+
+    static void RefreshCurrencyLabels()
+    {
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+            flow.RefreshCurrency();
+        else
+            CurrencyLabels.RefreshCurrent();
+    }
+}

@@ -1,0 +1,360 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Linq;
+using qirn.Game;
+using qirn.Shop;
+using VarurIzorov;
+
+// Buying: first-currency goods are paid and granted on the device, the others through the server.
+public partial class ShopScreen
+{
+    const string StackFullKey = "shop_stack_full";
+    const string ErrorTitleKey = "error";
+    const string WaitKey = "shop_time_left";
+    const string BoughtKey = "shop_buy_done";
+    const int Success = 1, SecondShort = 3, ThirdShort = 8, WaitResult = 10;
+    const uint BoxItem = 900010;
+    const string BuyQuestionKey = "shop_buy_confirm";
+    const string YesKey = "btn_yes";
+    const string NoKey = "btn_no";
+    const string OwnedKey = "shop_owned";
+    const string WaitFormat = " {0}:{1:00}";
+    const string BuyAgainCaptionKey = "shop_buy_again";
+    const string LineBreak = "\n";
+    const string BuyRoutine = "BuyAfterDelay";
+    const float BuyDelaySeconds = 0.1f;
+
+    // Purchase requests sent and not yet answered, by product: an answer without one (a resend, a
+    // late callback) grants nothing.
+    readonly Dictionary<uint, int> awaitedAnswers = new Dictionary<uint, int>();
+
+    public bool AwaitingAnswer { get { return awaitedAnswers.Values.Any(n => n > 0); } }
+
+    public bool CanBuy(ProductInfo product)
+    {
+        if (product.SecondPrice > 0 && GameState.GetSecondCurrency() < product.SecondPrice)
+            return Short(1);
+        if (product.ThirdPrice > 0 && GameState.GetThirdCurrency() < product.ThirdPrice)
+            return Short(2);
+        if (product.Price > 0 && GameState.GetCurrency() < product.Price)
+            return Short(0);
+        foreach (GoodsInfo goods in product.Goods)
+        {
+            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
+            if (definition == null)
+                return false;
+            if (definition.StackLimit <= 1)
+                continue;
+            ItemInfo held = GameState.FindItem(goods.Kind);
+            // Summed as 64 bits: a count near the top of its range must not wrap below the limit.
+            if (held != null && (ulong)held.Count + goods.Amount > (ulong)definition.StackLimit)
+            {
+                Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(StackFullKey));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool Short(int kind)
+    {
+        ShowNotEnoughCurrency(kind);
+        return false;
+    }
+
+    public void BuyPendingProduct() { Purchase(pendingProduct); }
+
+    public void Purchase(ProductInfo product)
+    {
+        if (product == null)
+            return;
+        if (product.Price == 0 || product.BuyOnServer)
+        {
+            ServerSession session = ServerSession.Instance;
+            if (session == null || !session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
+            {
+                ShowConnectionNotice();
+                unavailableNoticeShown = true;
+                return;
+            }
+            int waiting;
+            awaitedAnswers.TryGetValue(product.ProductId, out waiting);
+            awaitedAnswers[product.ProductId] = waiting + 1;
+            UIPrefabFactory.Instance.CreatePanel(true);
+            return;
+        }
+        if (!BuyLocally(product))
+            return;
+        TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
+        if (definition == null)
+            return;
+        TimedNotice notice = TimedNotice.Instance;
+        if (notice != null)
+            notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(definition.Grade, product.Name, 1, false)), 0.0f);
+        if (OffersBuyAgain(definition))
+            ShowBuyAgain(product, definition, null, 2.0f);
+    }
+
+    public void OnBuyButton()
+    {
+        if (selectedProductButton == null)
+            return;
+        var product = PayloadOf(selectedProductButton.Payload) as ProductInfo;
+        pendingProduct = product;
+        if (!shopMode || product == null || !CanBuy(product))
+            return;
+        ModalDialogController dialog = Dialog(null, 2.0f, GameState.GetText(BuyKey), string.Format(GameState.GetText(BuyQuestionKey), product.Name),
+                                              GameState.GetText(YesKey), GameState.GetText(NoKey));
+        if (dialog == null)
+            return;
+        dialog.onFirstButton = OnBuyConfirmed;
+        dialog.userData = product;
+        dialog.SetModal(true);
+    }
+
+    public void OnBuyConfirmed(ModalDialogController dialog)
+    {
+        var product = dialog.userData as ProductInfo;
+        dialog.SetModal(false);
+        pendingProduct = product;
+        StartCoroutine(BuyRoutine, product);
+    }
+
+    IEnumerator BuyAfterDelay(ProductInfo product)
+    {
+        UIPrefabFactory.Instance.CreatePanel(true);
+        yield return new WaitForSeconds(BuyDelaySeconds);
+        UIPrefabFactory.Instance.CreatePanel(false);
+        pendingProduct = product;
+        BuyPendingProduct();
+    }
+
+    static bool OffersBuyAgain(TolvarItemDef.ItemData definition)
+    {
+        return definition.StackLimit > 1 && definition.Category != TolvarItemDef.ItemCategory.Gold
+               && definition.Category != TolvarItemDef.ItemCategory.SpecialUsable;
+    }
+
+    void ShowBuyAgain(ProductInfo product, TolvarItemDef.ItemData definition, Transform parent, float depth)
+    {
+        ItemInfo held = GameState.FindItem((uint)definition.Type);
+        string message = string.Format(GameState.GetText(BuyQuestionKey), product.Name) + LineBreak + GameState.GetText(OwnedKey) + " "
+                         + (held == null ? 0 : held.Count);
+        ModalDialogController dialog = Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(BuyAgainCaptionKey),
+                                              GameState.GetText(NoKey));
+        if (dialog == null)
+            return;
+        dialog.onFirstButton = OnBuyConfirmed;
+        dialog.userData = product;
+        dialog.SetModal(true);
+    }
+
+    public bool BuyLocally(ProductInfo product)
+    {
+        if (!CanBuy(product))
+            return false;
+        if (product.SecondPrice > 0)
+            GameState.SetSecondCurrency(GameState.GetSecondCurrency() - product.SecondPrice);
+        else if (product.ThirdPrice > 0)
+            GameState.SetThirdCurrency(GameState.GetThirdCurrency() - product.ThirdPrice);
+        else if (product.Price > 0)
+        {
+            GameState.SetCurrency(GameState.GetCurrency() - product.Price);
+            BookSpending(product);
+        }
+        else
+        {
+            GameLog.LogError("Shop product without a price: " + product.Name);
+            return false;
+        }
+        RefreshCurrencyLabels();
+        GrantGoods(product);
+        return true;
+    }
+
+    static void BookSpending(ProductInfo product)
+    {
+        StatInfo stats = GameState.GetStatBlock();
+        TolvarItemDef.ItemData definition = product.Goods.Count == 0 ? null : ShopCatalogue.Definition(product.Goods[0].Kind);
+        if (stats == null || definition == null)
+            return;
+        switch (definition.Category)
+        {
+        case TolvarItemDef.ItemCategory.HealthPotion:
+            stats.ShopSpendCategory7 = Saturated(stats.ShopSpendCategory7, product.Price);
+            break;
+        case TolvarItemDef.ItemCategory.EnergyPotion:
+            stats.ShopSpendCategory8 = Saturated(stats.ShopSpendCategory8, product.Price);
+            break;
+        case TolvarItemDef.ItemCategory.EnhanceMaterial:
+            stats.ShopSpendCategory9 = Saturated(stats.ShopSpendCategory9, product.Price);
+            break;
+        default:
+            stats.ShopSpendOther = Saturated(stats.ShopSpendOther, product.Price);
+            break;
+        }
+        GameState.MarkDirty();
+    }
+
+    static uint Saturated(uint value, uint amount)
+    {
+        return amount > uint.MaxValue - value ? uint.MaxValue : value + amount;
+    }
+
+    public void GrantGoods(ProductInfo product)
+    {
+        foreach (GoodsInfo goods in product.Goods)
+        {
+            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
+            if (definition == null)
+            {
+                GameLog.LogError("Shop goods without an item definition: " + goods.Kind);
+                continue;
+            }
+            if (goods.Kind == ShopCatalogue.SecondCurrencyGoods)
+                GameState.AddSecondCurrency(goods.Amount);
+            else if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
+                GameState.AddCurrency(goods.Amount);
+            else
+                GameState.AddItem(NewEntry(definition, goods), true);
+        }
+        RefreshCurrencyLabels();
+        GameState.SaveGame();
+    }
+
+    // What the server granted: equipment with its unique id, anything else a bare stack.
+    static ItemInfo GrantedEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
+    {
+        if (definition.IsEquipment())
+            return NewEntry(definition, goods);
+        return new ItemInfo { ItemType = goods.Kind, Count = goods.Amount };
+    }
+
+    // Equipment carries the server's unique id; anything else comes as a stack of the amount.
+    static ItemInfo NewEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
+    {
+        ItemInfo entry = CreateItemInfo(definition);
+        if (definition.IsEquipment())
+            entry.Serial = goods.Serial;
+        else
+            entry.Count = goods.Amount;
+        return entry;
+    }
+
+    public void OnProductBuyAnswer(ProductBuyAns answer)
+    {
+        // The screen may have closed while the answer was on its way.
+        if (this == null || answer == null)
+            return;
+        int waiting;
+        if (!awaitedAnswers.TryGetValue(answer.ProductId, out waiting) || waiting == 0)
+        {
+            GameLog.Log("Purchase answer for product " + answer.ProductId + " without a request: ignored");
+            return;
+        }
+        awaitedAnswers[answer.ProductId] = waiting - 1;
+        int result = (int)answer.Result;
+        if ((result == Success || result == SecondShort) && answer.SecondCurrency != GameState.GetSecondCurrency())
+            GameState.SetSecondCurrency(answer.SecondCurrency);
+        if ((result == Success || result == ThirdShort) && answer.ThirdCurrency != GameState.GetThirdCurrency())
+            GameState.SetThirdCurrency(answer.ThirdCurrency);
+        RefreshCurrencyLabels();
+        if (result != Success)
+        {
+            GameState.SaveGame();
+            ShowBuyError(result, answer.WaitSeconds);
+            UIPrefabFactory.Instance.CreatePanel(false);
+            return;
+        }
+        ProductInfo product = AnsweredProduct(answer.ProductId);
+        if (product != null && product.Price > 0)
+        {
+            uint balance = GameState.GetCurrency();
+            GameState.SetCurrency(balance > product.Price ? balance - product.Price : 0);
+        }
+        bool special;
+        bool isBox = product != null && IsBoxProduct(product, out special);
+        TolvarItemDef.ItemData first = null;
+        foreach (GoodsInfo goods in answer.Goods)
+        {
+            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
+            if (definition == null)
+            {
+                GameLog.LogError("Shop goods without an item definition: " + goods.Kind);
+                continue;
+            }
+            if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
+                GameState.AddCurrency(goods.Amount);
+            else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
+                GameState.AddItem(GrantedEntry(definition, goods), true);
+            if (first == null)
+                first = definition;
+            if (isBox)
+                break;
+        }
+        RefreshCurrencyLabels();
+        GameState.SaveGame();
+        if (!isBox && product != null && first != null)
+        {
+            TimedNotice notice = TimedNotice.Instance;
+            if (notice != null)
+                notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(first.Grade, product.Name, 1, false)), 1.0f);
+            if (OffersBuyAgain(first))
+                ShowBuyAgain(product, first, transform, -1.0f);
+        }
+        UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    // The product the answer names, from the server's list, else from the catalogue (the list is
+    // dropped when the screen closes); null when neither has it.
+    ProductInfo AnsweredProduct(uint productId)
+    {
+        if (productListAnswer != null)
+        {
+            ProductInfo listed = productListAnswer.Products.Find(p => p.ProductId == productId);
+            if (listed != null)
+                return listed;
+        }
+        foreach (ProductInfo product in catalogue.Products)
+            if (product.ProductId == productId)
+                return product;
+        return null;
+    }
+
+    public static bool IsBoxProduct(ProductInfo product, out bool special)
+    {
+        special = false;
+        if (product.Goods.Count != 1)
+            return false;
+        TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
+        if (definition == null)
+        {
+            GameLog.LogError("Shop goods without an item definition: " + product.Goods[0].Kind);
+            return false;
+        }
+        if (definition.Category != TolvarItemDef.ItemCategory.SpecialSingle)
+            return false;
+        special = product.Goods[0].Kind == BoxItem;
+        return true;
+    }
+
+    public void ShowBuyError(int result, uint seconds)
+    {
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        string title, message;
+        if (result == WaitResult)
+        {
+            uint hours = seconds / 3600, minutes = (seconds - hours * 3600) / 60;
+            title = GameState.GetText(NoticeTitleKey);
+            message = GameState.GetText(WaitKey) + string.Format(WaitFormat, hours, minutes);
+        }
+        else
+        {
+            title = GameState.GetText(ErrorTitleKey);
+            message = GameState.GetEnumText((BuyResult)result);
+        }
+        ModalDialogController dialog = Dialog(camera == null ? null : camera.transform, 2.0f, title, message, GameState.GetText(ConfirmKey), null);
+        if (dialog != null)
+            dialog.SetModal(true);
+    }
+}

@@ -1,0 +1,133 @@
+using System.Globalization;
+using qirn.Game;
+using VarurIzorov;
+
+// The screen's two sides, the bag on one and the shop on the other, and its lifecycle.
+public partial class ShopScreen
+{
+    // The panel target that opens the shop side, which is also the shop tab's caption key.
+    public const string ShopTarget = "shop_title";
+    const string InventoryTabKey = "item_detail";
+    const string StylePrefix = "[#A0A0A0]";
+    const string BagCountOpen = "";
+    const string BagCountFull = "[#FF4040]";
+    const string BagCountSeparator = " / ";
+    const string BagCountClose = "";
+    const string BagCountFullClose = "[#FFFFFF]";
+
+    public GameObject inventoryGroup;
+    public GameObject shopGroup;
+    public UIButton inventoryTab;
+    public UIButton shopTab;
+    public SpriteText bagCountLabel;
+    public SpriteText previewLabel;
+    public Component switchHiddenObject;
+    public bool inventoryVisited;
+
+    void Start()
+    {
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        if (previewLabel != null)
+            previewLabel.Text = "";
+        GameDataManager data = GameDataManager.Instance;
+        if (data != null && data.TargetPanelName == ShopTarget)
+            shopMode = true;
+        RefreshCurrencyLabels();
+        ClearProductList();
+        ApplyMode();
+    }
+
+    public void ApplyMode()
+    {
+        if (shopMode)
+        {
+            SetTab(inventoryTab, NormalState, InventoryTabKey, true);
+            SetTab(shopTab, DisabledState, ShopTarget, false);
+            SetShown(shopGroup, true);
+            SetShown(inventoryGroup, false);
+            OnCategoryTabA();
+            if (productListAnswer == null)
+            {
+                if (!productListTimedOut)
+                    UIPrefabFactory.Instance.CreatePanel(true);
+                else if (!unavailableNoticeShown)
+                    ShowShopUnavailableNotice();
+            }
+        }
+        else
+        {
+            inventoryVisited = true;
+            SetTab(inventoryTab, DisabledState, InventoryTabKey, false);
+            SetTab(shopTab, NormalState, ShopTarget, true);
+            SetShown(shopGroup, false);
+            SetShown(inventoryGroup, true);
+        }
+        if (switchHiddenObject != null)
+            switchHiddenObject.gameObject.SetActiveRecursively(false);
+        RefreshBagCount();
+        selectedProductButton = null;
+        pendingProduct = null;
+    }
+
+    // The open side's tab is the disabled one; the style prefix marks the closed one.
+    static void SetTab(UIButton tab, int state, string key, bool styled)
+    {
+        if (tab == null)
+            return;
+        tab.SetButtonState(state);
+        tab.Text = (styled ? StylePrefix : "") + GameState.GetText(key);
+    }
+
+    static void SetShown(GameObject part, bool shown)
+    {
+        if (part != null)
+            part.SetActiveRecursively(shown);
+    }
+
+    public void OnShopTab()
+    {
+        if (shopMode)
+            return;
+        shopMode = true;
+        ApplyMode();
+    }
+
+    public void OnInventoryTab()
+    {
+        if (!shopMode)
+            return;
+        shopMode = false;
+        ApplyMode();
+    }
+
+    public void RefreshBagCount()
+    {
+        if (bagCountLabel != null)
+            bagCountLabel.Text = BagCountText();
+    }
+
+    public static string BagCountText()
+    {
+        CharacterSave character = GameState.GetCurrentCharacter();
+        int count = character == null ? 0 : character.Items.Count;
+        uint capacity = GameState.GetInventorySize();
+        bool full = count >= capacity;
+        return (full ? BagCountFull : BagCountOpen) + count.ToString(CultureInfo.InvariantCulture) + BagCountSeparator
+               + capacity.ToString(CultureInfo.InvariantCulture) + (full ? BagCountFullClose : BagCountClose);
+    }
+
+    public void OnNoOpButton()
+    {
+    }
+
+    void OnDestroy()
+    {
+        CharacterSave character = GameState.GetCurrentCharacter();
+        if (inventoryVisited && character != null && character.NewItems.Count > 0)
+        {
+            character.NewItems.Clear();
+            GameState.MarkDirty();
+        }
+        GameState.SaveGame();
+    }
+}

@@ -1,0 +1,157 @@
+using NUnit.Framework;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+
+namespace Morvask.Screens.RootTests
+{
+    // The character creation panel's name weights, its refusals and the record it makes.
+    [TestFixture]
+    public class CharacterCreateScreenTests : RootFixture
+    {
+        [TestCase("Arin", 4)]
+        [TestCase("Abcdefghij", 10)]
+        [TestCase("Abc", 3)]
+        [TestCase("Abcdefghijk", 11)]
+        [TestCase("하나", 4)]
+        [TestCase("하나둘셋넷", 10)]
+        [TestCase("하나둘셋넷다", 12)]
+        [TestCase("ab하", 4)]
+        [TestCase("A7", 2)]
+        [TestCase("Ar in", -1)]
+        [TestCase("Arin!", -1)]
+        [TestCase("Ⅻab", -1)]
+        public void ANameWeighsOneForAsciiAndTwoForOtherLetters(string name, int weight)
+        {
+            Assert.AreEqual(weight, CharacterCreateScreen.ValidateName(name));
+        }
+
+        CharacterCreateScreen m_Screen;
+
+        UITextField MakeField(Transform parent)
+        {
+            var gameObject = Keep(new GameObject("Name Field"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.parent = parent;
+            gameObject.active = false;
+            var field = (UITextField)gameObject.AddComponent(typeof(UITextField));
+            field.states[0].frames = new[] { UIKitPlayer.Cell("panel") };
+            field.states[1].frames = new[] { UIKitPlayer.Cell("knob") };
+            field.width = 160;
+            field.height = 30;
+            gameObject.active = true;
+            field.SetMaterial(UIKitPlayer.Atlas);
+            field.Start();
+            return field;
+        }
+
+        UIButton Child(string name, Transform parent, bool marked)
+        {
+            UIButton button = MakeButton(name, new Vector3(0, -100, 0));
+            button.transform.parent = parent;
+            if (marked)
+                Keep(new GameObject(CharacterCreateScreen.SelectionMark)).transform.parent = button.transform;
+            return button;
+        }
+
+        [SetUp]
+        public void MakeThePanel()
+        {
+            GameState.DeleteCharacter(2);
+            var root = Keep(new GameObject("Create"));
+            root.active = false;
+            m_Screen = (CharacterCreateScreen)root.AddComponent(typeof(CharacterCreateScreen));
+            Transform t = root.transform;
+            m_Screen.namePanel = Keep(new GameObject("Name Panel")).transform;
+            m_Screen.namePanel.parent = t;
+            m_Screen.nameField = MakeField(m_Screen.namePanel);
+            m_Screen.descriptionControl = Child("Description", t, false);
+            m_Screen.kindOneButton = Child("Kind One", t, true);
+            m_Screen.kindTwoButton = Child("Kind Two", t, true);
+            m_Screen.nextButton = Child("Next", t, false);
+            m_Screen.titleLabel = MakeText("Title", t);
+            m_Screen.createButton = Child("Create", t, false);
+            m_Screen.slot = 2;
+            root.active = true;
+            UIKitPlayer.Run(1);
+        }
+
+        [TearDown]
+        public void RemoveTheCharacter()
+        {
+            GameState.DeleteCharacter(2);
+        }
+
+        static bool Marked(UIButton button)
+        {
+            return button.transform.Find(CharacterCreateScreen.SelectionMark).gameObject.active;
+        }
+
+        [Test]
+        public void TheFirstKindIsChosenAndTheSecondShowsOnlyItsDescription()
+        {
+            Assert.AreEqual(1, m_Screen.selectedKind);
+            Assert.IsTrue(Marked(m_Screen.kindOneButton) && !Marked(m_Screen.kindTwoButton));
+            Assert.IsFalse(m_Screen.namePanel.gameObject.active);
+            m_Screen.OnKindTwoButton();
+            Assert.AreEqual(2, m_Screen.selectedKind);
+            Assert.IsFalse(m_Screen.nextButton.gameObject.active, "the second kind cannot be created");
+            Assert.IsTrue(Marked(m_Screen.kindTwoButton) && !Marked(m_Screen.kindOneButton));
+            StringAssert.StartsWith(SpriteText.ColorTag(Color.yellow), m_Screen.descriptionControl.Text);
+            m_Screen.OnKindOneButton();
+            Assert.IsTrue(m_Screen.nextButton.gameObject.active);
+            m_Screen.OnNextButton();
+            Assert.IsTrue(m_Screen.namePanel.gameObject.active, "the next button opens the name entry");
+            m_Screen.OnNextButton();
+            Assert.IsFalse(m_Screen.namePanel.gameObject.active, "and cancels it");
+        }
+
+        [TestCase("Ar in", "char_name_invalid")]
+        [TestCase("Abc", "char_name_rule")]
+        [TestCase("Abcdefghijk", "char_name_rule")]
+        public void ARefusedNameShowsWhyAndCreatesNothing(string name, string messageKey)
+        {
+            m_Screen.OnNextButton();
+            m_Screen.nameField.Text = name;
+            m_Screen.OnCreateButton();
+            ModalDialogController dialog = UnityObjects.FindShown();
+            Keep(dialog.gameObject);
+            Assert.AreEqual(GameState.GetText(messageKey), dialog.messageText.Text);
+            Assert.AreEqual(ModalDialogController.FirstButtonFlag, dialog.buttonFlags);
+            Assert.IsNull(GameState.FindCharacter(2));
+            dialog.OnFirstButton();
+        }
+
+        [Test]
+        public void AGoodNameMakesTheCharacterInTheChosenSlotSelectedAndSaved()
+        {
+            m_Screen.OnNextButton();
+            m_Screen.nameField.Text = "Arin7";
+            m_Screen.OnCreateButton();
+            qirn.Game.CharacterSave made = GameState.FindCharacter(2);
+            Assert.IsNotNull(made);
+            Assert.AreEqual("Arin7", made.Name);
+            Assert.AreEqual((uint)TolvarRaceContext.eRaceID.R_Warrior, made.Kind);
+            Assert.AreSame(made, GameState.GetCurrentCharacter());
+            Assert.IsFalse(m_Screen.namePanel.gameObject.active);
+            Assert.IsFalse(GameState.IsDirty(), "saved");
+        }
+
+        [Test]
+        public void AFirstTimePlayerSeesTheNextButtonBlink()
+        {
+            Assert.AreEqual(0, GameState.GetProgressCounter());
+            int[] states = new int[4];
+            UIKitPlayer.Run(7);
+            for (int i = 0; i < states.Length; ++i)
+            {
+                states[i] = m_Screen.nextButton.CurrentState;
+                UIKitPlayer.Run(15);
+            }
+            CollectionAssert.AreEqual(new[] { 2, 0, 2, 0 }, states, "0.3 s on, 0.3 s off");
+            m_Screen.OnNextButton();
+            int held = m_Screen.nextButton.CurrentState;
+            UIKitPlayer.Run(15);
+            Assert.AreEqual(held, m_Screen.nextButton.CurrentState, "a press stops the blinking");
+        }
+    }
+}

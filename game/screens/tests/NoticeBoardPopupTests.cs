@@ -1,0 +1,58 @@
+using System;
+using System.Diagnostics;
+using NUnit.Framework;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+using Ziruz.Testing;
+
+namespace Morvask.Screens.RootTests
+{
+    // The notice board over the account server's login texts, the session logged in on the game
+    // server.
+    [TestFixture]
+    public class NoticeBoardPopupTests : RootFixture
+    {
+        [Test]
+        public void TheServersNoticesAreNumberedShownOnceAndOnlyATapOnThePopupClosesIt()
+        {
+            using (var server = new GameServerProcess())
+            {
+                var net = (NetManager)Keep(new GameObject("Network")).AddComponent(typeof(NetManager));
+                net.ReadServerList("1,server_asia,127.0.0.1\r\n");
+                GameState.SetSavedSelection(0);
+                var holder = Keep(new GameObject("Session"));
+                holder.active = false;
+                var session = (ServerSession)holder.AddComponent(typeof(ServerSession));
+                session.Port = server.AccountPort;
+                holder.active = true;
+
+                var root = Keep(new GameObject("Notice Board"));
+                root.active = false;
+                var popup = (NoticeBoardPopup)root.AddComponent(typeof(NoticeBoardPopup));
+                popup.titleLabel = MakeText("Title", root.transform);
+                popup.bodyLabel = MakeText("Body", root.transform);
+                Transform content = Keep(new GameObject("Content")).transform;
+                content.parent = root.transform;
+                popup.content = content;
+                NoticeBoardPopup.Shown = false;
+                popup.Show();
+                Assert.IsTrue(root.active);
+                // The bound only ends a run that hangs: a loaded machine may take seconds to log in.
+                var clock = Stopwatch.StartNew();
+                while (!NoticeBoardPopup.Shown && clock.Elapsed < TimeSpan.FromSeconds(60))
+                    PlayerProbe.RunFrames(1, 0.01f);
+                Assert.IsTrue(NoticeBoardPopup.Shown, "shown after the login");
+                Assert.AreEqual("1. notice_welcome\n2. notice_maintenance\n", popup.bodyLabel.Text);
+                Assert.IsTrue(UIRootController.blocker.active && popup.content.gameObject.active);
+
+                popup.OnObjectTapped(content);
+                Assert.IsTrue(root.active, "a tap elsewhere leaves it open");
+                popup.OnObjectTapped(root.transform);
+                Assert.IsFalse(root.active || UIRootController.blocker.active);
+                popup.Show();
+                Assert.IsFalse(root.active, "once a run");
+                session.Disconnect();
+            }
+        }
+    }
+}

@@ -1,0 +1,285 @@
+using System;
+using System.Diagnostics;
+using System.Linq;
+using System.Text.RegularExpressions;
+using NUnit.Framework;
+using qirn.Game;
+using qirn.Shop;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+using Ziruz.Testing;
+using eRaceID = TolvarRaceContext.eRaceID;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.Screens.RootTests
+{
+    // Buying in the three currencies: the first on the device, the others against the game server,
+    // whose records must agree with the save after each purchase.
+    [TestFixture]
+    public class ShopBuyingTests : RootFixture
+    {
+        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001;
+
+        ShopScreen m_Shop;
+        ServerSession m_Session;
+
+        [SetUp]
+        public void MakeTheShop()
+        {
+            // No server chosen: the session connects when the shop asks, not on its own.
+            GameState.SetSavedSelection(-1);
+            foreach (ModalDialogController left in UnityObjects<ModalDialogController>())
+                if (left.gameObject != m_Dialog)
+                    Object.DestroyImmediate(left.gameObject);
+            GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
+            GameState.SelectCharacter(1);
+            GameState.SetCurrency(0);
+            GameState.SetSecondCurrency(0);
+            GameState.SetThirdCurrency(0);
+            m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
+        }
+
+        [TearDown]
+        public void RemoveTheCharacter()
+        {
+            if (m_Session != null)
+                m_Session.Disconnect();
+            m_Session = null;
+            GameState.DeleteCharacter(1);
+        }
+
+        static string State(uint second, uint third)
+        {
+            return string.Format("{{\"accounts\": {{}}, \"rankings\": {{}}, \"next_connection\": 1, \"devices\": {{\"{0}\": "
+                                     + "{{\"second_currency\": {1}, \"third_currency\": {2}, \"currency\": 0, \"characters\": {{}}, "
+                                     + "\"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1}}}}}}",
+                                 GameState.GetDeviceId(), second, third);
+        }
+
+        void RunUntil(Func<bool> condition, string what)
+        {
+            var clock = Stopwatch.StartNew();
+            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
+                PlayerProbe.RunFrames(1, UIKitPlayer.kFrame);
+            Assert.IsTrue(condition(), what);
+        }
+
+        // Logs in to the server and takes its product list into the shop.
+        ServerSession Connect(GameServerProcess server)
+        {
+            var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
+            session.Port = server.AccountPort;
+            m_Session = session;
+            UIKitPlayer.Run(1);
+            m_Shop.RequestProducts();
+            RunUntil(() => m_Shop.productListAnswer != null, "the server's product list");
+            return session;
+        }
+
+        ProductInfo Product(uint id)
+        {
+            return m_Shop.Catalogue.Products.Single(p => p.ProductId == id);
+        }
+
+        static ModalDialogController[] Dialogs()
+        {
+            return UnityObjects<ModalDialogController>().Where(d => d.IsShown).ToArray();
+        }
+
+        static T[] UnityObjects<T>() where T : Object
+        {
+            return Object.FindObjectsOfType(typeof(T)).Cast<T>().ToArray();
+        }
+
+        static int ServerBalance(GameServerProcess server, string currency)
+        {
+            // The test's server knows the one device only.
+            Match amount = Regex.Match(server.State, "\"" + currency + "\": ([0-9]+)");
+            Assert.IsTrue(amount.Success, currency + " in the server's state");
+            return int.Parse(amount.Groups[1].Value);
+        }
+
+        [TestCase(SilverBox, 30u, 0u, 1, 10u, 0u, TestName = "the second currency pays a box")]
+        [TestCase(GoldBox, 0u, 7u, 1, 0u, 2u, TestName = "the third currency pays a box")]
+        [TestCase(SilverBox, 19u, 0u, 3, 19u, 0u, TestName = "too little second currency")]
+        [TestCase(GoldBox, 0u, 4u, 8, 0u, 4u, TestName = "too little third currency")]
+        public void AServerPurchaseLeavesTheSaveAndTheServerAgreeing(uint productId, uint second, uint third, int result,
+                                                                     uint secondAfter, uint thirdAfter)
+        {
+            using (var server = new GameServerProcess(State(second, third)))
+            {
+                Connect(server);
+                Assert.AreEqual(second, GameState.GetSecondCurrency(), "the list brings the server's balances");
+                Assert.AreEqual(third, GameState.GetThirdCurrency());
+                int itemsBefore = GameState.GetCurrentCharacter().Items.Count;
+                m_Shop.pendingProduct = Product(productId);
+                m_Shop.BuyPendingProduct();
+                Assert.IsTrue(m_Shop.AwaitingAnswer);
+                RunUntil(() => !m_Shop.AwaitingAnswer, "the purchase answer");
+                Assert.AreEqual(secondAfter, GameState.GetSecondCurrency());
+                Assert.AreEqual(thirdAfter, GameState.GetThirdCurrency());
+                Assert.AreEqual(secondAfter, (uint)ServerBalance(server, "second_currency"));
+                Assert.AreEqual(thirdAfter, (uint)ServerBalance(server, "third_currency"));
+                ItemInfo box = GameState.FindItem(productId == SilverBox ? 900010u : 900011u);
+                if (result == 1)
+                {
+                    Assert.IsNotNull(box, "the box is granted");
+                    Assert.AreEqual(itemsBefore + 1, GameState.GetCurrentCharacter().Items.Count);
+                    Assert.IsEmpty(Dialogs());
+                }
+                else
+                {
+                    Assert.IsNull(box, "a refused purchase grants nothing");
+                    Assert.AreEqual(1, Dialogs().Length, "the refusal is shown");
+                }
+            }
+        }
+
+        [Test]
+        public void AnAnswerThatArrivesTwiceGrantsOnce()
+        {
+            using (var server = new GameServerProcess(State(50, 0)))
+            {
+                Connect(server);
+                m_Shop.pendingProduct = Product(SilverBox);
+                m_Shop.BuyPendingProduct();
+                uint startCurrency = GameState.GetCurrency();
+                RunUntil(() => !m_Shop.AwaitingAnswer, "the box");
+                var resend = new ProductBuyAns { ProductId = SilverBox, Result = BuyResult.Value1, SecondCurrency = 30 };
+                resend.Goods.Add(new GoodsInfo { Kind = ShopCatalogue.FirstCurrencyGoods, Amount = 500 });
+                m_Shop.OnProductBuyAnswer(resend);
+                Assert.AreEqual(startCurrency, GameState.GetCurrency(), "no request was waiting for it");
+                Assert.AreEqual(1u, GameState.FindItem(900010).Count);
+                Assert.AreEqual(30u, GameState.GetSecondCurrency());
+                Assert.AreEqual(30, ServerBalance(server, "second_currency"));
+            }
+        }
+
+        [Test]
+        public void AnAnswerForAClosedShopIsDropped()
+        {
+            using (var server = new GameServerProcess(State(50, 0)))
+            {
+                Connect(server);
+                m_Shop.pendingProduct = Product(SilverBox);
+                m_Shop.BuyPendingProduct();
+                Object.Destroy(m_Shop.gameObject);
+                RunUntil(() => ServerBalance(server, "second_currency") == 30, "the server took the price");
+                UIKitPlayer.Run(5);
+                Assert.IsNull(GameState.FindItem(900010), "nothing is granted to a closed shop");
+            }
+        }
+
+        [Test]
+        public void TheFirstCurrencyPaysOnTheDeviceWithItsFixedPriceAndItsSpending()
+        {
+            m_Shop.Catalogue.AddProducts(new[] { LocalPotion() }, true);
+            ProductInfo potion = Product(Potion);
+            Assert.AreEqual(150u, potion.Price, "the potion's price is fixed");
+
+            GameState.SetCurrency(149);
+            Assert.IsFalse(m_Shop.BuyLocally(potion));
+            Assert.AreEqual(149u, GameState.GetCurrency(), "nothing is paid");
+            Assert.AreEqual(1, Dialogs().Length);
+            Dialogs()[0].OnFirstButton();
+
+            GameState.SetCurrency(200);
+            uint spent = GameState.GetStatBlock().ShopSpendCategory7;
+            Assert.IsTrue(m_Shop.BuyLocally(potion));
+            Assert.AreEqual(50u, GameState.GetCurrency());
+            Assert.AreEqual(5u, GameState.FindItem(900001).Count);
+            Assert.AreEqual(spent + 150, GameState.GetStatBlock().ShopSpendCategory7);
+
+            GameState.SetCurrency(1000);
+            Assert.IsFalse(m_Shop.BuyLocally(potion), "a full stack takes no more");
+            Assert.AreEqual(1000u, GameState.GetCurrency());
+            Assert.AreEqual(5u, GameState.FindItem(900001).Count);
+            Assert.AreEqual(1, Dialogs().Length, "the stack-full notice");
+        }
+
+        [Test]
+        public void AProductPricedInTwoCurrenciesNeedsBothAndPaysTheSecondOnly()
+        {
+            var product = new ProductInfo { ProductId = 7, Name = "p", Price = 100, SecondPrice = 10 };
+            product.Goods.Add(new GoodsInfo { Kind = 900020, Amount = 1 });
+            GameState.SetCurrency(99);
+            GameState.SetSecondCurrency(10);
+            Assert.IsFalse(m_Shop.CanBuy(product), "the first currency is short");
+            Dialogs()[0].OnFirstButton();
+            GameState.SetCurrency(100);
+            Assert.IsTrue(m_Shop.BuyLocally(product));
+            Assert.AreEqual(100u, GameState.GetCurrency());
+            Assert.AreEqual(0u, GameState.GetSecondCurrency());
+        }
+
+        [Test]
+        public void TheBuyButtonConfirmsPaysAfterAMomentAndOffersToBuyAgain()
+        {
+            m_Shop.Catalogue.AddProducts(new[] { LocalPotion() }, true);
+            UIButton row = MakeButton("Row", Vector3.zero), selected = MakeButton("Selected", Vector3.zero);
+            row.Payload = Product(Potion);
+            selected.Payload = row;
+            m_Shop.selectedProductButton = selected;
+            GameState.SetCurrency(400);
+            m_Shop.OnBuyButton();
+            Assert.IsEmpty(Dialogs(), "only on the shop side");
+            m_Shop.shopMode = true;
+            m_Shop.OnBuyButton();
+            Assert.AreEqual(1, Dialogs().Length, "the question");
+            Dialogs()[0].OnFirstButton();
+            Assert.AreEqual(400u, GameState.GetCurrency(), "not at once");
+            UIKitPlayer.Run(10);
+            Assert.AreEqual(250u, GameState.GetCurrency());
+            Assert.AreEqual(5u, GameState.FindItem(900001).Count);
+            ModalDialogController again = Dialogs().Single();
+            StringAssert.Contains("5", again.messageText.Text, "the owned count");
+            Assert.AreSame(Product(Potion), again.userData);
+        }
+
+        [TestCase(10, 7260u, "2:01")]
+        [TestCase(10, 59u, "0:00")]
+        [TestCase(2, 0u, "Value2")]
+        public void ARefusalSaysWhyOrHowLongToWait(int result, uint seconds, string shown)
+        {
+            m_Shop.ShowBuyError(result, seconds);
+            StringAssert.Contains(shown, Dialogs().Single().messageText.Text);
+        }
+
+        [Test]
+        public void ABoxOpenedOnTheDeviceGivesCurrencyOrEquipmentOfTheCharactersClass()
+        {
+            var silver = new ProductInfo { ProductId = 9, Name = "box" };
+            silver.Goods.Add(new GoodsInfo { Kind = 900010, Amount = 1 });
+            var gold = new ProductInfo { ProductId = 10, Name = "box" };
+            gold.Goods.Add(new GoodsInfo { Kind = 900011, Amount = 1 });
+            var items = GameState.GetCurrentCharacter().Items;
+            int kind = (int)GameState.GetCharacterKind();
+            for (int i = 0; i < 30; i++)
+            {
+                uint currency = GameState.GetCurrency();
+                int count = items.Count;
+                Assert.IsTrue(m_Shop.OpenBoxLocally(i % 2 == 0 ? silver : gold));
+                uint gained = GameState.GetCurrency() - currency;
+                if (items.Count == count)
+                {
+                    Assert.AreEqual(0, i % 2, "the gold box always gives equipment");
+                    Assert.That(gained >= 1000 && gained <= 4900 && gained % 100 == 0, "currency in steps of 100: " + gained);
+                    continue;
+                }
+                Assert.AreEqual(0u, gained);
+                TolvarItemDef.ItemData item = ItemDataTable.GetItemData((TolvarItemDef.ItemType)items[items.Count - 1].ItemType);
+                Assert.IsTrue(item.IsEquipment());
+                Assert.AreEqual(kind, item.Requirement.CharacterKind);
+            }
+            var potion = LocalPotion();
+            Assert.IsFalse(m_Shop.OpenBoxLocally(potion), "not a box");
+        }
+
+        static ProductInfo LocalPotion()
+        {
+            var product = new ProductInfo { ProductId = Potion, Name = "product_potion", Price = 100 };
+            product.Goods.Add(new GoodsInfo { Kind = 900001, Amount = 5 });
+            return product;
+        }
+    }
+}
