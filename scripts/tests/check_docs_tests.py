@@ -17,6 +17,7 @@ FILES = {
     "game/data/Harbour.cs": "class HarbourWalker {}\n",
     "tools/packer/Mesh.cpp": 'const char* keys[] = {"mesh", "name", "primitive", "id", "class", "fields"};\n',
     "scripts/tidy.sh": "#!/bin/sh\necho tidy\n",
+    "game/net/server/gameserver.py": "print('usage: gameserver.py [--state STATE]')\n",
     "build/morvask": "#!/bin/sh\nprintf 'Usage: morvask [options]\\n  --frames N  end after N frames\\n"
                      "  --help      show this text\\n'\n",
     "README.md": """# Demo
@@ -54,6 +55,8 @@ STALE = [
     ("README.md", "build/morvask --frames 2", "build/morvask --frame 2", "morvask has no option --frame"),
     ("README.md", "scripts/tidy.sh &&", "scripts/neat.sh &&", "scripts/neat.sh is not an executable script"),
     ("README.md", "build/morvask --frames 2", "build/player --frames 2", "the build makes no program build/player"),
+    ("README.md", "build/morvask --frames 2", "build/morvask --frames 2 && gameserver.py --stat x",
+     "gameserver.py has no option --stat"),
     ("README.md", "build/morvask --help\n", "build/morvask --frames -1 --help; false\n", "failed"),
     ("README.md", "(docs/page.md#", "(docs/pages.md#", "the link docs/pages.md leads nowhere"),
     ("README.md", "#how-to-walk", "#how-to-run", "names no heading there"),
