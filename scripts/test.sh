@@ -4,7 +4,7 @@
 # links each library alone, compiles the benchmarks without running them, runs each fuzz target
 # briefly and runs the managed tests labelled "sanitized" in a sanitized host), the threaded ones
 # under ThreadSanitizer too (build-tsan/); every managed test runs in its host from the plain build
-# (build/).
+# (build/). Last, the docs are checked against the repository and the player built there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -35,4 +35,6 @@ ctest --test-dir build-sanitize "${run[@]}" -LE managed || status=1
 ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
 ctest --test-dir build-tsan "${run[@]}" -L threads || status=1
 ctest --test-dir build "${run[@]}" -L managed || status=1
+# The docs against the repository: the player's options, the scripts and files they name.
+scripts/check-docs.sh build || status=1
 exit $status

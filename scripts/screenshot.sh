@@ -1,0 +1,37 @@
+#!/bin/sh
+# Draws the README's pictures of the game with the player, headless, into docs/images/:
+# - title.png: what the player shows as it is started, 200 frames into the title scene (past its
+#   splash images, which take 2.3 seconds, at up to 60 frames a second);
+# - harbour.png: the demo's harbour (MORVASK_LEVEL=Harbour) on its first frame.
+# With --check it draws them beside the player in the build folder instead and fails unless each
+# committed picture is what the player draws: within 8 of 255 in every channel on 99 % of the pixels
+# (a level's first frame has a fixed time, but the particles' seeds are not fixed).
+# Usage: scripts/screenshot.sh [--check] [<morvask>]   (default: build/morvask)
+set -eu
+cd "$(dirname "$0")/.."
+check=
+if [ "${1:-}" = --check ]; then check=1; shift; fi
+program=${1:-build/morvask}
+[ -x "$program" ] || { echo "screenshot.sh: no player at $program (scripts/build.sh builds it)"; exit 1; }
+status=0
+# <picture> <frames> [<level>]
+draw() {
+  picture=docs/images/$1.png
+  shot=$picture
+  [ -z "$check" ] || shot=$(dirname "$program")/readme-$1.png
+  rm -f "$shot"
+  if ! out=$(env -u DISPLAY -u WAYLAND_DISPLAY ${3:+MORVASK_LEVEL="$3"} "$program" --headless --frames "$2" \
+             --screenshot "$shot" 2>&1); then
+    echo "$out"
+    echo "screenshot.sh: the player failed drawing $picture"
+    status=1
+  elif [ -z "$check" ]; then
+    echo "Wrote $picture"
+  elif ! python3 Classes/tests/screenshot_png.py "$shot" "$picture" 8 0.99; then
+    echo "screenshot.sh: $picture is not what the player draws; scripts/screenshot.sh draws it again"
+    status=1
+  fi
+}
+draw title 200
+draw harbour 1 Harbour
+exit $status
