@@ -124,6 +124,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
                 label.Clipped = value;
             ForEachLayer(s => s.ClipOn = value);
             FitCollider();
+            ForEachCompanion(s => s.ClipOn = value);
         }
     }
 
@@ -139,6 +140,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
                 label.ClippingRect = value;
             ForEachLayer(s => s.ClipArea = value);
             FitCollider();
+            ForEachCompanion(s => s.ClipArea = value);
         }
     }
 
@@ -151,6 +153,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             label.Unclip();
         ForEachLayer(s => s.ClearClip());
         FitCollider();
+        ForEachCompanion(s => s.ClearClip());
     }
 
     public override void Uncut() { base.Uncut(); ForEachLayer(s => s.Uncut()); }
@@ -167,6 +170,16 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             if (group != null)
                 foreach (SpriteRoot sprite in group)
                     act(sprite);
+    }
+
+    // Sprites a control builds beside itself (a remainder bar, a knob): they take its tint, hiding,
+    // clipping and container, after the control's own parts.
+    protected virtual void ForEachCompanion(System.Action<SpriteRoot> act) {}
+
+    public override void SetTint(Color c)
+    {
+        base.SetTint(c);
+        ForEachCompanion(s => s.SetTint(c));
     }
 
     // A hidden control keeps no collider extent, and gets back exactly what it had.
@@ -196,6 +209,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             label.Hide(hide);
         if (!hide)
             FitCollider();
+        ForEachCompanion(s => s.SetHidden(hide));
     }
 
     public override void CopyFrom(SpriteRoot s)
@@ -377,6 +391,14 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         get { return container; }
         set
         {
+            IChildContainer old = container;
+            if (value != old)
+            {
+                if (old != null && UIManager.IsAlive(old))
+                    ForEachCompanion(s => old.DetachChild(s.gameObject));
+                if (value != null)
+                    ForEachCompanion(s => value.AttachChild(s.gameObject));
+            }
             if (container != null && UIManager.IsAlive(container))
                 ForEachMember(container.DetachChild);
             if (value != null)
