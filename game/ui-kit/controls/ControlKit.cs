@@ -9,6 +9,17 @@ public static class ControlKit
     // The component name that marks an ancestor as a nearer container.
     public const string ContainerTypeName = "IChildContainer";
 
+    // Every transition of every state's set; a set or list left empty is skipped.
+    public static void ForEachTransition(KitTransitionList[] sets, System.Action<KitTransition> act)
+    {
+        if (sets == null)
+            return;
+        foreach (KitTransitionList set in sets)
+            if (set != null && set.list != null)
+                foreach (KitTransition t in set.list)
+                    act(t);
+    }
+
     // Walks up from the object's parent: the container's own transform accepts, a nearer container
     // refuses.
     public static bool FindsContainer(Transform start, IChildContainer container)

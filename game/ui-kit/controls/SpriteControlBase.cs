@@ -222,8 +222,17 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     public virtual string Text
     {
         get { return labelText; }
-        set { SetLabelText(value); }
+        set
+        {
+            bool hadLabel = label != null;
+            SetLabelText(value);
+            if (LabelJoinsTransitions && !hadLabel && label != null && Application.isPlaying)
+                ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
+        }
     }
+
+    // A label made after start joins every state's transitions, so it animates with the control.
+    protected virtual bool LabelJoinsTransitions { get { return false; } }
 
     protected void SetLabelText(string value)
     {

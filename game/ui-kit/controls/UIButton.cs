@@ -110,25 +110,7 @@ public class UIButton : SpriteControlBase, INotifyButton
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
-
-    protected void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     // The idle state's first frame is what a new button shows.
     public override void Start()
@@ -145,7 +127,7 @@ public class UIButton : SpriteControlBase, INotifyButton
         if (Application.isPlaying)
         {
             layerSets = new[] { overlaySprites };
-            ForEachTransition(t =>
+            ControlKit.ForEachTransition(stateTransitions, t =>
             {
                 t.MainSubject = gameObject;
                 if (label != null)

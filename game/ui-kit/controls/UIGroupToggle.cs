@@ -116,25 +116,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
-
-    void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     int StateOf(bool on)
     {
@@ -163,7 +145,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         ApplyTextureOffset(toggleState);
         if (Application.isPlaying)
         {
-            ForEachTransition(t =>
+            ControlKit.ForEachTransition(stateTransitions, t =>
             {
                 t.MainSubject = gameObject;
                 if (label != null)

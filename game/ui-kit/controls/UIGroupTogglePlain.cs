@@ -75,25 +75,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
-
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     int StateOf(bool on)
     {
@@ -112,7 +94,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
         toggleState = StateOf(value);
         if (Application.isPlaying)
         {
-            ForEachTransition(t =>
+            ControlKit.ForEachTransition(stateTransitions, t =>
             {
                 t.MainSubject = gameObject;
                 if (label != null)

@@ -59,25 +59,7 @@ public class UIPlainButton : PlainControlBase
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
-
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Start()
     {
@@ -87,7 +69,7 @@ public class UIPlainButton : PlainControlBase
         base.Start();
         if (!Application.isPlaying)
             return;
-        ForEachTransition(t =>
+        ControlKit.ForEachTransition(stateTransitions, t =>
         {
             t.MainSubject = gameObject;
             if (label != null)

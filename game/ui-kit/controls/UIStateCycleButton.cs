@@ -68,19 +68,7 @@ public class UIStateCycleButton : SpriteControlBase
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                foreach (KitTransitionList set in stateTransitions)
-                    foreach (KitTransition t in set.list)
-                        t.AddSubSubject(label.gameObject);
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Awake()
     {

@@ -65,19 +65,7 @@ public class UIStateCycleButtonPlain : PlainControlBase
                    : null;
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                foreach (KitTransitionList set in stateTransitions)
-                    foreach (KitTransition t in set.list)
-                        t.AddSubSubject(label.gameObject);
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Awake()
     {
