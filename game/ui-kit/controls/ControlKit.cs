@@ -9,6 +9,15 @@ public static class ControlKit
     // The component name that marks an ancestor as a nearer container.
     public const string ContainerTypeName = "IChildContainer";
 
+    // A new object at the given place carrying a fresh T, as every control's Create makes it.
+    public static T Create<T>(string name, Vector3 position, Quaternion rotation) where T : Component
+    {
+        var gameObject = new GameObject(name);
+        gameObject.transform.position = position;
+        gameObject.transform.rotation = rotation;
+        return (T)gameObject.AddComponent(typeof(T));
+    }
+
     // Every transition of every state's set; a set or list left empty is skipped.
     public static void ForEachTransition(KitTransitionList[] sets, System.Action<KitTransition> act)
     {

@@ -69,10 +69,7 @@ public class UIButton : SpriteControlBase, INotifyButton
 
     public static UIButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIButton)gameObject.AddComponent(typeof(UIButton));
+        return ControlKit.Create<UIButton>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }

@@ -69,10 +69,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     public static UIGroupToggle Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIGroupToggle)gameObject.AddComponent(typeof(UIGroupToggle));
+        return ControlKit.Create<UIGroupToggle>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }

@@ -38,10 +38,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
 
     public static UIGroupTogglePlain Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIGroupTogglePlain)gameObject.AddComponent(typeof(UIGroupTogglePlain));
+        return ControlKit.Create<UIGroupTogglePlain>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return stateNames; } }

@@ -19,10 +19,7 @@ public class UIListEntry : UIButton, IUIListObject
 
     public new static UIListEntry Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIListEntry)gameObject.AddComponent(typeof(UIListEntry));
+        return ControlKit.Create<UIListEntry>(name, position, rotation);
     }
 
     public bool HoldsControls { get { return false; } }

@@ -21,10 +21,7 @@ public class UIMeterBar : SpriteControlBase
 
     public static UIMeterBar Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIMeterBar)gameObject.AddComponent(typeof(UIMeterBar));
+        return ControlKit.Create<UIMeterBar>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }

@@ -29,10 +29,7 @@ public class UIPlainButton : PlainControlBase
 
     public static UIPlainButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIPlainButton)gameObject.AddComponent(typeof(UIPlainButton));
+        return ControlKit.Create<UIPlainButton>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return stateNames; } }

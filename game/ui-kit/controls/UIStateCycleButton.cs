@@ -37,10 +37,7 @@ public class UIStateCycleButton : SpriteControlBase
 
     public static UIStateCycleButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIStateCycleButton)gameObject.AddComponent(typeof(UIStateCycleButton));
+        return ControlKit.Create<UIStateCycleButton>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }

@@ -27,10 +27,7 @@ public class UIStateCycleButtonPlain : PlainControlBase
 
     public static UIStateCycleButtonPlain Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIStateCycleButtonPlain)gameObject.AddComponent(typeof(UIStateCycleButtonPlain));
+        return ControlKit.Create<UIStateCycleButtonPlain>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return stateNames; } }

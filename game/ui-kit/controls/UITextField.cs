@@ -60,10 +60,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
 
     public static UITextField Spawn(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UITextField)gameObject.AddComponent(typeof(UITextField));
+        return ControlKit.Create<UITextField>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }

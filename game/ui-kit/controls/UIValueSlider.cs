@@ -55,10 +55,7 @@ public class UIValueSlider : SpriteControlBase
 
     public static UIValueSlider Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIValueSlider)gameObject.AddComponent(typeof(UIValueSlider));
+        return ControlKit.Create<UIValueSlider>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }

@@ -25,10 +25,7 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public static UIListEntryGroup Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIListEntryGroup)gameObject.AddComponent(typeof(UIListEntryGroup));
+        return ControlKit.Create<UIListEntryGroup>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return null; } }
