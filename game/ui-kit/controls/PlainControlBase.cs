@@ -217,7 +217,12 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
     public virtual int DrawExtraInspector(int state) { return 0; }
     public virtual void RemapNotifyTarget(object owner, INotifyRemapper remapper) {}
     public virtual string[] ListStateNames() { return StateNames; }
-    public abstract KitTransitionList GetTransitionSet(int state);
+    // A state's transition set, or none for a state the control does not have.
+    public virtual KitTransitionList GetTransitionSet(int state)
+    {
+        KitTransitionList[] sets = TransitionSets;
+        return sets != null && state >= 0 && state < sets.Length ? sets[state] : null;
+    }
     public abstract KitTransitionList[] TransitionSets { get; set; }
     public virtual string GetLabelForState(int state) { return null; }
     public virtual void SetLabelForState(int state, string text) {}

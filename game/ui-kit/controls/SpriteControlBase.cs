@@ -474,7 +474,12 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         return names;
     }
 
-    public virtual KitTransitionList GetTransitionSet(int state) { return null; }
+    // A state's transition set, or none for a state the control does not have.
+    public virtual KitTransitionList GetTransitionSet(int state)
+    {
+        KitTransitionList[] sets = TransitionSets;
+        return sets != null && state >= 0 && state < sets.Length ? sets[state] : null;
+    }
     public abstract KitTransitionList[] TransitionSets { get; set; }
     public virtual string GetLabelForState(int state) { return null; }
     public virtual void SetLabelForState(int state, string text) {}

@@ -76,11 +76,6 @@ public class UIButton : SpriteControlBase, INotifyButton
     public int CurrentState { get { return buttonState; } }
     public KitTransition RunningTransition { get { return runningTransition; } }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public override KitTransitionList[] TransitionSets
     {
         get { return stateTransitions; }

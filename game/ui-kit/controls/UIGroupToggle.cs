@@ -88,11 +88,6 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         set { gameObject.name = value; }
     }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public override KitTransitionList[] TransitionSets
     {
         get { return stateTransitions; }

@@ -52,11 +52,6 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
         set { gameObject.name = value; }
     }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
     public override string GetLabelForState(int i) { return labelPerState[i]; }
 

@@ -36,11 +36,6 @@ public class UIPlainButton : PlainControlBase
     public int CurrentState { get { return buttonState; } }
     public KitTransition RunningTransition { get { return runningTransition; } }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
     public override string GetLabelForState(int i) { return labelPerState[i]; }
 

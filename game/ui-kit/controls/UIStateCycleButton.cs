@@ -45,11 +45,6 @@ public class UIStateCycleButton : SpriteControlBase
     public string CurrentStateName { get { return states[currentState].name; } }
     protected override bool RebuildsTransitionsOnCopy { get { return true; } }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
     public override string GetLabelForState(int i) { return labelPerState[i]; }
 

@@ -35,11 +35,6 @@ public class UIStateCycleButtonPlain : PlainControlBase
     public string CurrentStateName { get { return stateNames[currentState]; } }
     protected override bool RebuildsTransitionsOnCopy { get { return true; } }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
     public override string GetLabelForState(int i) { return labelPerState[i]; }
 

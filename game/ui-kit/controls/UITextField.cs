@@ -76,11 +76,6 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         set { stateTransitions = value; }
     }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public void SetCommitListeners(CommitListener listener) { commitListeners = listener; }
     public void AddCommitListener(CommitListener listener) { commitListeners += listener; }
     public void RemoveCommitListener(CommitListener listener) { commitListeners -= listener; }

@@ -70,11 +70,6 @@ public class UIValueSlider : SpriteControlBase
         set { stateTransitions = value; }
     }
 
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
-
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);

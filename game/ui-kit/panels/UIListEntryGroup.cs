@@ -30,7 +30,6 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public override string[] StateNames { get { return null; } }
     public override string[] ListStateNames() { return null; }
-    public override KitTransitionList GetTransitionSet(int state) { return null; }
     public override KitTransitionList[] TransitionSets { get { return null; } set {} }
     public int ChildSpriteCount { get { return childSprites.Count; } }
     public int ChildTextCount { get { return childTexts.Count; } }
