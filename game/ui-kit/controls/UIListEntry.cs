@@ -282,22 +282,7 @@ public class UIListEntry : UIButton, IUIListObject
     void PassToList(ref POINTER_INFO ptr)
     {
         if (ownerList != null)
-            switch (ptr.EventKind)
-            {
-                case PointerEventKind.Steady:
-                    if (ptr.isDown)
-                        ownerList.DragBy(ptr);
-                    break;
-                case PointerEventKind.DragMove:
-                    if (!ptr.tapCandidate)
-                        ownerList.DragBy(ptr);
-                    break;
-                case PointerEventKind.Up:
-                case PointerEventKind.Click:
-                case PointerEventKind.UpOff:
-                    ownerList.OnPointerUp();
-                    break;
-            }
+            ownerList.ScrollByPointer(ptr);
         Wheel(ref ptr);
         PassUp(ref ptr);
     }

@@ -375,26 +375,9 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
     {
         if (ownerList == null)
             return;
-        switch (ptr.EventKind)
-        {
-            case PointerEventKind.Steady:
-                if (ptr.isDown)
-                    ownerList.DragBy(ptr);
-                break;
-            case PointerEventKind.DragMove:
-                if (!ptr.tapCandidate)
-                    ownerList.DragBy(ptr);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.UpOff:
-                ownerList.OnPointerUp();
-                break;
-            case PointerEventKind.Click:
-                if (reportClicks && ptr.viaChildControl && ptr.capturedControl != null)
-                    ownerList.ReportActivation(ptr.capturedControl);
-                ownerList.OnPointerUp();
-                break;
-        }
+        if (ptr.EventKind == PointerEventKind.Click && reportClicks && ptr.viaChildControl && ptr.capturedControl != null)
+            ownerList.ReportActivation(ptr.capturedControl);
+        ownerList.ScrollByPointer(ptr);
     }
 
     void Wheel(ref POINTER_INFO ptr)
