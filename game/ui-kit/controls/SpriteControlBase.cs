@@ -451,12 +451,42 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     // Subclasses react first, then pass the sample up to the container.
     public virtual void ReactToPointer(ref POINTER_INFO ptr)
     {
+        PassPointerUp(ref ptr);
+    }
+
+    void PassPointerUp(ref POINTER_INFO ptr)
+    {
         IChildContainer owner = ParentContainer;
         if (owner != null && UIManager.IsAlive(owner))
         {
             ptr.viaChildControl = true;
             owner.HandlePointer(ptr);
         }
+    }
+
+    // A disabled or hidden control, before or after its own pointer handlers (which may change
+    // that), only passes the event up; true when the control itself is to answer it.
+    protected bool RunPointerHandlers(ref POINTER_INFO ptr)
+    {
+        if (wasDestroyed)
+            return false;
+        if (!IsEnabled || hidden)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        if (pointerHandlers != null)
+        {
+            pointerHandlers(ref ptr);
+            if (wasDestroyed || this == null)
+                return false;
+        }
+        if (!IsEnabled || hidden)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        return true;
     }
 
     // The states.

@@ -202,28 +202,10 @@ public class UIButton : SpriteControlBase, INotifyButton
         }
     }
 
-    bool Ignored { get { return !isEnabled || hidden; } }
-
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (Ignored)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (Ignored)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         switch ((PointerEventKind)ptr.eventKind)
         {
             case PointerEventKind.Down:

@@ -215,24 +215,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == fireOn)
         {
             Value = true;

@@ -253,24 +253,8 @@ public class UIStateCycleButton : SpriteControlBase
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == fireOn)
         {
             AdvanceState();

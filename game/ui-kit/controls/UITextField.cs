@@ -394,24 +394,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!IsEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (!IsEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == focusTriggerEvent && focusListeners != null)
             focusListeners(this, true);
         base.ReactToPointer(ref ptr);
