@@ -202,12 +202,42 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
 
     public virtual void ReactToPointer(ref POINTER_INFO ptr)
     {
+        PassPointerUp(ref ptr);
+    }
+
+    void PassPointerUp(ref POINTER_INFO ptr)
+    {
         IChildContainer owner = ParentContainer;
         if (owner != null && UIManager.IsAlive(owner))
         {
             ptr.viaChildControl = true;
             owner.HandlePointer(ptr);
         }
+    }
+
+    // A disabled control, before or after its own pointer handlers (which may change that), only
+    // passes the event up; true when the control itself is to answer it.
+    protected bool RunPointerHandlers(ref POINTER_INFO ptr)
+    {
+        if (shuttingDown)
+            return false;
+        if (!isEnabled)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        if (pointerHandlers != null)
+        {
+            pointerHandlers(ref ptr);
+            if (shuttingDown || this == null)
+                return false;
+        }
+        if (!isEnabled)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        return true;
     }
 
     // The states.

@@ -184,24 +184,8 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (shuttingDown)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (shuttingDown || this == null)
-                return;
-        }
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == fireOn)
         {
             Value = true;

@@ -108,24 +108,8 @@ public class UIPlainButton : PlainControlBase
     // As the button's, but only the enabled flag counts: a plain control has no hidden state.
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (shuttingDown)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (shuttingDown || this == null)
-                return;
-        }
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         switch (ptr.EventKind)
         {
             case PointerEventKind.Down:

@@ -134,24 +134,8 @@ public class UIStateCycleButtonPlain : PlainControlBase
     // The state moves on a click; only the method invocation follows the fire event.
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (shuttingDown)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (shuttingDown || this == null)
-                return;
-        }
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.EventKind == PointerEventKind.Click)
         {
             AdvanceState();
