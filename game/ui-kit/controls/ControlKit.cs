@@ -9,6 +9,26 @@ public static class ControlKit
     // The component name that marks an ancestor as a nearer container.
     public const string ContainerTypeName = "IChildContainer";
 
+    // A new object at the given place carrying a fresh T, as every control's Create makes it.
+    public static T Create<T>(string name, Vector3 position, Quaternion rotation) where T : Component
+    {
+        var gameObject = new GameObject(name);
+        gameObject.transform.position = position;
+        gameObject.transform.rotation = rotation;
+        return (T)gameObject.AddComponent(typeof(T));
+    }
+
+    // Every transition of every state's set; a set or list left empty is skipped.
+    public static void ForEachTransition(KitTransitionList[] sets, System.Action<KitTransition> act)
+    {
+        if (sets == null)
+            return;
+        foreach (KitTransitionList set in sets)
+            if (set != null && set.list != null)
+                foreach (KitTransition t in set.list)
+                    act(t);
+    }
+
     // Walks up from the object's parent: the container's own transform accepts, a nearer container
     // refuses.
     public static bool FindsContainer(Transform start, IChildContainer container)

@@ -15,10 +15,7 @@ public class PixelRegionSprite : SpriteRoot
 
     public static PixelRegionSprite Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (PixelRegionSprite)gameObject.AddComponent(typeof(PixelRegionSprite));
+        return ControlKit.Create<PixelRegionSprite>(name, position, rotation);
     }
 
     public override void StartAnimAt(int index) {}

@@ -74,8 +74,17 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
     public virtual string Text
     {
         get { return labelText; }
-        set { SetLabelText(value); }
+        set
+        {
+            bool hadLabel = label != null;
+            SetLabelText(value);
+            if (LabelJoinsTransitions && !hadLabel && label != null && Application.isPlaying)
+                ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
+        }
     }
+
+    // A label made after start joins every state's transitions, so it animates with the control.
+    protected virtual bool LabelJoinsTransitions { get { return false; } }
 
     protected void SetLabelText(string value)
     {
@@ -193,12 +202,42 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
 
     public virtual void ReactToPointer(ref POINTER_INFO ptr)
     {
+        PassPointerUp(ref ptr);
+    }
+
+    void PassPointerUp(ref POINTER_INFO ptr)
+    {
         IChildContainer owner = ParentContainer;
         if (owner != null && UIManager.IsAlive(owner))
         {
             ptr.viaChildControl = true;
             owner.HandlePointer(ptr);
         }
+    }
+
+    // A disabled control, before or after its own pointer handlers (which may change that), only
+    // passes the event up; true when the control itself is to answer it.
+    protected bool RunPointerHandlers(ref POINTER_INFO ptr)
+    {
+        if (shuttingDown)
+            return false;
+        if (!isEnabled)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        if (pointerHandlers != null)
+        {
+            pointerHandlers(ref ptr);
+            if (shuttingDown || this == null)
+                return false;
+        }
+        if (!isEnabled)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        return true;
     }
 
     // The states.
@@ -208,7 +247,12 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
     public virtual int DrawExtraInspector(int state) { return 0; }
     public virtual void RemapNotifyTarget(object owner, INotifyRemapper remapper) {}
     public virtual string[] ListStateNames() { return StateNames; }
-    public abstract KitTransitionList GetTransitionSet(int state);
+    // A state's transition set, or none for a state the control does not have.
+    public virtual KitTransitionList GetTransitionSet(int state)
+    {
+        KitTransitionList[] sets = TransitionSets;
+        return sets != null && state >= 0 && state < sets.Length ? sets[state] : null;
+    }
     public abstract KitTransitionList[] TransitionSets { get; set; }
     public virtual string GetLabelForState(int state) { return null; }
     public virtual void SetLabelForState(int state, string text) {}

@@ -124,6 +124,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
                 label.Clipped = value;
             ForEachLayer(s => s.ClipOn = value);
             FitCollider();
+            ForEachCompanion(s => s.ClipOn = value);
         }
     }
 
@@ -139,6 +140,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
                 label.ClippingRect = value;
             ForEachLayer(s => s.ClipArea = value);
             FitCollider();
+            ForEachCompanion(s => s.ClipArea = value);
         }
     }
 
@@ -151,6 +153,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             label.Unclip();
         ForEachLayer(s => s.ClearClip());
         FitCollider();
+        ForEachCompanion(s => s.ClearClip());
     }
 
     public override void Uncut() { base.Uncut(); ForEachLayer(s => s.Uncut()); }
@@ -167,6 +170,16 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             if (group != null)
                 foreach (SpriteRoot sprite in group)
                     act(sprite);
+    }
+
+    // Sprites a control builds beside itself (a remainder bar, a knob): they take its tint, hiding,
+    // clipping and container, after the control's own parts.
+    protected virtual void ForEachCompanion(System.Action<SpriteRoot> act) {}
+
+    public override void SetTint(Color c)
+    {
+        base.SetTint(c);
+        ForEachCompanion(s => s.SetTint(c));
     }
 
     // A hidden control keeps no collider extent, and gets back exactly what it had.
@@ -196,6 +209,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             label.Hide(hide);
         if (!hide)
             FitCollider();
+        ForEachCompanion(s => s.SetHidden(hide));
     }
 
     public override void CopyFrom(SpriteRoot s)
@@ -208,8 +222,17 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     public virtual string Text
     {
         get { return labelText; }
-        set { SetLabelText(value); }
+        set
+        {
+            bool hadLabel = label != null;
+            SetLabelText(value);
+            if (LabelJoinsTransitions && !hadLabel && label != null && Application.isPlaying)
+                ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
+        }
     }
+
+    // A label made after start joins every state's transitions, so it animates with the control.
+    protected virtual bool LabelJoinsTransitions { get { return false; } }
 
     protected void SetLabelText(string value)
     {
@@ -377,6 +400,14 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         get { return container; }
         set
         {
+            IChildContainer old = container;
+            if (value != old)
+            {
+                if (old != null && UIManager.IsAlive(old))
+                    ForEachCompanion(s => old.DetachChild(s.gameObject));
+                if (value != null)
+                    ForEachCompanion(s => value.AttachChild(s.gameObject));
+            }
             if (container != null && UIManager.IsAlive(container))
                 ForEachMember(container.DetachChild);
             if (value != null)
@@ -420,12 +451,42 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     // Subclasses react first, then pass the sample up to the container.
     public virtual void ReactToPointer(ref POINTER_INFO ptr)
     {
+        PassPointerUp(ref ptr);
+    }
+
+    void PassPointerUp(ref POINTER_INFO ptr)
+    {
         IChildContainer owner = ParentContainer;
         if (owner != null && UIManager.IsAlive(owner))
         {
             ptr.viaChildControl = true;
             owner.HandlePointer(ptr);
         }
+    }
+
+    // A disabled or hidden control, before or after its own pointer handlers (which may change
+    // that), only passes the event up; true when the control itself is to answer it.
+    protected bool RunPointerHandlers(ref POINTER_INFO ptr)
+    {
+        if (wasDestroyed)
+            return false;
+        if (!IsEnabled || hidden)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        if (pointerHandlers != null)
+        {
+            pointerHandlers(ref ptr);
+            if (wasDestroyed || this == null)
+                return false;
+        }
+        if (!IsEnabled || hidden)
+        {
+            PassPointerUp(ref ptr);
+            return false;
+        }
+        return true;
     }
 
     // The states.
@@ -443,7 +504,12 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         return names;
     }
 
-    public virtual KitTransitionList GetTransitionSet(int state) { return null; }
+    // A state's transition set, or none for a state the control does not have.
+    public virtual KitTransitionList GetTransitionSet(int state)
+    {
+        KitTransitionList[] sets = TransitionSets;
+        return sets != null && state >= 0 && state < sets.Length ? sets[state] : null;
+    }
     public abstract KitTransitionList[] TransitionSets { get; set; }
     public virtual string GetLabelForState(int state) { return null; }
     public virtual void SetLabelForState(int state, string text) {}

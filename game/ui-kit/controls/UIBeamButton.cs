@@ -10,10 +10,7 @@ public class UIBeamButton : UIButton
 
     public new static UIBeamButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIBeamButton)gameObject.AddComponent(typeof(UIBeamButton));
+        return ControlKit.Create<UIBeamButton>(name, position, rotation);
     }
 
     // Held while the button is pressed, or one poll's press on the fire event.

@@ -69,20 +69,12 @@ public class UIButton : SpriteControlBase, INotifyButton
 
     public static UIButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIButton)gameObject.AddComponent(typeof(UIButton));
+        return ControlKit.Create<UIButton>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
     public int CurrentState { get { return buttonState; } }
     public KitTransition RunningTransition { get { return runningTransition; } }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
 
     public override KitTransitionList[] TransitionSets
     {
@@ -110,25 +102,7 @@ public class UIButton : SpriteControlBase, INotifyButton
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
-
-    protected void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     // The idle state's first frame is what a new button shows.
     public override void Start()
@@ -145,7 +119,7 @@ public class UIButton : SpriteControlBase, INotifyButton
         if (Application.isPlaying)
         {
             layerSets = new[] { overlaySprites };
-            ForEachTransition(t =>
+            ControlKit.ForEachTransition(stateTransitions, t =>
             {
                 t.MainSubject = gameObject;
                 if (label != null)
@@ -228,28 +202,10 @@ public class UIButton : SpriteControlBase, INotifyButton
         }
     }
 
-    bool Ignored { get { return !isEnabled || hidden; } }
-
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (Ignored)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (Ignored)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         switch ((PointerEventKind)ptr.eventKind)
         {
             case PointerEventKind.Down:

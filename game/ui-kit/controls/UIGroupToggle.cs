@@ -69,10 +69,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     public static UIGroupToggle Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIGroupToggle)gameObject.AddComponent(typeof(UIGroupToggle));
+        return ControlKit.Create<UIGroupToggle>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
@@ -89,11 +86,6 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     {
         get { return gameObject.name; }
         set { gameObject.name = value; }
-    }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
     }
 
     public override KitTransitionList[] TransitionSets
@@ -116,25 +108,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
-
-    void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     int StateOf(bool on)
     {
@@ -163,7 +137,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         ApplyTextureOffset(toggleState);
         if (Application.isPlaying)
         {
-            ForEachTransition(t =>
+            ControlKit.ForEachTransition(stateTransitions, t =>
             {
                 t.MainSubject = gameObject;
                 if (label != null)
@@ -241,24 +215,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == fireOn)
         {
             Value = true;

@@ -38,10 +38,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
 
     public static UIGroupTogglePlain Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIGroupTogglePlain)gameObject.AddComponent(typeof(UIGroupTogglePlain));
+        return ControlKit.Create<UIGroupTogglePlain>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return stateNames; } }
@@ -53,11 +50,6 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     {
         get { return gameObject.name; }
         set { gameObject.name = value; }
-    }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
     }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
@@ -75,25 +67,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
-
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     int StateOf(bool on)
     {
@@ -112,7 +86,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
         toggleState = StateOf(value);
         if (Application.isPlaying)
         {
-            ForEachTransition(t =>
+            ControlKit.ForEachTransition(stateTransitions, t =>
             {
                 t.MainSubject = gameObject;
                 if (label != null)
@@ -210,24 +184,8 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (shuttingDown)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (shuttingDown || this == null)
-                return;
-        }
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == fireOn)
         {
             Value = true;

@@ -11,10 +11,7 @@ public class UIListActionEntry : UIListEntry
 
     public new static UIListActionEntry Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIListActionEntry)gameObject.AddComponent(typeof(UIListActionEntry));
+        return ControlKit.Create<UIListActionEntry>(name, position, rotation);
     }
 
     protected override void ReactToEvent(ref POINTER_INFO ptr)

@@ -19,10 +19,7 @@ public class UIListEntry : UIButton, IUIListObject
 
     public new static UIListEntry Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIListEntry)gameObject.AddComponent(typeof(UIListEntry));
+        return ControlKit.Create<UIListEntry>(name, position, rotation);
     }
 
     public bool HoldsControls { get { return false; } }
@@ -285,22 +282,7 @@ public class UIListEntry : UIButton, IUIListObject
     void PassToList(ref POINTER_INFO ptr)
     {
         if (ownerList != null)
-            switch (ptr.EventKind)
-            {
-                case PointerEventKind.Steady:
-                    if (ptr.isDown)
-                        ownerList.DragBy(ptr);
-                    break;
-                case PointerEventKind.DragMove:
-                    if (!ptr.tapCandidate)
-                        ownerList.DragBy(ptr);
-                    break;
-                case PointerEventKind.Up:
-                case PointerEventKind.Click:
-                case PointerEventKind.UpOff:
-                    ownerList.OnPointerUp();
-                    break;
-            }
+            ownerList.ScrollByPointer(ptr);
         Wheel(ref ptr);
         PassUp(ref ptr);
     }

@@ -21,10 +21,7 @@ public class UIMeterBar : SpriteControlBase
 
     public static UIMeterBar Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIMeterBar)gameObject.AddComponent(typeof(UIMeterBar));
+        return ControlKit.Create<UIMeterBar>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
@@ -112,69 +109,10 @@ public class UIMeterBar : SpriteControlBase
             remainderBar.Resize(w, h);
     }
 
-    public override void SetTint(Color c)
+    protected override void ForEachCompanion(System.Action<SpriteRoot> act)
     {
-        base.SetTint(c);
         if (remainderBar != null)
-            remainderBar.SetTint(c);
-    }
-
-    public override void SetHidden(bool hide)
-    {
-        base.SetHidden(hide);
-        if (remainderBar != null)
-            remainderBar.SetHidden(hide);
-    }
-
-    public override bool ClipOn
-    {
-        get { return base.ClipOn; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipOn = value;
-            if (remainderBar != null)
-                remainderBar.ClipOn = value;
-        }
-    }
-
-    public override Rect3D ClipArea
-    {
-        get { return base.ClipArea; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipArea = value;
-            if (remainderBar != null)
-                remainderBar.ClipArea = value;
-        }
-    }
-
-    public override void ClearClip()
-    {
-        if (noClipping)
-            return;
-        base.ClearClip();
-        if (remainderBar != null)
-            remainderBar.ClearClip();
-    }
-
-    public override IChildContainer ParentContainer
-    {
-        get { return container; }
-        set
-        {
-            if (value != container && remainderBar != null)
-            {
-                if (container != null && UIManager.IsAlive(container))
-                    container.DetachChild(remainderBar.gameObject);
-                if (value != null)
-                    value.AttachChild(remainderBar.gameObject);
-            }
-            base.ParentContainer = value;
-        }
+            act(remainderBar);
     }
 
     public override void CopyFrom(SpriteRoot s)

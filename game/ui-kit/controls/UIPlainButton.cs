@@ -29,20 +29,12 @@ public class UIPlainButton : PlainControlBase
 
     public static UIPlainButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIPlainButton)gameObject.AddComponent(typeof(UIPlainButton));
+        return ControlKit.Create<UIPlainButton>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return stateNames; } }
     public int CurrentState { get { return buttonState; } }
     public KitTransition RunningTransition { get { return runningTransition; } }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
     public override string GetLabelForState(int i) { return labelPerState[i]; }
@@ -59,25 +51,7 @@ public class UIPlainButton : PlainControlBase
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    void ForEachTransition(System.Action<KitTransition> act)
-    {
-        foreach (KitTransitionList set in stateTransitions)
-            if (set != null && set.list != null)
-                foreach (KitTransition t in set.list)
-                    act(t);
-    }
-
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                ForEachTransition(t => t.AddSubSubject(label.gameObject));
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Start()
     {
@@ -87,7 +61,7 @@ public class UIPlainButton : PlainControlBase
         base.Start();
         if (!Application.isPlaying)
             return;
-        ForEachTransition(t =>
+        ControlKit.ForEachTransition(stateTransitions, t =>
         {
             t.MainSubject = gameObject;
             if (label != null)
@@ -134,24 +108,8 @@ public class UIPlainButton : PlainControlBase
     // As the button's, but only the enabled flag counts: a plain control has no hidden state.
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (shuttingDown)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (shuttingDown || this == null)
-                return;
-        }
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         switch (ptr.EventKind)
         {
             case PointerEventKind.Down:

@@ -132,10 +132,7 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropContro
 
     public static UIScrollingList Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIScrollingList)gameObject.AddComponent(typeof(UIScrollingList));
+        return ControlKit.Create<UIScrollingList>(name, position, rotation);
     }
 
     bool Row { get { return axis == (int)ListAxis.Horizontal; } }

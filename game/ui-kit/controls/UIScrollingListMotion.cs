@@ -174,6 +174,28 @@ public partial class UIScrollingList
         coasting = true;
     }
 
+    // What a pointer on the list or one of its entries does to the scroll: held or dragged past a
+    // tap it drags, released it lets go.
+    public void ScrollByPointer(POINTER_INFO ptr)
+    {
+        switch (ptr.EventKind)
+        {
+            case PointerEventKind.Steady:
+                if (ptr.isDown)
+                    DragBy(ptr);
+                break;
+            case PointerEventKind.DragMove:
+                if (!ptr.tapCandidate)
+                    DragBy(ptr);
+                break;
+            case PointerEventKind.Up:
+            case PointerEventKind.Click:
+            case PointerEventKind.UpOff:
+                OnPointerUp();
+                break;
+        }
+    }
+
     public void OnPointerUp()
     {
         pointerUp = true;
@@ -353,22 +375,7 @@ public partial class UIScrollingList
             ptr.tapCandidate = true;
         if (pointerHandlers != null)
             pointerHandlers(ref ptr);
-        switch (ptr.EventKind)
-        {
-            case PointerEventKind.Steady:
-                if (ptr.isDown)
-                    DragBy(ptr);
-                break;
-            case PointerEventKind.DragMove:
-                if (!ptr.tapCandidate)
-                    DragBy(ptr);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-            case PointerEventKind.UpOff:
-                OnPointerUp();
-                break;
-        }
+        ScrollByPointer(ptr);
         if (wheelFactor != 0 && ptr.moveDelta.z != 0 && ptr.pointerKind != (int)PointerKind.Beam)
             WheelBy(ptr.moveDelta.z);
         PassToContainer(ptr);

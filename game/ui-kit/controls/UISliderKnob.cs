@@ -22,10 +22,7 @@ public class UISliderKnob : UIButton
 
     public new static UISliderKnob Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UISliderKnob)gameObject.AddComponent(typeof(UISliderKnob));
+        return ControlKit.Create<UISliderKnob>(name, position, rotation);
     }
 
     public UIValueSlider Slider { get { return slider; } set { slider = value; } }

@@ -37,21 +37,13 @@ public class UIStateCycleButton : SpriteControlBase
 
     public static UIStateCycleButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIStateCycleButton)gameObject.AddComponent(typeof(UIStateCycleButton));
+        return ControlKit.Create<UIStateCycleButton>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
     public int CurrentState { get { return currentState; } }
     public string CurrentStateName { get { return states[currentState].name; } }
     protected override bool RebuildsTransitionsOnCopy { get { return true; } }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
     public override string GetLabelForState(int i) { return labelPerState[i]; }
@@ -68,19 +60,7 @@ public class UIStateCycleButton : SpriteControlBase
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                foreach (KitTransitionList set in stateTransitions)
-                    foreach (KitTransition t in set.list)
-                        t.AddSubSubject(label.gameObject);
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Awake()
     {
@@ -273,24 +253,8 @@ public class UIStateCycleButton : SpriteControlBase
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (!isEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == fireOn)
         {
             AdvanceState();

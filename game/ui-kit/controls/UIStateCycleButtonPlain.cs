@@ -27,21 +27,13 @@ public class UIStateCycleButtonPlain : PlainControlBase
 
     public static UIStateCycleButtonPlain Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIStateCycleButtonPlain)gameObject.AddComponent(typeof(UIStateCycleButtonPlain));
+        return ControlKit.Create<UIStateCycleButtonPlain>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return stateNames; } }
     public int CurrentState { get { return currentState; } }
     public string CurrentStateName { get { return stateNames[currentState]; } }
     protected override bool RebuildsTransitionsOnCopy { get { return true; } }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
-    }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
     public override string GetLabelForState(int i) { return labelPerState[i]; }
@@ -65,19 +57,7 @@ public class UIStateCycleButtonPlain : PlainControlBase
                    : null;
     }
 
-    public override string Text
-    {
-        get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (!hadLabel && label != null && Application.isPlaying)
-                foreach (KitTransitionList set in stateTransitions)
-                    foreach (KitTransition t in set.list)
-                        t.AddSubSubject(label.gameObject);
-        }
-    }
+    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Awake()
     {
@@ -154,24 +134,8 @@ public class UIStateCycleButtonPlain : PlainControlBase
     // The state moves on a click; only the method invocation follows the fire event.
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (shuttingDown)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (shuttingDown || this == null)
-                return;
-        }
-        if (!isEnabled)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.EventKind == PointerEventKind.Click)
         {
             AdvanceState();

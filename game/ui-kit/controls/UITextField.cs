@@ -60,10 +60,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
 
     public static UITextField Spawn(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UITextField)gameObject.AddComponent(typeof(UITextField));
+        return ControlKit.Create<UITextField>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
@@ -77,11 +74,6 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     {
         get { return stateTransitions; }
         set { stateTransitions = value; }
-    }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
     }
 
     public void SetCommitListeners(CommitListener listener) { commitListeners = listener; }
@@ -402,24 +394,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
+        if (!RunPointerHandlers(ref ptr))
             return;
-        if (!IsEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return;
-        }
-        if (!IsEnabled || hidden)
-        {
-            base.ReactToPointer(ref ptr);
-            return;
-        }
         if (ptr.eventKind == focusTriggerEvent && focusListeners != null)
             focusListeners(this, true);
         base.ReactToPointer(ref ptr);

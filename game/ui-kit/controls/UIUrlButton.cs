@@ -12,10 +12,7 @@ public class UIUrlButton : UIButton
 
     public new static UIUrlButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIUrlButton)gameObject.AddComponent(typeof(UIUrlButton));
+        return ControlKit.Create<UIUrlButton>(name, position, rotation);
     }
 
     public override void ReactToPointer(ref POINTER_INFO ptr)

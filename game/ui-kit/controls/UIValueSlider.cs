@@ -55,10 +55,7 @@ public class UIValueSlider : SpriteControlBase
 
     public static UIValueSlider Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIValueSlider)gameObject.AddComponent(typeof(UIValueSlider));
+        return ControlKit.Create<UIValueSlider>(name, position, rotation);
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
@@ -71,11 +68,6 @@ public class UIValueSlider : SpriteControlBase
     {
         get { return stateTransitions; }
         set { stateTransitions = value; }
-    }
-
-    public override KitTransitionList GetTransitionSet(int i)
-    {
-        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
     }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
@@ -345,63 +337,12 @@ public class UIValueSlider : SpriteControlBase
             remainderBar.Resize(w, h);
     }
 
-    public override void SetTint(Color c)
+    protected override void ForEachCompanion(System.Action<SpriteRoot> act)
     {
-        base.SetTint(c);
         if (remainderBar != null)
-            remainderBar.SetTint(c);
+            act(remainderBar);
         if (knobControl != null)
-            knobControl.SetTint(c);
-    }
-
-    public override void SetHidden(bool hide)
-    {
-        base.SetHidden(hide);
-        if (remainderBar != null)
-            remainderBar.SetHidden(hide);
-        if (knobControl != null)
-            knobControl.SetHidden(hide);
-    }
-
-    public override bool ClipOn
-    {
-        get { return base.ClipOn; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipOn = value;
-            if (remainderBar != null)
-                remainderBar.ClipOn = value;
-            if (knobControl != null)
-                knobControl.ClipOn = value;
-        }
-    }
-
-    public override Rect3D ClipArea
-    {
-        get { return base.ClipArea; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipArea = value;
-            if (remainderBar != null)
-                remainderBar.ClipArea = value;
-            if (knobControl != null)
-                knobControl.ClipArea = value;
-        }
-    }
-
-    public override void ClearClip()
-    {
-        if (noClipping)
-            return;
-        base.ClearClip();
-        if (remainderBar != null)
-            remainderBar.ClearClip();
-        if (knobControl != null)
-            knobControl.ClearClip();
+            act(knobControl);
     }
 
     public override bool IsEnabled
@@ -412,32 +353,6 @@ public class UIValueSlider : SpriteControlBase
             isEnabled = value;
             if (knobControl != null)
                 knobControl.IsEnabled = value;
-        }
-    }
-
-    public override IChildContainer ParentContainer
-    {
-        get { return container; }
-        set
-        {
-            if (value != container)
-            {
-                if (container != null && UIManager.IsAlive(container))
-                {
-                    if (remainderBar != null)
-                        container.DetachChild(remainderBar.gameObject);
-                    if (knobControl != null)
-                        container.DetachChild(knobControl.gameObject);
-                }
-                if (value != null)
-                {
-                    if (remainderBar != null)
-                        value.AttachChild(remainderBar.gameObject);
-                    if (knobControl != null)
-                        value.AttachChild(knobControl.gameObject);
-                }
-            }
-            base.ParentContainer = value;
         }
     }
 

@@ -38,10 +38,7 @@ public class UIBistateInteractivePanel : UIPanelBase
 
     public static UIBistateInteractivePanel Spawn(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIBistateInteractivePanel)gameObject.AddComponent(typeof(UIBistateInteractivePanel));
+        return ControlKit.Create<UIBistateInteractivePanel>(name, position, rotation);
     }
 
     public override KitTransitionList TransitionSet { get { return transitionSet; } }

@@ -30,10 +30,7 @@ public class UIDragPanel : UIPanelBase
 
     public static UIDragPanel Spawn(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIDragPanel)gameObject.AddComponent(typeof(UIDragPanel));
+        return ControlKit.Create<UIDragPanel>(name, position, rotation);
     }
 
     public override KitTransitionList TransitionSet { get { return transitionSet; } }

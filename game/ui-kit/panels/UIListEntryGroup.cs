@@ -25,15 +25,11 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public static UIListEntryGroup Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIListEntryGroup)gameObject.AddComponent(typeof(UIListEntryGroup));
+        return ControlKit.Create<UIListEntryGroup>(name, position, rotation);
     }
 
     public override string[] StateNames { get { return null; } }
     public override string[] ListStateNames() { return null; }
-    public override KitTransitionList GetTransitionSet(int state) { return null; }
     public override KitTransitionList[] TransitionSets { get { return null; } set {} }
     public int ChildSpriteCount { get { return childSprites.Count; } }
     public int ChildTextCount { get { return childTexts.Count; } }
@@ -379,26 +375,9 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
     {
         if (ownerList == null)
             return;
-        switch (ptr.EventKind)
-        {
-            case PointerEventKind.Steady:
-                if (ptr.isDown)
-                    ownerList.DragBy(ptr);
-                break;
-            case PointerEventKind.DragMove:
-                if (!ptr.tapCandidate)
-                    ownerList.DragBy(ptr);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.UpOff:
-                ownerList.OnPointerUp();
-                break;
-            case PointerEventKind.Click:
-                if (reportClicks && ptr.viaChildControl && ptr.capturedControl != null)
-                    ownerList.ReportActivation(ptr.capturedControl);
-                ownerList.OnPointerUp();
-                break;
-        }
+        if (ptr.EventKind == PointerEventKind.Click && reportClicks && ptr.viaChildControl && ptr.capturedControl != null)
+            ownerList.ReportActivation(ptr.capturedControl);
+        ownerList.ScrollByPointer(ptr);
     }
 
     void Wheel(ref POINTER_INFO ptr)

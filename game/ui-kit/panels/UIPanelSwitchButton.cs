@@ -29,10 +29,7 @@ public class UIPanelSwitchButton : UIButton
 
     public new static UIPanelSwitchButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIPanelSwitchButton)gameObject.AddComponent(typeof(UIPanelSwitchButton));
+        return ControlKit.Create<UIPanelSwitchButton>(name, position, rotation);
     }
 
     public override void ReactToPointer(ref POINTER_INFO ptr)

@@ -36,9 +36,7 @@ public class UIPanelSwitcher : MonoBehaviour, IUIObject, IChildContainer, IDragD
 
     public static UIPanelSwitcher Create(string name, Vector3 position)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        return (UIPanelSwitcher)gameObject.AddComponent(typeof(UIPanelSwitcher));
+        return ControlKit.Create<UIPanelSwitcher>(name, position, Quaternion.identity);
     }
 
     public UIPanelBase CurrentPanel { get { return currentPanel; } }

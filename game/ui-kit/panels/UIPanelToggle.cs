@@ -18,10 +18,7 @@ public class UIPanelToggle : UIGroupToggle
 
     public new static UIPanelToggle Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIPanelToggle)gameObject.AddComponent(typeof(UIPanelToggle));
+        return ControlKit.Create<UIPanelToggle>(name, position, rotation);
     }
 
     public override void Start()

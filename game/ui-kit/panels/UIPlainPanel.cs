@@ -18,9 +18,6 @@ public class UIPlainPanel : UIPanelBase
 
     public static UIPlainPanel Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UIPlainPanel)gameObject.AddComponent(typeof(UIPlainPanel));
+        return ControlKit.Create<UIPlainPanel>(name, position, rotation);
     }
 }

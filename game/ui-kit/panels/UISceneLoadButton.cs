@@ -14,10 +14,7 @@ public class UISceneLoadButton : UIButton
 
     public new static UISceneLoadButton Create(string name, Vector3 position, Quaternion rotation)
     {
-        var gameObject = new GameObject(name);
-        gameObject.transform.position = position;
-        gameObject.transform.rotation = rotation;
-        return (UISceneLoadButton)gameObject.AddComponent(typeof(UISceneLoadButton));
+        return ControlKit.Create<UISceneLoadButton>(name, position, rotation);
     }
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
