@@ -5,15 +5,16 @@ Three monster kinds as figures of boxes, each a root on the hittable layer 13 wi
 an animation, a path requester and the behaviour, hips and an upper body that a skinned body of
 boxes follows, and a weapon in the right hand:
 
-    Monsters/Goblin   race 40   melee: two swings and a staggering slam
-    Monsters/Archer   race 90   ranged: a bolt shot from its bow, and a close kick
-    Monsters/Shaman   race 80   summoner: a staff blow, and a summon whose spawn point sends goblins
+    monsters/goblin   race 40   melee: two swings and a staggering slam
+    monsters/archer   race 90   ranged: a bolt shot from its bow, and a close kick
+    monsters/shaman   race 91   summoner: a staff blow, and a summon whose spawn point sends goblins
 
 Their clips are spawn, idle, run, the attack steps, a light and a heavy hit and a death; the stat
 rows of their races come from the built monster tables. monsters.json is a part of a shared-assets
 description: "objects" go into a sharedassets file whose external 1 is the built-in resources,
-"resources" into the main data's resource manager (as [name, id] pairs), and "races" are the race
-context entries ({"race", "prefab"}) a level adds. Ids 20000 to 20999 are the monsters'.
+"resources" into the main data's resource manager (as [name, id] pairs, in lower case as the
+manager looks them up), and "races" are the race context entries ({"race", "prefab"}) a level
+adds. Ids 20000 to 20999 are the monsters'.
 
     make_monsters.py
 """
@@ -161,7 +162,7 @@ def attack(clip_id, kind=0, blows=(), launches=(), recovery=1.0, min_range=0.0, 
 
 # ---- the figure
 def figure(base, name, race, rgb, clips, attacks, specials, weapon_boxes, move_speed, extra_children=(),
-           summon=None, sight=7.0, normal=0.7, special=0.2, scale=1.0):
+           summon=None, sight=18.0, normal=0.7, special=0.2, scale=1.0):
     """ids base .. base + 39: the root, its bones, body, weapon and behaviour."""
     g, t, anim, box, seeker, mob = base, base + 1, base + 2, base + 3, base + 4, base + 5
     smr, mesh = base + 6, base + 7
@@ -237,19 +238,19 @@ BOW = [([0, 0.2, 0], [0.06, 0.9, 0.06]), ([0, 0.2, -0.08], [0.02, 0.86, 0.02])]
 STAFF = [([0, 0.1, 0], [0.07, 1.5, 0.07]), ([0, 0.9, 0], [0.2, 0.2, 0.2])]
 
 # The goblin: melee, race 40.
-GOBLIN_RACE, ARCHER_RACE, SHAMAN_RACE = 40, 90, 80
+GOBLIN_RACE, ARCHER_RACE, SHAMAN_RACE = 40, 90, 91
 clips = common_clips(20100, "Goblin")
 clips["swing"] = swing_clip(20110, "Goblin Swing", 0.8, 50)
 clips["chop"] = swing_clip(20111, "Goblin Chop", 0.9, 20, lean=25)
 clips["slam"] = clip(20112, "Goblin Slam", 1.4, ONCE, upper_turn=[(0, X, -40), (0.6, X, -50), (0.8, X, 45), (1.4, X, 0)])
 hand = hand_of(20200)
-goblin = figure(20200, "Goblin", GOBLIN_RACE, [170, 50, 40], clips,
+goblin = figure(20200, "Goblin", GOBLIN_RACE, [210, 130, 40], clips,
                 [attack(clips["swing"], blows=[blow(hand, 0.35, 1.4)], recovery=0.8),
                  attack(clips["chop"], blows=[blow(hand, 0.4, 1.4, percent=120)], recovery=1.0)],
                 [attack(clips["slam"], blows=[blow(hand, 0.8, 2.0, percent=200, hit=hit_info(flinch=True, knockback=1.5),
                                                    shake="StrongHit")], recovery=1.5, flinch=2, knockdown=1)],
                 BLADE, 3.9)
-prefab("Monsters/Goblin", GOBLIN_RACE, goblin)
+prefab("monsters/goblin", GOBLIN_RACE, goblin)
 
 # The archer's bolt: a trigger sphere with a small box, flying straight ahead.
 bolt_go, bolt_t, bolt_col, bolt_fly, bolt_mf, bolt_mr = range(20400, 20406)
@@ -262,19 +263,19 @@ add({"id": bolt_mf, "class": "MeshFilter", "fields": {"m_GameObject": bolt_go, "
 add({"id": bolt_mr, "class": "MeshRenderer", "fields": {"m_GameObject": bolt_go, "m_Materials": [bolt_mat]}})
 add({"id": bolt_fly, "class": "MonoBehaviour", "fields": {"m_GameObject": bolt_go, "m_Enabled": True, "m_Script": BOLT,
      "hit": hit_info(), "homingConeCos": 0.17, "damageValue": 50, "lifetime": 1.5, "speed": 9, "pulseTime": 0.2}})
-resources.append(["Monsters/Bolt", bolt_go])
+resources.append(["monsters/bolt", bolt_go])
 
 # The archer: ranged, race 90; it shoots from 8 m and kicks when pressed close.
 clips = common_clips(20120, "Archer")
 clips["shoot"] = clip(20130, "Archer Shoot", 1.0, ONCE, upper_turn=[(0, Y, 0), (0.3, Y, -70), (0.6, Y, -70), (1.0, Y, 0)])
 clips["kick"] = swing_clip(20131, "Archer Kick", 0.7, 30, lean=-20)
 hand = hand_of(20500)
-archer = figure(20500, "Archer", ARCHER_RACE, [60, 130, 70], clips,
+archer = figure(20500, "Archer", ARCHER_RACE, [40, 100, 140], clips,
                 [attack(clips["shoot"], kind=1, launches=[launch(bolt_go, hand, 0.45, 100)], recovery=1.2, min_range=2.5,
                         max_range=8.0),
                  attack(clips["kick"], blows=[blow(hand, 0.3, 1.3)], recovery=0.8)],
-                [], BOW, 2.0, sight=10.0, normal=0.8, special=0.0)
-prefab("Monsters/Archer", ARCHER_RACE, archer)
+                [], BOW, 2.0, sight=20.0, normal=0.8, special=0.0)
+prefab("monsters/archer", ARCHER_RACE, archer)
 
 # The shaman: a summoner, race 80; its summon group is a spawn point of two goblins it carries.
 clips = common_clips(20140, "Shaman")
@@ -296,9 +297,9 @@ shaman = figure(20600, "Shaman", SHAMAN_RACE, [110, 60, 150], clips,
                 [attack(clips["staff"], blows=[blow(hand, 0.45, 1.6, percent=110)], recovery=1.2)],
                 [], STAFF, 2.5, extra_children=[group_t],
                 summon={"clip": clips["summon"], "groups": [{"root": group_go, "repeatable": True, "used": False}],
-                        "keepDistance": True, "interval": 4.0, "afterDelay": 0.5, "maxAlive": 4},
+                        "keepDistance": False, "interval": 5.0, "afterDelay": 0.5, "maxAlive": 2},
                 normal=0.8, special=0.0)
-prefab("Monsters/Shaman", SHAMAN_RACE, shaman)
+prefab("monsters/shaman", SHAMAN_RACE, shaman)
 
 with open(os.path.join(here, "monsters.json"), "w") as f:
     json.dump({"objects": objs, "resources": resources, "races": races}, f, indent=None, separators=(", ", ": "))

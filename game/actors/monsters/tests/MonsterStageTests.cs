@@ -1,0 +1,196 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using NUnit.Framework;
+using GridCellGraph = Pathfinding.GridCellGraph;
+using VarurIzorov;
+using Morvask.Testing;
+using Ziruz.Testing;
+using Object = VarurIzorov.Object;
+using Morvask.Tests.Actors;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.MonsterStageTests
+{
+    // The monsters' stage packed on its own player, in device combat: the warrior walks into the
+    // entry zone, whose message calls a goblin, an archer and a shaman from behind the long wall;
+    // they find the warrior round it over the stage's grid graph and strike; the warrior's combos
+    // kill them and the shaman's goblins, the kills pay experience and drop the stage's gold, which
+    // the warrior picks up; the wave's clearing ends the stage.
+    [TestFixture]
+    public class MonsterStageTests
+    {
+        const float Frame = 0.02f;
+        const float WallEnd = 4f;
+        int finger;
+
+        static string Here(string relative)
+        {
+            return Path.Combine(Path.GetDirectoryName(typeof(MonsterStageTests).Assembly.Location), relative);
+        }
+
+        [TestFixtureSetUp]
+        public void LoadTheStage()
+        {
+            Assert.IsTrue(PlayerProbe.Start(Here("../../game/actors/monsters/tests/stage-player")), "the player starts on the stage's data");
+            PlayerProbe.RunFrames(1, Frame);
+            GameState.ResetSave();
+            Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, "Monsters"));
+            Assert.IsTrue(GameState.SelectCharacter(1));
+            ActorScene.Hud = new RecordingHud();
+            PlayerScene.Hud = new RecordingPlayerHud();
+            Application.LoadLevel(1);
+            PlayerProbe.RunFrames(2, Frame);
+            Assert.IsNotNull(BattleSceneSetup.Instance, "the stage is loaded");
+            // The monsters' turns, the warrior's dodges and the drops' places come from seeded
+            // generators (the set-up seeded the engine's from the clock), so the picture keeps.
+            MobRandom.Seed(3);
+            VarurIzorov.Random.seed = 3;
+        }
+
+        [TestFixtureTearDown]
+        public void ShutThePlayerDown()
+        {
+            ActorScene.Hud = null;
+            PlayerScene.Hud = null;
+            Assert.IsTrue(PlayerProbe.Shutdown());
+        }
+
+        static List<TolvarMobAIController> Living()
+        {
+            var found = new List<TolvarMobAIController>();
+            foreach (object value in CharacterRegistry.Instance.GetCharacters().Values)
+            {
+                var character = value as Transform;
+                var mob = character == null ? null : character.GetComponent<TolvarMobAIController>();
+                if (mob != null && !mob.IsDead())
+                    found.Add(mob);
+            }
+            return found;
+        }
+
+        static void RunUntil(Func<bool> done, float seconds, string what)
+        {
+            for (float t = 0f; t < seconds && !done(); t += Frame)
+                PlayerProbe.RunFrames(1, Frame);
+            Assert.IsTrue(done(), what + " within " + seconds + " s");
+        }
+
+        static float Flat(Vector3 a, Vector3 b)
+        {
+            a.y = b.y = 0f;
+            return (a - b).magnitude;
+        }
+
+        void Touch(Vector3 world, int phase)
+        {
+            Camera camera = Camera.main;
+            Vector3 screen = camera.WorldToScreenPoint(world);
+            float y = camera.pixelHeight - screen.y;
+            if (phase == 0)
+                ++finger;
+            InputProbe.Touch(finger, phase, screen.x, y, screen.x, y, phase == 0 ? new long[] { finger } : new long[0]);
+            PlayerProbe.RunFrames(1, Frame);
+        }
+
+        void Tap(Vector3 world)
+        {
+            Touch(world, 0);
+            Touch(world, 3);
+        }
+
+        [Test]
+        public void TheWarriorBeatsAWaveOfTheThreeKindsAndCollectsTheirGold()
+        {
+            StageGridGraph stageGraph = Object.FindObjectOfType(typeof(StageGridGraph)) as StageGridGraph;
+            Assert.IsNotNull(stageGraph);
+            GridCellGraph graph = stageGraph.graph;
+            Assert.AreEqual(60, graph.width, "30 m of half-metre cells");
+            Assert.IsFalse(graph.FindNearest(new Vector3(0f, 0f, 3f)).nearestNode.walkable, "the long wall blocks its cells");
+            Assert.IsTrue(graph.FindNearest(new Vector3(0f, 0f, 6f)).nearestNode.walkable);
+
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+            var warrior = spawned.GetComponent<PlayerCharacterController>();
+            warrior.useJoystick = false;
+            BattleSceneSetup.Instance.PlaceLocalPlayer();
+            Camera.main.GetComponent<CameraFollow>().SetTarget(spawned);
+            PlayerProbe.RunFrames(5, Frame);
+            Assert.AreEqual(0, Living().Count, "nothing comes before the warrior enters the zone");
+
+            Tap(new Vector3(0f, 0f, -3.5f));
+            RunUntil(() => Living().Count >= 3, 6f, "the wave behind the wall");
+            var kinds = new HashSet<int>();
+            foreach (TolvarMobAIController mob in Living())
+                kinds.Add(mob.raceId);
+            CollectionAssert.AreEquivalent(new[] { 40, 90, 91 }, kinds, "a goblin, an archer and a shaman");
+
+            // Their ways lead round an end of the wall, not through it.
+            bool round = false;
+            float hpBefore = warrior.hp;
+            RunUntil(() => {
+                foreach (TolvarMobAIController mob in Living())
+                    if (mob.followingPath && mob.currentPath != null)
+                        foreach (Vector3 point in mob.currentPath.points)
+                            round |= Mathf.Abs(point.x) > WallEnd && point.z > 0f && point.z < 6f;
+                return round && warrior.hp < hpBefore;
+            }, 20f, "a way round the wall and a blow on the warrior");
+
+            Texture2D shot = ScenePicture.Take(Camera.main, 320, 240);
+            string differs = ScenePicture.Differences(shot, Environment.GetEnvironmentVariable("MONSTER_STAGE_REFERENCE"),
+                                                      Environment.GetEnvironmentVariable("MONSTER_STAGE_SHOT"));
+            Object.DestroyImmediate(shot);
+            Assert.IsNull(differs, "the wave's picture");
+
+            uint exp = GameState.GetExp();
+            MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+            // The warrior walks to the nearest monster and holds its combo button when one is near.
+            int frame = 0;
+            RunUntil(() => {
+                TolvarMobAIController nearest = null;
+                float distance = float.MaxValue;
+                foreach (TolvarMobAIController mob in Living())
+                {
+                    float d = Flat(mob.transform.position, spawned.position);
+                    if (d < distance)
+                    {
+                        distance = d;
+                        nearest = mob;
+                    }
+                }
+                if (nearest != null && distance > 2.5f && ++frame % 25 == 0)
+                    Tap(nearest.transform.position);
+                else if (nearest != null && distance <= 2.5f && !warrior.IsAttacking())
+                {
+                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
+                }
+                return wave.done;
+            }, 60f, "the wave cleared");
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+            Assert.IsFalse(warrior.IsDead(), "the warrior wins");
+            Assert.Greater(GameState.GetExp(), exp, "the kills paid experience");
+            foreach (int race in new[] { 40, 90, 91 })
+                Assert.That(warrior.runRecord.counts.ContainsKey(race), "a kill of race " + race + " is counted");
+            Assert.IsTrue(wave.endHandler.finished && wave.endHandler.success, "the stage ends as cleared");
+
+            // The last kill's coins land.
+            PlayerProbe.RunFrames(75, Frame);
+            var gold = new List<GoldDrop>();
+            foreach (Object found in Object.FindObjectsOfType(typeof(GoldDrop)))
+                if (!((GoldDrop)found).IsCollected)
+                    gold.Add((GoldDrop)found);
+            Assert.Greater(gold.Count, 0, "the kills dropped the stage's gold");
+            uint currency = GameState.GetCurrency();
+            foreach (GoldDrop coin in gold)
+            {
+                Vector3 at = coin.transform.position;
+                Tap(new Vector3(at.x, 0f, at.z));
+                GoldDrop target = coin;
+                RunUntil(() => target == null || target.IsCollected, 6f, "the warrior at a coin");
+            }
+            Assert.Greater(GameState.GetCurrency(), currency, "the gold is the warrior's");
+            Assert.Greater(warrior.runRecord.currencyGained, 0);
+            PlayerProbe.TakeLog();
+        }
+    }
+}
