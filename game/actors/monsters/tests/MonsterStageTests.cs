@@ -16,7 +16,7 @@ namespace Morvask.MonsterStageTests
     // entry zone, whose message calls a goblin, an archer and a shaman from behind the long wall;
     // they find the warrior round it over the stage's grid graph and strike; the warrior's combos
     // kill them and the shaman's goblins, the kills pay experience and drop the stage's gold, which
-    // the warrior picks up; the wave's clearing ends the stage.
+    // the warrior picks up; the wave's clearing ends the stage. The stage's scenery takes part too.
     [TestFixture]
     public class MonsterStageTests
     {
@@ -99,6 +99,84 @@ namespace Morvask.MonsterStageTests
             Touch(world, 3);
         }
 
+        // The stage's local warrior, made at the player's spawn when there is none yet.
+        static PlayerCharacterController Warrior()
+        {
+            Transform local = CharacterRegistry.Instance.GetLocalCharacter();
+            if (local == null)
+            {
+                local = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+                local.GetComponent<PlayerCharacterController>().useJoystick = false;
+                BattleSceneSetup.Instance.PlaceLocalPlayer();
+                Camera.main.GetComponent<CameraFollow>().SetTarget(local);
+                PlayerProbe.RunFrames(5, Frame);
+            }
+            return local.GetComponent<PlayerCharacterController>();
+        }
+
+        static int GoldOnTheGround()
+        {
+            int count = 0;
+            foreach (Object found in Object.FindObjectsOfType(typeof(GoldDrop)))
+                if (!((GoldDrop)found).IsCollected)
+                    count++;
+            return count;
+        }
+
+        // After the wave (or alone): the named path is registered, a zone shows the banner, the spike
+        // trap and the shrine take and give back hit points, the crate breaks into gold and the gate
+        // goes down and up with its clips.
+        [Test]
+        public void TheWarriorWalksThroughTheStagesScenery()
+        {
+            PlayerCharacterController warrior = Warrior();
+            Vector3[] patrol = NamedPath.GetPath("patrol");
+            Assert.IsNotNull(patrol, "the named path is found in any case");
+            Assert.AreEqual(new Vector3(8f, 0f, 8f), patrol[3]);
+
+            GameObject banner = GameObject.Find("Banner Zone");
+            Transform hidden = null;
+            foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(Transform)))
+                if (found.name == "Banner")
+                    hidden = (Transform)found;
+            Assert.IsNotNull(banner);
+            Assert.IsFalse(hidden.gameObject.active, "the banner waits hidden");
+            warrior.Teleport(new Vector3(-9f, 0f, -11f));
+            // The camera catches up with the warrior before a tap aims through it.
+            PlayerProbe.RunFrames(50, Frame);
+            // Through the zone: a tap on its volume would not reach the ground.
+            Tap(new Vector3(-9f, 0f, -5f));
+            RunUntil(() => hidden.gameObject.active, 4f, "the zone's banner");
+
+            // The trap fires at the warrior standing on it; the shrine fills its hit points again.
+            float full = warrior.maxHp;
+            Tap(new Vector3(-5f, 0f, -9f));
+            RunUntil(() => warrior.hp < full, 8f, "the spikes' hit");
+            Tap(new Vector3(-7f, 0f, -3.5f));
+            var shrine = GameObject.Find("Shrine").GetComponent<RestoreShrine>();
+            RunUntil(() => shrine.IsOpened(), 6f, "the shrine's activation");
+            Assert.AreEqual(full, warrior.hp, "the shrine restored every hit point");
+
+            var crate = GameObject.Find("Crate").GetComponent<BreakableObject>();
+            int coins = GoldOnTheGround();
+            Assert.IsTrue(crate.ReceiveHit(warrior.transform, 0, 0, 0, 50, new HitInfo(), false, false, crate.transform.position, 0f));
+            RunUntil(() => GoldOnTheGround() > coins, 2f, "the crate's gold");
+            Assert.AreEqual(ActorState.Dead, crate.state);
+
+            var gate = GameObject.Find("Gate").GetComponent<Gate>();
+            Transform door = gate.transform.Find("Door");
+            gate.Open();
+            Assert.IsTrue(gate.busy);
+            RunUntil(() => !gate.busy, 3f, "the gate's opening");
+            Assert.IsTrue(gate.isOpen);
+            Assert.Less(door.localPosition.y, -1f, "the door is down in the ground");
+            gate.Close();
+            RunUntil(() => !gate.busy, 3f, "the gate's closing");
+            Assert.IsFalse(gate.isOpen);
+            Assert.AreEqual(1f, door.localPosition.y, 1e-3f);
+            PlayerProbe.TakeLog();
+        }
+
         [Test]
         public void TheWarriorBeatsAWaveOfTheThreeKindsAndCollectsTheirGold()
         {
@@ -109,12 +187,8 @@ namespace Morvask.MonsterStageTests
             Assert.IsFalse(graph.FindNearest(new Vector3(0f, 0f, 3f)).nearestNode.walkable, "the long wall blocks its cells");
             Assert.IsTrue(graph.FindNearest(new Vector3(0f, 0f, 6f)).nearestNode.walkable);
 
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
-            var warrior = spawned.GetComponent<PlayerCharacterController>();
-            warrior.useJoystick = false;
-            BattleSceneSetup.Instance.PlaceLocalPlayer();
-            Camera.main.GetComponent<CameraFollow>().SetTarget(spawned);
-            PlayerProbe.RunFrames(5, Frame);
+            PlayerCharacterController warrior = Warrior();
+            Transform spawned = warrior.transform;
             Assert.AreEqual(0, Living().Count, "nothing comes before the warrior enters the zone");
 
             Tap(new Vector3(0f, 0f, -3.5f));
@@ -175,11 +249,11 @@ namespace Morvask.MonsterStageTests
 
             // The last kill's coins land.
             PlayerProbe.RunFrames(75, Frame);
+            Assert.Greater(GoldOnTheGround(), 0, "the kills dropped the stage's gold");
             var gold = new List<GoldDrop>();
             foreach (Object found in Object.FindObjectsOfType(typeof(GoldDrop)))
                 if (!((GoldDrop)found).IsCollected)
                     gold.Add((GoldDrop)found);
-            Assert.Greater(gold.Count, 0, "the kills dropped the stage's gold");
             uint currency = GameState.GetCurrency();
             foreach (GoldDrop coin in gold)
             {
