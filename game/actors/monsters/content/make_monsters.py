@@ -10,7 +10,8 @@ boxes follows, and a weapon in the right hand:
     monsters/shaman   race 91   summoner: a staff blow, and a summon whose spawn point sends goblins
 
 Their clips are spawn, idle, run, the attack steps, a light and a heavy hit and a death; the stat
-rows of their races come from the built monster tables. monsters.json is a part of a shared-assets
+rows of their races come from the built monster tables (their move speed stays 0 until a row is
+loaded: a server's spawn loads the row only then). monsters.json is a part of a shared-assets
 description: "objects" go into a sharedassets file whose external 1 is the built-in resources,
 "resources" into the main data's resource manager (as [name, id] pairs, in lower case as the
 manager looks them up), and "races" are the race context entries ({"race", "prefab"}) a level
@@ -161,7 +162,7 @@ def attack(clip_id, kind=0, blows=(), launches=(), recovery=1.0, min_range=0.0, 
 
 
 # ---- the figure
-def figure(base, name, race, rgb, clips, attacks, specials, weapon_boxes, move_speed, extra_children=(),
+def figure(base, name, race, rgb, clips, attacks, specials, weapon_boxes, extra_children=(),
            summon=None, sight=18.0, normal=0.7, special=0.2, scale=1.0):
     """ids base .. base + 39: the root, its bones, body, weapon and behaviour."""
     g, t, anim, box, seeker, mob = base, base + 1, base + 2, base + 3, base + 4, base + 5
@@ -208,7 +209,7 @@ def figure(base, name, race, rgb, clips, attacks, specials, weapon_boxes, move_s
                          "lightHitClip": clips["light"], "heavyFlinchClip": clips["heavy"], "heavyHitClip": clips["heavy"],
                          "deathClip": clips["death"], "upperBody": upper_t, "spawnAnimSpeed": 1, "runAnimSpeed": 1,
                          "deathAnimSpeed": 1, "deathFadeDelay": 0.3, "lightFlinchSpeed": 1, "heavyFlinchSpeed": 1,
-                         "moveSpeed": move_speed, "turnSpeed": 540, "acceleration": 8},
+                         "moveSpeed": 0, "turnSpeed": 540, "acceleration": 8},
               "settings": {"normalAttacks": attacks, "specialAttacks": specials, "decisionInterval": 1.5, "sightRange": sight,
                            "normalChance": normal, "specialChance": special, "evadeChance": 0.05, "fadeTime": 1.0,
                            "fadeOnDeath": True},
@@ -249,7 +250,7 @@ goblin = figure(20200, "Goblin", GOBLIN_RACE, [210, 130, 40], clips,
                  attack(clips["chop"], blows=[blow(hand, 0.4, 1.4, percent=120)], recovery=1.0)],
                 [attack(clips["slam"], blows=[blow(hand, 0.8, 2.0, percent=200, hit=hit_info(flinch=True, knockback=1.5),
                                                    shake="StrongHit")], recovery=1.5, flinch=2, knockdown=1)],
-                BLADE, 3.9)
+                BLADE)
 prefab("monsters/goblin", GOBLIN_RACE, goblin)
 
 # The archer's bolt: a trigger sphere with a small box, flying straight ahead.
@@ -274,7 +275,7 @@ archer = figure(20500, "Archer", ARCHER_RACE, [40, 100, 140], clips,
                 [attack(clips["shoot"], kind=1, launches=[launch(bolt_go, hand, 0.45, 100)], recovery=1.2, min_range=2.5,
                         max_range=8.0),
                  attack(clips["kick"], blows=[blow(hand, 0.3, 1.3)], recovery=0.8)],
-                [], BOW, 2.0, sight=20.0, normal=0.8, special=0.0)
+                [], BOW, sight=20.0, normal=0.8, special=0.0)
 prefab("monsters/archer", ARCHER_RACE, archer)
 
 # The shaman: a summoner, race 80; its summon group is a spawn point of two goblins it carries.
@@ -295,7 +296,7 @@ add({"id": point, "class": "MonoBehaviour", "fields": {"m_GameObject": point_go,
 hand = hand_of(20600)
 shaman = figure(20600, "Shaman", SHAMAN_RACE, [110, 60, 150], clips,
                 [attack(clips["staff"], blows=[blow(hand, 0.45, 1.6, percent=110)], recovery=1.2)],
-                [], STAFF, 2.5, extra_children=[group_t],
+                [], STAFF, extra_children=[group_t],
                 summon={"clip": clips["summon"], "groups": [{"root": group_go, "repeatable": True, "used": False}],
                         "keepDistance": False, "interval": 5.0, "afterDelay": 0.5, "maxAlive": 2},
                 normal=0.8, special=0.0)

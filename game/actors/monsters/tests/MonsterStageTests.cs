@@ -8,6 +8,8 @@ using Morvask.Testing;
 using Ziruz.Testing;
 using Object = VarurIzorov.Object;
 using Morvask.Tests.Actors;
+using qirn.Game;
+using TestPeer = Morvask.Tests.TestPeer;
 using eRaceID = TolvarRaceContext.eRaceID;
 
 namespace Morvask.MonsterStageTests
@@ -264,6 +266,107 @@ namespace Morvask.MonsterStageTests
             }
             Assert.Greater(GameState.GetCurrency(), currency, "the gold is the warrior's");
             Assert.Greater(warrior.runRecord.currencyGained, 0);
+            PlayerProbe.TakeLog();
+        }
+
+        static object Point(float x, float z)
+        {
+            return new { X = (int)(x * 10), Z = (int)(z * 10) };
+        }
+
+        static void UntilInTime(Func<bool> condition, string what)
+        {
+            DateTime end = DateTime.Now.AddMilliseconds(TestPeer.TimeoutMs);
+            while (!condition())
+            {
+                if (DateTime.Now > end)
+                    Assert.Fail("timed out waiting for " + what);
+                PlayerProbe.RunFrames(1, Frame);
+                System.Threading.Thread.Sleep(2);
+            }
+        }
+
+        // Last, as the server takes the stage over: the loopback peer plays the game server, whose
+        // spawn list brings the three kinds with their tables' statistics, whose chase updates and
+        // attack orders move them and strike the warrior, and whose hits kill them.
+        [Test]
+        public void TheWaveTheServerSendsComesChasesStrikesAndDies()
+        {
+            PlayerCharacterController warrior = Warrior();
+            warrior.Teleport(new Vector3(0f, 0f, -6f));
+            NetManager net = NetManager.Instance;
+            using (var peer = new TestPeer())
+            {
+                try
+                {
+                    net.ReadServerList("1,server_one,127.0.0.1\r\n");
+                    Assert.IsTrue(net.Connect("127.0.0.1", peer.TcpPort));
+                    UntilInTime(() => !net.ConnectPending, "the connect");
+                    peer.On(68, 1, TestPeer.Message(69, new { Result = 0, AccountKey = 77,
+                        Servers = new { Servers = new[] { new { Host = "127.0.0.1", Port = (int)peer.TcpPort } } } }));
+                    Assert.IsTrue(net.SendLogin("hero", "two", "three"));
+                    UntilInTime(() => net.Room.AccountKey == 77, "the first login answer");
+                    Assert.IsTrue(net.Reconnect());
+                    UntilInTime(() => !net.ConnectPending, "the reconnect");
+                    peer.On(70, 1, TestPeer.Message(69, new { Result = 0, ConnectionNumber = 5 }));
+                    Assert.IsTrue(net.SendRelogin());
+                    UntilInTime(() => net.IsLoggedIn, "the second login answer");
+                    peer.On(29, 1, TestPeer.Message(16, new {
+                        Result = 0, RoomNo = 12, HostId = 3, DatagramPort = (int)peer.UdpPort, HostFlag = 1, NoRoom = false,
+                        Players = new[] { new { User = new { UserNo = 5, Name = "hero", CharacterKind = 1 }, Actor = new { Field1 = 100, Field3 = 3 } } },
+                    }));
+                    peer.On(41, 1, TestPeer.Message(42, new { ConnectionNumber = 5 }, 12, "datagram"));
+                    Assert.IsTrue(net.SendEnterRoom(0, true, RoomMode.Value2, 1, 2, 3));
+                    UntilInTime(() => net.DatagramInUse, "the datagram binding");
+                    net.LocalPlay = false;
+                    Assert.AreEqual(3, warrior.actorId, "the room numbers the warrior");
+
+                    int[] kinds = { 40, 90, 91 };
+                    float[] levelOneHp = { 45f, 90f, 180f };
+                    var mobs = new object[kinds.Length];
+                    for (int i = 0; i < kinds.Length; i++)
+                        mobs[i] = new { MobKind = kinds[i], ActorId = 80 + i, Position = Point(-2f + 2f * i, 8f), Heading = 180.0f, SpawnState = 1,
+                                        AIParams = new { Param1 = 0.3f, Param2 = 0.7f, Param3 = 5.0f }, StartValue = 1 };
+                    peer.Send(11, new { Mobs = mobs }, 12);
+                    UntilInTime(() => CharacterRegistry.Instance.GetCharacter(82) != null, "the spawn list");
+                    var wave = new List<TolvarMobAIController>();
+                    for (int i = 0; i < kinds.Length; i++)
+                    {
+                        var mob = CharacterRegistry.Instance.GetCharacter(80 + i).GetComponent<TolvarMobAIController>();
+                        Assert.AreEqual(kinds[i], mob.raceId);
+                        Assert.AreEqual(levelOneHp[i], mob.hp, "level 1 of the kind's table");
+                        wave.Add(mob);
+                    }
+                    UntilInTime(() => wave.TrueForAll(m => m.AIState != MobAIState.Spawning), "the end of the spawns");
+                    PlayerProbe.RunFrames(25, Frame);
+                    foreach (TolvarMobAIController mob in wave)
+                        Assert.AreEqual(MobAIState.Idle, mob.AIState, "no target but the server's");
+
+                    for (int i = 0; i < kinds.Length; i++)
+                        peer.Send(13, new { MobId = 80 + i, TargetId = 3, MobPos = Point(-2f + 2f * i, 7f), Heading = 180.0f, Speed = 3.0f }, 12);
+                    UntilInTime(() => wave.TrueForAll(m => m.AIState == MobAIState.Chase && m.chaseTarget == warrior.transform), "the chase");
+
+                    float before = warrior.hp;
+                    peer.Send(14, new { MobId = 80, TargetId = 3, AttackId = 0, MobPos = Point(0f, -4.8f), Heading = 180.0f, Field6 = false, DelayMs = 200 }, 12);
+                    UntilInTime(() => wave[0].AIState == MobAIState.Attack, "the goblin's ordered swing");
+                    peer.Send(4, new { AttackerId = 80, AttackerPos = Point(0f, -4.8f), SkillId = 0, StepIndex = 0, HitIndex = 0,
+                                       Targets = new[] { new { TargetId = 3, Damage = -20, HitPos = Point(0f, -6f), PushPos = Point(0f, -6f), RemainHp = (int)before - 20 } } }, 12);
+                    UntilInTime(() => warrior.hp < before, "the server's blow on the warrior");
+                    Assert.AreEqual(before - 20f, warrior.hp, "the server's hit points");
+
+                    for (int i = 0; i < kinds.Length; i++)
+                        peer.Send(4, new { AttackerId = 3, AttackerPos = Point(0f, -6f), SkillId = 0, StepIndex = 0, HitIndex = 0,
+                                           Targets = new[] { new { TargetId = 80 + i, Damage = -(int)levelOneHp[i], Killed = true,
+                                                                   HitPos = Point(0f, -5f), PushPos = Point(0f, -5f), RemainHp = 0 } } }, 12);
+                    UntilInTime(() => wave.TrueForAll(m => m.state == ActorState.Dead), "the server's kills");
+                    CollectionAssert.IsEmpty(peer.Complaints(), "the peer's header and payload checks");
+                }
+                finally
+                {
+                    net.Disconnect();
+                    net.LocalPlay = true;
+                }
+            }
             PlayerProbe.TakeLog();
         }
     }
