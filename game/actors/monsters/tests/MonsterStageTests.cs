@@ -18,7 +18,8 @@ namespace Morvask.MonsterStageTests
     // entry zone, whose message calls a goblin, an archer and a shaman from behind the long wall;
     // they find the warrior round it over the stage's grid graph and strike; the warrior's combos
     // kill them and the shaman's goblins, the kills pay experience and drop the stage's gold, which
-    // the warrior picks up; the wave's clearing ends the stage. The stage's scenery takes part too.
+    // the warrior picks up; the wave's clearing ends the stage. The stage's scenery takes part too,
+    // and last the loopback peer plays the game server and runs a wave of its own.
     [TestFixture]
     public class MonsterStageTests
     {
