@@ -37,7 +37,8 @@ namespace host
 
     NotificationCenter& GetNotificationCenter()
     {
-        static NotificationCenter center;
-        return center;
+        // Never destroyed: singletons ending at exit still remove their observers.
+        static NotificationCenter* center = new NotificationCenter;
+        return *center;
     }
 }
