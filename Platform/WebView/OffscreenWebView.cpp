@@ -356,22 +356,48 @@ namespace webview
         RunScript(script);
     }
 
+    namespace
+    {
+        // The text as a script's string literal, control characters escaped: nothing typed ends it.
+        std::string ScriptString(const std::string& text)
+        {
+            std::string quoted = "'";
+            for (unsigned char c : text)
+            {
+                if (c == '\\' || c == '\'')
+                {
+                    quoted += '\\';
+                    quoted += char(c);
+                }
+                else if (c < 0x20 || c == 0x7f)
+                {
+                    char escape[8];
+                    std::snprintf(escape, sizeof(escape), "\\x%02x", c);
+                    quoted += escape;
+                }
+                else
+                    quoted += char(c);
+            }
+            return quoted + "'";
+        }
+    }
+
     void OffscreenWebView::TypeText(const std::string& text)
     {
-        std::string quoted;
-        for (char c : text)
+        // The editing command types where the caret is, within the field's limits, and tells the page.
+        RunScript("document.execCommand('insertText',false," + ScriptString(text) + ");");
+    }
+
+    void OffscreenWebView::PressKey(Key key)
+    {
+        if (key == kDeleteBackward)
         {
-            if (c == '\\' || c == '\'')
-                quoted += '\\';
-            if (c == '\n')
-            {
-                quoted += "\\n";
-                continue;
-            }
-            quoted += c;
+            RunScript("document.execCommand('delete');");
+            return;
         }
-        RunScript("(function(){var e=document.activeElement;if(e&&'value' in e){e.value+='" + quoted +
-                  "';e.dispatchEvent(new Event('input',{bubbles:true}));}})();");
+        RunScript("(function(){var e=document.activeElement;if(!e)return;"
+                  "if(e.tagName==='TEXTAREA'||e.isContentEditable){document.execCommand('insertLineBreak');return;}"
+                  "if(e.form){if(e.form.requestSubmit)e.form.requestSubmit();else e.form.submit();}})();");
     }
 
     void OffscreenWebView::Pump()

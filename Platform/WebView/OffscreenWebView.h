@@ -51,9 +51,16 @@ namespace webview
 
         // The page's picture as last drawn; false while none was drawn yet.
         bool TakeSnapshot(Picture& picture, double timeoutSeconds = 5.0);
-        // Touches and keys in page coordinates.
+        // Touches in page coordinates; typing and keys go to the focused element, as a keyboard's do.
         void Click(double x, double y);
         void TypeText(const std::string& text);
+        enum Key
+        {
+            kDeleteBackward,
+            // A line break in a multi-line field, the form's submission in a one-line one.
+            kReturn,
+        };
+        void PressKey(Key key);
 
         // Dispatches what GTK and the page's processes have delivered.
         static void Pump();

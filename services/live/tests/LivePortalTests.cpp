@@ -120,4 +120,34 @@ namespace
         view.buttonChangeClick(0);
         EXPECT_EQ(view.GetSelectedTab(), 0);
     }
+
+    TEST_F(LivePortalTest, TypingGoesToThePageTappedLastWhileItShows)
+    {
+        // The login page's field, in its top left corner; its form tells the game what it holds.
+        std::ofstream(environment.Folder() / "site/login")
+            << "<html><body style='margin:0'><form id='f'><input id='name' style='position:absolute;left:0;top:0;"
+               "width:200px;height:40px'></form><script>document.getElementById('f').onsubmit = function(e) {"
+               "e.preventDefault(); var v = document.getElementById('name').value;"
+               "location.href = 'liveapp:web_change_str:' + (v === \"it's\\\\ok\" ? 'TYPED' : "
+               "'WRONG-' + encodeURIComponent(v)); };</script></body></html>";
+        QuellonVel& vel = QuellonVel::shared();
+        vel.setLoginStringwithStr("");
+        vel.ShowWebView();
+        ASSERT_TRUE(Wait([&] { return !vel.isActivity(); }));
+        ASSERT_EQ(GetLivePageCount(), 1u);
+        EXPECT_FALSE(TypeIntoLivePage("x")) << "no page was tapped";
+        TapLivePage(0, 10, 10);
+        EXPECT_TRUE(LivePageTakesTyping());
+        EXPECT_TRUE(TypeIntoLivePage("it's\\okk"));
+        EXPECT_TRUE(PressLivePageKey(webview::OffscreenWebView::kDeleteBackward));
+        EXPECT_TRUE(PressLivePageKey(webview::OffscreenWebView::kReturn));
+        ASSERT_TRUE(Wait([&] { return !vel.getLoginString().empty(); })) << "the form was not sent";
+        EXPECT_EQ(vel.getLoginString(), "TYPED");
+        // A tap beside the pages, or a page hidden, takes the typing away.
+        BlurLivePages();
+        EXPECT_FALSE(TypeIntoLivePage("x"));
+        TapLivePage(0, 10, 10);
+        vel.GetWebView()->GetPage()->SetHidden(true);
+        EXPECT_FALSE(LivePageTakesTyping());
+    }
 }
