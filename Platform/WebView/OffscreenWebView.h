@@ -19,7 +19,10 @@ namespace webview
         std::function<void()> started, finished;
         std::function<void(const std::string& error, const std::string& address)> failed;
         std::function<void(const std::string& message)> alert;
-        std::function<bool(const std::string& message)> confirm;
+        // The page waits for the answer, given at once or later; once at most counts, and a view
+        // destroyed first answers no.
+        using Answer = std::function<void(bool accepted)>;
+        std::function<void(const std::string& message, Answer answer)> confirm;
     };
 
     struct Picture

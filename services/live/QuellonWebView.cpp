@@ -177,6 +177,8 @@ QuellonWebView::QuellonWebView() = default;
 
 QuellonWebView::~QuellonWebView()
 {
+    // The page's question goes with the portal, answered no.
+    quellon::AnswerAlert(30009, 0);
     if (m_Page)
         m_Page->SetDelegate(nullptr);
 }
@@ -369,21 +371,12 @@ void QuellonWebView::DidFailLoad(const std::string& error, const std::string& fa
 
 void QuellonWebView::RunAlert(const std::string& message) { quellon::ShowAlert({ "", message, { "Ok" }, 0, nullptr }); }
 
-bool QuellonWebView::RunConfirm(const std::string& message)
+void QuellonWebView::RunConfirm(const std::string& message, std::function<void(bool accepted)> answer)
 {
-    // The page waits for its answer: the alerts are answered on the run loop, in turn.
-    bool answered = false, accepted = false;
     quellon::ShowAlert(
         { "",
           message,
           { QuellonVel::getLocalStringWith("live_close_no"), QuellonVel::getLocalStringWith("live_close_yes") },
           30009,
-          [&](int button) {
-              answered = true;
-              accepted = button == 1;
-          } });
-    quellon::GetServiceRunLoop().RunUntil([&] { return answered; }, 600);
-    if (!answered)
-        quellon::AnswerAlert(30009, 0);
-    return accepted;
+          [answer = std::move(answer)](int button) { answer(button == 1); } });
 }

@@ -59,7 +59,7 @@ public:
     void DidFinishLoad() override;
     void DidFailLoad(const std::string& error, const std::string& failingAddress) override;
     void RunAlert(const std::string& message) override;
-    bool RunConfirm(const std::string& message) override;
+    void RunConfirm(const std::string& message, std::function<void(bool accepted)> answer) override;
 
     // "liveapp:" commands, by name; false for a name not among them or too few parts.
     bool RunCommand(const std::vector<std::string>& parts);

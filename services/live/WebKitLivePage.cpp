@@ -30,8 +30,11 @@ public:
             if (GetDelegate() != nullptr)
                 GetDelegate()->RunAlert(message);
         };
-        handlers.confirm = [this](const std::string& message) {
-            return GetDelegate() != nullptr && GetDelegate()->RunConfirm(message);
+        handlers.confirm = [this](const std::string& message, webview::Handlers::Answer answer) {
+            if (GetDelegate() != nullptr)
+                GetDelegate()->RunConfirm(message, std::move(answer));
+            else
+                answer(false);
         };
         std::string error;
         m_View = webview::OffscreenWebView::Create(320, 480, std::move(handlers), error);

@@ -150,4 +150,31 @@ namespace
         vel.GetWebView()->GetPage()->SetHidden(true);
         EXPECT_FALSE(LivePageTakesTyping());
     }
+
+    TEST_F(LivePortalTest, APagesConfirmIsThePlayersAlertAnsweredWhileThePlayerRunsOn)
+    {
+        Page("login",
+             "var yes = confirm('Leave?'); location.href = 'liveapp:web_change_str:' + (yes ? 'LEFT' : 'STAYED');");
+        QuellonVel& vel = QuellonVel::shared();
+        vel.setLoginStringwithStr("");
+        vel.ShowWebView();
+        ASSERT_TRUE(Wait([] { return !quellon::GetShownAlerts().empty(); }));
+        const quellon::ServiceAlert& alert = quellon::GetShownAlerts()[0];
+        EXPECT_EQ(alert.tag, 30009);
+        EXPECT_EQ(alert.message, "Leave?");
+        // The services' loop runs on while the page waits for its answer.
+        int ran = 0;
+        quellon::GetServiceRunLoop().PerformAfterDelay(0, "", [&ran] { ++ran; });
+        quellon::GetServiceRunLoop().RunUntil([] { return false; }, 0.2);
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(vel.getLoginString(), "");
+        ASSERT_TRUE(quellon::AnswerAlert(30009, 1));
+        ASSERT_TRUE(Wait([&] { return !vel.getLoginString().empty(); }));
+        EXPECT_EQ(vel.getLoginString(), "LEFT");
+        // Asked again and closed before the answer: the question goes with the portal.
+        vel.GetWebView()->GetPage()->Load(Portal() + "/login", nullptr);
+        ASSERT_TRUE(Wait([] { return !quellon::GetShownAlerts().empty(); }));
+        QuellonVel::Destory();
+        EXPECT_TRUE(quellon::GetShownAlerts().empty());
+    }
 }
