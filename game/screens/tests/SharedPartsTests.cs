@@ -213,8 +213,14 @@ namespace Morvask.Flow.Tests
         }
 
         // The scene's chat list: a channel named as the chat's list, its lines kept.
+        // The scene's chat list where the menu holds one, else one of the test's own.
         TextChannel ChatList()
         {
+            var scene = Object.FindObjectOfType(typeof(NamedSpawnManager)) as NamedSpawnManager;
+            if (scene != null)
+                foreach (TextChannel entry in scene.entries)
+                    if (entry.name == ChatPanel.ListEntry)
+                        return entry;
             var o = new GameObject("Lines");
             made.Add(o);
             o.active = false;
