@@ -264,6 +264,9 @@ void AppController::DrainRunLoop()
         if (event.kind == host::InputEvent::kTouch &&
             m_Publisher->TakeTouch(event.touch.x, event.touch.y, event.touch.phase == host::kTouchEventEnded))
             continue;
+        if ((event.kind == host::InputEvent::kText && m_Publisher->TakeText(event.text)) ||
+            (event.kind == host::InputEvent::kKey && m_Publisher->TakeKey(event.keyCode, event.down)))
+            continue;
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()), contentScale);
     }
     std::vector<host::AccelerometerSample> samples;

@@ -76,7 +76,7 @@ void NewsBannerVel::CreateNewsBannerControllerWithGameID(const std::string& game
 {
     // The player's frame serves as the key window.
     IsSuperViewFlag = true;
-    ImageLoadedFlag = JsonLoadedFlag = false;
+    ImageLoadedFlag = JsonLoadedFlag = m_ReadyPosted = false;
     pushResponseCode = "0";
     appID = gameId;
     appVersion = version;
@@ -163,6 +163,15 @@ void NewsBannerVel::SetNewsData(const std::string& document)
     JsonLoadedFlag = true;
     if (ImageLoadedFlag)
         StoreStampWhenComplete();
+    PostWhenReady();
+}
+
+void NewsBannerVel::PostWhenReady()
+{
+    if (!IsReady() || m_ReadyPosted)
+        return;
+    m_ReadyPosted = true;
+    host::GetNotificationCenter().Post(kReadyNotification);
 }
 
 void NewsBannerVel::StoreStampWhenComplete()
@@ -176,12 +185,14 @@ void NewsBannerVel::NewsImageURLDidFinishDownLoading()
     ImageLoadedFlag = true;
     if (JsonLoadedFlag)
         StoreStampWhenComplete();
+    PostWhenReady();
 }
 
 void NewsBannerVel::NewsImageURLdidFailWithError(const std::string& error)
 {
     std::printf("A news banner image was not fetched: %s\n", error.c_str());
     ImageLoadedFlag = true;
+    PostWhenReady();
 }
 
 NewsBannerVelController* NewsBannerVel::GetSlot(const std::string& id)

@@ -207,6 +207,37 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void TheMenusChatListShowsTheChatsLinesAndItsErrorsApart()
+        {
+            ReachTheMenu();
+            NamedSpawnManager lines = NamedSpawnManager.Instance;
+            Assert.IsNotNull(lines, "the menu holds the chat list");
+            Assert.AreSame(UIRootController.Find().transform, lines.transform.parent, "under the UI root");
+            var chat = (SpriteText)GameObject.Find("Chat Lines").GetComponent(typeof(SpriteText));
+            var error = (SpriteText)GameObject.Find("Chat Error").GetComponent(typeof(SpriteText));
+            // The chat panel's first line outside a room is its hint.
+            var o = new GameObject("Chat");
+            try
+            {
+                o.AddComponent(typeof(ChatPanel));
+                DemoPlayer.Run(4);
+                Assert.AreEqual(GameState.GetText("chat_hint"), chat.Text);
+                lines.Spawn(ChatPanel.ListEntry, "Ada: " + ChatPanel.EscapeColourTags("[#FF0000]hello"));
+                lines.Spawn(ChatPanel.ErrorEntry, GameState.GetText("chat_send_failed"));
+                Assert.AreEqual(GameState.GetText("chat_hint") + "\nAda: [ #FF0000]hello", chat.Text);
+                Assert.AreEqual(GameState.GetText("chat_send_failed"), error.Text, "an error shows beside the lines");
+                DemoPlayer.Run(100);
+                Assert.AreEqual("", error.Text, "an error goes after a few seconds");
+                StringAssert.EndsWith("hello", chat.Text, "the chat's lines stay longer");
+            }
+            finally
+            {
+                Object.Destroy(o);
+                lines.Despawn(ChatPanel.ListEntry);
+            }
+        }
+
+        [Test]
         public void BackOnTheFirstPanelAsksToQuitAndAgainHidesTheQuestion()
         {
             ReachTheMenu();
