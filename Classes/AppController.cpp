@@ -257,6 +257,8 @@ void AppController::PrepareRunLoop()
     RegisterAccelerometer();
     CreateKeyboardDelegate();
     m_StartTime = m_LastReportTime = GetTimeSinceStartup();
+    if (m_Options.profile)
+        m_Profile = std::make_unique<FrameProfile>();
     if (m_PlayWorld != nullptr)
         m_PlayScript = std::make_unique<host::PlayScript>(m_Options.playSteps);
     Repaint();
@@ -355,13 +357,20 @@ void AppController::Repaint()
     else if (host::GetAdServices().CoversWindow() && GetPlayerRunState() == kPlayerPaused)
         DrawHouseAdFrame();
     else
+    {
         ZiruzPlayerLoopEntry();
+        if (m_Profile != nullptr)
+            m_Profile->AddFrame(*GetFrameStats());
+    }
     ++m_FramesRun;
     // A frame limit counts the frames of the level loaded last, none while a level loads: a boot
     // scene's wait for its title scene does not use them up, and the last frame shows the same
     // moment of that level however long its load took.
     if (GetLevelLoadCount() != m_LevelLoadsSeen)
     {
+        // A profile covers one level's frames.
+        if (m_Profile != nullptr)
+            m_Profile->Report();
         m_LevelLoadsSeen = GetLevelLoadCount();
         m_FramesOfLevel = 0;
         PrintLoadedLevel();
@@ -443,10 +452,14 @@ void AppController::ReportFrameRate(bool final)
         const double seconds = now - m_StartTime;
         PrintConsole("Ran %d frames in %.2f s: %.1f frames per second\n", m_FramesRun, seconds,
                      seconds > 0.0 ? m_FramesRun / seconds : 0.0);
+        if (m_Profile != nullptr)
+            m_Profile->Report();
     }
     else if (now - m_LastReportTime >= kFrameRateReportPeriod)
     {
         PrintConsole("%.1f frames per second\n", (m_FramesRun - m_FramesAtLastReport) / (now - m_LastReportTime));
+        if (m_Profile != nullptr)
+            m_Profile->Report();
         m_LastReportTime = now;
         m_FramesAtLastReport = m_FramesRun;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Classes/EAGLView.h"
+#include "Classes/FrameProfile.h"
 #include "Classes/PublisherServices.h"
 #include "Classes/SplashView.h"
 #include "Classes/ZiruzViewController.h"
@@ -39,6 +40,8 @@ struct LaunchOptions
     // step, or fails with status 1 when a step fails. Its shots go into shotsFolder.
     std::vector<host::PlayStep> playSteps;
     std::string shotsFolder = ".";
+    // Prints the frame profile with every frame-rate report.
+    bool profile = false;
 };
 
 // The application delegate: launch, the frame driver and the application's events. The shell's
@@ -136,6 +139,7 @@ private:
     int m_FramesAtLastReport = 0;
     double m_StartTime = 0.0;
     double m_LastReportTime = 0.0;
+    std::unique_ptr<FrameProfile> m_Profile;
     std::unique_ptr<host::PlayScript> m_PlayScript;
     std::unique_ptr<host::PlayWorld> m_PlayWorld;
     bool m_PlayEnded = false;

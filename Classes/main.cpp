@@ -38,6 +38,8 @@ namespace
         "                     run the network level as a client of the server at ADDRESS (IPv4)\n"
         "  --play FILE        play the play script FILE as the input, ending with its last step\n"
         "  --shots DIR        the folder for the play script's shots (default: the working folder)\n"
+        "  --profile          print the frame profile with each frame rate: script, physics, animation,\n"
+        "                     rendering and CPU milliseconds a frame, and the resident memory\n"
         "  -v                 a verbose log: the graphics extensions, every report in full with its trace\n"
         "  --help             show this text\n";
 
@@ -128,6 +130,8 @@ int main(int argc, char** argv)
             windowed = false;
         else if (option == "-v")
             verbose = true;
+        else if (option == "--profile")
+            options.profile = true;
         else if (option == "--window")
             windowed = true;
         else if ((option == "--frames" || option == "--screenshot" || option == "--app" || option == "--gles" ||
