@@ -84,6 +84,7 @@ public partial class ServerSession : MonoBehaviour
     void Awake()
     {
         instance = this;
+        Port = ServerPorts.FromEnvironment(ServerPorts.AccountVariable, Port);
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
     }

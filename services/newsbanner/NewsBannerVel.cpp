@@ -17,7 +17,9 @@ namespace
 {
     std::unique_ptr<NewsBannerVel>& Instance()
     {
-        static std::unique_ptr<NewsBannerVel> instance;
+        // Never destroyed as the process ends: the manager's destructor reaches the connections' and
+        // the notification centre's statics, which may be gone by then.
+        static std::unique_ptr<NewsBannerVel>& instance = *new std::unique_ptr<NewsBannerVel>;
         return instance;
     }
 

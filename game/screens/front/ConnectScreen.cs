@@ -39,6 +39,7 @@ public class ConnectScreen : MonoBehaviour
 
     void Awake()
     {
+        loginPort = ServerPorts.FromEnvironment(ServerPorts.LoginVariable, loginPort);
         NetManager net = NetManager.Instance;
         server = net == null ? null : net.GetSelectedServer();
         if (server == null && net != null)
