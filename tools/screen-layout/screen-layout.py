@@ -21,6 +21,7 @@ STATES = {
 KIT_SCRIPTS = {"sprite": "StateSprite", "button": "UIButton", "toggle": "UIGroupToggle", "field": "UITextField",
                "label": "SpriteText"}
 KINDS = ("sprite", "button", "toggle", "field", "label", "box")
+LABELLED = ("button", "toggle", "field")
 
 
 class LayoutError(Exception):
@@ -85,7 +86,7 @@ class Expander:
     def prefab(self, description):
         names = {}
         pending = []
-        root = self.node(description["node"], None, names, pending)
+        root = self.node(description["node"], None, names, pending, True)
         for owner, component, fields in pending:
             try:
                 resolved = self.resolve(fields, names)
@@ -96,8 +97,10 @@ class Expander:
             self.resources[path] = root["gameObject"]
         return root
 
-    def node(self, node, father, names, pending):
+    # Each object keeps its own active flag: a node left inactive starts so with all below it.
+    def node(self, node, father, names, pending, shown):
         name = node["name"]
+        shown = shown and node.get("active", True)
         kinds = [kind for kind in KINDS if kind in node]
         if len(kinds) > 1:
             raise LayoutError("%s: one of %s, not %s" % (name, ", ".join(KINDS), kinds))
@@ -130,7 +133,14 @@ class Expander:
             components.append({"first": 114, "second": made})
             record["scripts"][script["class"]] = made
             pending.append((name, self.objects[-1], script.get("fields", {})))
-        children = [self.node(child, transform, names, pending)["transform"] for child in node.get("children", [])]
+        children = [self.node(child, transform, names, pending, shown)["transform"] for child in node.get("children", [])]
+        if kind in LABELLED:
+            # The control's caption as a text of its own just before it, drawn after it whatever the
+            # order of equally far transparent objects.
+            caption = self.node({"name": "Label", "label": {"text": spec.get("text", ""), "maxWidth": spec["size"][0]}},
+                                transform, names, pending, shown)
+            children.append(caption["transform"])
+            self.component(record["main"])["fields"]["label"] = caption["main"]
         transform_fields = {"m_GameObject": game_object,
                             "m_LocalPosition": vector(node.get("at", [0, 0]), 0 if father is None else -0.1)}
         if "scale" in node or kind == "box":
@@ -143,10 +153,13 @@ class Expander:
         self.objects.append({"id": transform, "class": "Transform", "fields": transform_fields})
         self.objects.append({"id": game_object, "class": "GameObject", "fields": {
             "m_Component": components, "m_Name": name, "m_Layer": node.get("layer", 0 if kind == "box" else 8),
-            "m_IsActive": 1 if node.get("active", True) else 0}})
+            "m_IsActive": 1 if shown else 0}})
         if record["main"] is None and not record["scripts"]:
             record["main"] = transform
         return record
+
+    def component(self, made):
+        return next(record for record in self.objects if record["id"] == made)
 
     def cube(self):
         if self.box_mesh is None:

@@ -2,7 +2,9 @@ using System;
 using System.IO;
 using System.Net;
 using System.Net.Sockets;
+using System.Text.RegularExpressions;
 using NUnit.Framework;
+using Morvask.Testing;
 using Morvask.UIKit.Tests;
 using VarurIzorov;
 using Ziruz.Testing;
@@ -152,6 +154,49 @@ namespace Morvask.FirstRun.Tests
             Assert.IsNotNull(labels, "the home screen shows the currencies");
             Assert.AreEqual(GameState.GetCurrency().ToString(), labels.firstLabel.Text);
             Assert.AreEqual(GameState.GetSecondCurrency().ToString(), labels.secondLabel.Text);
+        }
+
+        static readonly Regex ColourTags = new Regex(@"\[#[0-9A-Fa-f]{6,8}\]|RGBA\([^)]*\)");
+
+        // Language → the picture kept of its home screen (none: only its glyphs are checked).
+        [TestCase(1, "home-korean.png")]
+        [TestCase(2, "home-english.png")]
+        [TestCase(3, null)]
+        [TestCase(4, null)]
+        [TestCase(5, null)]
+        public void TheHomeScreenDrawsEveryTextInTheLanguagesFont(int language, string picture)
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            var homeScreen = FlowLinks.Find<HomeScreen>(Flow.Current.Instance);
+            Tap(homeScreen.button5);
+            RunUntil(() => Showing(HomeScreen.PanelD), "the options button opens the options");
+            var options = FlowLinks.Find<OptionsScreen>(Flow.Current.Instance);
+            Tap(Array.Find(options.languageButtons, b => b.language == language).button);
+            Assert.AreEqual(language, LanguageManager.GetLanguage(), "the language button chose its language");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(3, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+            Assert.AreEqual(GameState.GetText("menu_button_1"), Flow.MenuButton1.Text, "the menu's captions follow the language");
+            int texts = 0;
+            foreach (SpriteText text in Flow.GetComponentsInChildren(typeof(SpriteText)))
+            {
+                if (!text.gameObject.active || string.IsNullOrEmpty(text.Text))
+                    continue;
+                ++texts;
+                Assert.IsNotNull(text.Font, text.name + " has a font");
+                foreach (char c in ColourTags.Replace(text.Text, ""))
+                    if (!char.IsWhiteSpace(c))
+                        Assert.IsTrue(text.Font.HasGlyph(c), string.Format("{0}: {1} of \"{2}\" is in its font", text.name, c, text.Text));
+            }
+            Assert.That(texts, Is.GreaterThan(6), "the captions and amounts are drawn");
+            if (picture == null)
+                return;
+            Camera ui = UIManager.Instance.FirstUICamera;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, ui);
+            string differs = ScenePicture.Differences(shot, Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_PICTURES"), picture),
+                                                      Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_SHOTS"), picture));
+            Object.DestroyImmediate(shot);
+            Assert.IsNull(differs, "the home screen looks as kept");
         }
     }
 }
