@@ -2,6 +2,7 @@ using System;
 using System.IO;
 using System.Net;
 using System.Net.Sockets;
+using System.Reflection;
 using System.Text.RegularExpressions;
 using NUnit.Framework;
 using Morvask.Testing;
@@ -197,6 +198,35 @@ namespace Morvask.FirstRun.Tests
                                                       Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_SHOTS"), picture));
             Object.DestroyImmediate(shot);
             Assert.IsNull(differs, "the home screen looks as kept");
+        }
+
+        [Test]
+        public void TheOptionsChosenAreWhatTheNextRunFinds()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button5);
+            RunUntil(() => Showing(HomeScreen.PanelD), "the options button opens the options");
+            var options = FlowLinks.Find<OptionsScreen>(Flow.Current.Instance);
+            bool music = GameState.GetMusicOn(), sound = GameState.GetSoundOn();
+            int quality = GameState.GetQualityLevel(), language = LanguageManager.GetLanguage();
+            Tap(options.musicButton);
+            Tap(options.soundButton);
+            Tap(options.qualityButton);
+            Tap(options.optionToggleButton);
+            bool toggle = GameState.GetOptionToggle();
+            Assert.AreEqual(!music, GameState.GetMusicOn(), "the music button switches the music");
+            Assert.AreEqual(!sound, GameState.GetSoundOn());
+            Assert.AreNotEqual(quality, GameState.GetQualityLevel());
+            int chosenQuality = GameState.GetQualityLevel();
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            // The settings file read again, as the next run of the game reads it.
+            typeof(KeyValueStore).GetMethod("Load", BindingFlags.Static | BindingFlags.NonPublic).Invoke(null, null);
+            Assert.AreEqual(!music, GameState.GetMusicOn(), "the music setting is kept");
+            Assert.AreEqual(!sound, GameState.GetSoundOn(), "the sound setting is kept");
+            Assert.AreEqual(chosenQuality, GameState.GetQualityLevel(), "the quality is kept");
+            Assert.AreEqual(toggle, GameState.GetOptionToggle(), "the view option is kept");
+            Assert.AreEqual(language, GameState.GetLanguageSetting(), "the language is kept");
         }
     }
 }
