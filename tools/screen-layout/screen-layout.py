@@ -187,8 +187,6 @@ class Expander:
             if "notify" in spec:
                 fields["notifyTarget"], fields["notifyMethod"] = spec["notify"]
             if kind == "toggle":
-                # The toggle's per-state captions: each keeps the caption it was given.
-                fields["labelPerState"] = ["[keep]"] * len(STATES["toggle"])
                 fields.update({"value": spec.get("value", False), "groupId": spec.get("group", 0),
                                "groupByParent": spec.get("groupByParent", True)})
         if kind == "field":
