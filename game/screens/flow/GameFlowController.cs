@@ -106,6 +106,8 @@ public partial class GameFlowController : MonoBehaviour
         GameDataManager data = GameDataManager.Instance;
         if (data == null)
             return;
+        // The menu's captions, and the notice board for a returning player, from the start.
+        RefreshInterface();
         if (GameState.GetCharacterCount() > 0)
         {
             if (GameState.GetCurrentCharacter() == null)

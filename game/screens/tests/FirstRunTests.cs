@@ -149,7 +149,8 @@ namespace Morvask.FirstRun.Tests
             var homeScreen = FlowLinks.Find<HomeScreen>(Flow.Current.Instance);
             Assert.IsNotNull(homeScreen, "the home panel is the home screen");
             foreach (UIButton button in new[] { homeScreen.button1, homeScreen.button2, homeScreen.button3, homeScreen.button4,
-                                                homeScreen.button5, homeScreen.button6 })
+                                                homeScreen.button5, homeScreen.button6, Flow.MenuButton1, Flow.MenuButton2,
+                                                Flow.MenuButton3 })
                 Assert.IsNotEmpty(button.Text, button.name + " has its caption");
             CurrencyLabels labels = CurrencyLabels.Current;
             Assert.IsNotNull(labels, "the home screen shows the currencies");
