@@ -4,8 +4,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 Usage: play_morvask.py [--window] [--write-references] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
-free ports, which the player hears of through MORVASK_LOGIN_PORT and
-MORVASK_ACCOUNT_PORT. The player runs headless, or with --window in a window under a virtual X server
+free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
 (xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
 the pixels within 8 of 255 in every channel. --write-references writes those pictures again from
@@ -36,7 +35,7 @@ def start_server(server, folder):
     if len(words) != 4 or words[0] != "ports":
         process.kill()
         raise SystemExit("FAILED: the game server did not start (it printed %r)" % " ".join(words))
-    return process, words[1], words[3]
+    return process, ",".join(words[1:])
 
 
 def stop_server(process):
@@ -67,8 +66,8 @@ def main(arguments):
     else:
         command.append("--headless")
 
-    process, login_port, account_port = start_server(server, folder)
-    environment.update(MORVASK_LOGIN_PORT=login_port, MORVASK_ACCOUNT_PORT=account_port)
+    process, ports = start_server(server, folder)
+    environment.update(MORVASK_SERVER_PORTS=ports)
     try:
         run = subprocess.run(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              text=True, errors="replace", timeout=PLAYER_SECONDS)

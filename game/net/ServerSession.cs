@@ -12,7 +12,6 @@ using VarurIzorov;
 // itself every 2 s while a server is selected.
 public partial class ServerSession : MonoBehaviour
 {
-    public const ushort DefaultPort = 9995;
     const float RetrySeconds = 2.0f;
     const string ReportPendingKey = "CharacterReportPending";
 
@@ -24,7 +23,7 @@ public partial class ServerSession : MonoBehaviour
     readonly MessageSerializer serializer = new MessageSerializer();
     readonly MemoryStream sendStream = new MemoryStream();
     public string Host = "127.0.0.1";
-    public ushort Port = DefaultPort;
+    public ushort Port = GameServerPorts.Account;
     ServerEntry selectedServer;
     bool connecting;
     bool autoConnect;
@@ -84,7 +83,6 @@ public partial class ServerSession : MonoBehaviour
     void Awake()
     {
         instance = this;
-        Port = ServerPorts.FromEnvironment(ServerPorts.AccountVariable, Port);
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
     }
@@ -191,6 +189,21 @@ public partial class ServerSession : MonoBehaviour
                 waiting(null);
         }
         connecting = false;
+    }
+
+    // After the player chose a server: the session logs in there from now on.
+    public void ConnectToSelectedServer()
+    {
+        NetManager net = NetManager.Instance;
+        ServerEntry chosen = net == null ? null : net.GetSelectedServer();
+        if (chosen == null)
+            return;
+        if (client.IsConnected() && chosen.Address != Host)
+            Disconnect();
+        selectedServer = chosen;
+        Host = chosen.Address;
+        autoConnect = true;
+        RestartConnect();
     }
 
     public void RestartConnect()

@@ -67,37 +67,24 @@ namespace Morvask.Tests
         // A test's server takes free ports and names them to the player through its environment;
         // anything but a port from 1 to 65535 keeps the standard one.
         [Test]
-        public void TheEnvironmentMovesThePortOffTheStandardOne()
+        public void TheEnvironmentMovesThePortsOnlyWhenItNamesThreePorts()
         {
             var cases = new[]
             {
-                new { Text = (string)null, Port = ServerSession.DefaultPort },
-                new { Text = "", Port = ServerSession.DefaultPort },
-                new { Text = "40123", Port = (ushort)40123 },
-                new { Text = "65535", Port = (ushort)65535 },
-                new { Text = "0", Port = ServerSession.DefaultPort },
-                new { Text = "65536", Port = ServerSession.DefaultPort },
-                new { Text = "-80", Port = ServerSession.DefaultPort },
-                new { Text = "+80", Port = ServerSession.DefaultPort },
-                new { Text = " 80", Port = ServerSession.DefaultPort },
-                new { Text = "port", Port = ServerSession.DefaultPort },
+                new { Text = (string)null, Ports = (ushort[])null },
+                new { Text = "", Ports = (ushort[])null },
+                new { Text = "40123,40124,40125", Ports = new ushort[] { 40123, 40124, 40125 } },
+                new { Text = " 1, 2 ,65535", Ports = new ushort[] { 1, 2, 65535 } },
+                new { Text = "0,1,2", Ports = (ushort[])null },
+                new { Text = "65536,1,2", Ports = (ushort[])null },
+                new { Text = "-80,81,82", Ports = (ushort[])null },
+                new { Text = "+80,81,82", Ports = (ushort[])null },
+                new { Text = "80,81", Ports = (ushort[])null },
+                new { Text = "80,81,82,83", Ports = (ushort[])null },
+                new { Text = "port,81,82", Ports = (ushort[])null },
             };
-            try
-            {
-                foreach (var c in cases)
-                {
-                    Environment.SetEnvironmentVariable(ServerPorts.AccountVariable, c.Text);
-                    Assert.AreEqual(c.Port, ServerPorts.FromEnvironment(ServerPorts.AccountVariable, ServerSession.DefaultPort),
-                                    "\"" + c.Text + "\"");
-                }
-                Environment.SetEnvironmentVariable(ServerPorts.AccountVariable, "40124");
-                GameState.SetSavedSelection(-1);
-                Assert.AreEqual((ushort)40124, Make<ServerSession>().Port, "the session takes it as it wakes");
-            }
-            finally
-            {
-                Environment.SetEnvironmentVariable(ServerPorts.AccountVariable, null);
-            }
+            foreach (var c in cases)
+                Assert.AreEqual(c.Ports, GameServerPorts.Parse(c.Text), "\"" + c.Text + "\"");
         }
 
         [Test]
