@@ -216,7 +216,7 @@ public partial class ShopScreen
             else if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.AddCurrency(goods.Amount);
             else
-                GameState.AddItem(NewEntry(definition, goods), true);
+                GrantEntry(NewEntry(definition, goods));
         }
         RefreshCurrencyLabels();
         GameState.SaveGame();
@@ -272,7 +272,7 @@ public partial class ShopScreen
             uint balance = GameState.GetCurrency();
             GameState.SetCurrency(balance > product.Price ? balance - product.Price : 0);
         }
-        bool special;
+        bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
         TolvarItemDef.ItemData first = null;
         foreach (GoodsInfo goods in answer.Goods)
@@ -286,13 +286,18 @@ public partial class ShopScreen
             if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.AddCurrency(goods.Amount);
             else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
-                GameState.AddItem(GrantedEntry(definition, goods), true);
+                GrantEntry(GrantedEntry(definition, goods));
             if (first == null)
                 first = definition;
             if (isBox)
+            {
+                ShowBoxResult(product.Name, special, goods);
                 break;
+            }
         }
-        RefreshCurrencyLabels();
+        // A box's currency reaches the labels when its popup shows the result.
+        if (!isBox)
+            RefreshCurrencyLabels();
         GameState.SaveGame();
         if (!isBox && product != null && first != null)
         {

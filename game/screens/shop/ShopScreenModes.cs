@@ -33,8 +33,30 @@ public partial class ShopScreen
         if (data != null && data.TargetPanelName == ShopTarget)
             shopMode = true;
         RefreshCurrencyLabels();
+        ClearInventoryList(true);
         ClearProductList();
+        BuildInventory();
+        RelayoutInventory();
+        previewItems.Clear();
+        RefreshStatPanel();
+        ShowEquipIcons();
         ApplyMode();
+    }
+
+    // Leaving the shop: the bag's slots go and the model wears its own equipment again.
+    public void Close()
+    {
+        if (!gameObject.active || ServerSession.Instance == null)
+            return;
+        ClearInventoryList(true);
+        ResetModelToEquipped();
+        shopMode = false;
+        productListAnswer = null;
+    }
+
+    public void ReleaseModel()
+    {
+        UIPrefabFactory.Instance.CreatePanel(false);
     }
 
     public void ApplyMode()
@@ -67,6 +89,8 @@ public partial class ShopScreen
         RefreshBagCount();
         selectedProductButton = null;
         pendingProduct = null;
+        previewItems.Clear();
+        RefreshStatPanel();
     }
 
     // The open side's tab is the disabled one; the style prefix marks the closed one.
@@ -90,14 +114,17 @@ public partial class ShopScreen
             return;
         shopMode = true;
         ApplyMode();
+        ClearInventoryList(false);
     }
 
     public void OnInventoryTab()
     {
         if (!shopMode)
             return;
+        ResetModelToEquipped();
         shopMode = false;
         ApplyMode();
+        RelayoutInventory();
     }
 
     public void RefreshBagCount()
@@ -122,6 +149,12 @@ public partial class ShopScreen
 
     void OnDestroy()
     {
+        if (comparePopup != null)
+            Destroy(comparePopup.gameObject);
+        if (enchantScreen != null)
+            Destroy(enchantScreen.gameObject);
+        comparePopup = null;
+        enchantScreen = null;
         CharacterSave character = GameState.GetCurrentCharacter();
         if (inventoryVisited && character != null && character.NewItems.Count > 0)
         {

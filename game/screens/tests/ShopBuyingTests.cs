@@ -37,11 +37,18 @@ namespace Morvask.Screens.RootTests
             GameState.SetSecondCurrency(0);
             GameState.SetThirdCurrency(0);
             m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
+            GameObject popup = Keep(new GameObject("Box result"));
+            popup.AddComponent(typeof(BoxResultPopup));
+            popup.active = false;
+            ShopScreen.boxResultPrefab = popup;
+            ShopScreen.boxResultPopup = null;
         }
 
         [TearDown]
         public void RemoveTheCharacter()
         {
+            if (ShopScreen.boxResultPopup != null)
+                Object.Destroy(ShopScreen.boxResultPopup.gameObject);
             if (m_Session != null)
                 m_Session.Disconnect();
             m_Session = null;
@@ -126,6 +133,7 @@ namespace Morvask.Screens.RootTests
                     Assert.IsNotNull(box, "the box is granted");
                     Assert.AreEqual(itemsBefore + 1, GameState.GetCurrentCharacter().Items.Count);
                     Assert.IsEmpty(Dialogs());
+                    Assert.IsTrue(ShopScreen.boxResultPopup.gameObject.active, "the box result shows what it gave");
                 }
                 else
                 {
