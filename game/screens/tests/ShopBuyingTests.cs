@@ -57,10 +57,7 @@ namespace Morvask.Screens.RootTests
 
         static string State(uint second, uint third)
         {
-            return string.Format("{{\"accounts\": {{}}, \"rankings\": {{}}, \"next_connection\": 1, \"devices\": {{\"{0}\": "
-                                     + "{{\"second_currency\": {1}, \"third_currency\": {2}, \"currency\": 0, \"characters\": {{}}, "
-                                     + "\"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1}}}}}}",
-                                 GameState.GetDeviceId(), second, third);
+            return GameServerProcess.DeviceState(GameState.GetDeviceId(), second, third);
         }
 
         void RunUntil(Func<bool> condition, string what)
