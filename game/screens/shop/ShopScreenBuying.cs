@@ -38,6 +38,12 @@ public partial class ShopScreen
             return Short(2);
         if (product.Price > 0 && GameState.GetCurrency() < product.Price)
             return Short(0);
+        return StacksHaveRoom(product);
+    }
+
+    // Every stackable goods fits beside what the character holds; a full stack shows its notice.
+    bool StacksHaveRoom(ProductInfo product)
+    {
         foreach (GoodsInfo goods in product.Goods)
         {
             TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
@@ -70,6 +76,9 @@ public partial class ShopScreen
             return;
         if (product.Price == 0 || product.BuyOnServer)
         {
+            // The server grants what it sells whatever the bag holds: a full stack is refused here.
+            if (!StacksHaveRoom(product))
+                return;
             ServerSession session = ServerSession.Instance;
             if (session == null || !session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
             {

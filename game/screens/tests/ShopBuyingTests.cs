@@ -241,6 +241,20 @@ namespace Morvask.Screens.RootTests
             Assert.AreSame(Product(Potion), again.userData);
         }
 
+        [Test]
+        public void AFullStackIsRefusedBeforeTheServerIsAsked()
+        {
+            GameState.AddItem(new ItemInfo { ItemType = 900001, Count = 5 }, false);
+            var potions = new ProductInfo { ProductId = 9, Name = "p", BuyOnServer = true, SecondPrice = 1 };
+            potions.Goods.Add(new GoodsInfo { Kind = 900001, Amount = 1 });
+            m_Shop.Purchase(potions);
+            Assert.IsFalse(m_Shop.AwaitingAnswer, "nothing is sent");
+            Assert.AreEqual(LanguageManager.MissingText("shop_stack_full"), Dialogs().Single().messageText.Text,
+                            "the stack-full notice, not the connection's");
+            Assert.AreEqual(5u, GameState.FindItem(900001).Count);
+            Dialogs()[0].OnFirstButton();
+        }
+
         [TestCase(10, 7260u, "2:01")]
         [TestCase(10, 59u, "0:00")]
         [TestCase(2, 0u, "Value2")]
