@@ -166,6 +166,17 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void ASaleNearTheCurrencyLimitStopsAtIt()
+        {
+            ItemInfo material = Add(Material, 5);
+            GameState.SetCurrency(3999999900);
+            Open();
+            Select(material);
+            m_Shop.RemoveSelected(true);
+            Assert.AreEqual(4000000000u, GameState.GetCurrency(), "250 more stops at the limit, not past it to 0");
+        }
+
+        [Test]
         public void AnEquippedEntryIsNotSold()
         {
             GameState.SetLevel(2);
