@@ -62,32 +62,37 @@ public partial class ShopScreen
         if (shopMode)
         {
             // Tried on: the model wears it, the save does not change.
-            GameState.EquipItem(entry, false, null);
+            Dress(entry, definition, false);
             return true;
         }
         if (requirement != null && requirement.MinLevel >= 0 && (long)requirement.MinLevel > (long)GameState.GetLevel())
             return false;
-        // Accessories have no model part; the save takes them all the same.
-        if (definition.IsAccessory())
-            GameState.SwapEquipped(definition, entry);
-        else
-            GameState.EquipItem(entry, true, null);
+        Dress(entry, definition, true);
         PlaceEquipIcon(definition, entry);
         UpdateActionButtons();
         return true;
     }
 
+    // The model wears it where there is one; with commit the save takes it either way.
+    static void Dress(ItemInfo entry, TolvarItemDef.ItemData definition, bool commit)
+    {
+        IEquipmentViews views = GameState.EquipmentViews;
+        if (views != null && views.HasView(null))
+            GameState.EquipItem(entry, commit, null);
+        else if (commit)
+            GameState.SwapEquipped(definition, entry);
+    }
+
     public void ResetModelToEquipped()
     {
-        bool side = shopMode;
         for (int category = 0; category <= 5; category++)
         {
             ItemInfo equipped = GameState.GetEquippedItem((TolvarItemDef.ItemCategory)category);
-            // Already worn entries are put on the model again, not equipped anew.
-            if (equipped != null)
-                GameState.EquipItem(equipped, false, null);
+            TolvarItemDef.ItemData definition = equipped == null ? null : ShopCatalogue.Definition(equipped.ItemType);
+            // What is worn already goes on the model again; the save does not change.
+            if (definition != null)
+                Dress(equipped, definition, false);
         }
-        shopMode = side;
         if (previewLabel != null)
             previewLabel.Text = "";
     }

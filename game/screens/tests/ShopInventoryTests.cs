@@ -212,6 +212,17 @@ namespace Morvask.Screens.RootTests
             Assert.AreSame(candidate, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
         }
 
+        [Test]
+        public void WithoutAModelTheSaveStillWearsTheItem()
+        {
+            GameState.EquipmentViews = null;
+            ItemInfo sword = Add(Sword, 1, 5, 10);
+            Open();
+            Select(sword);
+            m_Shop.OnEquipButton();
+            Assert.AreSame(sword, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+        }
+
         [TestCase(0, "")]
         [TestCase(3, "[#40FF40](+3)[#FFFFFF]")]
         [TestCase(-4, "[#FF4040](-4)[#FFFFFF]")]
