@@ -16,8 +16,8 @@ public class LanguageFontSet
 public class LanguageManager : MonoBehaviour
 {
     const int Korean = 1;
-    const int English = 2;
-    const int Japanese = 3;
+    public const int English = 2;
+    public const int Japanese = 3;
     const int ChineseA = 4;
     const int ChineseB = 5;
     // Device language identifiers of the first Chinese variant.
