@@ -205,6 +205,69 @@ namespace Morvask.Screens.RootTests
                             "at the highest level the value stays");
         }
 
+        ItemDetailView DetailView(Transform parent)
+        {
+            var view = new ItemDetailView();
+            view.nameLabel = MakeText("Name", parent);
+            view.categoryLabel = MakeText("Category", parent);
+            view.levelLabel = MakeText("Level", parent);
+            view.equippedLabel = MakeText("Equipped", parent);
+            view.statLabel = MakeText("Stat", parent);
+            view.secondStatLabel = MakeText("Speed", parent);
+            view.enchantLabel = MakeText("Enchant", parent);
+            view.enchantPreviewLabel = MakeText("Preview", parent);
+            view.optionLabels = new[] { MakeText("Option 1", parent), MakeText("Option 2", parent) };
+            view.questHeader = MakeText("Quests", parent);
+            view.questRows = new[] { new ItemQuestRow { descriptionLabel = MakeText("Quest", parent), button = MakeButton("Finish", Vector3.zero) } };
+            return view;
+        }
+
+        ItemDetailPopup DetailPopup()
+        {
+            GameObject root = Keep(new GameObject("Detail"));
+            var popup = (ItemDetailPopup)root.AddComponent(typeof(ItemDetailPopup));
+            popup.equippedView = DetailView(root.transform);
+            popup.candidateView = DetailView(root.transform);
+            popup.actionButton = MakeButton("Action", Vector3.zero);
+            return popup;
+        }
+
+        [Test]
+        public void TheWornItemSetBesideItselfLeavesTheRightHalfEmptyAndCannotBeWornAgain()
+        {
+            var sword = new ItemInfo { ItemType = Sword, Field9 = 5, Field11 = 10, Equipped = true };
+            TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)Sword);
+            ItemDetailPopup popup = DetailPopup();
+            popup.equippedDef = popup.candidateDef = definition;
+            popup.equippedItem = popup.candidateItem = sword;
+            popup.Show(null, null);
+            Assert.AreEqual("", popup.candidateView.nameLabel.Text);
+            StringAssert.EndsWith(LanguageManager.MissingText("item_empty_slot"), popup.candidateView.equippedLabel.Text);
+            StringAssert.Contains("5", popup.equippedView.statLabel.Text, "the left half shows the worn sword");
+            Assert.AreEqual(3, popup.actionButton.CurrentState);
+            popup.Close();
+        }
+
+        [Test]
+        public void APackageSumsItsArmoursDefenceAndItsOptionsKindByKind()
+        {
+            m_Shop.shopMode = true;
+            ItemDetailPopup popup = DetailPopup();
+            var package = new ProductInfo { ProductId = 5, Name = "set", Price = 1 };
+            package.Goods.Add(new GoodsInfo { Kind = 111010, Amount = 1 });
+            package.Goods.Add(new GoodsInfo { Kind = 121010, Amount = 1 });
+            popup.product = package;
+            popup.Show(null, null);
+            // Defence 10 and 10; health options 12 and 19.
+            StringAssert.EndsWith(" 20", popup.candidateView.statLabel.Text);
+            Assert.AreEqual(TolvarItemDef.ItemData.GetOptionText(TolvarItemDef.ItemData.OptionName.MaxHealth, 31, false),
+                            popup.candidateView.optionLabels[0].Text);
+            Assert.AreEqual(0, popup.actionButton.CurrentState, "a product can be bought");
+            string contents = popup.candidateView.questRows[0].descriptionLabel.Text;
+            Assert.AreEqual(2, contents.Split('\n').Count(line => line.Length > 0), "a line per goods: " + contents);
+            popup.Close();
+        }
+
         GiftReceiveDialog GiftDialog()
         {
             GameObject root = Keep(new GameObject("Gift"));
