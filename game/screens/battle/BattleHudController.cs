@@ -47,6 +47,15 @@ public class BattleHudController : MonoBehaviour, IStageHud
         }
     }
 
+    // The stage's way to its HUD: the scene's own, or one added to the stage's object.
+    public static IStageHud AttachTo(GameObject owner)
+    {
+        BattleHudController hud = Instance;
+        if (hud == null && owner != null)
+            hud = (BattleHudController)owner.AddComponent(typeof(BattleHudController));
+        return hud;
+    }
+
     void Awake()
     {
         instance = this;

@@ -9,7 +9,7 @@ public class NoticeZone : MonoBehaviour
 {
     public static UIRootController uiRoot;
     public string textKey;
-    public object[] textArgs;
+    public string[] textArgs;
 
     void Start()
     {
@@ -22,15 +22,24 @@ public class NoticeZone : MonoBehaviour
             uiRoot = camera.GetComponent(typeof(UIRootController)) as UIRootController;
     }
 
-    public static string Format(string text, object[] args)
+    // A text asking for more arguments than the zone gives is shown as it is, not thrown.
+    public static string Format(string text, string[] args)
     {
         if (args == null || args.Length == 0)
             return text;
-        if (args.Length == 1)
-            return string.Format(text, args[0]);
-        if (args.Length == 2)
-            return string.Format(text, args[0], args[1]);
-        return string.Format(text, args[0], args[1], args[2]);
+        try
+        {
+            if (args.Length == 1)
+                return string.Format(text, args[0]);
+            if (args.Length == 2)
+                return string.Format(text, args[0], args[1]);
+            return string.Format(text, args[0], args[1], args[2]);
+        }
+        catch (System.FormatException)
+        {
+            GameLog.LogWarning("A notice zone's text takes other arguments than it has: " + text);
+            return text;
+        }
     }
 
     void OnTriggerEnter(Collider entering)

@@ -1,5 +1,6 @@
 using NUnit.Framework;
 using VarurIzorov;
+using Object = VarurIzorov.Object;
 
 namespace Morvask.Screens.Battle.Tests
 {
@@ -122,6 +123,18 @@ namespace Morvask.Screens.Battle.Tests
                 hud.ContinueCount = p.count;
                 Assert.AreEqual(p.price, hud.GetContinuePrice(), p.count + " continues");
             }
+        }
+
+        [Test]
+        public void TheStageAttachesTheScenesHudOrAddsOne()
+        {
+            GameObject stageVariant = stage.scene.Make("101");
+            Assert.AreSame(hud, BattleHudController.AttachTo(stageVariant), "the scene's HUD");
+            Object.Destroy(hud);
+            Run(0.02f);
+            IStageHud added = BattleHudController.AttachTo(stageVariant);
+            Assert.AreSame(stageVariant.GetComponent(typeof(BattleHudController)), added, "one added to the stage's object");
+            Assert.AreEqual(1, added.ClearedGroups, "woken with its counters");
         }
 
         [Test]

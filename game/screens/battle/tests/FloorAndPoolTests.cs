@@ -111,10 +111,11 @@ namespace Morvask.Screens.Battle.Tests
         [Test]
         public void ANoticeZoneFillsAtMostThreeArguments()
         {
-            Assert.AreEqual(NoticeZone.Format("{0}-{1}-{2}", new object[] { 1, 2, 3 }),
-                            NoticeZone.Format("{0}-{1}-{2}", new object[] { 1, 2, 3, 4, 5 }));
-            Assert.AreEqual("1-2-3", NoticeZone.Format("{0}-{1}-{2}", new object[] { 1, 2, 3 }));
-            Assert.AreEqual("a {0}", NoticeZone.Format("a {0}", new object[0]), "no arguments leave the text");
+            Assert.AreEqual(NoticeZone.Format("{0}-{1}-{2}", new[] { "1", "2", "3" }),
+                            NoticeZone.Format("{0}-{1}-{2}", new[] { "1", "2", "3", "4", "5" }));
+            Assert.AreEqual("1-2-3", NoticeZone.Format("{0}-{1}-{2}", new[] { "1", "2", "3" }));
+            Assert.AreEqual("{0}-{1}", NoticeZone.Format("{0}-{1}", new[] { "1" }), "a text wanting more is shown as it is");
+            Assert.AreEqual("a {0}", NoticeZone.Format("a {0}", new string[0]), "no arguments leave the text");
             Assert.AreEqual("a {0}", NoticeZone.Format("a {0}", null));
         }
     }
@@ -177,8 +178,33 @@ namespace Morvask.Screens.Battle.Tests
     }
 
     [TestFixture]
-    public class SpeedTintTests
+    public class SpeedTintTests : BattleScreenFixture
     {
+        [Test]
+        public void TheTintFollowsTheWarriorAndHoldsWhileTheGameIsPaused()
+        {
+            GameObject shown = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube));
+            shown.active = false;
+            var tint = (SpeedTintDriver)shown.AddComponent(typeof(SpeedTintDriver));
+            tint.target = stage.player.transform;
+            tint.slowValue = new Vector4(0.25f, 0, 0, 1);
+            tint.fastValue = new Vector4(1, 1, 1, 1);
+            shown.active = true;
+            Run(0.2f);
+            Assert.AreEqual(stage.player.motion.moveSpeed, tint.referenceSpeed, "the actor's own speed");
+            Assert.AreEqual(0.25f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f, "standing still");
+            for (int i = 0; i < 10; i++)
+            {
+                stage.player.transform.position += Vector3.forward * 0.1f;
+                Run(0.02f);
+            }
+            Assert.AreEqual(1f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f, "moving at 5 units a second");
+            Time.timeScale = 0f;
+            for (int i = 0; i < 10; i++)
+                Run(0.02f);
+            Assert.AreEqual(1f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f, "held while paused");
+        }
+
         [Test]
         public void TheTintBlendsByTheDistanceOfFiveFramesAgainstTheActorsSpeed()
         {

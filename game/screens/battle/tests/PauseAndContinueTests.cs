@@ -144,12 +144,14 @@ namespace Morvask.Screens.Battle.Tests
 
                 GameState.SetSecondCurrency(price);
                 int records = GameState.GetRecordList().Count;
+                int continuesBefore = hud.ContinueCount;
                 float left = hud.TimeLeft;
                 stage.player.hp = 1f;
                 continues.OnContinueButton();
                 Assert.IsFalse(continues.gameObject.active, "mode " + m.mode);
                 Assert.AreEqual(0u, GameState.GetSecondCurrency(), "exactly the price reaches 0 in mode " + m.mode);
                 Assert.AreEqual(records + 1, GameState.GetRecordList().Count, "a usage record in mode " + m.mode);
+                Assert.AreEqual(continuesBefore + 1, hud.ContinueCount, "the continue counts in mode " + m.mode);
                 if (m.mode != 0)
                     Assert.AreEqual(left + m.added, hud.TimeLeft, 0.05f, "the timer goes on in mode " + m.mode);
                 Assert.AreEqual(stage.player.maxHp, stage.player.hp, "revived in mode " + m.mode);
