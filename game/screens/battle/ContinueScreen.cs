@@ -138,9 +138,6 @@ public class ContinueScreen : MonoBehaviour
             itemRowTemplate.gameObject.active = false;
             return;
         }
-        hasRiskedItems = true;
-        if (itemsCaption != null)
-            itemsCaption.gameObject.active = true;
         Vector3 place = itemRowTemplate.transform.localPosition;
         place.z = 0f;
         float step = itemRowTemplate.width + RowGap;
@@ -175,6 +172,10 @@ public class ContinueScreen : MonoBehaviour
             itemRows.Add(row);
             count++;
         }
+        // Only equipment is lost by giving up: without it there is nothing to warn of.
+        hasRiskedItems = count > 0;
+        if (itemsCaption != null)
+            itemsCaption.gameObject.active = hasRiskedItems;
         float shift = (count - 1) * step / 2.0f;
         foreach (GameObject row in itemRows)
             row.transform.localPosition = row.transform.localPosition - new Vector3(shift, 0f, 0f);

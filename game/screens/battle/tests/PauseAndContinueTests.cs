@@ -100,6 +100,38 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsTrue(hud.paused);
         }
 
+        [Test]
+        public void TheEquipmentGainedInTheStageIsLaidOutCentredAndOnlyItIsAtRisk()
+        {
+            UIButton template = MakeButton("Row", Vector3.zero);
+            template.transform.parent = continues.transform;
+            template.transform.localPosition = new Vector3(0, 30, 0);
+            template.width = 60;
+            continues.itemRowTemplate = template;
+            continues.itemsCaption = MakeText("Items", continues.transform);
+            var loot = stage.player.runRecord.loot;
+            var cases = new[] {
+                new { types = new uint[] { 950010, 900901, 950020, 950030 }, rows = new[] { -80f, 0f, 80f } },
+                new { types = new uint[] { 900901 }, rows = new float[0] },
+            };
+            foreach (var c in cases)
+            {
+                loot.Clear();
+                foreach (uint type in c.types)
+                    loot.Add(new qirn.Game.ItemInfo { ItemType = type, Count = 1 });
+                continues.gameObject.SetActiveRecursively(true);
+                Assert.AreEqual(c.rows.Length, continues.itemRows.Count, c.types.Length + " items gained");
+                for (int i = 0; i < c.rows.Length; i++)
+                    Assert.AreEqual(new Vector3(c.rows[i], 30, -0.1f), continues.itemRows[i].transform.localPosition, "row " + i);
+                Assert.AreEqual(c.rows.Length > 0, continues.hasRiskedItems, "giving up asks first only with equipment at risk");
+                Assert.AreEqual(c.rows.Length > 0, continues.itemsCaption.gameObject.active);
+                Assert.IsFalse(template.gameObject.active, "the template stays hidden");
+                continues.gameObject.SetActiveRecursively(false);
+                Assert.AreEqual(0, continues.itemRows.Count, "closing takes the rows away");
+            }
+            loot.Clear();
+        }
+
         // Play mode 4 pays 100 × c² of the first currency, c the continues already made.
         [Test]
         public void ContinuesInModeFourCostTheFirstCurrencyAndGrowWithEachContinue()
