@@ -6,7 +6,9 @@ using Object = VarurIzorov.Object;
 // The UI camera's root: the one modal blocker every dialog shares, message dialogs from the shared
 // dialog prefab, the queue of one-line notices, the frame-rate readout and the side panel. Found by
 // the other components under the UI manager's first UI camera; its class-wide half works without it.
-public class UIRootController : MonoBehaviour
+// The battles' world-space labels and screen-edge arrows are its own too, built with the battle
+// screens.
+public partial class UIRootController : MonoBehaviour
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
@@ -55,10 +57,17 @@ public class UIRootController : MonoBehaviour
         zeroCaptionSpecial = GameState.GetText("popup_immune");
     }
 
-    // The world-space label pools of the battles are not made here yet: the front screens need
-    // only the notice display and the side panel.
+    partial void BuildLabelPools();
+    partial void BuildIndicatorPools();
+    partial void BuildPopupPool();
+    partial void UpdateLabels();
+    partial void UpdateIndicators();
+
     public void Initialize()
     {
+        BuildLabelPools();
+        BuildIndicatorPools();
+        BuildPopupPool();
         if (noticeDisplay != null)
             noticeDisplay.gameObject.SetActiveRecursively(false);
         sidePanel.gameObject.SetActiveRecursively(false);
@@ -68,7 +77,11 @@ public class UIRootController : MonoBehaviour
     void Update()
     {
         GameDataManager data = GameDataManager.Instance;
-        if (data == null || data.PlaySuspended)
+        if (data == null)
+            return;
+        UpdateLabels();
+        UpdateIndicators();
+        if (data.PlaySuspended)
             return;
         if (currentNotice.Length == 0)
         {
