@@ -17,6 +17,7 @@ import sys
 import tempfile
 import threading
 
+import rankings
 import wire
 
 LOGIN, RELOGIN = 68, 70
@@ -29,8 +30,6 @@ TOWER_KEY, TOWER_KEY_ANSWER = 89, 90
 CHARACTER_REPORT, GIFT_LIST = 91, 92
 RECEIVE_GIFT, RECEIVE_GIFT_ANSWER = 93, 94
 SAVE_STATE_REPORT, ITEM_DISPOSE = 83, 84
-RANK_LIST, RANK_LIST_ANSWER = 81, 82
-RANK_RANGE, RANK_RANGE_ANSWER = 75, 76
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
 CONNECTION_CHECK = 12
@@ -98,6 +97,7 @@ class Server:
         self.catalogue = catalogue
         self.notices = list(notices)
         self.game_port = 0
+        self.rankings = rankings.Rankings(self)
 
     def message(self, name, payload=None, **fields):
         record = getattr(self.game, name)()
@@ -181,7 +181,9 @@ class Server:
         if key is None:
             key = str(secrets.randbits(63) | 1)
             accounts[key] = {"login_name": name}
-            self.store.save()
+        # The device the login names: the game conversation's rankings answer with its own entries.
+        if request.Field3:
+            accounts[key]["device"] = request.Field3
         answer = self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number(), AccountKey=int(key),
                               Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
                                                     "Field5": 0, "Field6": 0}]})
@@ -195,6 +197,7 @@ class Server:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
         session["account"] = str(request.AccountKey)
+        session["device"] = account.get("device")
         self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number()))
 
     def on_room_list(self, session, payload):
@@ -333,27 +336,6 @@ class Server:
         self.store.save()
         self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
 
-    def ranked(self, board):
-        entries = sorted(self.store.state["rankings"].get(str(board), {}).items(), key=lambda e: -e[1])
-        return [{"Rank": rank + 1, "Name": name, "Score": score, "PackedScore": board == 2}
-                for rank, (name, score) in enumerate(entries)]
-
-    def on_rank_list(self, session, payload):
-        request = self.message("RankListReq", payload)
-        entries = []
-        for query in request.Queries:
-            entries.extend(self.ranked(query.RankKind)[:1])
-        self.send(session, RANK_LIST_ANSWER, self.message("RankListAns", Entries=entries))
-
-    def on_rank_range(self, session, payload):
-        request = self.message("RankRangeReq", payload)
-        ranked = self.ranked(request.Board)
-        first = max(1, request.FirstRank)
-        chosen = ranked[first - 1:request.LastRank]
-        self.send(session, RANK_RANGE_ANSWER, self.message(
-            "RankRangeAns", Field1=request.Board, Entries=chosen, Success=True, HasOwn=False, Count=len(ranked),
-            HasSummary=False, SecondsLeft=0))
-
     def on_chat(self, session, payload):
         self.send(session, CHAT, self.message("ChatMessage", payload))
 
@@ -364,9 +346,10 @@ class Server:
             SESSION_LOGIN: self.on_session_login, RECORD_SYNC: self.on_record_sync, PRODUCT_LIST: self.on_product_list,
             PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,
             RECEIVE_GIFT: self.on_receive_gift, SAVE_STATE_REPORT: self.on_save_state_report,
-            ITEM_DISPOSE: self.on_item_dispose, PROFILE: self.on_profile, RANK_LIST: self.on_rank_list,
-            RANK_RANGE: self.on_rank_range, CHAT: self.on_chat,
+            ITEM_DISPOSE: self.on_item_dispose, PROFILE: self.on_profile, CHAT: self.on_chat,
         }
+        for conversation in (game, account):
+            conversation.update(self.rankings.handlers())
         return login, game, account
 
 
