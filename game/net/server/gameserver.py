@@ -18,6 +18,7 @@ import tempfile
 import threading
 
 import rankings
+import rooms
 import wire
 
 LOGIN, RELOGIN = 68, 70
@@ -33,7 +34,6 @@ SAVE_STATE_REPORT, ITEM_DISPOSE = 83, 84
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
 CONNECTION_CHECK = 12
-ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
 CURRENCY_LIMIT = 4000000000
@@ -98,6 +98,7 @@ class Server:
         self.notices = list(notices)
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
+        self.rooms = rooms.Rooms(self)
 
     def message(self, name, payload=None, **fields):
         record = getattr(self.game, name)()
@@ -161,6 +162,8 @@ class Server:
         except OSError:
             return
         finally:
+            with self.store.lock:
+                self.rooms.leave(session)
             sock.close()
 
     def send(self, session, ident, record):
@@ -198,10 +201,8 @@ class Server:
             return
         session["account"] = str(request.AccountKey)
         session["device"] = account.get("device")
-        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number()))
-
-    def on_room_list(self, session, payload):
-        self.send(session, ROOM_LIST_ANSWER, self.message("RoomListAns", Field1=0, Field3=0, Field4=0))
+        session["connection"] = self.store.connection_number()
+        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=session["connection"]))
 
     def on_connection_check(self, session, payload):
         self.send(session, CONNECTION_CHECK, self.message("ConnectionCheck", payload))
@@ -341,7 +342,7 @@ class Server:
 
     def conversations(self):
         login = {LOGIN: self.on_login}
-        game = {RELOGIN: self.on_relogin, ROOM_LIST: self.on_room_list, CONNECTION_CHECK: self.on_connection_check}
+        game = {RELOGIN: self.on_relogin, CONNECTION_CHECK: self.on_connection_check}
         account = {
             SESSION_LOGIN: self.on_session_login, RECORD_SYNC: self.on_record_sync, PRODUCT_LIST: self.on_product_list,
             PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,
@@ -350,6 +351,7 @@ class Server:
         }
         for conversation in (game, account):
             conversation.update(self.rankings.handlers())
+        game.update(self.rooms.handlers())
         return login, game, account
 
 
@@ -385,6 +387,7 @@ def main(arguments=None):
         return 1
     server = Server(records_pb2, store, catalogue, notices)
     login, game, account = server.conversations()
+    server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)
     login_port = server.listen(options.login_port, login)
     account_port = server.listen(options.account_port, account)

@@ -43,14 +43,7 @@ public static class RankEntryName
             return;
         string[] parts = Parts(name);
         string shown = DisplayName(parts);
-        LanguageManager languages = LanguageManager.Instance;
-        if (languages != null)
-        {
-            int code = shown == null ? LanguageManager.GetLanguage() : Language(parts);
-            TextAsset font = languages.GetFontForLanguage(code);
-            if (font != null)
-                cell.SetFont(font, languages.GetFontMaterialForLanguage(code));
-        }
+        LanguageFonts.Apply(cell, shown == null ? LanguageManager.GetLanguage() : Language(parts));
         cell.Text = shown ?? "";
     }
 }
