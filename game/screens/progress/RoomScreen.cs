@@ -307,6 +307,7 @@ public class RoomScreen : MonoBehaviour
             return;
         player.TeamFlag = firstTeam;
         RefreshSlots();
+        UpdateStartButton();
         INetCharacters characters = NetScene.Characters;
         if (characters != null && characters.Exists(actorId))
             characters.SetSide(actorId, firstTeam ? FirstSide : SecondSide);
@@ -357,8 +358,10 @@ public class RoomScreen : MonoBehaviour
             channels.Spawn("ShortNotice", GameState.GetText("room_waiting"));
     }
 
+    // A join or a departure can fill or empty a team: the start button follows.
     public void OnPlayersChanged()
     {
         RefreshSlots();
+        UpdateStartButton();
     }
 }

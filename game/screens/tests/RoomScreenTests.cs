@@ -4,6 +4,7 @@ using qirn.Game;
 using VarurIzorov;
 using Morvask.UIKit.Tests;
 using Ziruz.Testing;
+using Morvask.Screens.RoomPlayers;
 using eRaceID = TolvarRaceContext.eRaceID;
 
 namespace Morvask.Screens.RootTests
@@ -13,27 +14,6 @@ namespace Morvask.Screens.RootTests
     [TestFixture]
     public class RoomScreenTests : RootFixture
     {
-        public class LocalSeam : INetCharacters
-        {
-            public uint Id = 1;
-            public string Name;
-            public System.Collections.Generic.Dictionary<uint, int> Sides = new System.Collections.Generic.Dictionary<uint, int>();
-            public uint LocalId { get { return Id; } }
-            public bool LocalStarted { get { return true; } }
-            public bool Exists(uint actorId) { return Sides.ContainsKey(actorId) || actorId == Id; }
-            public System.Collections.Generic.List<uint> ActorIds() { return new System.Collections.Generic.List<uint> { Id }; }
-            public Vector3 GetPosition(uint actorId) { return Vector3.zero; }
-            public void Place(uint actorId, Vector3 position, float heading) { }
-            public bool CreateRemoteCharacter(PlayerInfo player) { return false; }
-            public uint SpawnMonster(uint kind, uint actorId, Vector3 position, float heading, uint health, uint secondStat) { return 0; }
-            public bool RemoveCharacter(uint actorId) { return false; }
-            public void ChangeLocalId(uint oldId, uint newId) { Id = newId; }
-            public void SetLocalName(string name) { Name = name; }
-            public void PlaceLocal(PlayerInfo player, Vector3 position, float heading, int side) { }
-            public void SetSide(uint actorId, int side) { Sides[actorId] = side; }
-            public void LeaveScene() { }
-        }
-
         RoomScreen m_Room;
         NetManager m_Net;
         readonly LocalSeam m_Seam = new LocalSeam();
@@ -138,6 +118,9 @@ namespace Morvask.Screens.RootTests
             m_Room.OnReadyChanged(1, true);
             Assert.AreEqual(0, m_Room.startButton.CurrentState);
             m_Room.OnReadyChanged(99, true);
+            m_Net.Room.RemovePlayer(3);
+            m_Room.OnPlayersChanged();
+            Assert.AreEqual(3, m_Room.startButton.CurrentState, "a departure that empties a team disables the start");
         }
 
         [Test]
@@ -150,6 +133,7 @@ namespace Morvask.Screens.RootTests
             m_Room.OnTeamChanged(1, false);
             CollectionAssert.AreEqual(new[] { "P3", "-" }, Names(m_Room.firstTeamSeats));
             CollectionAssert.AreEqual(new[] { "P1", "P2" }, Names(m_Room.secondTeamSeats), "the seats refill in list order");
+            Assert.AreEqual(0, m_Room.startButton.CurrentState, "both teams still have players");
             Assert.AreEqual(3, m_Seam.Sides[1]);
             m_Room.OnTeamChanged(42, true);
         }
