@@ -113,7 +113,7 @@ public class BattleResultScreen : MonoBehaviour
         Write(secondTeamScoreText, battle == null ? "0" : battle.SecondTeamScore.ToString());
         Write(firstTeamScoreText, battle == null ? "0" : battle.FirstTeamScore.ToString());
         FillTeams();
-        BroadcastMessage("PanelOpened", SendMessageOptions.DontRequireReceiver);
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
     }
 
     static void SetShown(Component part, bool shown)

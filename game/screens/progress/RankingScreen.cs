@@ -13,16 +13,12 @@ public class RankingScreen : MonoBehaviour
     public const uint OnlineRanking = 1;
     public const uint OnlineRecords = 2;
     public const string RewardPopupPath = "UI/RankRewardPopup";
-    public const string PriceLabelName = "Price";
     // The second-currency reward of each of the nine rank tiers.
     public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2, 1 };
-    static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", null, null, "Top 10%", "Top 30%", "Top 50%", "Everyone else" };
-    static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "4 - 10 {0}", "11 - 50 {0}", "10%", "30%", "50%", "-" };
-    static readonly string[] SharedTiers = { null, null, null, "{0} 4 - 10", "{0} 11 - 50", null, null, null, null };
-    const string PageSeparator = " / ";
+    static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "{0} 4 - 10", "{0} 11 - 50", "Top 10%", "Top 30%", "Top 50%", "Everyone else" };
+    static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "{0} 4 - 10", "{0} 11 - 50", "10%", "30%", "50%", "-" };
     const string ScorePlaceholder = "-";
     const string RecordPlaceholder = "- / -";
-    const string ResetFormat = "{0}d {1}h";
 
     static RankingScreen instance;
     public static GameObject rewardPopupPrefab;
@@ -96,7 +92,7 @@ public class RankingScreen : MonoBehaviour
 
     void Start()
     {
-        BroadcastMessage("PanelOpened", SendMessageOptions.DontRequireReceiver);
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
         Caption(titleText, "btn_play_online");
         Caption(captionText1, "info_ranking");
         Caption(captionText5, "rank_week");
@@ -114,7 +110,7 @@ public class RankingScreen : MonoBehaviour
         Caption(ownRowCaption2, "label_score");
         Caption(ownRowCaption3, "rank_score");
         Write(statusText, "");
-        Write(resetTimeText, ResetTime(0));
+        Write(resetTimeText, RankTable.ResetTime(0));
         Write(ownNameText, GameState.GetName());
         Write(ownLevelText, GameState.GetLevel().ToString());
         Caption(ownRankText, "rank_my_rank");
@@ -166,16 +162,6 @@ public class RankingScreen : MonoBehaviour
             waitingIndicator.SetActiveRecursively(waiting);
     }
 
-    public static string ResetTime(uint seconds)
-    {
-        uint hours = seconds / 3600;
-        return string.Format(ResetFormat, hours / 24, hours % 24);
-    }
-
-    public int PageCount
-    {
-        get { return totalEntries / rowsPerPage + (totalEntries % rowsPerPage != 0 ? 1 : 0); }
-    }
 
     public void OnRankPage(RankRangeAns answer)
     {
@@ -197,7 +183,7 @@ public class RankingScreen : MonoBehaviour
         // A page shown again from the cache pays no reward a second time.
         if (fresh && answer.HasSummary && answer.Summary != null)
             ShowRankReward(answer.Summary.Value1, answer.Summary.Value2, answer.Summary.Value3);
-        Write(resetTimeText, ResetTime(answer.SecondsLeft));
+        Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
         NetManager net = NetManager.Instance;
         if (net != null)
             net.RequestRankList(OnlineRecords, answer.Entries, answer.HasOwn ? answer.Own : null, OnRecordList);
@@ -205,7 +191,7 @@ public class RankingScreen : MonoBehaviour
 
     public void FillRankPage()
     {
-        Write(pageText, page + PageSeparator + Math.Max(1, PageCount));
+        Write(pageText, RankTable.PageText(page, totalEntries, rowsPerPage));
         int shown = Math.Min(pageEntries.Count, rowsPerPage);
         for (int i = 0; i < shown; i++)
         {
@@ -250,7 +236,7 @@ public class RankingScreen : MonoBehaviour
 
     public void OnNextPage()
     {
-        if (page >= PageCount)
+        if (page >= RankTable.PageCount(totalEntries, rowsPerPage))
             return;
         page++;
         if (pageCache.ContainsKey(page))
@@ -284,34 +270,12 @@ public class RankingScreen : MonoBehaviour
 
     public void ShowRankReward(uint rank, uint third, uint second)
     {
-        if (rewardPopupPrefab == null)
-            rewardPopupPrefab = Resources.Load(RewardPopupPath, typeof(GameObject)) as GameObject;
-        var copy = rewardPopupPrefab == null ? null : Instantiate(rewardPopupPrefab) as GameObject;
-        var popup = copy == null ? null : copy.GetComponent(typeof(RankRewardPopup)) as RankRewardPopup;
-        if (popup == null)
-        {
-            GameLog.LogError("The ranking reward popup cannot be made from " + RewardPopupPath);
-            return;
-        }
-        popup.Show(false, rank, third, second);
+        RankTable.ShowReward(ref rewardPopupPrefab, RewardPopupPath, false, rank, third, second);
     }
 
     public void FillRewardTable()
     {
-        string word = GameState.GetText("rank_label");
-        bool english = LanguageManager.GetLanguage() == 2;
-        for (int row = 0; row < rewardRows.Length && row < RewardAmounts.Length; row++)
-        {
-            SpriteText text = rewardRows[row];
-            if (text == null)
-                continue;
-            string pattern = SharedTiers[row] ?? (english ? EnglishTiers[row] : OtherTiers[row]);
-            text.Text = string.Format(pattern, word);
-            Transform price = text.transform.Find(PriceLabelName);
-            var label = price == null ? null : price.GetComponent(typeof(PriceLabel)) as PriceLabel;
-            if (label != null)
-                label.SetSecondCurrency(RewardAmounts[row]);
-        }
+        RankTable.FillRewards(rewardRows, RewardAmounts, EnglishTiers, OtherTiers, (label, amount) => label.SetSecondCurrency(amount));
     }
 
     public void OnEnterRoom()

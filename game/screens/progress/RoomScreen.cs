@@ -94,7 +94,7 @@ public class RoomScreen : MonoBehaviour
 
     void Start()
     {
-        BroadcastMessage("PanelOpened", SendMessageOptions.DontRequireReceiver);
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
         NetManager net = NetManager.Instance;
         GameFlowController flow = GameFlowController.Instance;
         if (net == null || net.LocalPlay || !net.Client.IsConnected())

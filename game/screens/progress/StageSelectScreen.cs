@@ -43,12 +43,12 @@ public class StageSelectScreen : MonoBehaviour
 
     void OnEnable()
     {
-        BroadcastMessage("PanelOpened", SendMessageOptions.DontRequireReceiver);
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
     }
 
     void Start()
     {
-        BroadcastMessage("PanelOpened", SendMessageOptions.DontRequireReceiver);
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
         if (normalTab != null)
             normalTab.Text = GameState.GetText("stage_normal");
         if (hardTab != null)

@@ -162,8 +162,8 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void TheResetTimeCountsDaysAndHours()
         {
-            Assert.AreEqual("1d 1h", RankingScreen.ResetTime(90000));
-            Assert.AreEqual("0d 0h", RankingScreen.ResetTime(3599));
+            Assert.AreEqual("1d 1h", RankTable.ResetTime(90000));
+            Assert.AreEqual("0d 0h", RankTable.ResetTime(3599));
         }
 
         [Test]

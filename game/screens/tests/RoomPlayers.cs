@@ -148,7 +148,8 @@ namespace Morvask.Screens.RoomPlayers
         public readonly LocalSeam Seam = new LocalSeam();
         readonly List<GameObject> made = new List<GameObject>();
 
-        public RoomMember(ushort loginPort)
+        // Without the lobby it only logs in.
+        public RoomMember(ushort loginPort, bool lobby = true)
         {
             GameState.SetSavedSelection(-1);
             NetScene.Characters = Seam;
@@ -162,7 +163,8 @@ namespace Morvask.Screens.RoomPlayers
             screen.loginPort = loginPort;
             connect.active = true;
             RunUntil(() => Net.Room.ConnectionNumber != 0, "entered the game server");
-            Lobby = (RankingScreen)Make("Lobby").AddComponent(typeof(RankingScreen));
+            if (lobby)
+                Lobby = (RankingScreen)Make("Lobby").AddComponent(typeof(RankingScreen));
         }
 
         GameObject Make(string name)
