@@ -3,7 +3,7 @@
 
 The stage keeps the actors' ground, wall, pillar, sun, battle camera, warrior figures and resident
 managers (their generated descriptions are read, not copied by hand), leaves out their dummies and
-adds: a goblin of boxes as the race the spawn points call up, the monster statistics, the stage's
+adds: a goblin of boxes as the race the spawn points call up (the stat table's weakest melee kind), the monster statistics, the stage's
 render settings and battle set-up, the player's spawn, and the stage root with variant 101, whose
 one wave runs two groups of melee goblins (two, then three) from spawn points that start
 themselves, and ends in the stage's end handler.
@@ -25,7 +25,7 @@ def save(name, description):
     with open(os.path.join(out, name), "w") as f:
         json.dump(description, f, indent=None, separators=(", ", ": "))
 
-GOBLIN_RACE = 70
+GOBLIN_RACE = 40
 shared = load("sharedassets0.json")
 main = load("mainData.json")
 level = load("level0.json")

@@ -11,7 +11,8 @@ using eRaceID = TolvarRaceContext.eRaceID;
 namespace Morvask.StageTests
 {
     // Story stage 1 packed on its own player: the set-up picks variant 101, the first group's
-    // goblins come at the start, the warrior's blows clear them, the second group follows, and its
+    // goblins come at the start, the warrior's combos (a finger on its skill button, a tap on the
+    // ground to walk up to a goblin out of reach) clear them, the second group follows, and its
     // clearing ends the stage as cleared.
     [TestFixture]
     public class StoryStageTests
@@ -68,6 +69,59 @@ namespace Morvask.StageTests
             Assert.IsTrue(done(), what + " within " + seconds + " s");
         }
 
+        int finger;
+
+        // A finger as the shell hears it on what the camera shows at a point: down (phase 0) or
+        // lifted (phase 3).
+        void Touch(Camera camera, Vector3 world, int phase)
+        {
+            Vector3 screen = camera.WorldToScreenPoint(world);
+            float y = camera.pixelHeight - screen.y;
+            if (phase == 0)
+                ++finger;
+            InputProbe.Touch(finger, phase, screen.x, y, screen.x, y, phase == 0 ? new long[] { finger } : new long[0]);
+            PlayerProbe.RunFrames(1, Frame);
+        }
+
+        const float Reach = 1.2f;
+
+        static TolvarMobAIController Nearest(Vector3 from)
+        {
+            TolvarMobAIController nearest = null;
+            foreach (TolvarMobAIController goblin in Goblins())
+                if (nearest == null || Vector3.Distance(goblin.transform.position, from) < Vector3.Distance(nearest.transform.position, from))
+                    nearest = goblin;
+            return nearest;
+        }
+
+        // The player's way to fight: a finger held on the first skill button runs the combo, lifted
+        // when it ends, and pressed again while goblins stand.
+        void Fight(PlayerCharacterController warrior, System.Func<bool> done, float seconds, string what)
+        {
+            Camera ui = GameObject.Find("UI Camera").camera;
+            Vector3 button = GameObject.Find("SkillButton1").transform.position;
+            float t = 0f;
+            while (t < seconds && !done())
+            {
+                TolvarMobAIController nearest = Nearest(warrior.transform.position);
+                if (nearest != null && Vector3.Distance(nearest.transform.position, warrior.transform.position) > Reach)
+                {
+                    Touch(Camera.main, nearest.transform.position, 0);
+                    Touch(Camera.main, nearest.transform.position, 3);
+                    for (float walk = 0f; walk < 2f && nearest.hp > 0f &&
+                         Vector3.Distance(nearest.transform.position, warrior.transform.position) > Reach; walk += Frame, t += Frame)
+                        PlayerProbe.RunFrames(1, Frame);
+                }
+                Touch(ui, button, 0);
+                for (float held = 0f; held < 1.5f && !done(); held += Frame, t += Frame)
+                    PlayerProbe.RunFrames(1, Frame);
+                Touch(ui, button, 3);
+                for (float rest = 0f; rest < 2f && warrior.state == ActorState.Attack; rest += Frame, t += Frame)
+                    PlayerProbe.RunFrames(1, Frame);
+            }
+            Assert.IsTrue(done(), what + " within " + seconds + " s");
+        }
+
         [Test]
         public void TheWarriorClearsBothGroupsToTheStageResult()
         {
@@ -104,9 +158,7 @@ namespace Morvask.StageTests
                     Object.DestroyImmediate(shot);
                     Assert.IsNull(differs, "the first wave's picture");
                 }
-                foreach (TolvarMobAIController goblin in Goblins())
-                    goblin.ReceiveHit(spawned, 0, 0, 0, 100000, new HitInfo(), false, false, goblin.transform.position, 0f);
-                RunUntil(() => wave.currentGroup == group + 1, 3f, "group " + (group + 1) + " cleared");
+                Fight(warrior, () => wave.currentGroup == group + 1, 40f, "group " + (group + 1) + " cleared by the warrior's combos");
             }
             Assert.IsTrue(wave.done);
             Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
