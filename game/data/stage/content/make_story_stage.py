@@ -4,7 +4,7 @@
 The stage keeps the actors' ground, wall, pillar, sun, battle camera, warrior figures and resident
 managers (their generated descriptions are read, not copied by hand), leaves out their dummies and
 adds: a goblin of boxes as the race the spawn points call up (the stat table's weakest melee kind), the monster statistics, the stage's
-render settings and battle set-up, the player's spawn, and the stage root with variant 101, whose
+render settings and battle set-up, the player's spawn, the UI root with the stage's result panel, and the stage root with variant 101, whose
 one wave runs two groups of melee goblins (two, then three) from spawn points that start
 themselves, and ends in the stage's end handler.
 
@@ -134,6 +134,16 @@ for i, (name, at, count) in enumerate(POINTS):
 behaviour(9712, 9710, 9602, itemDropLists=[{"itemTypes": [900003]}], cameraAngle1=45.0, cameraAngle2=45.0, goldFactor=1.0, timeLimit=600.0, timeWarning=120.0, maxKey=-1,
           waves=[{"groups": [{"spawnPoints": [p], "mode": 0} for p in points], "endHandler": 9713, "key": -1}])
 behaviour(9713, 9710, 9605, success=True)
+
+# The UI root under the UI camera, and the panel where the stage's result shows.
+script(9790, "UIRootController")
+script(9791, "StageUiRoot")
+game_object(9800, "UI Root", [{"first": 4, "second": 9801}, {"first": 114, "second": 9802}, {"first": 114, "second": 9803}], layer=5)
+transform(9801, 9800, parent=9511)
+behaviour(9802, 9800, 9790, pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False)
+behaviour(9803, 9800, 9791, resultPanel=9810)
+game_object(9810, "Stage Result", [{"first": 4, "second": 9811}], active=0, layer=5)
+transform(9811, 9810, parent=9801)
 
 # Every parent lists its children.
 by_id = {o["id"]: o for o in objs}

@@ -163,6 +163,13 @@ namespace Morvask.StageTests
             Assert.IsTrue(wave.done);
             Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
             Assert.IsTrue(warrior.runRecord.paused, "the run's record ends with it");
+            var stageUi = (StageUiRoot)StageScene.Ui;
+            Assert.IsNotNull(stageUi, "the end handler found the UI root under the UI camera");
+            Assert.IsFalse(stageUi.resultPanel.active);
+            // The cleared stage waits ten seconds before its result.
+            PlayerProbe.RunFrames(90, 0.1f);
+            Assert.IsFalse(stageUi.resultPanel.active);
+            RunUntil(() => stageUi.resultPanel.active, 1.5f, "the stage's result panel");
             PlayerProbe.TakeLog();
         }
     }
