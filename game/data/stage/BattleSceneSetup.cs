@@ -30,6 +30,9 @@ public class BattleSceneSetup : MonoBehaviour
     void Awake()
     {
         Instance = this;
+        // Players made in the battle become the monsters' targets as they start.
+        if (PlayerScene.AddMobTarget == null)
+            PlayerScene.AddMobTarget = target => MobAIManager.Instance.AddTarget(target);
         activeStage = SelectStageVariant();
         SetupCamera();
         GameDataManager data = GameDataManager.Instance;
@@ -138,6 +141,8 @@ public class BattleSceneSetup : MonoBehaviour
             return;
         local.position = spawn.transform.position;
         local.rotation = spawn.transform.rotation;
+        // A character brought from the menu started before the battle's monsters could see it.
+        MobAIManager.Instance.AddTarget(local);
         var actor = local.GetComponent(typeof(ActorController)) as ActorController;
         if (actor != null)
             actor.enabled = true;

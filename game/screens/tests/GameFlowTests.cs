@@ -269,7 +269,7 @@ namespace Morvask.Flow.Tests
             RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
             RunUntil(() => Object.FindObjectOfType(typeof(LoadingScreen)) != null, "the loading screen shows");
             StringAssert.StartsWith(GameState.GetText("Loading"), ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
-            RunUntil(() => GameObject.Find("Lighthouse Stairs") != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
                      "the stage loaded and the loading screen went");
             // A player with a character comes back to the panel asked for, over the main panel.
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");

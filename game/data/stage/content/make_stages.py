@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""Writes the stages' descriptions (stages/ beside this script) on the actors' test stage.
+
+The main data holds what the game's boot keeps for a battle: the actors' resident managers (their
+races' actions, the race context, the character registry, the combat-effect resources and the game's
+data and network managers) and the monster statistics. The shared assets add to the actors' figures
+the monster kinds as figures of boxes: a goblin (the stat table's weakest melee kind), an archer whose
+bolts fly straight, and a summoner whose spawn point lends it a minion group. Each level keeps the
+actors' battle camera, sun, UI camera, UI manager and skill buttons, and adds its ground, obstacles,
+lights, render settings and battle set-up, the player's spawn, the UI root with the stage's result
+panel, and the stage root with its variant, spawn points and trigger zones:
+
+- Stage01 (stage 101): one wave of two groups of goblins (two, then three) from spawn points that
+  start themselves, ending in the stage's end handler;
+- Stage02 (stage 102): a group of archers, then a summoner whose minions are goblins, behind a
+  breakable barrel that bursts on the monsters round it;
+- Tower01 (stage 901, the tower): two waves that take turns by key on a walled floor, and the
+  floor's goal zone, a trigger volume at its far end.
+
+    make_stages.py
+"""
+import copy
+import json
+import os
+
+here = os.path.dirname(os.path.abspath(__file__))
+actors = os.path.join(here, "..", "..", "..", "actors", "tests", "stage")
+out = os.path.join(here, "stages")
+
+def load(name):
+    with open(os.path.join(actors, name)) as f:
+        return json.load(f)
+
+def save(name, description):
+    with open(os.path.join(out, name), "w") as f:
+        json.dump(description, f, indent=None, separators=(", ", ": "))
+
+STAGES = [("Stage01", 101), ("Stage02", 102), ("Tower01", 901)]
+GOBLIN, ARCHER, SUMMONER = 40, 90, 100
+shared = load("sharedassets0.json")
+main = load("mainData.json")
+actor_level = load("level0.json")
+for o in main["objects"]:
+    if o["class"] == "BuildSettings":
+        o["fields"]["levels"] = ["Assets/Scenes/Empty.ziruz"] + ["Assets/Scenes/%s.ziruz" % name for name, _ in STAGES]
+
+# Files the actors' descriptions name are found from this folder instead.
+for description in (shared, actor_level):
+    for o in description["objects"]:
+        if isinstance(o.get("text"), str) and o["text"].startswith(".."):
+            o["text"] = os.path.relpath(os.path.join(actors, o["text"]), out)
+
+def vec(v): return {"x": v[0], "y": v[1], "z": v[2]}
+def colour(r, g, b): return {"r": r / 255.0, "g": g / 255.0, "b": b / 255.0, "a": 1}
+
+class Description:
+    """One serialized file's objects, with the few kinds of object the stages are made of."""
+
+    def __init__(self, objects, default_file):
+        self.objs = objects
+        self.default_file = default_file  # the built-in resources' file index
+        self.scripts = {o["fields"]["m_ClassName"]: o["id"] for o in objects if o["class"] == "MonoScript"}
+
+    def add(self, o):
+        self.objs.append(o)
+        return o["id"]
+
+    def script(self, id_, cls, namespace=""):
+        if cls not in self.scripts:
+            self.scripts[cls] = self.add({"id": id_, "class": "MonoScript", "fields": {"m_Name": cls, "m_ClassName": cls,
+                                          "m_Namespace": namespace, "m_AssemblyName": "Assembly-CSharp.dll"}})
+        return self.scripts[cls]
+
+    def game_object(self, id_, name, components, active=1, layer=0):
+        self.add({"id": id_, "class": "GameObject", "fields": {"m_Component": [{"first": c, "second": i} for c, i in components],
+                  "m_Name": name, "m_Layer": layer, "m_IsActive": active}})
+
+    def transform(self, id_, owner, at=(0, 0, 0), parent=None, scale=(1, 1, 1)):
+        fields = {"m_GameObject": owner, "m_LocalPosition": vec(at), "m_LocalScale": vec(scale)}
+        if parent:
+            fields["m_Father"] = parent
+        self.add({"id": id_, "class": "Transform", "fields": fields})
+
+    def behaviour(self, id_, owner, cls, **fields):
+        fields.update({"m_GameObject": owner, "m_Enabled": True, "m_Script": self.scripts[cls]})
+        self.add({"id": id_, "class": "MonoBehaviour", "fields": fields})
+
+    def material(self, id_, name, rgb):
+        self.add({"id": id_, "class": "Texture2D", "texture": {"generate": "checker", "width": 8, "height": 8, "cells": 1,
+                  "colors": [list(rgb) + [255]] * 2, "format": "RGB24", "mipmaps": True}, "fields": {"m_Name": name}})
+        self.add({"id": id_ + 1, "class": "Material", "fields": {"m_Name": name, "m_Shader": {"file": self.default_file, "id": 7},
+                  "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": id_,
+                  "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}], "m_Floats": [],
+                  "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 1, "g": 1, "b": 1, "a": 1}}]}}})
+        return id_ + 1
+
+    # A drawn box: five ids from id_ (object, transform, filter, renderer, collider).
+    def box(self, id_, name, at, size, mesh, material, layer=0, parent=None, collider=True, trigger=False, active=1):
+        components = [(4, id_ + 1), (33, id_ + 2), (23, id_ + 3)] + ([(65, id_ + 4)] if collider else [])
+        self.game_object(id_, name, components, active=active, layer=layer)
+        self.transform(id_ + 1, id_, at, parent, size)
+        self.add({"id": id_ + 2, "class": "MeshFilter", "fields": {"m_GameObject": id_, "m_Mesh": mesh}})
+        self.add({"id": id_ + 3, "class": "MeshRenderer", "fields": {"m_GameObject": id_, "m_Materials": [material]}})
+        if collider:
+            self.add({"id": id_ + 4, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_Size": vec((1, 1, 1)),
+                      "m_IsTrigger": trigger}})
+
+    def point_light(self, id_, name, at, rgb, intensity, reach):
+        self.game_object(id_, name, [(4, id_ + 1), (108, id_ + 2)])
+        self.transform(id_ + 1, id_, at)
+        self.add({"id": id_ + 2, "class": "Light", "fields": {"m_GameObject": id_, "m_Enabled": True, "m_Type": 2,
+                  "m_Color": colour(*rgb), "m_Intensity": intensity, "m_Range": reach}})
+
+    def link_children(self, first_id):
+        by_id = {o["id"]: o for o in self.objs}
+        for o in self.objs:
+            father = o["class"] == "Transform" and o["fields"].get("m_Father")
+            if father and father in by_id and o["id"] >= first_id:
+                children = by_id[father]["fields"].setdefault("m_Children", [])
+                if o["id"] not in children:
+                    children.append(o["id"])
+
+# ---- The shared assets: the monster kinds, each an inactive template the registry copies.
+assets = Description(shared["objects"], 1)
+BLOCK = assets.add({"id": 3000, "class": "Mesh", "mesh": {"name": "Monster Block", "primitive": "cube"}})
+CLIPS = {"idle": 100, "run": 101, "swing": 104, "flinch": 107, "death": 109}
+assets.script(3001, "TolvarMobAIController")
+assets.script(3002, "PathRequestComponent", "Pathfinding")
+assets.script(3003, "LinearBolt")
+
+def motion(speed):
+    return {"idleClip": CLIPS["idle"], "runClip": CLIPS["run"], "lightHitClip": CLIPS["flinch"], "deathClip": CLIPS["death"],
+            "moveSpeed": speed, "runAnimSpeed": 1, "turnSpeed": 720, "acceleration": 8, "deathAnimSpeed": 1}
+
+# Fields a description leaves out are packed as zeros, so the monster's defaults are spelt out (a
+# summon interval of 0 would summon every frame).
+MONSTER_DEFAULTS = {"summon": {"interval": -1.0, "maxAlive": -1}, "spawnParams": {"first": 0.3, "second": 0.7, "third": 5.0},
+                    "evadeWindow": 0.3, "repathInterval": 0.2, "waypointIndex": -1, "deathShakeDuration": 2.0,
+                    "chaseShakeDuration": 0.3, "attackWindup": 0.15, "expReward": 50}
+ATTACK_DEFAULTS = {"animSpeed": 1.0, "ignoreTarget": True, "telegraphDelay": -1.0}
+
+# A monster of boxes on the hittable layer 13: a body as tall as `height`, eight ids from id_.
+def monster(id_, name, race, rgb, height, speed, attack, **extra):
+    fields = dict(MONSTER_DEFAULTS, **extra)
+    attack = dict(ATTACK_DEFAULTS, **attack)
+    material = assets.material(id_ + 8, name, rgb)
+    assets.game_object(id_, name, [(4, id_ + 1), (65, id_ + 2), (111, id_ + 3), (114, id_ + 4), (114, id_ + 5)], active=0, layer=13)
+    assets.transform(id_ + 1, id_)
+    assets.add({"id": id_ + 2, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_Center": vec((0, height / 2, 0)),
+                "m_Size": vec((0.8, height, 0.8))}})
+    assets.add({"id": id_ + 3, "class": "Animation", "fields": {"m_GameObject": id_, "m_Animation": CLIPS["idle"],
+                "m_Animations": list(CLIPS.values())}})
+    assets.behaviour(id_ + 4, id_, "PathRequestComponent")
+    assets.behaviour(id_ + 5, id_, "TolvarMobAIController", raceId=race, maxHp=100, hp=100, motion=motion(speed),
+                     settings={"fadeOnDeath": False, "fadeTime": 1.0, "sightRange": 7.0, "normalAttacks": [attack]}, **fields)
+    assets.box(id_ + 10, name + " Body", (0, height / 2, 0), (0.8, height, 0.8), BLOCK, material, layer=13, parent=id_ + 1, collider=False)
+    return id_ + 1
+
+goblin = monster(3100, "Goblin", GOBLIN, (170, 50, 40), 2.0, 3.5,
+                 {"clip": CLIPS["swing"], "recoveryTime": 0.5, "meleeHits": [{"radius": 1.5, "time": 0.3, "percent": 100}]})
+# The archer's bolt: a small trigger box flying straight ahead.
+bolt_material = assets.material(3208, "Bolt", (240, 220, 120))
+assets.game_object(3200, "Bolt", [(4, 3201), (135, 3202), (114, 3203)], active=0)
+assets.transform(3201, 3200)
+assets.add({"id": 3202, "class": "SphereCollider", "fields": {"m_GameObject": 3200, "m_Enabled": True, "m_IsTrigger": True, "m_Radius": 0.4}})
+assets.behaviour(3203, 3200, "LinearBolt", speed=8.0, lifetime=1.5, pulseTime=0.2)
+assets.box(3210, "Bolt Body", (0, 0, 0), (0.15, 0.15, 0.6), BLOCK, bolt_material, parent=3201, collider=False)
+archer = monster(3300, "Archer", ARCHER, (60, 120, 60), 1.8, 2.0,
+                 {"clip": CLIPS["swing"], "kind": 1, "maxRange": 8.0, "recoveryTime": 0.8,
+                  "hitEvents": [{"prefab": 3200, "time": 0.3, "projectileValue": 100}]})
+summoner = monster(3400, "Summoner", SUMMONER, (110, 60, 150), 2.4, 1.8,
+                   {"clip": CLIPS["swing"], "recoveryTime": 1.0, "meleeHits": [{"radius": 1.2, "time": 0.3, "percent": 80}]},
+                   summon={"clip": CLIPS["swing"], "interval": 2.0, "maxAlive": 3, "keepDistance": True})
+assets.link_children(3000)
+
+# ---- The main data: the battle's residents, as the game's boot keeps them.
+actor_objects = {o["id"]: o for o in actor_level["objects"]}
+RESIDENTS = [9300, 9301] + list(range(9302, 9308)) + list(range(9003, 9009))
+boot = Description([copy.deepcopy(actor_objects[i]) for i in RESIDENTS], 2)
+boot.script(9601, "MonsterStatTable")
+boot.game_object(9640, "Monster Stats", [(4, 9641), (114, 9642)])
+boot.transform(9641, 9640)
+boot.behaviour(9642, 9640, "MonsterStatTable")
+for o in boot.objs:
+    if o["id"] == 9303:
+        o["fields"]["races"] += [{"race": race, "showcasePrefab": {"file": 1, "id": prefab}, "basePrefab": {"file": 1, "id": prefab}}
+                                 for race, prefab in ((GOBLIN, goblin), (ARCHER, archer), (SUMMONER, summoner))]
+    if o["id"] == 9306:
+        o["fields"].update({"TargetSceneName": STAGES[0][0], "StageId": STAGES[0][1]})
+main["objects"] += boot.objs
+
+# ---- The levels.
+DUMMIES = range(9200, 9230)
+ATTACKER_LIMITS = {"maxPlain": 3, "plainInterval": 1.0, "maxFlagged": 1, "flaggedInterval": 2.0}
+
+def level_base(obstacles):
+    """The actors' level without its dummies, residents and the obstacles left out, and the parts every stage has."""
+    keep = [copy.deepcopy(o) for o in actor_level["objects"] if o["id"] not in DUMMIES and o["id"] not in RESIDENTS]
+    if not obstacles:
+        dropped = {9110 + k for k in range(5)} | {9120 + k for k in range(5)}
+        keep = [o for o in keep if o["id"] not in dropped]
+    level = Description(keep, 2)
+    for cls in ("StageWaveController", "StageTrigger", "MonsterSpawnPoint", "StageEndHandler", "BattleSceneSetup",
+                "StageRenderSettings", "UIRootController", "StageUiRoot", "BreakableObject"):
+        level.script(9600 + len(level.scripts), cls)
+    # The UI root under the UI camera, and the panel where the stage's result shows.
+    level.game_object(9800, "UI Root", [(4, 9801), (114, 9802), (114, 9803)], layer=5)
+    level.transform(9801, 9800, parent=9511)
+    level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False)
+    level.behaviour(9803, 9800, "StageUiRoot", resultPanel=9810)
+    level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=5)
+    level.transform(9811, 9810, parent=9801)
+    return level
+
+def stage_settings(level, fog, fog_start, fog_end, ambient, spawn):
+    level.game_object(9650, "Stage Settings", [(4, 9651), (114, 9652), (114, 9653)])
+    level.transform(9651, 9650)
+    level.behaviour(9652, 9650, "StageRenderSettings", fogColor=colour(*fog), fogStart=fog_start, fogEnd=fog_end, ambientLight=colour(*ambient))
+    level.behaviour(9653, 9650, "BattleSceneSetup")
+    level.game_object(9660, "PlayerSpawn", [(4, 9661)])
+    level.transform(9661, 9660, spawn)
+
+def ground(level, rgb):
+    for o in level.objs:
+        if o["id"] == 9051:
+            o["texture"]["colors"] = [list(rgb) + [255]] * 2
+
+# A spawn point with its trigger, holding one spawner; six ids from id_. Returns the trigger's id.
+def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, overrides=None):
+    level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2)])
+    level.transform(id_ + 1, id_, at, parent)
+    level.behaviour(id_ + 2, id_, "StageTrigger", selfStart=True, attackerLimits=ATTACKER_LIMITS)
+    spawner = {"race": race, "count": count, "radius": radius, "interval": 0.2, "level": 1}
+    if overrides:
+        spawner["summonOverrides"] = overrides
+    level.game_object(id_ + 3, name + "er", [(4, id_ + 4), (114, id_ + 5)])
+    level.transform(id_ + 4, id_ + 3, parent=id_ + 1)
+    level.behaviour(id_ + 5, id_ + 3, "MonsterSpawnPoint", settings=spawner)
+    return id_ + 2
+
+# The stage root with one variant; its groups' spawn points are made by `groups` under the variant.
+def stage_root(level, number, groups, **controller):
+    level.game_object(9700, "StageRoot", [(4, 9701)])
+    level.transform(9701, 9700)
+    level.game_object(9710, str(number), [(4, 9711), (114, 9712), (114, 9713)])
+    level.transform(9711, 9710, parent=9701)
+    waves = groups(9711)
+    fields = {"itemDropLists": [{"itemTypes": [900003]}], "cameraAngle1": 45.0, "cameraAngle2": 45.0, "goldFactor": 1.0,
+              "timeLimit": 600.0, "timeWarning": 120.0, "maxKey": -1}
+    fields.update(controller)
+    fields["waves"] = [{"groups": [{"spawnPoints": [p], "mode": 0} for p in wave], "endHandler": 9713,
+                        "key": -1 if not controller.get("useWaveKeys") else k} for k, wave in enumerate(waves)]
+    level.behaviour(9712, 9710, "StageWaveController", **fields)
+    level.behaviour(9713, 9710, "StageEndHandler", success=True)
+
+def story_stage():
+    level = level_base(obstacles=True)
+    stage_settings(level, (150, 170, 190), 25.0, 70.0, (110, 110, 120), (0, 0, -6))
+    stage_root(level, 101, lambda variant: [[spawn_point(level, 9720, "Gate Spawn", (1.5, 0, -2.5), variant, GOBLIN, 2),
+                                             spawn_point(level, 9730, "Wall Spawn", (-6, 0, 6), variant, GOBLIN, 3)]])
+    return level
+
+def second_stage():
+    level = level_base(obstacles=False)
+    ground(level, (175, 150, 100))
+    stone = level.material(10000, "Sandstone", (160, 120, 90))
+    wood = level.material(10002, "Barrel Wood", (120, 80, 40))
+    level.box(10010, "Low Wall", (-3, 0.5, 3), (6, 1, 0.6), 9050, stone, layer=16)
+    level.box(10020, "East Pillar", (5, 1.5, 2), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.box(10030, "West Pillar", (-6, 1.5, -2), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.point_light(10040, "Brazier Light", (4, 2.5, 7), (255, 150, 70), 1.2, 9.0)
+    # The barrel: intact, it stands between the player and the archers; broken, its staves show.
+    level.game_object(10100, "Barrel", [(4, 10101), (65, 10102), (114, 10103)], layer=13)
+    level.transform(10101, 10100, (1, 0, 0))
+    level.add({"id": 10102, "class": "BoxCollider", "fields": {"m_GameObject": 10100, "m_Center": vec((0, 0.6, 0)), "m_Size": vec((1, 1.2, 1))}})
+    level.behaviour(10103, 10100, "BreakableObject", intactModel=10111, explosionRadius=2.5, explosionDamage=200, maxHp=50, hp=50)
+    level.box(10110, "Barrel Intact", (0, 0.6, 0), (1, 1.2, 1), 9050, wood, parent=10101, collider=False)
+    for k, (x, z) in enumerate(((-0.4, 0.1), (0.3, -0.3), (0.2, 0.4))):
+        level.box(10120 + 10 * k, "Barrel Stave %d" % (k + 1), (x, 0.1, z), (0.2, 0.2, 0.8), 9050, wood, parent=10101,
+                  collider=False, active=0)
+    stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), (0, 0, -3))
+    # The summoner's minions come from a point of the stage that its spawner lends it.
+    level.game_object(10200, "Summoned Goblins", [(4, 10201)])
+    level.transform(10201, 10200, (0, 0, 7))
+    level.game_object(10203, "Summoned Goblin Spawner", [(4, 10204), (114, 10205)])
+    level.transform(10204, 10203, parent=10201)
+    level.behaviour(10205, 10203, "MonsterSpawnPoint", settings={"race": GOBLIN, "count": 2, "radius": 2.0, "interval": 0.2, "level": 1})
+    overrides = [{"groups": [{"root": 10200, "repeatable": True}], "interval": 2.0, "afterDelay": 0.0, "maxAlive": 3}]
+    stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", (2, 0, 3.5), variant, ARCHER, 2),
+                                             spawn_point(level, 9730, "Summoner Spawn", (0, 0, 9), variant, SUMMONER, 1,
+                                                         radius=0.5, overrides=overrides)]])
+    return level
+
+def tower_floor():
+    level = level_base(obstacles=False)
+    ground(level, (110, 110, 125))
+    stone = level.material(10000, "Tower Stone", (90, 90, 105))
+    goal = level.material(10002, "Goal Glow", (250, 230, 120))
+    for k, (name, at, size) in enumerate((("North Wall", (0, 1.5, 12), (24, 3, 1)), ("South Wall", (0, 1.5, -12), (24, 3, 1)),
+                                          ("East Wall", (12, 1.5, 0), (1, 3, 24)), ("West Wall", (-12, 1.5, 0), (1, 3, 24)))):
+        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16)
+    level.point_light(10060, "Floor Torch", (0, 3, 0), (255, 200, 140), 1.0, 14.0)
+    # The floor's goal zone: a glowing trigger volume at the far end, which the player reaches to end the floor.
+    level.box(10070, "Floor Goal", (0, 1, 10), (4, 2, 1.5), 9050, goal, layer=2, trigger=True)
+    stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), (0, 0, -9))
+    stage_root(level, 901, lambda variant: [[spawn_point(level, 9720, "First Key Spawn", (-3, 0, 3), variant, GOBLIN, 2)],
+                                            [spawn_point(level, 9730, "Second Key Spawn", (3, 0, 5), variant, GOBLIN, 3)]],
+               useWaveKeys=True, timeLimit=120.0, timeWarning=30.0)
+    return level
+
+os.makedirs(out, exist_ok=True)
+for k, make in enumerate((story_stage, second_stage, tower_floor)):
+    level = make()
+    level.link_children(9600)
+    save("level%d.json" % k, dict(actor_level, objects=level.objs))
+save("mainData.json", main)
+save("sharedassets0.json", shared)
