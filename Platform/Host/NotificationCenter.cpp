@@ -28,7 +28,7 @@ namespace host
         // An observer may remove others, which then hear no more of this post.
         for (const auto& [token, observer] : heard)
             if (std::any_of(m_Observers.begin(), m_Observers.end(),
-                            [token](const Entry& entry) { return entry.token == token; }))
+                            [heardToken = token](const Entry& entry) { return entry.token == heardToken; }))
                 observer();
     }
 
