@@ -204,6 +204,49 @@ namespace Morvask.Screens.Battle.Tests
             }
         }
 
+        // A monster of the registry whose behaviour stands still in the state given.
+        TolvarMobAIController Monster(string name, Vector3 position, int id, MobAIState state)
+        {
+            GameObject body = stage.scene.Box(name, position, new Vector3(1, 2, 1), 13);
+            body.active = false;
+            var monster = (TolvarMobAIController)body.AddComponent(typeof(TolvarMobAIController));
+            monster.enabled = false;
+            monster.faction = UIRootController.MonsterKind;
+            monster.aiState = (int)state;
+            body.active = true;
+            Register(monster, id);
+            return monster;
+        }
+
+        [Test]
+        public void AwakeMonstersOffScreenGetArrowsAndTheirPoolGrows()
+        {
+            UIButton arrow = MakeButton("Enemy arrow", new Vector3(5000, 0, 0));
+            root.enemyIndicatorPrefab = arrow.transform;
+            root.GrowIndicators(6, true);
+            var made = new List<TolvarMobAIController>();
+            for (int i = 0; i < 7; i++)
+                made.Add(Monster("Goblin " + i, new Vector3(300 + 10 * i, 1, 0), 300 + i, MobAIState.Chase));
+            made.Add(Monster("Sleeping goblin", new Vector3(-300, 1, 0), 310, MobAIState.Spawning));
+            TolvarMobAIController fallen = Monster("Fallen goblin", new Vector3(-320, 1, 0), 311, MobAIState.Chase);
+            fallen.state = ActorState.Dead;
+            made.Add(fallen);
+            Run(0.04f);
+            Assert.AreEqual(12, root.enemyIndicators.Count, "a seventh arrow grows the pool by six");
+            List<Transform> shown = root.enemyIndicators.FindAll(a => a.gameObject.active);
+            Assert.AreEqual(7, shown.Count, "no arrow for a monster still spawning or fallen");
+            foreach (Transform shownArrow in shown)
+            {
+                Assert.AreEqual(shown[0].localRotation, shownArrow.localRotation, "all at one edge");
+                Assert.AreEqual(90f, Mathf.Abs(Mathf.DeltaAngle(0f, shownArrow.localEulerAngles.z)), 0.01f, "a side edge");
+            }
+            Assert.Less(shown[0].localPosition.z, shown[6].localPosition.z, "the later arrows lie behind");
+            foreach (TolvarMobAIController monster in made)
+                CharacterRegistry.Instance.Characters.Remove(monster.actorId);
+            Run(0.04f);
+            Assert.AreEqual(0, root.enemyIndicators.FindAll(a => a.gameObject.active).Count, "none left to point at");
+        }
+
         [Test]
         public void AlliesOffScreenGetArrowsThatBlinkRedWhileTheyAreHit()
         {
