@@ -84,6 +84,42 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
+        public void ConnectedThePanelSendsTheTowerRecordAtOnceAndGoesOnWithoutAsking()
+        {
+            var server = new System.Net.Sockets.TcpListener(System.Net.IPAddress.Loopback, 0);
+            server.Start();
+            var net = (NetManager)Keep(new GameObject("Network")).AddComponent(typeof(NetManager));
+            try
+            {
+                Assert.IsTrue(net.Connect("127.0.0.1", (ushort)((System.Net.IPEndPoint)server.LocalEndpoint).Port));
+                for (int i = 0; i < 100 && !net.Client.IsConnected(); i++)
+                    Run(0.02f);
+                Assert.IsTrue(net.Client.IsConnected(), "connected to the test's peer");
+                System.Net.Sockets.TcpClient peer = server.AcceptTcpClient();
+                hud.floor = 12;
+                hud.timeLeft = 65.4f;
+                FloorResultPanel panel = Panel();
+                panel.gameObject.active = true;
+                Assert.IsTrue(panel.recordSent, "the record went with the panel's opening");
+                var header = new byte[PacketHeader.Size];
+                peer.ReceiveTimeout = 5000;
+                int read = 0;
+                while (read < header.Length)
+                    read += peer.GetStream().Read(header, read, header.Length - read);
+                Assert.AreEqual(77, PacketHeader.ReadUInt16(header, 4), "a tower record request");
+                panel.OnNextButton();
+                Assert.AreEqual(13, hud.floor, "on to the next floor");
+                Assert.IsFalse(panel.gameObject.active, "without a retry");
+                peer.Close();
+            }
+            finally
+            {
+                net.Disconnect();
+                server.Stop();
+            }
+        }
+
+        [Test]
         public void WithoutTheServerBothWaysOnOfferToRetryTheRecord()
         {
             GameObject kept = UIRootController.dialogPrefab;
