@@ -79,8 +79,14 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(target.transform.position.y + 1.5f * 2f, first, 1e-3f, "1.5 collider heights over a monster");
             Assert.IsNull(root.damageNumbers[0].label.parent, "a number on show stands in the world");
 
+            Color fading = root.damageNumbers[0].label.renderer.material.color;
+            fading.a = 0.5f;
+            root.damageNumbers[0].label.renderer.material.color = fading;
+            root.ShowDamageNumber(target.transform, 13, Color.white, false, false, false);
+            Assert.AreEqual(first - 1.0f, root.damageNumbers[3].label.position.y, 1e-4f, "a fading number no longer pushes down");
+
             ActorController other = Actor("Other goblin", new Vector3(3, 0, 5), UIRootController.MonsterKind);
-            for (int i = 0; i < 4; i++)
+            for (int i = 0; i < 3; i++)
                 root.ShowDamageNumber(other.transform, 1, Color.white, false, false, false);
             Assert.AreEqual(12, root.damageNumbers.Count, "the seventh number grows the pool by six");
             Assert.AreSame(other.transform, root.damageNumbers[6].target);
@@ -123,6 +129,7 @@ namespace Morvask.Screens.Battle.Tests
             {
                 root.ShowPopupYellow(target.transform, 5);
                 labels.Add(root.busyPopupLabels[root.busyPopupLabels.Count - 1]);
+                root.ShowPopupWhite(target.transform, 1);
             }
             Run(0.15f);
             float over = target.transform.position.y + 2f * 1.2f;
@@ -134,6 +141,7 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsTrue(labels[0].gameObject.active, "shown after the delay");
             Run(1.4f);
             Assert.AreEqual(0, root.busyPopupLabels.Count, "all back at the end of their life");
+            Assert.GreaterOrEqual(root.freePopupLabels.Count, 8, "the pool grew by threes for eight gains");
             Assert.IsFalse(labels[0].gameObject.active);
         }
 
