@@ -355,7 +355,11 @@ void AppController::Repaint()
         return;
     // A movie's frames stand in for the paused player's and count as its frames.
     if (IsMoviePlaying())
+    {
         UpdateFullScreenMovie();
+        if (m_Profile != nullptr)
+            m_Profile->Report();
+    }
     // An ad over the whole window pauses the player, and shows alone until it is closed.
     else if (host::GetAdServices().CoversWindow() && GetPlayerRunState() == kPlayerPaused)
         DrawHouseAdFrame();

@@ -64,7 +64,10 @@ void FrameProfile::AddFrame(const FrameStats& stats)
 void FrameProfile::Report()
 {
     if (m_Frames == 0)
+    {
+        Restart();
         return;
+    }
     const double frames = m_Frames;
     const double wall = (WallSeconds() - m_StartWall) * 1000.0 / frames;
     const double cpu = (CpuSeconds() - m_StartCpu) * 1000.0 / frames;

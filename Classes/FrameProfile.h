@@ -12,7 +12,8 @@ public:
     FrameProfile();
 
     void AddFrame(const FrameStats& stats);
-    // Prints "Frame profile over N frames: ..." and starts counting again; nothing without frames.
+    // Prints "Frame profile over N frames: ..." and starts counting again; without frames it only
+    // starts again, so frames the player loop did not run (a movie's) are left out.
     void Report();
 
 private:

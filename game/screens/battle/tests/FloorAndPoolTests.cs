@@ -65,6 +65,95 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsFalse(Data.PlaySuspended, "closing lets the player go on");
         }
 
+        // The shared dialog as a prefab of the test's: far off, with its two buttons and message.
+        GameObject DialogPrefab()
+        {
+            GameObject made = Keep(new GameObject("Dialog"));
+            made.active = false;
+            made.transform.position = new Vector3(5000, 0, 0);
+            var dialog = (ModalDialogController)made.AddComponent(typeof(ModalDialogController));
+            dialog.titleControl = MakeButton("Title", Vector3.zero);
+            dialog.firstButton = MakeButton("First", Vector3.zero);
+            dialog.secondButton = MakeButton("Second", Vector3.zero);
+            dialog.messageText = MakeText("Message", made.transform);
+            foreach (UIButton part in new[] { dialog.titleControl, dialog.firstButton, dialog.secondButton })
+                part.transform.parent = made.transform;
+            made.active = true;
+            made.SetActiveRecursively(true);
+            return made;
+        }
+
+        [Test]
+        public void ConnectedThePanelSendsTheTowerRecordAtOnceAndGoesOnWithoutAsking()
+        {
+            var server = new System.Net.Sockets.TcpListener(System.Net.IPAddress.Loopback, 0);
+            server.Start();
+            var net = (NetManager)Keep(new GameObject("Network")).AddComponent(typeof(NetManager));
+            try
+            {
+                Assert.IsTrue(net.Connect("127.0.0.1", (ushort)((System.Net.IPEndPoint)server.LocalEndpoint).Port));
+                for (int i = 0; i < 100 && !net.Client.IsConnected(); i++)
+                    Run(0.02f);
+                Assert.IsTrue(net.Client.IsConnected(), "connected to the test's peer");
+                System.Net.Sockets.TcpClient peer = server.AcceptTcpClient();
+                hud.floor = 12;
+                hud.timeLeft = 65.4f;
+                FloorResultPanel panel = Panel();
+                panel.gameObject.active = true;
+                Assert.IsTrue(panel.recordSent, "the record went with the panel's opening");
+                var header = new byte[PacketHeader.Size];
+                peer.ReceiveTimeout = 5000;
+                int read = 0;
+                while (read < header.Length)
+                    read += peer.GetStream().Read(header, read, header.Length - read);
+                Assert.AreEqual(77, PacketHeader.ReadUInt16(header, 4), "a tower record request");
+                panel.OnNextButton();
+                Assert.AreEqual(13, hud.floor, "on to the next floor");
+                Assert.IsFalse(panel.gameObject.active, "without a retry");
+                peer.Close();
+            }
+            finally
+            {
+                net.Disconnect();
+                server.Stop();
+            }
+        }
+
+        [Test]
+        public void WithoutTheServerBothWaysOnOfferToRetryTheRecord()
+        {
+            GameObject kept = UIRootController.dialogPrefab;
+            UIRootController.dialogPrefab = DialogPrefab();
+            hud.floor = 5;
+            FloorResultPanel panel = Panel();
+            panel.gameObject.active = true;
+            Assert.IsFalse(panel.recordSent);
+            var cases = new[] { new { next = true, floor = 5 }, new { next = false, floor = 6 } };
+            foreach (var c in cases)
+            {
+                if (c.next)
+                    panel.OnNextButton();
+                else
+                    panel.OnExitButton();
+                Run(0.04f);
+                Assert.AreEqual(c.floor, hud.floor, c.next ? "going on raises the floor only once the record is sent" : "leaving raises it first");
+                ModalDialogController asked = null;
+                foreach (Object found in Object.FindObjectsOfType(typeof(ModalDialogController)))
+                    if (((ModalDialogController)found).gameObject != UIRootController.dialogPrefab)
+                        asked = (ModalDialogController)found;
+                Assert.IsNotNull(asked, "the retry dialog is up");
+                Keep(asked.gameObject);
+                Assert.AreEqual(c.next, asked.userData, "it remembers the way on");
+                Assert.IsNotNull(asked.onFirstButton, "retry");
+                Assert.IsNotNull(asked.onSecondButton, "give up");
+                Object.Destroy(asked.gameObject);
+                Run(0.02f);
+            }
+            Assert.AreEqual((int)UIButton.ButtonState.Inactive, panel.nextButton.CurrentState, "the way on stays closed while the record is retried");
+            Assert.IsTrue(panel.gameObject.active);
+            UIRootController.dialogPrefab = kept;
+        }
+
         [Test]
         public void TheGoalZoneStopsTheTimerAndOpensAPanelPerEntryUnlessThePlayerHasFallen()
         {

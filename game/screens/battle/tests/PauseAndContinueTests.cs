@@ -72,6 +72,23 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
+        public void ANoticeOnShowIsHiddenWhilePausedAndOnlyThenRestored()
+        {
+            pause.Open();
+            Assert.IsFalse(pause.noticeHidden, "no notice on show, nothing hidden");
+            pause.Close();
+            NoticeManager notices = NoticeManager.Instance;
+            Keep(notices.gameObject);
+            notices.AddNotice("Wave 2", 0, 2.0f, false);
+            Run(0.04f);
+            Assert.IsTrue(notices.IsShowing);
+            pause.Open();
+            Assert.IsTrue(pause.noticeHidden, "the notice on show is hidden");
+            pause.Close();
+            Assert.IsFalse(pause.noticeHidden, "and shown again on closing");
+        }
+
+        [Test]
         public void TheOptionCaptionFollowsTheSavedCameraView()
         {
             bool start = GameState.GetOptionToggle();

@@ -79,8 +79,14 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(target.transform.position.y + 1.5f * 2f, first, 1e-3f, "1.5 collider heights over a monster");
             Assert.IsNull(root.damageNumbers[0].label.parent, "a number on show stands in the world");
 
+            Color fading = root.damageNumbers[0].label.renderer.material.color;
+            fading.a = 0.5f;
+            root.damageNumbers[0].label.renderer.material.color = fading;
+            root.ShowDamageNumber(target.transform, 13, Color.white, false, false, false);
+            Assert.AreEqual(first - 1.0f, root.damageNumbers[3].label.position.y, 1e-4f, "a fading number no longer pushes down");
+
             ActorController other = Actor("Other goblin", new Vector3(3, 0, 5), UIRootController.MonsterKind);
-            for (int i = 0; i < 4; i++)
+            for (int i = 0; i < 3; i++)
                 root.ShowDamageNumber(other.transform, 1, Color.white, false, false, false);
             Assert.AreEqual(12, root.damageNumbers.Count, "the seventh number grows the pool by six");
             Assert.AreSame(other.transform, root.damageNumbers[6].target);
@@ -123,6 +129,7 @@ namespace Morvask.Screens.Battle.Tests
             {
                 root.ShowPopupYellow(target.transform, 5);
                 labels.Add(root.busyPopupLabels[root.busyPopupLabels.Count - 1]);
+                root.ShowPopupWhite(target.transform, 1);
             }
             Run(0.15f);
             float over = target.transform.position.y + 2f * 1.2f;
@@ -134,6 +141,7 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsTrue(labels[0].gameObject.active, "shown after the delay");
             Run(1.4f);
             Assert.AreEqual(0, root.busyPopupLabels.Count, "all back at the end of their life");
+            Assert.GreaterOrEqual(root.freePopupLabels.Count, 8, "the pool grew by threes for eight gains");
             Assert.IsFalse(labels[0].gameObject.active);
         }
 
@@ -202,6 +210,49 @@ namespace Morvask.Screens.Battle.Tests
                 Vector3 place = UIRootController.IndicatorPlace(c.v, 960, 640, 32, 32, 1);
                 Assert.AreEqual(new Vector3(c.x, c.y, 2.5f), place, "at " + c.v);
             }
+        }
+
+        // A monster of the registry whose behaviour stands still in the state given.
+        TolvarMobAIController Monster(string name, Vector3 position, int id, MobAIState state)
+        {
+            GameObject body = stage.scene.Box(name, position, new Vector3(1, 2, 1), 13);
+            body.active = false;
+            var monster = (TolvarMobAIController)body.AddComponent(typeof(TolvarMobAIController));
+            monster.enabled = false;
+            monster.faction = UIRootController.MonsterKind;
+            monster.aiState = (int)state;
+            body.active = true;
+            Register(monster, id);
+            return monster;
+        }
+
+        [Test]
+        public void AwakeMonstersOffScreenGetArrowsAndTheirPoolGrows()
+        {
+            UIButton arrow = MakeButton("Enemy arrow", new Vector3(5000, 0, 0));
+            root.enemyIndicatorPrefab = arrow.transform;
+            root.GrowIndicators(6, true);
+            var made = new List<TolvarMobAIController>();
+            for (int i = 0; i < 7; i++)
+                made.Add(Monster("Goblin " + i, new Vector3(300 + 10 * i, 1, 0), 300 + i, MobAIState.Chase));
+            made.Add(Monster("Sleeping goblin", new Vector3(-300, 1, 0), 310, MobAIState.Spawning));
+            TolvarMobAIController fallen = Monster("Fallen goblin", new Vector3(-320, 1, 0), 311, MobAIState.Chase);
+            fallen.state = ActorState.Dead;
+            made.Add(fallen);
+            Run(0.04f);
+            Assert.AreEqual(12, root.enemyIndicators.Count, "a seventh arrow grows the pool by six");
+            List<Transform> shown = root.enemyIndicators.FindAll(a => a.gameObject.active);
+            Assert.AreEqual(7, shown.Count, "no arrow for a monster still spawning or fallen");
+            foreach (Transform shownArrow in shown)
+            {
+                Assert.AreEqual(shown[0].localRotation, shownArrow.localRotation, "all at one edge");
+                Assert.AreEqual(90f, Mathf.Abs(Mathf.DeltaAngle(0f, shownArrow.localEulerAngles.z)), 0.01f, "a side edge");
+            }
+            Assert.Less(shown[0].localPosition.z, shown[6].localPosition.z, "the later arrows lie behind");
+            foreach (TolvarMobAIController monster in made)
+                CharacterRegistry.Instance.Characters.Remove(monster.actorId);
+            Run(0.04f);
+            Assert.AreEqual(0, root.enemyIndicators.FindAll(a => a.gameObject.active).Count, "none left to point at");
         }
 
         [Test]
