@@ -21,12 +21,33 @@ public class LocalGameServer : MonoBehaviour
 
     public bool Started { get { return server != null && !server.HasExited; } }
 
+    const int ListenSeconds = 15;
+
+    // Set from the start until the started server says it listens, ends or takes too long, so that
+    // the session waits for it rather than finding nothing there.
+    static volatile bool starting;
+    static float startedAt;
+
+    public static bool Starting
+    {
+        get
+        {
+            if (starting && Time.realtimeSinceStartup - startedAt > ListenSeconds)
+            {
+                starting = false;
+                GameLog.LogWarning("The game server started beside the player did not say that it listens");
+            }
+            return starting;
+        }
+    }
+
     void Awake()
     {
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
     }
 
+    // After every awake of the level: the server list and the saved selection are read by then.
     void Start()
     {
         NetManager net = NetManager.Instance;
@@ -44,13 +65,20 @@ public class LocalGameServer : MonoBehaviour
                                                        GameServerPorts.Login, GameServerPorts.Game, GameServerPorts.Account));
         start.UseShellExecute = false;
         start.RedirectStandardInput = true;
+        start.RedirectStandardOutput = true;
         try
         {
             server = Process.Start(start);
+            starting = true;
+            startedAt = Time.realtimeSinceStartup;
+            // Its first line, "ports ...", comes once it listens; nothing at all when it ended.
+            server.OutputDataReceived += (sender, line) => starting = false;
+            server.BeginOutputReadLine();
             GameLog.Log("Started the game server " + script);
         }
         catch (Exception failure)
         {
+            starting = false;
             GameLog.LogError("The game server did not start: " + failure.Message);
         }
     }
@@ -105,5 +133,6 @@ public class LocalGameServer : MonoBehaviour
         }
         server.Dispose();
         server = null;
+        starting = false;
     }
 }

@@ -157,6 +157,10 @@ public partial class ServerSession : MonoBehaviour
     IEnumerator ConnectAndLogin()
     {
         connecting = true;
+        // A frame first, so that a game server started beside the player in this frame is known.
+        yield return null;
+        while (LocalGameServer.Starting)
+            yield return null;
         if (client.IsConnected())
         {
             connecting = false;
