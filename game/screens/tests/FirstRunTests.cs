@@ -202,6 +202,24 @@ namespace Morvask.FirstRun.Tests
         }
 
         [Test]
+        public void TheOnlineMatchButtonConnectsThroughTheConnectPanelToTheLobby()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button3);
+            Assert.AreEqual(HomeScreen.MatchPanel, Flow.Current.Name, "the match button opens the connect panel");
+            var connect = FlowLinks.Find<ConnectScreen>(Flow.Current.Instance);
+            Assert.IsNotNull(connect, "the connect panel is the connect screen");
+            Assert.AreEqual(GameServerPorts.Login, connect.loginPort);
+            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters the game server");
+            Assert.AreNotEqual(0, NetManager.Instance.Room.ConnectionNumber, "the game server gave the connection its number");
+            Assert.AreEqual(2, GameDataManager.Instance.PlayMode, "the online match");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            NetManager.Instance.Disconnect();
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+        }
+
+        [Test]
         public void TheOptionsChosenAreWhatTheNextRunFinds()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
