@@ -21,7 +21,7 @@ STATES = {
 KIT_SCRIPTS = {"sprite": "StateSprite", "button": "UIButton", "toggle": "UIGroupToggle", "field": "UITextField",
                "label": "SpriteText"}
 KINDS = ("sprite", "button", "toggle", "field", "label", "box")
-LABELLED = ("button", "toggle", "field")
+LABELLED = ("button", "toggle")
 
 
 class LayoutError(Exception):
