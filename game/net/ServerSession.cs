@@ -186,7 +186,8 @@ public partial class ServerSession : MonoBehaviour
         }
         else
         {
-            GameLog.LogError(string.Format("Account server {0}:{1}: connect failed", Host, Port));
+            // The session tries again every 2 s: a server away (or still starting) is no fault of the game.
+            GameLog.LogWarning(string.Format("Account server {0}:{1}: connect failed", Host, Port));
             Action<ProductListAns> waiting = productListCallback;
             productListCallback = null;
             if (waiting != null)

@@ -21,7 +21,7 @@ STATES = {
 KIT_SCRIPTS = {"sprite": "StateSprite", "button": "UIButton", "toggle": "UIGroupToggle", "field": "UITextField",
                "label": "SpriteText"}
 KINDS = ("sprite", "button", "toggle", "field", "label", "box")
-LABELLED = ("button", "toggle", "field")
+LABELLED = ("button", "toggle")
 
 
 class LayoutError(Exception):
@@ -111,7 +111,7 @@ class Expander:
         record = {"gameObject": game_object, "transform": transform, "main": None, "scripts": {}}
         # A name that several nodes share (as the kit's child searches want) cannot be referred to.
         names[name] = None if name in names else record
-        spec = node.get(kind, {}) if kind else {}
+        look = node.get(kind, {}) if kind else {}
         if kind:
             mesh_filter = {"m_GameObject": game_object}
             if kind == "box":
@@ -119,12 +119,12 @@ class Expander:
             components.append({"first": 33, "second": self.add("MeshFilter", mesh_filter)})
             renderer = {"m_GameObject": game_object, "m_Enabled": True}
             if kind == "box":
-                renderer["m_Materials"] = [self.box_material(spec.get("color", [200, 200, 200]))]
+                renderer["m_Materials"] = [self.box_material(look.get("color", [200, 200, 200]))]
             else:
                 renderer["m_Materials"] = [] if kind == "label" else [self.material]
             components.append({"first": 23, "second": self.add("MeshRenderer", renderer)})
             if kind != "box":
-                main = self.kit_component(kind, spec, game_object, name, pending)
+                main = self.kit_component(kind, look, game_object, name, pending)
                 components.append({"first": 114, "second": main})
                 record["main"] = main
         for script in node.get("scripts", []):
@@ -137,14 +137,14 @@ class Expander:
         if kind in LABELLED:
             # The control's caption as a text of its own just before it, drawn after it whatever the
             # order of equally far transparent objects.
-            caption = self.node({"name": "Label", "label": {"text": spec.get("text", ""), "maxWidth": spec["size"][0]}},
+            caption = self.node({"name": "Label", "label": {"text": look.get("text", ""), "maxWidth": look["size"][0]}},
                                 transform, names, pending, shown)
             children.append(caption["transform"])
             self.component(record["main"])["fields"]["label"] = caption["main"]
         transform_fields = {"m_GameObject": game_object,
                             "m_LocalPosition": vector(node.get("at", [0, 0]), 0 if father is None else -0.1)}
         if "scale" in node or kind == "box":
-            scale = node.get("scale", spec.get("size") if kind == "box" else None)
+            scale = node.get("scale", look.get("size") if kind == "box" else None)
             transform_fields["m_LocalScale"] = {"x": scale[0], "y": scale[1], "z": scale[2]}
         if father is not None:
             transform_fields["m_Father"] = father
@@ -167,30 +167,30 @@ class Expander:
             self.objects.append({"id": self.box_mesh, "class": "Mesh", "mesh": {"name": "Figure Box", "primitive": "cube"}})
         return self.box_mesh
 
-    def kit_component(self, kind, spec, game_object, name, pending):
+    def kit_component(self, kind, look, game_object, name, pending):
         fields = {"m_GameObject": game_object, "m_Enabled": True, "m_Script": self.script(KIT_SCRIPTS[kind])}
         if kind == "label":
-            fields.update({"text": spec.get("text", ""), "anchor": spec.get("anchor", 4),
-                           "alignment": spec.get("alignment", 1), "pixelPerfect": 1,
-                           "characterSize": spec.get("characterSize", 1.0), "characterSpacing": 1,
-                           "lineSpacing": 1.1, "color": colour(spec.get("color")), "multiline": 1,
-                           "maxWidth": spec.get("maxWidth", 800), "parseColorTags": 1})
+            fields.update({"text": look.get("text", ""), "anchor": look.get("anchor", 4),
+                           "alignment": look.get("alignment", 1), "pixelPerfect": 1,
+                           "characterSize": look.get("characterSize", 1.0), "characterSpacing": 1,
+                           "lineSpacing": 1.1, "color": colour(look.get("color")), "multiline": 1,
+                           "maxWidth": look.get("maxWidth", 800), "parseColorTags": 1})
             return self.add("MonoBehaviour", fields)
-        width, height = spec["size"]
-        frame = spec.get("frame", "key" if kind != "sprite" else "panel")
-        states = [dict(STATE_KEYS, name=state, frameTextureIds=[spec.get("frames", {}).get(state, frame)])
+        width, height = look["size"]
+        frame = look.get("frame", "key" if kind != "sprite" else "panel")
+        states = [dict(STATE_KEYS, name=state, frameTextureIds=[look.get("frames", {}).get(state, frame)])
                   for state in STATES.get(kind, [frame])]
-        fields.update({"plane": 0, "winding": 1, "anchorMode": 4, "color": colour(spec.get("color")),
+        fields.update({"plane": 0, "winding": 1, "anchorMode": 4, "color": colour(look.get("color")),
                        "width": width, "height": height, "states": states})
         if kind in ("button", "toggle"):
-            fields.update({"labelText": spec.get("text", ""), "fireOn": 3})
-            if "notify" in spec:
-                fields["notifyTarget"], fields["notifyMethod"] = spec["notify"]
+            fields.update({"labelText": look.get("text", ""), "fireOn": 3})
+            if "notify" in look:
+                fields["notifyTarget"], fields["notifyMethod"] = look["notify"]
             if kind == "toggle":
-                fields.update({"value": spec.get("value", False), "groupId": spec.get("group", 0),
-                               "groupByParent": spec.get("groupByParent", True)})
+                fields.update({"value": look.get("value", False), "groupId": look.get("group", 0),
+                               "groupByParent": look.get("groupByParent", True)})
         if kind == "field":
-            fields.update({"focusTriggerEvent": 1, "lengthLimit": spec.get("limit", 20), "maskText": "*",
+            fields.update({"focusTriggerEvent": 1, "lengthLimit": look.get("limit", 20), "maskText": "*",
                            "cursorSize": {"x": 2, "y": 24}, "cursorOffset": {"x": 0, "y": 0, "z": -0.1}})
         made = self.add("MonoBehaviour", {}, atlasFrames=self.atlas)
         component = self.objects[-1]

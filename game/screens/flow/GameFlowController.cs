@@ -151,6 +151,8 @@ public partial class GameFlowController : MonoBehaviour
         if (panel == null)
         {
             GameLog.LogError("The server select prefab holds no server select panel");
+            if (copy != null)
+                Destroy(copy);
             yield break;
         }
         copy.transform.parent = camera;

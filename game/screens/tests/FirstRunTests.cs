@@ -202,6 +202,57 @@ namespace Morvask.FirstRun.Tests
         }
 
         [Test]
+        public void TheHelpTurnsItsThreePagesAndTheDeviceWindowClosesOnATap()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            var homeScreen = FlowLinks.Find<HomeScreen>(Flow.Current.Instance);
+            Tap(homeScreen.button6);
+            Assert.IsTrue(Showing(HomeScreen.PanelE), "the help button opens the help");
+            var help = FlowLinks.Find<HelpPopup>(Flow.Current.Instance);
+            PlayerProbe.RunFrames(12, kFrame);
+            UIButton next = (UIButton)help.nextLabel.transform.parent.GetComponent(typeof(UIButton));
+            GameObject[] pages = { help.pageOne.root, help.pageTwo.root, help.pageThree.root };
+            for (int page = 0; page < pages.Length; ++page)
+            {
+                for (int other = 0; other < pages.Length; ++other)
+                    Assert.AreEqual(other == page, pages[other].active, "page " + (page + 1) + " alone shows");
+                Assert.IsNotEmpty(help.pageOne.label1.Text);
+                Tap(next);
+            }
+            Assert.IsTrue(help == null, "the last page's next closes the help");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel));
+
+            Tap(homeScreen.button6.transform.parent.Find("Device Button").GetComponent(typeof(UIButton)));
+            var window = Find<DeviceInfoPopup>();
+            Assert.IsNotNull(window, "the window button opens the device information");
+            PlayerProbe.RunFrames(2, kFrame);
+            StringAssert.Contains(GameState.GetDeviceId(), window.deviceIdText.Text);
+            Tap(window);
+            Assert.IsTrue(Find<DeviceInfoPopup>() == null, "a tap on the window closes it");
+            Assert.IsTrue(Showing(GameFlowController.MainPanel));
+        }
+
+        [Test]
+        public void TheOnlineMatchButtonConnectsThroughTheConnectPanelToTheLobby()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button3);
+            Assert.AreEqual(HomeScreen.MatchPanel, Flow.Current.Name, "the match button opens the connect panel");
+            var connect = FlowLinks.Find<ConnectScreen>(Flow.Current.Instance);
+            Assert.IsNotNull(connect, "the connect panel is the connect screen");
+            Assert.AreEqual(GameServerPorts.Login, connect.loginPort);
+            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters the game server");
+            Assert.AreNotEqual(0, NetManager.Instance.Room.ConnectionNumber, "the game server gave the connection its number");
+            Assert.AreEqual(2, GameDataManager.Instance.PlayMode, "the online match");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            NetManager.Instance.Disconnect();
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+        }
+
+        [Test]
         public void TheOptionsChosenAreWhatTheNextRunFinds()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
