@@ -17,7 +17,7 @@ namespace Morvask.StageTests
     public class PackedStageTests
     {
         const float Frame = 0.02f;
-        const int GoblinRace = 40, ArcherRace = 90, SummonerRace = 100;
+        const int GoblinRace = 40, ArcherRace = 90, ShamanRace = 91;
         int finger;
 
         static string Here(string relative)
@@ -195,14 +195,15 @@ namespace Morvask.StageTests
         }
 
         // The second stage: two archers shoot from their point, the barrel in front of them bursts
-        // under the warrior's blow, and once the archers fall the summoner comes and sends goblins.
+        // under the warrior's blow, and once the archers fall the shaman, a summoner, waits for the
+        // warrior to walk into the zone before its yard, comes and sends goblins.
         [Test]
-        public void TheSecondStageSendsArchersThenASummonerWithItsGoblins()
+        public void TheSecondStageSendsArchersThenAShamanAtItsZone()
         {
             PlayerCharacterController warrior = LoadStage(2, 102, 0);
             MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
             RunUntil(() => Monsters(ArcherRace).Count == 2, 3f, "the archers");
-            Assert.AreEqual(0, Monsters(SummonerRace).Count, "the summoner waits for the archers");
+            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the archers");
             float before = warrior.hp;
             RunUntil(() => warrior.hp < before, 8f, "an archer's bolt");
 
@@ -214,8 +215,14 @@ namespace Morvask.StageTests
 
             foreach (TolvarMobAIController archer in Monsters(ArcherRace))
                 archer.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, archer.transform.position, 0f);
-            RunUntil(() => wave.currentGroup == 1 && Monsters(SummonerRace).Count == 1, 3f, "the summoner after the archers");
-            RunUntil(() => Monsters(GoblinRace).Count >= 2, 6f, "the summoner's goblins");
+            RunUntil(() => wave.currentGroup == 1, 3f, "the archers' group cleared");
+            PlayerProbe.RunFrames(50, Frame);
+            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the player at its zone");
+            Vector3 zone = GameObject.Find("Shaman Zone").transform.position + new Vector3(2f, 0f, 0f);
+            Touch(Camera.main, zone, 0);
+            Touch(Camera.main, zone, 3);
+            RunUntil(() => Monsters(ShamanRace).Count == 1, 6f, "the shaman once the warrior walks into its zone");
+            RunUntil(() => Monsters(GoblinRace).Count >= 1, 8f, "the shaman's goblins");
             Assert.IsFalse(wave.done);
         }
 
