@@ -4,8 +4,9 @@
 The main data holds what the game's boot keeps for a battle: the actors' resident managers (their
 races' actions, the race context, the character registry, the combat-effect resources and the game's
 data and network managers), the monster statistics, and the monster kinds of monsters.json
-(game/actors/monsters/content/make_monsters.py) among its resources and races; their prefabs join
-the actors' figures in the shared assets. Each level keeps the actors' battle camera, sun, UI camera,
+(game/actors/monsters/content/make_monsters.py) among its resources and races, with the screens'
+message dialog, modal blocker and notice panel; the monsters' prefabs join the actors' figures in the
+shared assets, the screens' are the second shared assets. Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons, and adds its ground, obstacles, lights, render settings, battle set-up
 and grid graph, the player's spawn, the UI root with the stage's result panel, and the stage root
 with its variant, spawn points and trigger zones:
@@ -120,9 +121,18 @@ class Description:
                 if o["id"] not in children:
                     children.append(o["id"])
 
-# ---- The shared assets: the monster kinds' prefabs after the actors' figures.
+# ---- The shared assets: the monster kinds' prefabs after the actors' figures. The screens'
+# prefabs, which the UI root shows (its message dialog, modal blocker and notice panel), are this
+# player's second shared assets, as a game's boot keeps them.
 monsters = json.load(open(os.path.join(here, "..", "..", "..", "actors", "monsters", "content", "monsters.json")))
 shared["objects"] += monsters["objects"]
+screens = os.path.join(here, "..", "..", "..", "screens", "content")
+screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
+for o in screen_prefabs["objects"]:
+    if isinstance(o.get("text"), str) and o["text"].startswith(".."):
+        o["text"] = os.path.relpath(os.path.join(screens, o["text"]), out)
+screen_resources = json.load(open(os.path.join(screens, "resources.json")))
+main["externals"].append("sharedassets1.assets")
 RACES = {r["race"]: r["prefab"] for r in monsters["races"]}
 GOBLIN, ARCHER, SHAMAN = 40, 90, 91
 
@@ -144,6 +154,8 @@ main["objects"] += boot.objs
 for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
+        o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
+                                       for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel")]
 
 # ---- The levels.
 DUMMIES = range(9200, 9230)
@@ -281,3 +293,4 @@ for k, make in enumerate((story_stage, second_stage, tower_floor)):
     save("level%d.json" % k, dict(actor_level, objects=level.objs))
 save("mainData.json", main)
 save("sharedassets0.json", shared)
+save("sharedassets1.json", screen_prefabs)

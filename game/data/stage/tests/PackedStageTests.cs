@@ -13,6 +13,18 @@ namespace Morvask.StageTests
     // The packed stages on a player whose main data holds the battle's residents; each test loads
     // its stage as the loading scene would, with the stage and play mode the game data names, and
     // the local warrior at the player's spawn.
+    // A battle HUD whose timer runs out when told.
+    public class TimedHud : IStageHud
+    {
+        public bool started, stopped;
+        public bool TimeIsUp { get; set; }
+        public int FloorNumber { get { return 1; } }
+        public int TotalMonsters { get; set; }
+        public int ClearedGroups { get; set; }
+        public void StartBattleTimer(float limit, float warning) { started = true; }
+        public void StopBattleTimer() { stopped = true; }
+    }
+
     [TestFixture]
     public class PackedStageTests
     {
@@ -46,6 +58,7 @@ namespace Morvask.StageTests
         [TearDown]
         public void RemoveTheWarrior()
         {
+            StageScene.Hud = null;
             CharacterRegistry.Instance.DestroyLocalCharacter();
             PlayerProbe.RunFrames(1, Frame);
             PlayerProbe.TakeLog();
@@ -192,6 +205,37 @@ namespace Morvask.StageTests
             PlayerProbe.RunFrames(90, 0.1f);
             Assert.IsFalse(stageUi.resultPanel.active);
             RunUntil(() => stageUi.resultPanel.active, 1.5f, "the stage's result panel");
+        }
+
+        // Story stage 1 as a challenge (play mode 3) lost when its time runs out: the warrior falls,
+        // the countdown's notices queue on the UI root, its children go dark and the retry dialog
+        // of the shared dialog prefab shows over the blocker.
+        [Test]
+        public void AChallengeLostOnStoryStageOneOffersARetryOverTheUiRoot()
+        {
+            var hud = new TimedHud();
+            StageScene.Hud = hud;
+            PlayerCharacterController warrior = LoadStage(1, 101, 3);
+            Assert.IsTrue(hud.started, "the challenge's timer starts with the stage");
+            MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+            RunUntil(() => Monsters(GoblinRace).Count == 2, 3f, "the first group's goblins");
+            var stageUi = (StageUiRoot)StageScene.Ui;
+            var root = stageUi.GetComponent<UIRootController>();
+            hud.TimeIsUp = true;
+            RunUntil(() => wave.endHandler.finished, 1f, "the stage's end");
+            Assert.IsFalse(wave.endHandler.success);
+            Assert.IsTrue(hud.stopped);
+            Assert.IsTrue(warrior.IsDead(), "a lost challenge fells the player");
+            RunUntil(() => root.IsNoticeShowing(), 3f, "the countdown's first notice on the UI root");
+            RunUntil(() => Object.FindObjectOfType(typeof(ModalDialogController)) != null, 6f, "the retry dialog");
+            var dialog = (ModalDialogController)Object.FindObjectOfType(typeof(ModalDialogController));
+            Assert.IsTrue(dialog.IsShown, "shown modal");
+            Assert.AreEqual(ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag, dialog.buttonFlags,
+                            "retry and cancel");
+            Assert.IsTrue(UIRootController.blocker != null && UIRootController.blocker.active, "over the blocker");
+            Assert.IsNotNull(dialog.onFirstButton);
+            Assert.IsNotNull(dialog.onSecondButton);
+            Assert.IsFalse(stageUi.resultPanel.active, "a lost challenge shows no result panel");
         }
 
         // The second stage: two archers shoot from their point, the barrel in front of them bursts
