@@ -30,9 +30,6 @@ public class BattleSceneSetup : MonoBehaviour
     void Awake()
     {
         Instance = this;
-        // Players made in the battle become the monsters' targets as they start.
-        if (PlayerScene.AddMobTarget == null)
-            PlayerScene.AddMobTarget = target => MobAIManager.Instance.AddTarget(target);
         activeStage = SelectStageVariant();
         SetupCamera();
         GameDataManager data = GameDataManager.Instance;

@@ -3,17 +3,19 @@
 
 The main data holds what the game's boot keeps for a battle: the actors' resident managers (their
 races' actions, the race context, the character registry, the combat-effect resources and the game's
-data and network managers) and the monster statistics. The shared assets add to the actors' figures
-the monster kinds as figures of boxes: a goblin (the stat table's weakest melee kind), an archer whose
-bolts fly straight, and a summoner whose spawn point lends it a minion group. Each level keeps the
-actors' battle camera, sun, UI camera, UI manager and skill buttons, and adds its ground, obstacles,
-lights, render settings and battle set-up, the player's spawn, the UI root with the stage's result
-panel, and the stage root with its variant, spawn points and trigger zones:
+data and network managers), the monster statistics, and the monster kinds of monsters.json
+(game/actors/monsters/content/make_monsters.py) among its resources and races, with the screens'
+message dialog, modal blocker and notice panel; the monsters' prefabs join the actors' figures in the
+shared assets, the screens' are the second shared assets. Each level keeps the actors' battle camera, sun, UI camera,
+UI manager and skill buttons, and adds its ground, obstacles, lights, render settings, battle set-up
+and grid graph, the player's spawn, the UI root with the stage's result panel, and the stage root
+with its variant, spawn points and trigger zones:
 
 - Stage01 (stage 101): one wave of two groups of goblins (two, then three) from spawn points that
   start themselves, ending in the stage's end handler;
-- Stage02 (stage 102): a group of archers, then a summoner whose minions are goblins, behind a
-  breakable barrel that bursts on the monsters round it;
+- Stage02 (stage 102): a group of archers, then a shaman (a summoner, whose spawn point sends
+  goblins) that comes when the player enters the trigger zone before its yard, and a breakable
+  barrel that bursts on the monsters round it;
 - Tower01 (stage 901, the tower): two waves that take turns by key on a walled floor, and the
   floor's goal zone, a trigger volume at its far end.
 
@@ -36,7 +38,6 @@ def save(name, description):
         json.dump(description, f, indent=None, separators=(", ", ": "))
 
 STAGES = [("Stage01", 101), ("Stage02", 102), ("Tower01", 901)]
-GOBLIN, ARCHER, SUMMONER = 40, 90, 100
 shared = load("sharedassets0.json")
 main = load("mainData.json")
 actor_level = load("level0.json")
@@ -120,58 +121,20 @@ class Description:
                 if o["id"] not in children:
                     children.append(o["id"])
 
-# ---- The shared assets: the monster kinds, each an inactive template the registry copies.
-assets = Description(shared["objects"], 1)
-BLOCK = assets.add({"id": 3000, "class": "Mesh", "mesh": {"name": "Monster Block", "primitive": "cube"}})
-CLIPS = {"idle": 100, "run": 101, "swing": 104, "flinch": 107, "death": 109}
-assets.script(3001, "TolvarMobAIController")
-assets.script(3002, "PathRequestComponent", "Pathfinding")
-assets.script(3003, "LinearBolt")
-
-def motion(speed):
-    return {"idleClip": CLIPS["idle"], "runClip": CLIPS["run"], "lightHitClip": CLIPS["flinch"], "deathClip": CLIPS["death"],
-            "moveSpeed": speed, "runAnimSpeed": 1, "turnSpeed": 720, "acceleration": 8, "deathAnimSpeed": 1}
-
-# Fields a description leaves out are packed as zeros, so the monster's defaults are spelt out (a
-# summon interval of 0 would summon every frame).
-MONSTER_DEFAULTS = {"summon": {"interval": -1.0, "maxAlive": -1}, "spawnParams": {"first": 0.3, "second": 0.7, "third": 5.0},
-                    "evadeWindow": 0.3, "repathInterval": 0.2, "waypointIndex": -1, "deathShakeDuration": 2.0,
-                    "chaseShakeDuration": 0.3, "attackWindup": 0.15, "expReward": 50}
-ATTACK_DEFAULTS = {"animSpeed": 1.0, "ignoreTarget": True, "telegraphDelay": -1.0}
-
-# A monster of boxes on the hittable layer 13: a body as tall as `height`, eight ids from id_.
-def monster(id_, name, race, rgb, height, speed, attack, **extra):
-    fields = dict(MONSTER_DEFAULTS, **extra)
-    attack = dict(ATTACK_DEFAULTS, **attack)
-    material = assets.material(id_ + 8, name, rgb)
-    assets.game_object(id_, name, [(4, id_ + 1), (65, id_ + 2), (111, id_ + 3), (114, id_ + 4), (114, id_ + 5)], active=0, layer=13)
-    assets.transform(id_ + 1, id_)
-    assets.add({"id": id_ + 2, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_Center": vec((0, height / 2, 0)),
-                "m_Size": vec((0.8, height, 0.8))}})
-    assets.add({"id": id_ + 3, "class": "Animation", "fields": {"m_GameObject": id_, "m_Animation": CLIPS["idle"],
-                "m_Animations": list(CLIPS.values())}})
-    assets.behaviour(id_ + 4, id_, "PathRequestComponent")
-    assets.behaviour(id_ + 5, id_, "TolvarMobAIController", raceId=race, maxHp=100, hp=100, motion=motion(speed),
-                     settings={"fadeOnDeath": False, "fadeTime": 1.0, "sightRange": 7.0, "normalAttacks": [attack]}, **fields)
-    assets.box(id_ + 10, name + " Body", (0, height / 2, 0), (0.8, height, 0.8), BLOCK, material, layer=13, parent=id_ + 1, collider=False)
-    return id_ + 1
-
-goblin = monster(3100, "Goblin", GOBLIN, (170, 50, 40), 2.0, 3.5,
-                 {"clip": CLIPS["swing"], "recoveryTime": 0.5, "meleeHits": [{"radius": 1.5, "time": 0.3, "percent": 100}]})
-# The archer's bolt: a small trigger box flying straight ahead.
-bolt_material = assets.material(3208, "Bolt", (240, 220, 120))
-assets.game_object(3200, "Bolt", [(4, 3201), (135, 3202), (114, 3203)], active=0)
-assets.transform(3201, 3200)
-assets.add({"id": 3202, "class": "SphereCollider", "fields": {"m_GameObject": 3200, "m_Enabled": True, "m_IsTrigger": True, "m_Radius": 0.4}})
-assets.behaviour(3203, 3200, "LinearBolt", speed=8.0, lifetime=1.5, pulseTime=0.2)
-assets.box(3210, "Bolt Body", (0, 0, 0), (0.15, 0.15, 0.6), BLOCK, bolt_material, parent=3201, collider=False)
-archer = monster(3300, "Archer", ARCHER, (60, 120, 60), 1.8, 2.0,
-                 {"clip": CLIPS["swing"], "kind": 1, "maxRange": 8.0, "recoveryTime": 0.8,
-                  "hitEvents": [{"prefab": 3200, "time": 0.3, "projectileValue": 100}]})
-summoner = monster(3400, "Summoner", SUMMONER, (110, 60, 150), 2.4, 1.8,
-                   {"clip": CLIPS["swing"], "recoveryTime": 1.0, "meleeHits": [{"radius": 1.2, "time": 0.3, "percent": 80}]},
-                   summon={"clip": CLIPS["swing"], "interval": 2.0, "maxAlive": 3, "keepDistance": True})
-assets.link_children(3000)
+# ---- The shared assets: the monster kinds' prefabs after the actors' figures. The screens'
+# prefabs, which the UI root shows (its message dialog, modal blocker and notice panel), are this
+# player's second shared assets, as a game's boot keeps them.
+monsters = json.load(open(os.path.join(here, "..", "..", "..", "actors", "monsters", "content", "monsters.json")))
+shared["objects"] += monsters["objects"]
+screens = os.path.join(here, "..", "..", "..", "screens", "content")
+screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
+for o in screen_prefabs["objects"]:
+    if isinstance(o.get("text"), str) and o["text"].startswith(".."):
+        o["text"] = os.path.relpath(os.path.join(screens, o["text"]), out)
+screen_resources = json.load(open(os.path.join(screens, "resources.json")))
+main["externals"].append("sharedassets1.assets")
+RACES = {r["race"]: r["prefab"] for r in monsters["races"]}
+GOBLIN, ARCHER, SHAMAN = 40, 90, 91
 
 # ---- The main data: the battle's residents, as the game's boot keeps them.
 actor_objects = {o["id"]: o for o in actor_level["objects"]}
@@ -184,10 +147,15 @@ boot.behaviour(9642, 9640, "MonsterStatTable")
 for o in boot.objs:
     if o["id"] == 9303:
         o["fields"]["races"] += [{"race": race, "showcasePrefab": {"file": 1, "id": prefab}, "basePrefab": {"file": 1, "id": prefab}}
-                                 for race, prefab in ((GOBLIN, goblin), (ARCHER, archer), (SUMMONER, summoner))]
+                                 for race, prefab in sorted(RACES.items())]
     if o["id"] == 9306:
         o["fields"].update({"TargetSceneName": STAGES[0][0], "StageId": STAGES[0][1]})
 main["objects"] += boot.objs
+for o in main["objects"]:
+    if o["class"] == "ResourceManager":
+        o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
+        o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
+                                       for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel")]
 
 # ---- The levels.
 DUMMIES = range(9200, 9230)
@@ -201,7 +169,7 @@ def level_base(obstacles):
         keep = [o for o in keep if o["id"] not in dropped]
     level = Description(keep, 2)
     for cls in ("StageWaveController", "StageTrigger", "MonsterSpawnPoint", "StageEndHandler", "BattleSceneSetup",
-                "StageRenderSettings", "UIRootController", "StageUiRoot", "BreakableObject"):
+                "StageRenderSettings", "UIRootController", "StageUiRoot", "BreakableObject", "TriggerZone", "StageGridGraph"):
         level.script(9600 + len(level.scripts), cls)
     # The UI root under the UI camera, and the panel where the stage's result shows.
     level.game_object(9800, "UI Root", [(4, 9801), (114, 9802), (114, 9803)], layer=5)
@@ -225,18 +193,31 @@ def ground(level, rgb):
         if o["id"] == 9051:
             o["texture"]["colors"] = [list(rgb) + [255]] * 2
 
-# A spawn point with its trigger, holding one spawner; six ids from id_. Returns the trigger's id.
-def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, overrides=None):
-    level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2)])
+# A spawn point with its trigger, holding one spawner; six ids from id_. A point with a zone (its
+# size) starts when the player enters it rather than by itself. Returns the trigger's id.
+def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None):
+    if zone:
+        level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2), (65, id_ + 6)])
+        level.behaviour(id_ + 2, id_, "TriggerZone", attackerLimits=ATTACKER_LIMITS, action=0, remaining=1)
+        level.add({"id": id_ + 6, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_IsTrigger": True,
+                   "m_Center": vec((0, 1, 0)), "m_Size": vec(zone)}})
+    else:
+        level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2)])
+        level.behaviour(id_ + 2, id_, "StageTrigger", selfStart=True, attackerLimits=ATTACKER_LIMITS)
     level.transform(id_ + 1, id_, at, parent)
-    level.behaviour(id_ + 2, id_, "StageTrigger", selfStart=True, attackerLimits=ATTACKER_LIMITS)
-    spawner = {"race": race, "count": count, "radius": radius, "interval": 0.2, "level": 1}
-    if overrides:
-        spawner["summonOverrides"] = overrides
     level.game_object(id_ + 3, name + "er", [(4, id_ + 4), (114, id_ + 5)])
     level.transform(id_ + 4, id_ + 3, parent=id_ + 1)
-    level.behaviour(id_ + 5, id_ + 3, "MonsterSpawnPoint", settings=spawner)
+    level.behaviour(id_ + 5, id_ + 3, "MonsterSpawnPoint", settings={"race": race, "count": count, "radius": radius, "interval": 0.2,
+                    "level": 1, "levelStep": 5, "spawnParams": {"first": 0.3, "second": 0.7, "third": 5.0}},
+                    feedback={"cameraAnimation": -1, "speed": 1.0})
     return id_ + 2
+
+# The grid graph the monsters find their paths on, scanned over the ground round the stage's centre.
+def grid_graph(level, size):
+    level.game_object(9680, "Grid Graph", [(4, 9681), (114, 9682)])
+    level.transform(9681, 9680)
+    level.behaviour(9682, 9680, "StageGridGraph", size={"x": size, "y": size}, cellSize=0.5, probeDiameter=1.2,
+                    obstacleLayers=(1 << 16) | (1 << 17) | (1 << 22) | (1 << 24), groundLayers=1 << 10)
 
 # The stage root with one variant; its groups' spawn points are made by `groups` under the variant.
 def stage_root(level, number, groups, **controller):
@@ -256,6 +237,7 @@ def stage_root(level, number, groups, **controller):
 def story_stage():
     level = level_base(obstacles=True)
     stage_settings(level, (150, 170, 190), 25.0, 70.0, (110, 110, 120), (0, 0, -6))
+    grid_graph(level, 30)
     stage_root(level, 101, lambda variant: [[spawn_point(level, 9720, "Gate Spawn", (1.5, 0, -2.5), variant, GOBLIN, 2),
                                              spawn_point(level, 9730, "Wall Spawn", (-6, 0, 6), variant, GOBLIN, 3)]])
     return level
@@ -279,16 +261,11 @@ def second_stage():
         level.box(10120 + 10 * k, "Barrel Stave %d" % (k + 1), (x, 0.1, z), (0.2, 0.2, 0.8), 9050, wood, parent=10101,
                   collider=False, active=0)
     stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), (0, 0, -3))
-    # The summoner's minions come from a point of the stage that its spawner lends it.
-    level.game_object(10200, "Summoned Goblins", [(4, 10201)])
-    level.transform(10201, 10200, (0, 0, 7))
-    level.game_object(10203, "Summoned Goblin Spawner", [(4, 10204), (114, 10205)])
-    level.transform(10204, 10203, parent=10201)
-    level.behaviour(10205, 10203, "MonsterSpawnPoint", settings={"race": GOBLIN, "count": 2, "radius": 2.0, "interval": 0.2, "level": 1})
-    overrides = [{"groups": [{"root": 10200, "repeatable": True}], "interval": 2.0, "afterDelay": 0.0, "maxAlive": 3}]
+    grid_graph(level, 30)
+    # The shaman waits in its yard beyond the low wall until the player steps into the zone before it.
     stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", (2, 0, 3.5), variant, ARCHER, 2),
-                                             spawn_point(level, 9730, "Summoner Spawn", (0, 0, 9), variant, SUMMONER, 1,
-                                                         radius=0.5, overrides=overrides)]])
+                                             spawn_point(level, 9730, "Shaman Zone", (0, 0, 6), variant, SHAMAN, 1,
+                                                         radius=0.5, zone=(8, 2, 2))]])
     return level
 
 def tower_floor():
@@ -303,6 +280,7 @@ def tower_floor():
     # The floor's goal zone: a glowing trigger volume at the far end, which the player reaches to end the floor.
     level.box(10070, "Floor Goal", (0, 1, 10), (4, 2, 1.5), 9050, goal, layer=2, trigger=True)
     stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), (0, 0, -9))
+    grid_graph(level, 26)
     stage_root(level, 901, lambda variant: [[spawn_point(level, 9720, "First Key Spawn", (-3, 0, 3), variant, GOBLIN, 2)],
                                             [spawn_point(level, 9730, "Second Key Spawn", (3, 0, 5), variant, GOBLIN, 3)]],
                useWaveKeys=True, timeLimit=120.0, timeWarning=30.0)
@@ -315,3 +293,4 @@ for k, make in enumerate((story_stage, second_stage, tower_floor)):
     save("level%d.json" % k, dict(actor_level, objects=level.objs))
 save("mainData.json", main)
 save("sharedassets0.json", shared)
+save("sharedassets1.json", screen_prefabs)

@@ -13,11 +13,23 @@ namespace Morvask.StageTests
     // The packed stages on a player whose main data holds the battle's residents; each test loads
     // its stage as the loading scene would, with the stage and play mode the game data names, and
     // the local warrior at the player's spawn.
+    // A battle HUD whose timer runs out when told.
+    public class TimedHud : IStageHud
+    {
+        public bool started, stopped;
+        public bool TimeIsUp { get; set; }
+        public int FloorNumber { get { return 1; } }
+        public int TotalMonsters { get; set; }
+        public int ClearedGroups { get; set; }
+        public void StartBattleTimer(float limit, float warning) { started = true; }
+        public void StopBattleTimer() { stopped = true; }
+    }
+
     [TestFixture]
     public class PackedStageTests
     {
         const float Frame = 0.02f;
-        const int GoblinRace = 40, ArcherRace = 90, SummonerRace = 100;
+        const int GoblinRace = 40, ArcherRace = 90, ShamanRace = 91;
         int finger;
 
         static string Here(string relative)
@@ -46,6 +58,7 @@ namespace Morvask.StageTests
         [TearDown]
         public void RemoveTheWarrior()
         {
+            StageScene.Hud = null;
             CharacterRegistry.Instance.DestroyLocalCharacter();
             PlayerProbe.RunFrames(1, Frame);
             PlayerProbe.TakeLog();
@@ -194,15 +207,47 @@ namespace Morvask.StageTests
             RunUntil(() => stageUi.resultPanel.active, 1.5f, "the stage's result panel");
         }
 
-        // The second stage: two archers shoot from their point, the barrel in front of them bursts
-        // under the warrior's blow, and once the archers fall the summoner comes and sends goblins.
+        // Story stage 1 as a challenge (play mode 3) lost when its time runs out: the warrior falls,
+        // the countdown's notices queue on the UI root, its children go dark and the retry dialog
+        // of the shared dialog prefab shows over the blocker.
         [Test]
-        public void TheSecondStageSendsArchersThenASummonerWithItsGoblins()
+        public void AChallengeLostOnStoryStageOneOffersARetryOverTheUiRoot()
+        {
+            var hud = new TimedHud();
+            StageScene.Hud = hud;
+            PlayerCharacterController warrior = LoadStage(1, 101, 3);
+            Assert.IsTrue(hud.started, "the challenge's timer starts with the stage");
+            MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+            RunUntil(() => Monsters(GoblinRace).Count == 2, 3f, "the first group's goblins");
+            var stageUi = (StageUiRoot)StageScene.Ui;
+            var root = stageUi.GetComponent<UIRootController>();
+            hud.TimeIsUp = true;
+            RunUntil(() => wave.endHandler.finished, 1f, "the stage's end");
+            Assert.IsFalse(wave.endHandler.success);
+            Assert.IsTrue(hud.stopped);
+            Assert.IsTrue(warrior.IsDead(), "a lost challenge fells the player");
+            RunUntil(() => root.IsNoticeShowing(), 3f, "the countdown's first notice on the UI root");
+            RunUntil(() => Object.FindObjectOfType(typeof(ModalDialogController)) != null, 6f, "the retry dialog");
+            var dialog = (ModalDialogController)Object.FindObjectOfType(typeof(ModalDialogController));
+            Assert.IsTrue(dialog.IsShown, "shown modal");
+            Assert.AreEqual(ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag, dialog.buttonFlags,
+                            "retry and cancel");
+            Assert.IsTrue(UIRootController.blocker != null && UIRootController.blocker.active, "over the blocker");
+            Assert.IsNotNull(dialog.onFirstButton);
+            Assert.IsNotNull(dialog.onSecondButton);
+            Assert.IsFalse(stageUi.resultPanel.active, "a lost challenge shows no result panel");
+        }
+
+        // The second stage: two archers shoot from their point, the barrel in front of them bursts
+        // under the warrior's blow, and once the archers fall the shaman, a summoner, waits for the
+        // warrior to walk into the zone before its yard, comes and sends goblins.
+        [Test]
+        public void TheSecondStageSendsArchersThenAShamanAtItsZone()
         {
             PlayerCharacterController warrior = LoadStage(2, 102, 0);
             MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
             RunUntil(() => Monsters(ArcherRace).Count == 2, 3f, "the archers");
-            Assert.AreEqual(0, Monsters(SummonerRace).Count, "the summoner waits for the archers");
+            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the archers");
             float before = warrior.hp;
             RunUntil(() => warrior.hp < before, 8f, "an archer's bolt");
 
@@ -214,8 +259,14 @@ namespace Morvask.StageTests
 
             foreach (TolvarMobAIController archer in Monsters(ArcherRace))
                 archer.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, archer.transform.position, 0f);
-            RunUntil(() => wave.currentGroup == 1 && Monsters(SummonerRace).Count == 1, 3f, "the summoner after the archers");
-            RunUntil(() => Monsters(GoblinRace).Count >= 2, 6f, "the summoner's goblins");
+            RunUntil(() => wave.currentGroup == 1, 3f, "the archers' group cleared");
+            PlayerProbe.RunFrames(50, Frame);
+            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the player at its zone");
+            Vector3 zone = GameObject.Find("Shaman Zone").transform.position + new Vector3(2f, 0f, 0f);
+            Touch(Camera.main, zone, 0);
+            Touch(Camera.main, zone, 3);
+            RunUntil(() => Monsters(ShamanRace).Count == 1, 6f, "the shaman once the warrior walks into its zone");
+            RunUntil(() => Monsters(GoblinRace).Count >= 1, 8f, "the shaman's goblins");
             Assert.IsFalse(wave.done);
         }
 

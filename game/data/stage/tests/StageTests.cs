@@ -615,9 +615,12 @@ namespace Morvask.Tests.Stage
             Data.PlayMode = 1;
             GameObject spawn = maker.scene.Make(BattleSceneSetup.PlayerSpawnName);
             spawn.transform.position = new Vector3(4f, 0f, -2f);
+            MobAIManager.Instance.RemoveTarget(maker.stage.player.transform);
             maker.scene.Add<BattleSceneSetup>("Set-up");
             Run(0.02f);
             Assert.AreEqual(new Vector3(4f, 0f, -2f), maker.stage.player.transform.position);
+            CollectionAssert.Contains(MobAIManager.Instance.targets, maker.stage.player.transform,
+                                      "a player made before the battle becomes the monsters' target there");
             Data.BattleEntryFlag = false;
             PlayerProbe.TakeLog();
         }
