@@ -4,9 +4,10 @@ using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // The UI camera's root: the one modal blocker every dialog shares, message dialogs from the shared
-// dialog prefab, the queue of one-line notices, the frame-rate readout and the side panel. Found by
-// the other components under the UI manager's first UI camera; its class-wide half works without it.
-public class UIRootController : MonoBehaviour
+// dialog prefab, the queue of one-line notices, the frame-rate readout, the side panel and the
+// dropped items' labels (UIRootItemLabels.cs). Found by the other components under the UI manager's
+// first UI camera, the game data's among them; its class-wide half works without it.
+public partial class UIRootController : MonoBehaviour, IUiRoot
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
@@ -67,6 +68,7 @@ public class UIRootController : MonoBehaviour
 
     void Update()
     {
+        FollowItemLabels();
         GameDataManager data = GameDataManager.Instance;
         if (data == null || data.PlaySuspended)
             return;
@@ -106,6 +108,11 @@ public class UIRootController : MonoBehaviour
     {
         string phrase = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), 1, false);
         QueueNotice(string.Format(GameState.GetText(PickupNoticeKey), phrase), pickupNoticeTime, false);
+    }
+
+    void IUiRoot.ShowItemAcquired(TolvarItemDef.ItemData item)
+    {
+        QueuePickupNotice(item);
     }
 
     public void ShowNextNotice()
@@ -218,6 +225,13 @@ public class UIRootController : MonoBehaviour
         dialog.transform.localRotation = Quaternion.identity;
         dialog.transform.parent = null;
         return dialog.GetComponent(typeof(ModalDialogController)) as ModalDialogController;
+    }
+
+    // The root under the UI manager's first UI camera, or null; without that camera, quietly.
+    public static UIRootController FindUnderUICamera()
+    {
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        return camera == null ? null : camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
     }
 
     // The root under the UI manager's first UI camera; null, with an error, without that camera.
