@@ -11,6 +11,6 @@ static class RootLinks
         if (FlowLinks.SetModalBlocker == null)
             FlowLinks.SetModalBlocker = UIRootController.SetModalBlocker;
         if (DataLinks.FindUiRoot == null)
-            DataLinks.FindUiRoot = () => UIRootController.FindUnderUICamera();
+            DataLinks.FindUiRoot = () => UIRootController.FindForGameData();
     }
 }

@@ -227,11 +227,13 @@ public partial class UIRootController : MonoBehaviour, IUiRoot
         return dialog.GetComponent(typeof(ModalDialogController)) as ModalDialogController;
     }
 
-    // The root under the UI manager's first UI camera, or null; without that camera, quietly.
-    public static UIRootController FindUnderUICamera()
+    // The root the game data shows through: the one under the UI manager's first UI camera, else the
+    // scene's (the menu reached from the title, whose UI camera still leads); null, quietly, for none.
+    public static UIRootController FindForGameData()
     {
         Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
-        return camera == null ? null : camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
+        var root = camera == null ? null : camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
+        return root != null ? root : FindObjectOfType(typeof(UIRootController)) as UIRootController;
     }
 
     // The root under the UI manager's first UI camera; null, with an error, without that camera.

@@ -241,15 +241,9 @@ namespace Morvask.Flow.Tests
         public void ADroppedItemsLabelStandsOverItAndFliesToItsPicker()
         {
             ReachTheMenu();
-            // Reached from the title, the title's UI camera still leads the UI manager: the menu loaded
-            // anew stands alone.
-            if (UIRootController.FindUnderUICamera() == null)
-            {
-                GameFlowController before = Flow;
-                GameFlowController.LoadLevel(GameFlowController.MainPanel);
-                RunUntil(() => Flow != null && Flow != before && Flow.Current != null, "the menu came back");
-            }
-            UIRootController root = UIRootController.Find();
+            // Reached from the title, whose UI camera still leads, the menu's root is found in the scene.
+            var root = (UIRootController)Object.FindObjectOfType(typeof(UIRootController));
+            Assert.IsNotNull(root);
             Assert.AreSame(root, DataLinks.UiRoot, "the game data finds the menu's root");
             DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
                                                                 new Vector3(3, 1, 0), Quaternion.identity, 0);
