@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <SDL.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -430,6 +431,24 @@ TEST(PublisherOverlay, TheKeyboardTypesIntoThePageTappedLast)
     EXPECT_FALSE(HandlePublisherOverlayTouch(10, 10, true));
     EXPECT_FALSE(HandlePublisherOverlayText("z"));
     EXPECT_FALSE(HandlePublisherOverlayKey('z', true));
+
+    // The desktop keyboard's typing and keys reach the page through the player's own input.
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 160, true));
+    SDL_Event text = {};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "d");
+    SDL_Event enter = {};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    for (SDL_Event* event : { &text, &enter })
+        ASSERT_EQ(1, SDL_PushEvent(event)) << SDL_GetError();
+    vel.setLoginStringwithStr("");
+    controller.RunFrame();
+    EXPECT_TRUE(quellon::GetServiceRunLoop().RunUntil([&] { return !vel.getLoginString().empty(); }, 20));
+    EXPECT_EQ(vel.getLoginString(), "abcd");
     QuellonVel::Destory();
 }
 

@@ -22,6 +22,8 @@ namespace
     }
 
     const char kLiveScheme[] = "liveapp";
+    // The alert of a page's confirm panel.
+    const int kConfirmTag = 30009;
 
     std::vector<std::string> SplitParts(const std::string& address)
     {
@@ -178,7 +180,7 @@ QuellonWebView::QuellonWebView() = default;
 QuellonWebView::~QuellonWebView()
 {
     // The page's question goes with the portal, answered no.
-    quellon::AnswerAlert(30009, 0);
+    quellon::AnswerAlert(kConfirmTag, 0);
     if (m_Page)
         m_Page->SetDelegate(nullptr);
 }
@@ -377,6 +379,6 @@ void QuellonWebView::RunConfirm(const std::string& message, std::function<void(b
         { "",
           message,
           { QuellonVel::getLocalStringWith("live_close_no"), QuellonVel::getLocalStringWith("live_close_yes") },
-          30009,
+          kConfirmTag,
           [answer = std::move(answer)](int button) { answer(button == 1); } });
 }

@@ -99,7 +99,8 @@ namespace quellon
 
     ServiceRunLoop& GetServiceRunLoop()
     {
-        static ServiceRunLoop loop;
-        return loop;
+        // Never destroyed: the services' singletons ending at exit still cancel their calls.
+        static ServiceRunLoop* loop = new ServiceRunLoop;
+        return *loop;
     }
 }

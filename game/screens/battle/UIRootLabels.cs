@@ -430,6 +430,16 @@ public partial class UIRootController
             shown.Text = text;
     }
 
+    void IUiRoot.ShowFloatingText(Transform at, string text)
+    {
+        ShowItemLabel(at, text);
+    }
+
+    void IUiRoot.PlayPickupEffect(Transform from, Transform to)
+    {
+        FlyItemLabel(from, to);
+    }
+
     public void FlyItemLabel(Transform target, Component destination)
     {
         ItemLabelSlot slot = itemLabels.Find(s => s.target == target);

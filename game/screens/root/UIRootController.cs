@@ -5,10 +5,10 @@ using Object = VarurIzorov.Object;
 
 // The UI camera's root: the one modal blocker every dialog shares, message dialogs from the shared
 // dialog prefab, the queue of one-line notices, the frame-rate readout and the side panel. Found by
-// the other components under the UI manager's first UI camera; its class-wide half works without it.
-// The battles' world-space labels and screen-edge arrows are its own too, built with the battle
-// screens.
-public partial class UIRootController : MonoBehaviour
+// the other components under the UI manager's first UI camera, the game data's among them; its
+// class-wide half works without it. The world-space labels (the dropped items' among them) and
+// screen-edge arrows are its own too, built with the battle screens.
+public partial class UIRootController : MonoBehaviour, IUiRoot
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
@@ -121,6 +121,11 @@ public partial class UIRootController : MonoBehaviour
         QueueNotice(string.Format(GameState.GetText(PickupNoticeKey), phrase), pickupNoticeTime, false);
     }
 
+    void IUiRoot.ShowItemAcquired(TolvarItemDef.ItemData item)
+    {
+        QueuePickupNotice(item);
+    }
+
     public void ShowNextNotice()
     {
         if (noticeQueue.Count > 0)
@@ -231,6 +236,15 @@ public partial class UIRootController : MonoBehaviour
         dialog.transform.localRotation = Quaternion.identity;
         dialog.transform.parent = null;
         return dialog.GetComponent(typeof(ModalDialogController)) as ModalDialogController;
+    }
+
+    // The root the game data shows through: the one under the UI manager's first UI camera, else the
+    // scene's (the menu reached from the title, whose UI camera still leads); null, quietly, for none.
+    public static UIRootController FindForGameData()
+    {
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        var root = camera == null ? null : camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
+        return root != null ? root : FindObjectOfType(typeof(UIRootController)) as UIRootController;
     }
 
     // The root under the UI manager's first UI camera; null, with an error, without that camera.
