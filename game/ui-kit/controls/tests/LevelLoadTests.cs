@@ -3,8 +3,9 @@ using VarurIzorov;
 
 namespace Morvask.UIKit.Tests
 {
-    // Sprites of the packed level, listed there before the UI manager and the camera, so they wake
-    // first: each is ready to draw once the level is loaded, without anything playing it.
+    // Sprites and texts of the packed level, listed there before the UI manager and the camera, so
+    // they wake first: each is ready to draw once the level is loaded, without anything playing or
+    // setting it again.
     [TestFixture]
     public class LevelLoadTests : UIKitFixture
     {
@@ -34,6 +35,27 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(cell.r, shown.r, 2, "red of the panel cell");
             Assert.AreEqual(cell.g, shown.g, 2, "green of the panel cell");
             Assert.AreEqual(cell.b, shown.b, 2, "blue of the panel cell");
+        }
+
+        [Test]
+        public void TextsWokenBeforeTheUIManagerTakeItsFontAndCamera()
+        {
+            var cases = new[] {
+                new { name = "Level Caption", text = "Loaded" },
+                new { name = "Awake Caption", text = CaptionInAwake.Caption },
+            };
+            foreach (var c in cases)
+            {
+                var caption = Loaded<SpriteText>(c.name);
+                Assert.AreSame(UIKitPlayer.Manager.fallbackFontDefinition, caption.fontAsset, c.name);
+                Assert.IsNotNull(caption.Font, c.name);
+                Assert.AreSame(UIKitPlayer.Atlas, caption.renderer.sharedMaterial, c.name + ": the manager's font material");
+                Assert.AreEqual(c.text, caption.DisplayString, c.name);
+                Assert.AreSame(UIKitPlayer.UICamera, caption.RenderCamera, c.name);
+                Assert.AreEqual(1, caption.WorldUnitsPerScreenPixel, 1e-4f, c.name + ": measured against the UI camera");
+                Assert.AreEqual(caption.GetWorldWidth(c.text), caption.TotalWidth, 1e-3f, c.name);
+                Assert.That(caption.TotalWidth, Is.GreaterThan(10), c.name + ": laid out at its pixel size");
+            }
         }
     }
 }
