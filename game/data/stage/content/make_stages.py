@@ -151,11 +151,33 @@ for o in boot.objs:
     if o["id"] == 9306:
         o["fields"].update({"TargetSceneName": STAGES[0][0], "StageId": STAGES[0][1]})
 main["objects"] += boot.objs
+
+# ---- The demo's boot keeps the same residents beside its own game data and network managers,
+# with its resource paths of the figures and monsters; the stages' shared assets are its main
+# data's third external file there.
+DEMO_FIGURES = 3
+OWN_MANAGERS = {9306, 9307, 9007, 9008}  # the game data and network managers, and their scripts
+
+def on_demo_figures(value):
+    if isinstance(value, dict):
+        if set(value) == {"file", "id"} and value["file"] == 1:
+            return {"file": DEMO_FIGURES, "id": value["id"]}
+        return {k: on_demo_figures(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [on_demo_figures(v) for v in value]
+    return value
+
+demo_residents = [on_demo_figures(o) for o in boot.objs if o["id"] not in OWN_MANAGERS]
+for o in demo_residents:
+    if o["id"] == 9300:
+        o["fields"]["m_Component"] = [c for c in o["fields"]["m_Component"] if c["second"] not in OWN_MANAGERS]
+demo_resources = {}
 for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
                                        for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel")]
+        demo_resources = {e["first"]: e["second"]["id"] for e in o["fields"]["m_Container"] if e["second"]["file"] == 1}
 
 # ---- The levels.
 DUMMIES = range(9200, 9230)
@@ -294,3 +316,4 @@ for k, make in enumerate((story_stage, second_stage, tower_floor)):
 save("mainData.json", main)
 save("sharedassets0.json", shared)
 save("sharedassets1.json", screen_prefabs)
+save("residents.json", {"objects": demo_residents, "resources": demo_resources})
