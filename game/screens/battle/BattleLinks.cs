@@ -20,6 +20,19 @@ public class BattleLinks : MonoBehaviour
             StageScene.Pools = new ScenePools();
         if (ActorScene.Hud == null)
             ActorScene.Hud = new RootActorHud();
+        StageScene.FindUi = FindStageUi;
+    }
+
+    // The stage's part of the UI root the game data finds: a stage loaded behind the loading
+    // scene wakes while the loading scene's UI manager still leads, so the first UI camera can be
+    // one that is gone.
+    static IStageUi FindStageUi()
+    {
+        UIRootController root = UIRootController.FindForGameData();
+        if (root == null)
+            return null;
+        var stageUi = root.GetComponent(typeof(StageUiRoot)) as StageUiRoot;
+        return stageUi != null ? stageUi : root.gameObject.AddComponent(typeof(StageUiRoot)) as StageUiRoot;
     }
 }
 
