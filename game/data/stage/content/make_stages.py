@@ -86,6 +86,13 @@ class Description:
         fields.update({"m_GameObject": owner, "m_Enabled": True, "m_Script": self.scripts[cls]})
         self.add({"id": id_, "class": "MonoBehaviour", "fields": fields})
 
+    # A behaviour added to an object made before.
+    def attach(self, id_, owner, cls, **fields):
+        for o in self.objs:
+            if o["id"] == owner:
+                o["fields"]["m_Component"].append({"first": 114, "second": id_})
+        self.behaviour(id_, owner, cls, **fields)
+
     def material(self, id_, name, rgb):
         self.add({"id": id_, "class": "Texture2D", "texture": {"generate": "checker", "width": 8, "height": 8, "cells": 1,
                   "colors": [list(rgb) + [255]] * 2, "format": "RGB24", "mipmaps": True}, "fields": {"m_Name": name}})
@@ -301,6 +308,8 @@ def tower_floor():
     level.point_light(10060, "Floor Torch", (0, 3, 0), (255, 200, 140), 1.0, 14.0)
     # The floor's goal zone: a glowing trigger volume at the far end, which the player reaches to end the floor.
     level.box(10070, "Floor Goal", (0, 1, 10), (4, 2, 1.5), 9050, goal, layer=2, trigger=True)
+    level.script(9600 + len(level.scripts), "FloorGoalZone")
+    level.attach(10075, 10070, "FloorGoalZone")
     stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), (0, 0, -9))
     grid_graph(level, 26)
     stage_root(level, 901, lambda variant: [[spawn_point(level, 9720, "First Key Spawn", (-3, 0, 3), variant, GOBLIN, 2)],
