@@ -399,6 +399,7 @@ namespace Morvask.Flow.Tests
             Assert.IsNotNull(FlowLinks.Characters.LocalCharacter, "the menu made the player's character");
             GameDataManager data = GameDataManager.Instance;
             data.StageId = 101;
+            PlayerProbe.TakeLog();
             Assert.IsTrue(Flow.EnterStage(true));
             try
             {
@@ -424,6 +425,12 @@ namespace Morvask.Flow.Tests
                 for (int frame = 0; frame < 120 && !stageUi.resultPanel.active; frame++)
                     PlayerProbe.RunFrames(1, 0.1f);
                 Assert.IsTrue(stageUi.resultPanel.active, "the stage's result shows");
+                // The lines a play script waits on, one an event.
+                string log = string.Join("\n", PlayerProbe.TakeLog());
+                foreach (string line in new[] { "The battle of stage 101 starts", "Stage 101: wave 1 cleared group 1 of 2",
+                                                "Stage 101: wave 1 cleared group 2 of 2", "Stage 101 cleared",
+                                                "The stage's result shows its victory" })
+                    StringAssert.Contains(line, log);
             }
             finally
             {
