@@ -64,13 +64,22 @@ public class FlowCharacters : IFlowCharacters
 
     public string NameOf(uint actorId)
     {
-        Transform found = Find(actorId);
-        var actor = found == null ? null : found.GetComponent<ActorController>();
+        ActorController actor = ActorOf(actorId);
         return actor == null ? null : actor.displayName;
     }
 
-    // The actors keep no side of their own; the room's seats tell it.
-    public int SideOf(uint actorId) { return 0; }
+    // The side is the faction the network manager gives the room's players (2 or 3).
+    public int SideOf(uint actorId)
+    {
+        ActorController actor = ActorOf(actorId);
+        return actor == null ? 0 : actor.faction;
+    }
+
+    ActorController ActorOf(uint actorId)
+    {
+        Transform found = Find(actorId);
+        return found == null ? null : found.GetComponent<ActorController>();
+    }
 
     public Transform Find(uint actorId)
     {

@@ -396,7 +396,10 @@ namespace Morvask.Flow.Tests
                 Assert.IsTrue(GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada"));
             Assert.IsTrue(GameState.SelectCharacter(1));
             GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
-            Assert.IsNotNull(FlowLinks.Characters.LocalCharacter, "the menu made the player's character");
+            Transform local = FlowLinks.Characters.LocalCharacter;
+            Assert.IsNotNull(local, "the menu made the player's character");
+            Assert.AreSame(local, FlowLinks.Characters.Find((uint)CharacterRegistry.Instance.LocalId));
+            Assert.IsFalse(local.GetComponent<PlayerCharacterController>().enabled, "its controller waits for the battle");
             GameDataManager data = GameDataManager.Instance;
             data.StageId = 101;
             PlayerProbe.TakeLog();
@@ -408,6 +411,7 @@ namespace Morvask.Flow.Tests
                 PlayerProbe.RunFrames(2, kFrame);
                 PlayerCharacterController warrior = StageScene.LocalPlayer;
                 Assert.IsNotNull(warrior, "the player's character came along to the stage");
+                Assert.IsTrue(warrior.enabled, "the battle's set-up started its controller");
                 Assert.AreEqual(GameObject.Find(BattleSceneSetup.PlayerSpawnName).transform.position, warrior.transform.position,
                                 "at the player's spawn");
                 MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
