@@ -6,7 +6,9 @@ races' actions, the race context, the character registry, the combat-effect reso
 data and network managers), the monster statistics, and the monster kinds of monsters.json
 (game/actors/monsters/content/make_monsters.py) among its resources and races, with the screens'
 message dialog, modal blocker and notice panel; the monsters' prefabs join the actors' figures in the
-shared assets, the screens' are the second shared assets. Each level keeps the actors' battle camera, sun, UI camera,
+shared assets, the screens' are the second shared assets. residents.json holds the same residents
+(but the game data and network managers, which the demo's boot has of its own) and their resource
+paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons, and adds its ground, obstacles, lights, render settings, battle set-up
 and grid graph, the player's spawn, the UI root with the stage's result panel, and the stage root
 with its variant, spawn points and trigger zones:
