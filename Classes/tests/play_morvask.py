@@ -1,7 +1,8 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] <morvask> <script.play> <folder>
+Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>]
+                       <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
 free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
@@ -12,8 +13,8 @@ the shots of a run that passed otherwise.
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
-the very save record the first run wrote last, and the server must hold the character the first
-script named (its first `type` step) under the device that logged in.
+the very save record the first run wrote last (the whole record: level, currencies, inventory and
+stars), and the server must hold a character of each name the first script typed.
 """
 import json
 import os
