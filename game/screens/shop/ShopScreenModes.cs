@@ -50,6 +50,9 @@ public partial class ShopScreen
         RefreshStatPanel();
         ShowEquipIcons();
         ApplyMode();
+        // The server's list, with its currencies, is asked for whenever the shop opens.
+        if (ServerSession.Instance != null)
+            RequestProducts();
     }
 
     // Leaving the shop: the bag's slots go and the model wears its own equipment again.
