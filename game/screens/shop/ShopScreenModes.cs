@@ -41,6 +41,13 @@ public partial class ShopScreen
         GameDataManager data = GameDataManager.Instance;
         if (data != null && data.TargetPanelName == ShopTarget)
             shopMode = true;
+        // The menu's own buttons give the shop their place while it shows.
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+        {
+            flow.SetMenuButtonsVisible(false);
+            flow.SetFourthButtonVisible(false);
+        }
         RefreshCurrencyLabels();
         ClearInventoryList(true);
         ClearProductList();
@@ -183,6 +190,12 @@ public partial class ShopScreen
 
     void OnDestroy()
     {
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+        {
+            flow.SetMenuButtonsVisible(true);
+            flow.SetFourthButtonVisible(true);
+        }
         if (comparePopup != null)
             Destroy(comparePopup.gameObject);
         if (enchantScreen != null)
