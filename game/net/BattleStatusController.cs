@@ -47,6 +47,8 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
     public uint StatusNumber { get { return status.StatusNumber; } }
     public float TimeLeft { get { return status.TimeLeft; } set { status.TimeLeft = value; } }
     public IList<string> Feed { get { return feed.AsReadOnly(); } }
+    // The running battle's teams and members, as the score board lists them.
+    public BattleStatus Status { get { return status; } }
 
     static BattleStatus NewStatus()
     {

@@ -20,6 +20,8 @@ import sys
 import tempfile
 import threading
 
+import rankings
+import rooms
 import wire
 
 LOGIN, RELOGIN = 68, 70
@@ -32,14 +34,11 @@ TOWER_KEY, TOWER_KEY_ANSWER = 89, 90
 CHARACTER_REPORT, GIFT_LIST = 91, 92
 RECEIVE_GIFT, RECEIVE_GIFT_ANSWER = 93, 94
 SAVE_STATE_REPORT, ITEM_DISPOSE = 83, 84
-RANK_LIST, RANK_LIST_ANSWER = 81, 82
 ENCHANT, ENCHANT_ANSWER = 64, 65
 COMPOSE, COMPOSE_ANSWER = 66, 67
-RANK_RANGE, RANK_RANGE_ANSWER = 75, 76
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
 CONNECTION_CHECK = 12
-ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
 CURRENCY_LIMIT = 4000000000
@@ -136,6 +135,8 @@ class Server:
         self.items = items or {}
         self.roll = random.Random(seed)
         self.game_port = 0
+        self.rankings = rankings.Rankings(self)
+        self.rooms = rooms.Rooms(self)
 
     def message(self, name, payload=None, **fields):
         record = getattr(self.game, name)()
@@ -199,6 +200,8 @@ class Server:
         except OSError:
             return
         finally:
+            with self.store.lock:
+                self.rooms.leave(session)
             sock.close()
 
     def send(self, session, ident, record):
@@ -219,7 +222,9 @@ class Server:
         if key is None:
             key = str(secrets.randbits(63) | 1)
             accounts[key] = {"login_name": name}
-            self.store.save()
+        # The device the login names: the game conversation's rankings answer with its own entries.
+        if request.Field3:
+            accounts[key]["device"] = request.Field3
         answer = self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number(), AccountKey=int(key),
                               Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
                                                     "Field5": 0, "Field6": 0}]})
@@ -233,10 +238,9 @@ class Server:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
         session["account"] = str(request.AccountKey)
-        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number()))
-
-    def on_room_list(self, session, payload):
-        self.send(session, ROOM_LIST_ANSWER, self.message("RoomListAns", Field1=0, Field3=0, Field4=0))
+        session["device"] = account.get("device")
+        session["connection"] = self.store.connection_number()
+        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=session["connection"]))
 
     def on_connection_check(self, session, payload):
         self.send(session, CONNECTION_CHECK, self.message("ConnectionCheck", payload))
@@ -426,40 +430,22 @@ class Server:
         self.store.save()
         self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
 
-    def ranked(self, board):
-        entries = sorted(self.store.state["rankings"].get(str(board), {}).items(), key=lambda e: -e[1])
-        return [{"Rank": rank + 1, "Name": name, "Score": score, "PackedScore": board == 2}
-                for rank, (name, score) in enumerate(entries)]
-
-    def on_rank_list(self, session, payload):
-        request = self.message("RankListReq", payload)
-        entries = []
-        for query in request.Queries:
-            entries.extend(self.ranked(query.RankKind)[:1])
-        self.send(session, RANK_LIST_ANSWER, self.message("RankListAns", Entries=entries))
-
-    def on_rank_range(self, session, payload):
-        request = self.message("RankRangeReq", payload)
-        ranked = self.ranked(request.Board)
-        first = max(1, request.FirstRank)
-        chosen = ranked[first - 1:request.LastRank]
-        self.send(session, RANK_RANGE_ANSWER, self.message(
-            "RankRangeAns", Field1=request.Board, Entries=chosen, Success=True, HasOwn=False, Count=len(ranked),
-            HasSummary=False, SecondsLeft=0))
-
     def on_chat(self, session, payload):
         self.send(session, CHAT, self.message("ChatMessage", payload))
 
     def conversations(self):
         login = {LOGIN: self.on_login}
-        game = {RELOGIN: self.on_relogin, ROOM_LIST: self.on_room_list, CONNECTION_CHECK: self.on_connection_check}
+        game = {RELOGIN: self.on_relogin, CONNECTION_CHECK: self.on_connection_check}
         account = {
             SESSION_LOGIN: self.on_session_login, RECORD_SYNC: self.on_record_sync, PRODUCT_LIST: self.on_product_list,
             PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,
             RECEIVE_GIFT: self.on_receive_gift, SAVE_STATE_REPORT: self.on_save_state_report,
-            ITEM_DISPOSE: self.on_item_dispose, PROFILE: self.on_profile, RANK_LIST: self.on_rank_list,
-            RANK_RANGE: self.on_rank_range, CHAT: self.on_chat, ENCHANT: self.on_enchant, COMPOSE: self.on_compose,
+            ITEM_DISPOSE: self.on_item_dispose, PROFILE: self.on_profile, CHAT: self.on_chat,
+            ENCHANT: self.on_enchant, COMPOSE: self.on_compose,
         }
+        for conversation in (game, account):
+            conversation.update(self.rankings.handlers())
+        game.update(self.rooms.handlers())
         return login, game, account
 
 
@@ -505,6 +491,7 @@ def main(arguments=None):
         return 1
     server = Server(records_pb2, store, catalogue, notices, content.get("forge"), items, options.seed)
     login, game, account = server.conversations()
+    server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)
     login_port = server.listen(options.login_port, login)
     account_port = server.listen(options.account_port, account)

@@ -1,0 +1,185 @@
+"""The rooms of the game server: entering (a quick entry into an open room of the play mode, a new
+room, or a given one), the seats of two teams, the ready marks, the host's countdown and the start
+of the match, team changes and leaving; and the datagram port on which a room's members bind their
+datagram channel. A member's requests are taken as its own: the actor id in them is never trusted."""
+import socket
+import threading
+
+import wire
+
+PLAYER_JOINED, PLAYER_LEFT = 10, 24
+ROOM_ENTER, ROOM_ENTER_ANSWER = 29, 16
+ROOM_BIND, ROOM_BIND_ANSWER = 41, 42
+READY, START_SIGNAL, START_ANSWER = 44, 45, 46
+TEAM_SELECT, TEAM_SELECT_ANSWER = 47, 48
+LEAVE_ROOM = 49
+ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
+ENTERED, NO_ROOM, NOT_LOGGED_IN = 0, 1, 2
+SEATS_PER_TEAM = 4
+TEAM_BATTLE = 2
+
+
+class Rooms:
+    def __init__(self, server):
+        self.server = server
+        self.rooms = {}
+        self.next_room = 1
+        self.next_actor = 1
+        self.datagram_port = 0
+
+    def listen_datagrams(self):
+        """The port a room's members bind their datagram channel on; it answers each bind."""
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("127.0.0.1", 0))
+        self.datagram_port = sock.getsockname()[1]
+        threading.Thread(target=self.answer_binds, args=(sock,), daemon=True).start()
+
+    def answer_binds(self, sock):
+        while True:
+            try:
+                data, peer = sock.recvfrom(65536)
+            except OSError:
+                return
+            if len(data) < wire.HEADER:
+                continue
+            length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[:wire.HEADER])
+            payload = data[wire.HEADER:length]
+            if reserved or ident != ROOM_BIND or length != len(data) or wire.payload_hash(payload) != digest:
+                continue
+            request = self.server.message("RoomBindReq", payload)
+            answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
+            sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, datagram=True), peer)
+
+    # Members and what they are told.
+
+    def members(self, room):
+        return [m for m in room["members"] if m.get("room") is room]
+
+    def tell(self, room, ident, record, but=None):
+        for member in self.members(room):
+            if member is not but:
+                try:
+                    self.server.send(member, ident, record)
+                except OSError:
+                    pass
+
+    def team_entries(self, room):
+        return [{"EntryId": m["player"].Actor.Field3, "ValueA": 0, "ValueB": 0} for m in self.members(room)]
+
+    def open_room(self, mode):
+        for room in self.rooms.values():
+            if room["mode"] == mode and not room["started"] and len(self.members(room)) < 2 * SEATS_PER_TEAM:
+                return room
+        return None
+
+    def on_enter(self, session, payload):
+        request = self.server.message("RoomEnterReq", payload)
+        if session.get("account") is None or session.get("room") is not None:
+            self.refuse(session, NOT_LOGGED_IN, request.RoomNo, False)
+            return
+        if request.QuickEntry:
+            room = self.open_room(request.Mode)
+        elif request.RoomNo:
+            room = self.rooms.get(request.RoomNo)
+        else:
+            room = {"number": self.next_room, "mode": request.Mode, "stage": request.StageNo, "host": None,
+                    "members": [], "started": False}
+            self.rooms[room["number"]] = room
+            self.next_room += 1
+        if room is None or room["started"] or len(self.members(room)) >= 2 * SEATS_PER_TEAM:
+            self.refuse(session, NO_ROOM, request.RoomNo, True)
+            return
+        player = request.Player
+        player.User.UserNo = session["connection"]
+        player.Actor.Field3 = self.next_actor
+        self.next_actor += 1
+        first = sum(1 for m in self.members(room) if m["player"].TeamFlag)
+        player.TeamFlag = first <= len(self.members(room)) - first
+        player.Ready = False
+        session["player"] = player
+        session["room"] = room
+        room["members"].append(session)
+        if room["host"] is None:
+            room["host"] = player.Actor.Field3
+        entries = self.team_entries(room) if room["mode"] == TEAM_BATTLE else []
+        answer = self.server.message("RoomEnterAns", Result=ENTERED, RoomNo=room["number"], HostId=room["host"],
+                                     DatagramPort=self.datagram_port, HostFlag=int(room["host"] == player.Actor.Field3),
+                                     Mode=room["mode"], NoRoom=False, TeamEntries=entries)
+        answer.Players.extend(m["player"] for m in self.members(room))
+        self.server.send(session, ROOM_ENTER_ANSWER, answer)
+        joined = self.server.message("PlayerJoinNotify", Field1=room["number"])
+        joined.Player.CopyFrom(player)
+        if entries:
+            joined.TeamEntry.CopyFrom(self.server.message("ResultEntry", **entries[-1]))
+        self.tell(room, PLAYER_JOINED, joined, but=session)
+
+    def refuse(self, session, result, number, no_room):
+        self.server.send(session, ROOM_ENTER_ANSWER, self.server.message(
+            "RoomEnterAns", Result=result, RoomNo=number, NoRoom=no_room))
+
+    def room_of(self, session):
+        room = session.get("room")
+        if room is None:
+            raise LookupError("a room request outside a room")
+        return room, session["player"].Actor.Field3
+
+    def on_ready(self, session, payload):
+        request = self.server.message("PlayerReady", payload)
+        room, actor = self.room_of(session)
+        session["player"].Ready = request.Ready
+        self.tell(room, READY, self.server.message("PlayerReady", ActorId=actor, Ready=request.Ready))
+
+    def on_start_signal(self, session, payload):
+        request = self.server.message("StartSignal", payload)
+        room, actor = self.room_of(session)
+        if actor != room["host"]:
+            raise PermissionError("only the host starts the match")
+        if request.Start:
+            self.tell(room, START_SIGNAL, self.server.message("StartSignal", ActorId=actor, Start=True), but=session)
+            return
+        # The countdown is over: the match starts when both teams have players.
+        teams = {m["player"].TeamFlag for m in self.members(room)}
+        accepted = teams == {True, False}
+        room["started"] = accepted
+        self.tell(room, START_ANSWER, self.server.message("StartAns", ActorId=actor, Accepted=accepted))
+
+    def on_team_select(self, session, payload):
+        request = self.server.message("TeamSelectReq", payload)
+        room, actor = self.room_of(session)
+        seated = sum(1 for m in self.members(room) if m["player"].TeamFlag == request.Team and m is not session)
+        applied = seated < SEATS_PER_TEAM
+        if applied:
+            session["player"].TeamFlag = request.Team
+        self.tell(room, TEAM_SELECT_ANSWER, self.server.message("TeamSelectAns", ActorId=actor, Team=request.Team,
+                                                                Applied=applied))
+
+    def on_leave(self, session, payload):
+        self.server.message("LeaveRoomReq", payload)
+        self.leave(session)
+
+    def leave(self, session):
+        """A member leaves its room (also when its connection ends); the first one left hosts."""
+        room = session.get("room")
+        if room is None:
+            return
+        actor = session["player"].Actor.Field3
+        room["members"].remove(session)
+        session["room"] = None
+        left = self.members(room)
+        if not left:
+            del self.rooms[room["number"]]
+            return
+        if room["host"] == actor:
+            room["host"] = left[0]["player"].Actor.Field3
+        self.tell(room, PLAYER_LEFT, self.server.message("PlayerLeaveNotify", ConnectionNo=session["connection"],
+                                                         ActorId=actor, HostId=room["host"]))
+
+    def on_room_list(self, session, payload):
+        """The count of the play mode's rooms open to a quick entry."""
+        request = self.server.message("RoomListReq", payload)
+        count = sum(1 for r in self.rooms.values() if r["mode"] == request.Mode and not r["started"])
+        self.server.send(session, ROOM_LIST_ANSWER, self.server.message("RoomListAns", Field1=0, Field3=count, Field4=0))
+
+    def handlers(self):
+        return {ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready, START_SIGNAL: self.on_start_signal,
+                TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave}

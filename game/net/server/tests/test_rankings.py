@@ -1,0 +1,96 @@
+"""The game server's rankings as the lobby and the tower ask for them on the game conversation:
+pages of a board from a seeded state, the asker's own entry, the ended period's reward handed over
+once, and the records of named entries."""
+import datetime
+import json
+import os
+import shutil
+import tempfile
+import unittest
+
+import test_gameserver as base
+import rankings
+
+USER = "0123456789abcdef0123456789abcdef"
+
+
+def state(device="device-1"):
+    online = {"%d+Player%02d+2+0" % (n + 10, n): 1000 - 10 * n for n in range(12)}
+    online["1+Arin+2+0"] = 995
+    records = {"1+Arin+2+0": (3 << 32) | (0xFFFFFFFF - 4), "11+Player01+2+0": 7 << 32 | 0xFFFFFFFF}
+    return {"accounts": {}, "next_connection": 1, "rankings": {"1": online, "2": records},
+            "devices": {device: {"second_currency": 0, "third_currency": 0, "currency": 0, "characters": {},
+                                 "acked_sequence": 0, "gifts": [], "next_gift": 1, "public_id": 1,
+                                 "rank_rewards": {"1": {"Value1": 2, "Value2": 0, "Value3": 60}}}}}
+
+
+class RankingTests(unittest.TestCase):
+    start, stop, tearDown = base.GameServerTests.start, base.GameServerTests.stop, base.GameServerTests.tearDown
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.state = os.path.join(self.folder, "state.json")
+        with open(self.state, "w", encoding="utf-8") as target:
+            json.dump(state(), target)
+        self.start()
+
+    def play(self, device="device-1"):
+        login = base.Connection(self.login_port)
+        answer = login.ask(68, base.game.LoginReq(LoginName=USER, Field3=device, DataVersion=1), 69, "LoginAns")
+        login.close()
+        connection = base.Connection(self.game_port)
+        entered = connection.ask(70, base.game.ReloginReq(LoginName=USER, AccountKey=answer.AccountKey, DataVersion=1), 69, "LoginAns")
+        self.assertEqual(0, entered.Result)
+        return connection
+
+    def page(self, connection, first, last, flag=False, board=1):
+        return connection.ask(75, base.game.RankRangeReq(Board=board, FirstRank=first, LastRank=last, CharValue=1, Name="Arin",
+                                                    CharacterKind=1, Flag=flag, Language=2), 76, "RankRangeAns")
+
+    def test_pages_come_in_rank_order_with_the_askers_own_entry_and_the_total(self):
+        connection = self.play()
+        first = self.page(connection, 1, 5, flag=True)
+        self.assertTrue(first.Success)
+        self.assertEqual(13, first.Count)
+        self.assertEqual([(1, "Player00"), (2, "Arin"), (3, "Player01")], [(e.Rank, e.Name.split("+")[1]) for e in first.Entries[:3]])
+        self.assertTrue(first.HasOwn)
+        self.assertEqual((2, 995, "1+Arin+2+0"), (first.Own.Rank, first.Own.Score, first.Own.Name))
+        last = self.page(connection, 11, 15)
+        self.assertEqual([11, 12, 13], [e.Rank for e in last.Entries], "a last page holds what is left")
+        self.assertEqual([], list(self.page(connection, 20, 25).Entries), "past the end: no entries")
+        self.assertEqual([], list(self.page(connection, 5, 4).Entries), "an empty range")
+
+    def test_an_ended_periods_reward_comes_once_with_the_first_page(self):
+        connection = self.play()
+        self.assertFalse(self.page(connection, 1, 5).HasSummary, "only the first request of a visit carries it")
+        first = self.page(connection, 1, 5, flag=True)
+        self.assertTrue(first.HasSummary)
+        self.assertEqual((2, 0, 60), (first.Summary.Value1, first.Summary.Value2, first.Summary.Value3))
+        self.assertFalse(self.page(connection, 1, 5, flag=True).HasSummary, "handed over once")
+        self.stop()
+        self.start()
+        self.assertFalse(self.page(self.play(), 1, 5, flag=True).HasSummary, "and not again after a restart")
+
+    def test_a_stranger_has_no_own_entry_and_no_reward(self):
+        answer = self.page(self.play(device="device-9"), 1, 5, flag=True)
+        self.assertFalse(answer.HasOwn)
+        self.assertFalse(answer.HasSummary)
+
+    def test_records_are_the_entries_of_the_names_asked_for(self):
+        connection = self.play()
+        answer = connection.ask(81, base.game.RankListReq(Queries=[
+            base.game.RankQuery(RankKind=2, Name="1+Arin+2+0"), base.game.RankQuery(RankKind=2, Name="12+Player02+2+0"),
+            base.game.RankQuery(RankKind=2, Name="11+Player01+2+0")]), 82, "RankListAns")
+        self.assertEqual(["1+Arin+2+0", "11+Player01+2+0"], [e.Name for e in answer.Entries], "a name without a record is left out")
+        self.assertTrue(all(e.PackedScore for e in answer.Entries))
+        self.assertEqual((3 << 32) | (0xFFFFFFFF - 4), answer.Entries[0].Score)
+
+    def test_the_period_ends_on_monday_at_midnight(self):
+        utc = datetime.timezone.utc
+        self.assertEqual(90000, rankings.seconds_to_reset(datetime.datetime(2026, 12, 26, 23, 0, tzinfo=utc)))
+        self.assertEqual(7 * 24 * 3600, rankings.seconds_to_reset(datetime.datetime(2026, 12, 28, 0, 0, tzinfo=utc)))
+        self.assertEqual(1, rankings.seconds_to_reset(datetime.datetime(2026, 12, 27, 23, 59, 59, tzinfo=utc)))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,137 @@
+"""Two players in one room of the game server, each on a game conversation of its own: entering,
+the teams, readying, the host's countdown and start, the datagram binding, and leaving."""
+import socket
+import unittest
+
+import test_gameserver as base
+import wire
+
+game = base.game
+
+
+class Player(base.Connection):
+    """A logged-in member of the game conversation."""
+
+    def __init__(self, test, user):
+        login = base.Connection(test.login_port)
+        answer = login.ask(68, game.LoginReq(LoginName=user, Field3="device-" + user, DataVersion=1), 69, "LoginAns")
+        login.close()
+        super().__init__(test.game_port)
+        entered = self.ask(70, game.ReloginReq(LoginName=user, AccountKey=answer.AccountKey, DataVersion=1), 69, "LoginAns")
+        test.assertEqual(0, entered.Result)
+        self.connection = entered.ConnectionNumber
+        self.user = user
+
+    def receive(self, ident, kind):
+        got, _, payload = wire.read_packet(self.sock)
+        assert got == ident, "message %d, expected %d" % (got, ident)
+        record = getattr(game, kind)()
+        record.ParseFromString(payload)
+        return record
+
+    def enter(self, room=0, quick=False, mode=2):
+        player = game.PlayerInfo(User=game.UserInfo(UserNo=0, Name=self.user, CharacterKind=1, Field4=7, Exp=0, Field6=1,
+                                                    Language=2),
+                                 Actor=game.ActorInfo(Field1=100, Field2=50, Field3=0))
+        return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
+                                              QuickEntry=quick), 16, "RoomEnterAns")
+
+    def silent(self):
+        """True when nothing more arrives within a short while."""
+        self.sock.settimeout(0.3)
+        try:
+            return self.sock.recv(1) == b""
+        except socket.timeout:
+            return True
+        finally:
+            self.sock.settimeout(5)
+
+
+class RoomTests(unittest.TestCase):
+    setUp, start, stop, tearDown = (base.GameServerTests.setUp, base.GameServerTests.start, base.GameServerTests.stop,
+                                    base.GameServerTests.tearDown)
+
+    def test_two_players_enter_ready_and_start_a_match_the_host_counts_down(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        self.assertTrue(guest.enter(quick=True).NoRoom, "no room to enter quickly yet")
+        made = host.enter()
+        self.assertEqual(0, made.Result)
+        self.assertEqual(1, made.HostFlag)
+        own = made.Players[0]
+        self.assertEqual((host.connection, True), (own.User.UserNo, own.TeamFlag))
+        self.assertEqual(own.Actor.Field3, made.HostId)
+        self.assertNotEqual(0, made.DatagramPort)
+
+        joined = guest.enter(quick=True)
+        self.assertEqual((0, made.RoomNo, 0), (joined.Result, joined.RoomNo, joined.HostFlag))
+        self.assertEqual(["host", "guest"], [p.User.Name for p in joined.Players])
+        self.assertEqual([True, False], [p.TeamFlag for p in joined.Players], "the second player sits on the other team")
+        self.assertEqual(2, len(joined.TeamEntries), "a team battle's entries, one a player")
+        notice = host.receive(10, "PlayerJoinNotify")
+        guest_id = notice.Player.Actor.Field3
+        self.assertEqual(("guest", guest.connection), (notice.Player.User.Name, notice.Player.User.UserNo))
+
+        guest.ask(44, game.PlayerReady(ActorId=own.Actor.Field3, Ready=True))
+        for member in (host, guest):
+            ready = member.receive(44, "PlayerReady")
+            self.assertEqual((guest_id, True), (ready.ActorId, ready.Ready), "the sender's own id, whatever it claimed")
+
+        guest.ask(45, game.StartSignal(ActorId=own.Actor.Field3, Start=True))
+        self.assertTrue(host.silent(), "only the host starts the countdown")
+        host.ask(45, game.StartSignal(ActorId=own.Actor.Field3, Start=True))
+        self.assertTrue(guest.receive(45, "StartSignal").Start)
+        host.ask(45, game.StartSignal(ActorId=own.Actor.Field3, Start=False))
+        for member in (host, guest):
+            started = member.receive(46, "StartAns")
+            self.assertEqual((own.Actor.Field3, True), (started.ActorId, started.Accepted))
+        self.assertTrue(Player(self, "late").enter(quick=True).NoRoom, "a started room takes no one")
+
+    def test_a_match_with_one_team_empty_does_not_start(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter()
+        guest.enter(room=made.RoomNo)
+        host.receive(10, "PlayerJoinNotify")
+        guest.ask(47, game.TeamSelectReq(ActorId=0, Team=True))
+        for member in (host, guest):
+            self.assertTrue(member.receive(48, "TeamSelectAns").Applied)
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        self.assertFalse(guest.receive(46, "StartAns").Accepted)
+
+    def test_a_leaving_host_hands_the_room_to_the_next_member_and_an_empty_room_closes(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter()
+        guest_entry = guest.enter(room=made.RoomNo)
+        host.receive(10, "PlayerJoinNotify")
+        host.ask(49, game.LeaveRoomReq(ActorId=0))
+        left = guest.receive(24, "PlayerLeaveNotify")
+        guest_id = guest_entry.Players[1].Actor.Field3
+        self.assertEqual((host.connection, made.HostId, guest_id), (left.ConnectionNo, left.ActorId, left.HostId))
+        guest.close()
+        listed = host.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
+        self.assertEqual(0, listed.Field3, "the room closed with its last member")
+
+    def test_a_member_binds_its_datagram_channel(self):
+        host = Player(self, "host")
+        made = host.enter()
+        channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        channel.settimeout(5)
+        request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=made.RoomNo)
+        channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort))
+        data, _ = channel.recvfrom(4096)
+        channel.close()
+        self.assertEqual(42, wire.parse_header(data[:wire.HEADER])[3])
+        answer = game.RoomBindAns()
+        answer.ParseFromString(data[wire.HEADER:])
+        self.assertEqual(host.connection, answer.ConnectionNumber)
+
+    def test_entering_twice_or_before_the_login_is_refused(self):
+        host = Player(self, "host")
+        host.enter()
+        self.assertEqual(2, host.enter().Result, "already in a room")
+        stranger = base.Connection(self.game_port)
+        refused = stranger.ask(29, game.RoomEnterReq(ConnectionNo=0, QuickEntry=False), 16, "RoomEnterAns")
+        self.assertEqual(2, refused.Result)
+
+
+if __name__ == "__main__":
+    unittest.main()

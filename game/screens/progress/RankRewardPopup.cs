@@ -1,0 +1,81 @@
+using VarurIzorov;
+
+// The reward of an ended ranking period: it states the rank, pays one currency at once and saves,
+// and closes when tapped, leaving a one-button confirmation behind. The ranking and tower screens
+// make one from its prefab for each reward summary their answers carry.
+public class RankRewardPopup : MonoBehaviour
+{
+    const float Distance = 2.0f;
+
+    public UIButton titleControl;
+    public UIButton confirmButton;
+    public SpriteText rankText;
+    public SpriteText captionText;
+    public PriceLabel rewardLabel;
+    [System.NonSerialized]
+    public bool isTower;
+
+    void Start()
+    {
+        if (titleControl != null)
+            titleControl.Text = GameState.GetText("rank_reward_title");
+        if (confirmButton != null)
+            confirmButton.Text = GameState.GetText("btn_ok");
+        if (captionText != null)
+            captionText.Text = GameState.GetText("result_reward");
+    }
+
+    public void Show(bool tower, uint rank, uint thirdReward, uint secondReward)
+    {
+        isTower = tower;
+        UIRootController.SetModalBlocker(transform, true);
+        if (UIManager.Exists)
+        {
+            UIManager.Instance.AddObjectListener(transform, OnObjectTapped);
+            Camera camera = UIManager.Instance.FirstUICamera;
+            if (camera != null)
+                transform.parent = camera.transform;
+        }
+        transform.localRotation = Quaternion.identity;
+        transform.localPosition = Vector3.forward * Distance;
+        if (rankText != null)
+            rankText.Text = GameState.GetText("rank_label") + " " + rank;
+        if (thirdReward > 0)
+        {
+            if (rewardLabel != null)
+                rewardLabel.SetThirdCurrency(thirdReward);
+            GameState.AddThirdCurrency(thirdReward);
+        }
+        else if (secondReward > 0)
+        {
+            if (rewardLabel != null)
+                rewardLabel.SetSecondCurrency(secondReward);
+            GameState.AddSecondCurrency(secondReward);
+        }
+        CurrencyLabels.RefreshCurrent();
+        GameState.SaveGame();
+    }
+
+    public void OnObjectTapped(Transform tapped)
+    {
+        if (tapped == transform)
+            Close();
+    }
+
+    public void Close()
+    {
+        UIRootController.SetModalBlocker(transform, false);
+        if (UIManager.Exists)
+            UIManager.Instance.RemoveObjectListener(transform);
+        ModalDialogController dialog = UIRootController.ShowOverlay(null, 2.0f);
+        if (dialog != null)
+        {
+            dialog.titleControl.Text = GameState.GetText("dlg_notice");
+            dialog.messageText.Text = GameState.GetText(isTower ? "tower_reward" : "rank_reward_title");
+            dialog.firstButton.Text = GameState.GetText("btn_ok");
+            dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
+            dialog.SetModal(true);
+        }
+        Destroy(gameObject);
+    }
+}

@@ -1,0 +1,341 @@
+using System;
+using System.Collections.Generic;
+using qirn.Game;
+using VarurIzorov;
+
+// The lobby of online play: the current period's online ranking five entries a page with each
+// entry's record from a second request, the player's own row, the time to the ranking's reset,
+// the reward table and the count of play-mode-2 rooms; its enter button asks the server for a
+// room and, when none can be had, offers to open one. Answers reach it through the callbacks it
+// hands the network manager; a reward summary in an answer is paid by the reward popup.
+public class RankingScreen : MonoBehaviour
+{
+    public const uint OnlineRanking = 1;
+    public const uint OnlineRecords = 2;
+    public const string RewardPopupPath = "UI/RankRewardPopup";
+    // The second-currency reward of each of the nine rank tiers.
+    public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2, 1 };
+    static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "{0} 4 - 10", "{0} 11 - 50", "Top 10%", "Top 30%", "Top 50%", "Everyone else" };
+    static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "{0} 4 - 10", "{0} 11 - 50", "10%", "30%", "50%", "-" };
+    const string ScorePlaceholder = "-";
+    const string RecordPlaceholder = "- / -";
+
+    static RankingScreen instance;
+    public static GameObject rewardPopupPrefab;
+
+    public SpriteText titleText;
+    public SpriteText captionText1;
+    public SpriteText statusText;
+    public SpriteText resetTimeText;
+    public UIButton enterButton;
+    public SpriteText captionText2;
+    public SpriteText captionText3;
+    public SpriteText captionText4;
+    public SpriteText ownRowCaption1;
+    public SpriteText ownRowCaption2;
+    public SpriteText ownRowCaption3;
+    public SpriteText ownNameText;
+    public SpriteText ownLevelText;
+    public SpriteText ownRankText;
+    public SpriteText ownScoreText;
+    public SpriteText ownRecordText;
+    public SpriteText pageText;
+    public SpriteText captionText5;
+    public SpriteText captionText6;
+    public SpriteText columnCaption1;
+    public SpriteText columnCaption2;
+    public SpriteText columnCaption3;
+    public SpriteText columnCaption4;
+    public SpriteText[] rankColumn = new SpriteText[0];
+    public SpriteText[] nameColumn = new SpriteText[0];
+    public SpriteText[] scoreColumn = new SpriteText[0];
+    public SpriteText[] recordColumn = new SpriteText[0];
+    public SpriteText rewardTitleText;
+    public SpriteText[] rewardRows = new SpriteText[0];
+    public UIScrollingList itemList;
+    public GameObject waitingIndicator;
+    [NonSerialized]
+    public List<RankEntry> pageEntries = new List<RankEntry>();
+    [NonSerialized]
+    public Dictionary<int, RankRangeAns> pageCache = new Dictionary<int, RankRangeAns>();
+    [NonSerialized]
+    public Dictionary<int, RankListAns> recordCache = new Dictionary<int, RankListAns>();
+    public Component hiddenObject;
+    public int page = 1;
+    public int rowsPerPage = 5;
+    public int maxEntries = 100;
+    [NonSerialized]
+    public int totalEntries;
+    public bool KeepConnection;
+    public int RoomSettingA = 3;
+    public uint RoomSettingB = 500;
+    public int RoomSettingC = 6;
+    // The player's own entry as the server named it: its record is found by that name.
+    [NonSerialized]
+    public string ownEntryName;
+
+    public static RankingScreen Instance { get { return instance; } }
+
+    void Awake()
+    {
+        instance = this;
+        SetWaiting(false);
+    }
+
+    static void Write(SpriteText text, string value)
+    {
+        if (text != null)
+            text.Text = value;
+    }
+
+    static void Caption(SpriteText text, string key) { Write(text, GameState.GetText(key)); }
+
+    void Start()
+    {
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        Caption(titleText, "btn_play_online");
+        Caption(captionText1, "info_ranking");
+        Caption(captionText5, "rank_week");
+        Caption(captionText6, "rank_period");
+        if (enterButton != null)
+            enterButton.Text = GameState.GetText("stage_start");
+        Caption(columnCaption1, "rank_label");
+        Caption(columnCaption2, "rank_name");
+        Caption(columnCaption3, "label_score");
+        Caption(columnCaption4, "rank_score");
+        Caption(captionText2, "rank_my_rank");
+        Caption(captionText3, "label_level");
+        Caption(captionText4, "rank_reward_title");
+        Caption(ownRowCaption1, "rank_label");
+        Caption(ownRowCaption2, "label_score");
+        Caption(ownRowCaption3, "rank_score");
+        Write(statusText, "");
+        Write(resetTimeText, RankTable.ResetTime(0));
+        Write(ownNameText, GameState.GetName());
+        Write(ownLevelText, GameState.GetLevel().ToString());
+        Caption(ownRankText, "rank_my_rank");
+        Write(ownScoreText, ScorePlaceholder);
+        Write(ownRecordText, RecordPlaceholder);
+        GameFlowController flow = GameFlowController.Instance;
+        GameFlowController.HideCharacter(null);
+        if (flow != null)
+        {
+            flow.SetMenuButtonsVisible(true);
+            flow.SetFourthButtonVisible(true);
+        }
+        if (itemList != null)
+            itemList.RemoveAll(true);
+        KeepConnection = false;
+        pageEntries.Clear();
+        page = 1;
+        Write(pageText, "");
+        for (int i = 0; i < rowsPerPage; i++)
+            ClearRow(i);
+        if (flow != null)
+        {
+            flow.RefreshCurrency();
+            flow.SetCurrencyLabelsVisible(true);
+        }
+        Caption(rewardTitleText, "rank_reward_title");
+        FillRewardTable();
+        NetManager net = NetManager.Instance;
+        if (net != null)
+        {
+            net.RequestRankRange(OnlineRanking, 1, (uint)rowsPerPage, true, OnRankPage);
+            net.RequestRoomList(RoomMode.Value2, OnRoomList);
+        }
+        SetWaiting(true);
+        if (hiddenObject != null)
+            hiddenObject.gameObject.SetActiveRecursively(false);
+    }
+
+    void ClearRow(int i)
+    {
+        foreach (SpriteText[] column in new[] { rankColumn, nameColumn, scoreColumn, recordColumn })
+            if (i < column.Length)
+                Write(column[i], "");
+    }
+
+    public void SetWaiting(bool waiting)
+    {
+        if (waitingIndicator != null)
+            waitingIndicator.SetActiveRecursively(waiting);
+    }
+
+
+    public void OnRankPage(RankRangeAns answer)
+    {
+        if (!gameObject.active)
+            return;
+        bool fresh = !pageCache.ContainsKey(page);
+        if (fresh)
+            pageCache[page] = answer;
+        if (answer.HasOwn && answer.Own != null)
+        {
+            Write(ownRankText, answer.Own.Rank.ToString());
+            Write(ownScoreText, answer.Own.Score.ToString());
+            ownEntryName = answer.Own.Name;
+        }
+        pageEntries.Clear();
+        pageEntries.AddRange(answer.Entries);
+        totalEntries = (int)Math.Min(answer.Count, (uint)maxEntries);
+        FillRankPage();
+        // A page shown again from the cache pays no reward a second time.
+        if (fresh && answer.HasSummary && answer.Summary != null)
+            ShowRankReward(answer.Summary.Value1, answer.Summary.Value2, answer.Summary.Value3);
+        Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.RequestRankList(OnlineRecords, answer.Entries, answer.HasOwn ? answer.Own : null, OnRecordList);
+    }
+
+    public void FillRankPage()
+    {
+        Write(pageText, RankTable.PageText(page, totalEntries, rowsPerPage));
+        int shown = Math.Min(pageEntries.Count, rowsPerPage);
+        for (int i = 0; i < shown; i++)
+        {
+            RankEntry entry = pageEntries[i];
+            if (i < nameColumn.Length)
+                RankEntryName.Show(nameColumn[i], entry.Name);
+            if (i < rankColumn.Length)
+                Write(rankColumn[i], entry.Rank.ToString());
+            if (i < scoreColumn.Length)
+                Write(scoreColumn[i], entry.Score.ToString());
+            if (i < recordColumn.Length)
+                Write(recordColumn[i], "");
+        }
+        for (int i = shown; i < rowsPerPage; i++)
+            ClearRow(i);
+    }
+
+    public void OnRecordList(RankListAns answer)
+    {
+        if (!gameObject.active)
+            return;
+        if (!recordCache.ContainsKey(page))
+            recordCache[page] = answer;
+        foreach (RankEntry entry in answer.Entries)
+        {
+            if (ownEntryName != null && entry.Name == ownEntryName)
+                Write(ownRecordText, RankEntryName.Record(entry));
+            int row = pageEntries.FindIndex(e => e.Name == entry.Name);
+            if (row >= 0 && row < recordColumn.Length)
+                Write(recordColumn[row], RankEntryName.Record(entry));
+        }
+        SetWaiting(false);
+    }
+
+    public void OnPrevPage()
+    {
+        if (page <= 1)
+            return;
+        page--;
+        ShowCached();
+    }
+
+    public void OnNextPage()
+    {
+        if (page >= RankTable.PageCount(totalEntries, rowsPerPage))
+            return;
+        page++;
+        if (pageCache.ContainsKey(page))
+        {
+            ShowCached();
+            return;
+        }
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.RequestRankRange(OnlineRanking, (uint)((page - 1) * rowsPerPage + 1), (uint)(page * rowsPerPage), false, OnRankPage);
+        SetWaiting(true);
+    }
+
+    // A page whose records have not come yet shows without them until they do.
+    void ShowCached()
+    {
+        RankRangeAns ranking;
+        RankListAns records;
+        if (pageCache.TryGetValue(page, out ranking))
+            OnRankPage(ranking);
+        if (recordCache.TryGetValue(page, out records))
+            OnRecordList(records);
+    }
+
+    public void OnRoomList(RoomListAns answer)
+    {
+        if (!gameObject.active)
+            return;
+        Write(statusText, answer.Field3 + GameState.GetText("room_players"));
+    }
+
+    public void ShowRankReward(uint rank, uint third, uint second)
+    {
+        RankTable.ShowReward(ref rewardPopupPrefab, RewardPopupPath, false, rank, third, second);
+    }
+
+    public void FillRewardTable()
+    {
+        RankTable.FillRewards(rewardRows, RewardAmounts, EnglishTiers, OtherTiers, (label, amount) => label.SetSecondCurrency(amount));
+    }
+
+    public void OnEnterRoom()
+    {
+        NetManager net = NetManager.Instance;
+        GameDataManager data = GameDataManager.Instance;
+        if (net != null)
+            net.LocalPlay = false;
+        data.BattleEntryFlag = true;
+        data.PlayMode = 2;
+        KeepConnection = true;
+        if (net != null)
+            net.SendEnterRoom(0, true, (RoomMode)data.PlayMode, (uint)RoomSettingC, (uint)RoomSettingA, RoomSettingB);
+    }
+
+    public void ShowRetryDialog()
+    {
+        Camera camera = KitUIManagerLink.FirstUICamera;
+        ModalDialogController dialog = UIRootController.ShowOverlay(camera == null ? null : camera.transform, 2.0f);
+        if (dialog == null)
+            return;
+        dialog.titleControl.Text = GameState.GetText("dlg_notice");
+        dialog.messageText.Text = GameState.GetText("lobby_ask_online");
+        dialog.firstButton.Text = GameState.GetText("btn_ok");
+        dialog.secondButton.Text = GameState.GetText("ui_input_cancel");
+        dialog.onFirstButton = OnRetryConfirmed;
+        dialog.SetModal(true);
+    }
+
+    public void OnRetryConfirmed(ModalDialogController dialog)
+    {
+        NetManager net = NetManager.Instance;
+        GameDataManager data = GameDataManager.Instance;
+        if (net != null && data != null)
+            net.SendEnterRoom(0, false, (RoomMode)data.PlayMode, (uint)RoomSettingC, (uint)RoomSettingA, RoomSettingB);
+    }
+
+    public void SetKeepConnection() { KeepConnection = true; }
+
+    // The panel's closing runs both steps.
+    void OnPanelClosing()
+    {
+        CloseScreen();
+        DisconnectUnlessKept();
+    }
+
+    public void CloseScreen()
+    {
+        GameFlowController flow = GameFlowController.Instance;
+        if (gameObject.active && flow != null)
+            flow.SetCurrencyLabelsVisible(false);
+    }
+
+    public void DisconnectUnlessKept()
+    {
+        if (KeepConnection)
+            return;
+        GameLog.Log("The ranking screen closes the server connection");
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.Disconnect();
+    }
+}

@@ -1,0 +1,334 @@
+using System;
+using System.Collections.Generic;
+using qirn.Game;
+using qirn.Shop;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// The tower's entrance: the period's tower ranking six entries a page with the player's own rank
+// and score, the time to the reset, the reward table and the tower keys held. Entering spends a
+// key and starts the tower stage; without a key it offers the key purchase, which the game server
+// pays from the second currency. Answers come through the callbacks handed to the network layer.
+public class TowerScreen : MonoBehaviour
+{
+    public const uint TowerRanking = 0;
+    public const string RewardPopupPath = "UI/RankRewardPopup";
+    public const string KeyDialogPath = "UI/BuyTowerKeyDialog";
+    public const int KeysBought = 5;
+    // The third-currency reward of each of the eight rank tiers.
+    public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2 };
+    static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "4th - 10th", "11th - 30th", "31st - 50th", "Top 10%", "Top 30%" };
+    static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "4 - 10", "11 - 30", "31 - 50", "10%", "30%" };
+    const string KeyPrefix = "x ";
+    const string OwnScoreSeparator = " / ";
+    const float NoticeSeconds = 2.0f;
+
+    public static GameObject rewardPopupPrefab;
+    public static GameObject keyDialogPrefab;
+
+    public SpriteText titleText;
+    public SpriteText resetTimeText;
+    public UIButton enterButton;
+    public SpriteText ownRankText;
+    public SpriteText captionText1;
+    public SpriteText captionText2;
+    public SpriteText captionText3;
+    public SpriteText captionText4;
+    public SpriteText keyCountText;
+    public SpriteText pageText;
+    public SpriteText captionText5;
+    public SpriteText captionText6;
+    public SpriteText[] rankColumn = new SpriteText[0];
+    public SpriteText[] nameColumn = new SpriteText[0];
+    public SpriteText[] scoreColumn = new SpriteText[0];
+    public SpriteText[] rawScoreColumn = new SpriteText[0];
+    public SpriteText rewardTitleText;
+    public SpriteText[] rewardRows = new SpriteText[0];
+    public GameObject waitingIndicator;
+    [NonSerialized]
+    public List<RankEntry> pageEntries = new List<RankEntry>();
+    [NonSerialized]
+    public Dictionary<int, RankRangeAns> pageCache = new Dictionary<int, RankRangeAns>();
+    [NonSerialized]
+    public int page = 1;
+    public int rowsPerPage = 6;
+    public int maxEntries = 102;
+    [NonSerialized]
+    public int totalEntries;
+    [NonSerialized]
+    public bool entering;
+
+    static void Write(SpriteText text, string value)
+    {
+        if (text != null)
+            text.Text = value;
+    }
+
+    static void Caption(SpriteText text, string key) { Write(text, GameState.GetText(key)); }
+
+    public void ResetWaiting() { SetWaiting(false); }
+
+    void Start()
+    {
+        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+        {
+            flow.SetMenuButtonsVisible(true);
+            flow.SetFourthButtonVisible(true);
+        }
+        if (enterButton != null)
+            enterButton.Text = GameState.GetText("tower_enter");
+        Caption(captionText1, "info_tower");
+        Caption(captionText2, "rank_label");
+        Caption(captionText3, "rank_name");
+        Caption(captionText4, "rank_floor");
+        Caption(titleText, "tower_title");
+        Caption(captionText5, "tower_keys");
+        Caption(captionText6, "rank_week");
+        Write(ownRankText, GameState.GetText("rank_my_rank") + " -");
+        Write(resetTimeText, RankTable.ResetTime(0));
+        ShowKeyCount();
+        pageEntries.Clear();
+        page = 1;
+        Write(pageText, "");
+        for (int i = 0; i < rowsPerPage; i++)
+            ClearRow(i);
+        if (flow != null)
+        {
+            flow.RefreshCurrency();
+            flow.SetCurrencyLabelsVisible(true);
+        }
+        Caption(rewardTitleText, "tower_reward");
+        FillRewardTable();
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.RequestRankRange(TowerRanking, 1, (uint)rowsPerPage, true, OnRankPage);
+        SetWaiting(true);
+    }
+
+    void ClearRow(int i)
+    {
+        foreach (SpriteText[] column in new[] { rankColumn, nameColumn, scoreColumn, rawScoreColumn })
+            if (i < column.Length)
+                Write(column[i], "");
+    }
+
+    public void SetWaiting(bool waiting)
+    {
+        if (waitingIndicator != null)
+            waitingIndicator.SetActiveRecursively(waiting);
+    }
+
+    public void ShowKeyCount()
+    {
+        Write(keyCountText, KeyPrefix + GameState.GetTowerKeys());
+    }
+
+    // A floor score packs the floor in its thousands.
+    static uint Floors(ulong score) { return (uint)(score / 1000); }
+
+    public void OnRankPage(RankRangeAns answer)
+    {
+        if (!gameObject.active)
+            return;
+        bool fresh = !pageCache.ContainsKey(page);
+        if (fresh)
+            pageCache[page] = answer;
+        if (answer.HasOwn && answer.Own != null)
+        {
+            uint floors = Floors(answer.Own.Score);
+            Write(ownRankText, GameState.GetText("rank_my_rank") + " " + answer.Own.Rank + OwnScoreSeparator + floors);
+            if (answer.Own.Rank > 0)
+                GameState.UpdateTowerRecords(floors, (uint)(answer.Own.Score & uint.MaxValue));
+        }
+        pageEntries.Clear();
+        pageEntries.AddRange(answer.Entries);
+        totalEntries = (int)Math.Min(answer.Count, (uint)maxEntries);
+        FillRankPage();
+        // A page shown again from the cache pays no reward a second time.
+        if (fresh && answer.HasSummary && answer.Summary != null)
+        {
+            ShowRankReward(answer.Summary.Value1, answer.Summary.Value2, answer.Summary.Value3);
+            GameState.ClearTowerRecord();
+        }
+        GameState.SaveGame();
+        Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
+        SetWaiting(false);
+    }
+
+    public void FillRankPage()
+    {
+        Write(pageText, RankTable.PageText(page, totalEntries, rowsPerPage));
+        int shown = Math.Min(pageEntries.Count, rowsPerPage);
+        for (int i = 0; i < shown; i++)
+        {
+            RankEntry entry = pageEntries[i];
+            if (i < nameColumn.Length)
+                RankEntryName.Show(nameColumn[i], entry.Name);
+            if (i < rankColumn.Length)
+                Write(rankColumn[i], entry.Rank.ToString());
+            if (i < scoreColumn.Length)
+                Write(scoreColumn[i], Floors(entry.Score).ToString());
+            if (i < rawScoreColumn.Length)
+                Write(rawScoreColumn[i], entry.Score.ToString());
+        }
+        for (int i = shown; i < rowsPerPage; i++)
+            ClearRow(i);
+    }
+
+    public void OnPrevPage()
+    {
+        RankRangeAns cached;
+        if (page <= 1)
+            return;
+        page--;
+        if (pageCache.TryGetValue(page, out cached))
+            OnRankPage(cached);
+    }
+
+    public void OnNextPage()
+    {
+        if (page >= RankTable.PageCount(totalEntries, rowsPerPage))
+            return;
+        page++;
+        RankRangeAns cached;
+        if (pageCache.TryGetValue(page, out cached))
+        {
+            OnRankPage(cached);
+            return;
+        }
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.RequestRankRange(TowerRanking, (uint)((page - 1) * rowsPerPage + 1), (uint)(page * rowsPerPage), false, OnRankPage);
+        SetWaiting(true);
+    }
+
+    public void FillRewardTable()
+    {
+        RankTable.FillRewards(rewardRows, RewardAmounts, EnglishTiers, OtherTiers, (label, amount) => label.SetThirdCurrency(amount));
+    }
+
+    public void ShowRankReward(uint rank, uint third, uint second)
+    {
+        RankTable.ShowReward(ref rewardPopupPrefab, RewardPopupPath, true, rank, third, second);
+    }
+
+    public void OnEnter()
+    {
+        uint keys = GameState.GetTowerKeys();
+        if (keys == 0)
+        {
+            OpenKeyDialog();
+            return;
+        }
+        GameState.SetTowerKeys(keys - 1);
+        GameState.SaveGame();
+        entering = true;
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.LocalPlay = true;
+        GameDataManager data = GameDataManager.Instance;
+        data.BattleEntryFlag = false;
+        data.PlayMode = 1;
+        StatInfo stats = GameState.GetStatBlock();
+        stats.TowerEntryCount = stats.TowerEntryCount + 1;
+        GameState.MarkDirty();
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+            flow.EnterStage(false);
+    }
+
+    void OpenKeyDialog()
+    {
+        if (keyDialogPrefab == null)
+            keyDialogPrefab = Resources.Load(KeyDialogPath, typeof(GameObject)) as GameObject;
+        var copy = keyDialogPrefab == null ? null : Object.Instantiate(keyDialogPrefab) as GameObject;
+        var dialog = copy == null ? null : copy.GetComponent(typeof(BuyTowerKeyDialog)) as BuyTowerKeyDialog;
+        if (dialog == null)
+        {
+            GameLog.LogError("The tower key dialog cannot be made from " + KeyDialogPath);
+            return;
+        }
+        copy.transform.parent = transform;
+        copy.transform.localPosition = new Vector3(0, 0, -1);
+        copy.transform.localRotation = Quaternion.identity;
+        dialog.OnConfirm = shown => OnBuyKey();
+        dialog.SetShown(true);
+    }
+
+    public void OnBuyKey()
+    {
+        uint price = (uint)GameDataManager.TowerKeyPrice;
+        if (GameState.GetSecondCurrency() < price)
+        {
+            ShopScreen.ShowNotEnoughCurrency(1);
+            return;
+        }
+        ServerSession session = ServerSession.Instance;
+        if (session == null || !session.RequestBuyTowerKey(price, OnBuyKeyAnswer))
+        {
+            ShopScreen.ShowConnectionNotice();
+            return;
+        }
+        UIPrefabFactory.Instance.CreatePanel(true);
+    }
+
+    public void OnBuyKeyAnswer(BuyTowerKeyAns answer)
+    {
+        UIPrefabFactory.Instance.CreatePanel(false);
+        if (answer.Result != BuyTowerKeyResult.Value1)
+        {
+            ShowBuyKeyError(answer.Result);
+            return;
+        }
+        GameState.SetSecondCurrency(GameState.GetSecondCurrency() - (uint)GameDataManager.TowerKeyPrice);
+        GameState.SetTowerKeys(KeysBought);
+        GameState.SaveGame();
+        ShowKeyCount();
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+            flow.RefreshCurrency();
+        TimedNotice notice = TimedNotice.Instance;
+        if (notice != null)
+            notice.Show(string.Format(GameState.GetText("ui_notice_received"), GameState.GetText("tower_keys")), NoticeSeconds);
+    }
+
+    public void ShowBuyKeyError(BuyTowerKeyResult result)
+    {
+        ModalDialogController dialog = UIRootController.ShowOverlay(null, 2.0f);
+        if (dialog == null)
+            return;
+        dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
+        dialog.firstButton.Text = GameState.GetText("btn_ok");
+        dialog.titleControl.Text = GameState.GetText("dlg_notice");
+        dialog.messageText.Text = GameState.GetEnumText(result);
+        dialog.SetModal(true);
+    }
+
+    // The panel's closing runs both steps.
+    void OnPanelClosing()
+    {
+        CloseScreen();
+        DisconnectUnlessEntering();
+    }
+
+    public void CloseScreen()
+    {
+        GameFlowController flow = GameFlowController.Instance;
+        if (!gameObject.active || flow == null)
+            return;
+        flow.SetCurrencyLabelsVisible(false);
+        flow.SetFourthButtonVisible(false);
+    }
+
+    public void DisconnectUnlessEntering()
+    {
+        if (entering)
+            return;
+        GameLog.Log("The tower screen closes the server connection");
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.Disconnect();
+    }
+}

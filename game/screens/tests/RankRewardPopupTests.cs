@@ -1,0 +1,72 @@
+using NUnit.Framework;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.Screens.RootTests
+{
+    // The reward popup pays one currency when shown, saves, and closes on a tap on itself only,
+    // leaving the confirmation of its kind.
+    [TestFixture]
+    public class RankRewardPopupTests : RootFixture
+    {
+        RankRewardPopup m_Popup;
+
+        [SetUp]
+        public void MakeThePopup()
+        {
+            GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
+            GameState.SelectCharacter(1);
+            GameState.SetSecondCurrency(10);
+            GameState.SetThirdCurrency(10);
+            var popup = Keep(new GameObject("Reward"));
+            m_Popup = (RankRewardPopup)popup.AddComponent(typeof(RankRewardPopup));
+            m_Popup.rankText = MakeText("Rank", popup.transform);
+            var label = Keep(new GameObject("Price"));
+            label.transform.parent = popup.transform;
+            m_Popup.rewardLabel = (PriceLabel)label.AddComponent(typeof(PriceLabel));
+            m_Popup.rewardLabel.amountText = MakeText("Amount", label.transform);
+            m_Popup.rewardLabel.icon = MakeButton(PriceLabel.IconName, Vector3.zero);
+            m_Popup.rewardLabel.icon.transform.parent = label.transform;
+            m_Popup.rewardLabel.SetPlainText("prefab");
+        }
+
+        [TearDown]
+        public void LetTheCharacterGo()
+        {
+            GameState.DeleteCharacter(1);
+        }
+
+        [TestCase(false, 3u, 0u, 40u, 10u, 50u, 1, "40", TestName = "a second-currency reward")]
+        [TestCase(true, 1u, 100u, 50u, 110u, 10u, 2, "100", TestName = "a third-currency reward is the only one paid")]
+        [TestCase(false, 12u, 0u, 0u, 10u, 10u, PriceLabel.PlainKind, "prefab", TestName = "no reward pays nothing and keeps the label")]
+        public void ShowingPaysOneCurrencyAndSaves(bool tower, uint rank, uint third, uint second, uint thirdAfter, uint secondAfter,
+                                                   int kind, string shown)
+        {
+            m_Popup.Show(tower, rank, third, second);
+            Assert.AreEqual(new[] { thirdAfter, secondAfter }, new[] { GameState.GetThirdCurrency(), GameState.GetSecondCurrency() });
+            Assert.AreEqual(kind, m_Popup.rewardLabel.GetKind());
+            Assert.AreEqual(shown, m_Popup.rewardLabel.amountText.Text);
+            Assert.IsFalse(GameState.IsDirty(), "saved");
+            Assert.IsTrue(m_Popup.gameObject.active);
+            Assert.AreEqual(new Vector3(0, 0, 2), m_Popup.transform.localPosition);
+            StringAssert.EndsWith(" " + rank, m_Popup.rankText.Text);
+        }
+
+        [TestCase(false, "rank_reward_title")]
+        [TestCase(true, "tower_reward")]
+        public void OnlyATapOnThePopupClosesItIntoItsConfirmation(bool tower, string key)
+        {
+            m_Popup.Show(tower, 3, 0, 40);
+            m_Popup.OnObjectTapped(m_Dialog.transform);
+            Assert.IsTrue(m_Popup != null && m_Popup.gameObject.active, "another object leaves it open");
+            m_Popup.OnObjectTapped(m_Popup.transform);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(m_Popup == null, "gone");
+            ModalDialogController dialog = UnityObjects.FindShown();
+            Keep(dialog.gameObject);
+            Assert.AreEqual(GameState.GetText(key), dialog.messageText.Text);
+            Assert.AreEqual(ModalDialogController.FirstButtonFlag, dialog.buttonFlags);
+        }
+    }
+}

@@ -1,0 +1,171 @@
+using System.Linq;
+using NUnit.Framework;
+using qirn.Game;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+using Ziruz.Testing;
+using Morvask.Screens.RoomPlayers;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.Screens.RootTests
+{
+    // The room screen over a room session the test fills, two seats a team; the local character
+    // is actor 1 through a stand-in of the network's character seam.
+    [TestFixture]
+    public class RoomScreenTests : RootFixture
+    {
+        RoomScreen m_Room;
+        NetManager m_Net;
+        readonly LocalSeam m_Seam = new LocalSeam();
+
+        [SetUp]
+        public void MakeTheScreen()
+        {
+            GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
+            GameState.SelectCharacter(1);
+            GameDataManager.Instance.PlayMode = 2;
+            m_Seam.Id = 1;
+            m_Seam.Sides.Clear();
+            NetScene.Characters = m_Seam;
+            m_Net = (NetManager)Keep(new GameObject("Network")).AddComponent(typeof(NetManager));
+            m_Net.Room.RoomNumber = 7;
+            m_Net.Room.HostPlayerId = 1;
+            var root = Keep(new GameObject("Room"));
+            root.active = false;
+            m_Room = (RoomScreen)root.AddComponent(typeof(RoomScreen));
+            m_Room.firstTeamSeats = new[] { Seat("First 0", root.transform), Seat("First 1", root.transform) };
+            m_Room.secondTeamSeats = new[] { Seat("Second 0", root.transform), Seat("Second 1", root.transform) };
+            m_Room.startButton = MakeButton("Start", Vector3.zero);
+            m_Room.statusLabel = MakeText("Status", root.transform);
+            m_Room.hostMarker = Keep(new GameObject("Host Marker")).transform;
+        }
+
+        [TearDown]
+        public void LeaveTheRoom()
+        {
+            NetScene.Characters = null;
+            m_Net.Room.ClearRoom();
+            GameState.DeleteCharacter(1);
+        }
+
+        RoomScreen.PlayerSlot Seat(string name, Transform parent)
+        {
+            var mark = Keep(new GameObject(name + " Ready"));
+            mark.transform.parent = parent;
+            return new RoomScreen.PlayerSlot
+            {
+                nameLabel = MakeText(name + " Name", parent), numberLabel = MakeText(name + " Number", parent),
+                recordLabel = MakeText(name + " Record", parent), readyMark = mark.transform,
+            };
+        }
+
+        PlayerInfo Join(uint id, bool firstTeam, bool ready = false)
+        {
+            var player = new PlayerInfo { User = new UserInfo { Name = "P" + id, Field4 = 20 + id }, Actor = new ActorInfo { Field3 = id },
+                                          TeamFlag = firstTeam, Ready = ready };
+            m_Net.Room.Players.Add(player);
+            m_Net.Room.ResultEntries.Add(new ResultEntry { EntryId = id, ValueA = id });
+            return player;
+        }
+
+        static string[] Names(RoomScreen.PlayerSlot[] seats)
+        {
+            return seats.Select(s => s.player == null ? "-" : s.nameLabel.Text).ToArray();
+        }
+
+        [Test]
+        public void PlayersTakeTheirTeamsSeatsInListOrderAndATeamFullerThanItsSeatsShowsWhatFits()
+        {
+            Join(1, true);
+            Join(2, false);
+            Join(3, true);
+            Join(4, true);
+            m_Room.RefreshSlots();
+            CollectionAssert.AreEqual(new[] { "P1", "P3" }, Names(m_Room.firstTeamSeats));
+            CollectionAssert.AreEqual(new[] { "P2", "-" }, Names(m_Room.secondTeamSeats));
+            Assert.IsFalse(m_Room.secondTeamSeats[1].nameLabel.gameObject.active, "an empty seat shows no labels");
+            Assert.AreEqual("Lv. 21", m_Room.firstTeamSeats[0].numberLabel.Text);
+            Assert.AreEqual("P1", m_Seam.Name, "the local character takes its room name");
+            Assert.AreEqual(2, m_Seam.Sides[1], "and its team's side");
+            Assert.AreEqual(m_Room.firstTeamSeats[0].nameLabel.transform.position + new Vector3(-126, 8, 0), m_Room.hostMarker.transform.position);
+            Assert.IsTrue(m_Room.firstTeamSeats[0].readyMark.gameObject.active, "the host counts as ready");
+            Assert.IsFalse(m_Room.secondTeamSeats[0].readyMark.gameObject.active);
+        }
+
+        [TestCase(1u, "1 " + "label_score", TestName = "one result has no plural")]
+        [TestCase(2u, "2 " + "label_score" + "s", TestName = "two results are plural in English")]
+        public void TheTeamBattleShowsEachPlayersResultCount(uint count, string shown)
+        {
+            Join(1, true);
+            m_Net.Room.ResultEntries[0].ValueA = count;
+            m_Room.RefreshSlots();
+            Assert.AreEqual(shown.Replace("label_score", GameState.GetText("label_score")), m_Room.firstTeamSeats[0].recordLabel.Text);
+        }
+
+        [Test]
+        public void OnlyTheLocalPlayersReadyNoticeUpdatesTheStartButtonWhichNeedsBothTeams()
+        {
+            Join(1, true);
+            Join(2, true);
+            m_Room.RefreshSlots();
+            m_Room.OnReadyChanged(1, true);
+            Assert.AreEqual(3, m_Room.startButton.CurrentState, "one team empty: disabled for the host too");
+            Join(3, false);
+            m_Room.RefreshSlots();
+            m_Room.OnReadyChanged(3, true);
+            Assert.AreEqual(3, m_Room.startButton.CurrentState, "another player's notice leaves the button");
+            Assert.IsTrue(m_Room.secondTeamSeats[0].readyMark.gameObject.active);
+            m_Room.OnReadyChanged(1, true);
+            Assert.AreEqual(0, m_Room.startButton.CurrentState);
+            m_Room.OnReadyChanged(99, true);
+            m_Net.Room.RemovePlayer(3);
+            m_Room.OnPlayersChanged();
+            Assert.AreEqual(3, m_Room.startButton.CurrentState, "a departure that empties a team disables the start");
+        }
+
+        [Test]
+        public void ATeamChangeMovesThePlayerToTheOtherTeamsNextSeat()
+        {
+            Join(1, true);
+            Join(2, false);
+            Join(3, true);
+            m_Room.RefreshSlots();
+            m_Room.OnTeamChanged(1, false);
+            CollectionAssert.AreEqual(new[] { "P3", "-" }, Names(m_Room.firstTeamSeats));
+            CollectionAssert.AreEqual(new[] { "P1", "P2" }, Names(m_Room.secondTeamSeats), "the seats refill in list order");
+            Assert.AreEqual(0, m_Room.startButton.CurrentState, "both teams still have players");
+            Assert.AreEqual(3, m_Seam.Sides[1]);
+            m_Room.OnTeamChanged(42, true);
+        }
+
+        [Test]
+        public void ACountdownCountsFiveToOneHidesTheBackButtonAndRestartsOnAnotherNotice()
+        {
+            Join(1, true);
+            Join(2, false);
+            Keep(new GameObject("Language")).AddComponent(typeof(LanguageManager));
+            m_Room.gameObject.active = true;
+            m_Room.RefreshSlots();
+            m_Room.OnCountdownStarted();
+            Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 5), m_Room.statusLabel.Text);
+            Assert.AreEqual(3, m_Room.startButton.CurrentState);
+            PlayerProbe.RunFrames(50, 0.05f);
+            Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 3), m_Room.statusLabel.Text);
+            m_Room.OnCountdownStarted();
+            Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 5), m_Room.statusLabel.Text, "from the start again");
+            PlayerProbe.RunFrames(150, 0.05f);
+            Assert.AreEqual("", m_Room.statusLabel.Text);
+            Assert.AreEqual(0, m_Room.startButton.CurrentState, "the host's button comes back after the countdown");
+        }
+
+        [Test]
+        public void AFailedStartShowsItsMessageAndCountsNothing()
+        {
+            Join(1, true);
+            m_Room.gameObject.active = true;
+            Assert.IsFalse(m_Room.OnGameStart(false));
+            Assert.AreEqual(GameState.GetText("popup_one_label"), m_Room.statusLabel.Text);
+            Assert.AreEqual(0, GameState.GetStatBlock().RoomGameStartCount);
+        }
+    }
+}

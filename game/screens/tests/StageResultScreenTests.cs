@@ -1,0 +1,188 @@
+using System.Linq;
+using NUnit.Framework;
+using qirn.Game;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.Screens.RootTests
+{
+    // The stage result as an offline stage's end activates it: what it shows and what it commits to
+    // the save, from a local player whose run record the test fills.
+    [TestFixture]
+    public class StageResultScreenTests : RootFixture
+    {
+        const uint Potion = 900020, Unknown = 123456789;
+        StageResultScreen m_Result;
+        PlayerCharacterController m_Player;
+
+        [SetUp]
+        public void MakeTheScreen()
+        {
+            GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
+            GameState.SelectCharacter(1);
+            GameState.SetCurrency(100);
+            GameState.SetUnlockedStage(4);
+            GameState.SetSaveFlag(false);
+            var character = Keep(new GameObject("Local Player"));
+            character.active = false;
+            m_Player = (PlayerCharacterController)character.AddComponent(typeof(PlayerCharacterController));
+            m_Player.maxHp = 100;
+            CharacterRegistry.Instance.LocalCharacter = character.transform;
+
+            StageResultScreen.slotPrefab = MakeButton("Slot", new Vector3(5000, 0, 0)).gameObject;
+            var screen = Keep(new GameObject("Stage Result"));
+            screen.layer = UIKitPlayer.kUILayer;
+            screen.active = false;
+            m_Result = (StageResultScreen)screen.AddComponent(typeof(StageResultScreen));
+            m_Result.titleText = MakeText("Title", screen.transform);
+            m_Result.subtitleText = MakeText("Subtitle", screen.transform);
+            m_Result.timeText = MakeText("Time", screen.transform);
+            m_Result.goldText = MakeText("Gold", screen.transform);
+            m_Result.levelUpText = MakeText("Level Up", screen.transform);
+            m_Result.continueButton = MakeButton("Continue", Vector3.zero);
+            m_Result.continueButton.transform.parent = screen.transform;
+            var stars = Keep(new GameObject("Stars"));
+            stars.transform.parent = screen.transform;
+            ((Renderer)stars.AddComponent("MeshRenderer")).sharedMaterial = UIKitPlayer.Atlas;
+            m_Result.starSprite = stars.transform;
+            m_Result.itemSlotParent = screen.transform;
+            screen.active = true;
+            Assert.IsFalse(screen.active, "the screen waits hidden for the stage's end");
+        }
+
+        [TearDown]
+        public void LetTheCharacterGo()
+        {
+            CharacterRegistry.Instance.LocalCharacter = null;
+            GameState.DeleteCharacter(1);
+        }
+
+        [Test]
+        public void GainedItemsGetASlotEachInARowWithTheirCount()
+        {
+            Finish(0, 4, true, 0, 0, Potion, 900021);
+            var slots = m_Result.itemSlotParent.GetComponentsInChildren(typeof(UIButton), true).Cast<UIButton>()
+                                .Where(b => b.gameObject.name.StartsWith("Slot")).ToArray();
+            Assert.AreEqual(2, slots.Length);
+            Assert.AreEqual(new Vector3(50, 0, -0.15f), slots[1].transform.localPosition, "a slot's width and 10 apart");
+            StringAssert.Contains(GameState.GetText("item_900020"), slots[0].Text);
+            foreach (UIButton slot in slots)
+                Keep(slot.gameObject);
+        }
+
+        void Finish(int mode, int stage, bool victory, int damage, int gold, params uint[] loot)
+        {
+            GameDataManager.Instance.PlayMode = mode;
+            GameDataManager.Instance.StageNumber = stage;
+            m_Player.runRecord.damageTaken = damage;
+            m_Player.runRecord.currencyGained = gold;
+            m_Player.runRecord.elapsed = 75.5f;
+            foreach (uint type in loot)
+                m_Player.runRecord.loot.Add(new ItemInfo { ItemType = type, Count = 2 });
+            m_Result.IsVictory = victory;
+            m_Result.gameObject.SetActiveRecursively(true);
+        }
+
+        static RXSaveData_v1.PerStageInfo Record(int stage)
+        {
+            return GameState.GetCurrentCharacter().Stages.FirstOrDefault(s => s.StageId == (uint)stage);
+        }
+
+        int ShownStars()
+        {
+            float offset = m_Result.starSprite.renderer.material.mainTextureOffset.x;
+            return 3 - (int)System.Math.Round(offset / StageResultScreen.StarFrame);
+        }
+
+        [TestCase(0, 3, TestName = "no damage earns three stars")]
+        [TestCase(199, 3, TestName = "just under twice the health earns three")]
+        [TestCase(200, 2, TestName = "twice the health earns two")]
+        [TestCase(319, 2, TestName = "just under 3.2 times earns two")]
+        [TestCase(320, 1, TestName = "3.2 times the health earns one")]
+        public void AWonStageIsRatedByTheDamageTakenAgainstTheHealth(int damage, int stars)
+        {
+            Finish(0, 4, true, damage, 0);
+            Assert.AreEqual(stars, ShownStars(), "the strip's frame");
+            Assert.AreEqual((Kind151)stars, Record(4).BestGrade);
+        }
+
+        [Test]
+        public void AWonHighestStageShowsItsTimeAndGoldTakesTheItemsOpensTheNextStageAndSaves()
+        {
+            Finish(0, 4, true, 50, 7, Potion);
+            Assert.AreEqual("1:15", m_Result.timeText.Text);
+            Assert.AreEqual("7", m_Result.goldText.Text, "no bonus outside play mode 3");
+            Assert.AreEqual(100, GameState.GetCurrency(), "the gold was counted during the stage");
+            Assert.AreEqual(2, GameState.FindItem(Potion).Count, "the gained items went into the inventory");
+            Assert.IsTrue(GameState.GetItemNotice());
+            Assert.AreEqual(5, GameState.GetUnlockedStage());
+            Assert.IsFalse(GameState.IsDirty(), "saved");
+            Assert.IsTrue(GameDataManager.Instance.PlaySuspended, "the player's input stops under the screen");
+            StringAssert.Contains("4", m_Result.titleText.Text);
+        }
+
+        [Test]
+        public void ALostStageOpensNothingAndKeepsItsBestRating()
+        {
+            GameState.GetStageEntry(4).BestGrade = (Kind151)2;
+            Finish(0, 4, false, 0, 0);
+            Assert.AreEqual(0, ShownStars(), "the strip's empty frame");
+            Assert.AreEqual((Kind151)2, Record(4).BestGrade, "the best rating is not lowered");
+            Assert.AreEqual(4, GameState.GetUnlockedStage(), "a defeat unlocks no stage");
+        }
+
+        [Test]
+        public void AnEarlierStageOpensNothingMore()
+        {
+            Finish(0, 2, true, 0, 0);
+            Assert.AreEqual(4, GameState.GetUnlockedStage());
+            Assert.AreEqual((Kind151)3, Record(2).BestGrade);
+        }
+
+        [TestCase(7, 1u, 14, 900020u, TestName = "7 gold pays 1, stage 14 gives the first reward")]
+        [TestCase(0, 0u, 15, 900021u, TestName = "0 gold pays 0, stage 15 gives the second")]
+        [TestCase(13, 3u, 30, 900022u, TestName = "13 gold pays 3, stage 30 gives the third")]
+        public void PlayModeThreePaysAFifthMoreGoldAndARewardItemAndKeepsItsOwnRating(int gold, uint bonus, int stage, uint reward)
+        {
+            GameState.SetUnlockedStage((uint)stage);
+            Finish(3, stage, true, 0, gold);
+            Assert.AreEqual(100 + bonus, GameState.GetCurrency());
+            Assert.AreEqual(gold + " + " + bonus, m_Result.goldText.Text);
+            Assert.AreEqual(1, GameState.FindItem(reward).Count);
+            Assert.AreEqual((Kind151)3, Record(stage).BestGradeMode3);
+            Assert.AreEqual((Kind151)0, Record(stage).BestGrade, "the normal rating is left alone");
+        }
+
+        [Test]
+        public void AnItemWithoutADefinitionEndsThePassBeforeTheRatingAndTheSave()
+        {
+            GameState.SaveGame();
+            Finish(0, 4, true, 0, 0, Unknown, Potion);
+            Assert.IsNull(GameState.FindItem(Potion), "the items after it are not taken");
+            Assert.AreEqual(4, GameState.GetUnlockedStage());
+            Assert.IsNull(Record(4), "no rating");
+            CollectionAssert.IsNotEmpty(UIKitPlayer.TakeErrors(), "the missing definition is logged");
+        }
+
+        [Test]
+        public void ClearTimesDropTheFraction()
+        {
+            Assert.AreEqual("59:59", StageResultScreen.ClearTime(3599.9f));
+            Assert.AreEqual("0:00", StageResultScreen.ClearTime(0.4f));
+        }
+
+        [Test]
+        public void StageTwoAsksForAReviewOnceBeforeContinuing()
+        {
+            Finish(0, 2, true, 0, 0);
+            m_Result.OnContinueButton();
+            ModalDialogController question = UnityObjects.FindShown();
+            Keep(question.gameObject);
+            Assert.AreEqual(GameState.GetText("unused_review"), question.messageText.Text);
+            Assert.IsTrue(m_Result.reviewPromptShown);
+            question.OnSecondButton();
+            Assert.IsFalse(GameState.GetSaveFlag(), "cancelling changes nothing in the save");
+        }
+    }
+}
