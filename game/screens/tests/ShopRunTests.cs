@@ -107,6 +107,20 @@ namespace Morvask.ShopRun.Tests
         }
 
         [Test]
+        public void EveryItemOfTheTableHasItsIcon()
+        {
+            foreach (TolvarItemDef.ItemType type in Enum.GetValues(typeof(TolvarItemDef.ItemType)))
+            {
+                TolvarItemDef.ItemData definition = ItemDataTable.GetItemData(type);
+                if (definition == null)
+                    continue;
+                GameObject icon = ShopScreen.CreateItemIcon(definition, 1.0f);
+                Assert.IsNotNull(icon, ShopScreen.ItemIconPath(definition));
+                Object.Destroy(icon);
+            }
+        }
+
+        [Test]
         public void ABladeBoughtForGoldIsWornFromTheBag()
         {
             Assert.IsFalse(Shop.shopMode, "the menu's shop button opens the bag");
