@@ -166,6 +166,13 @@ namespace Morvask.ShopRun.Tests
             GameFlowController.Instance.SwitchPanel(HomeScreen.PanelC, true);
             RunUntil(() => Shop != null && Shop.inventorySlots.Count == entries, "the shop opens again with every entry");
             Assert.AreSame(blade, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+
+            // The worn blade's icon in its equipment slot leads to its bag slot.
+            Assert.IsNull(Shop.selectedSlot);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            Tap(Shop.equipSlots[0].Find("EquipIcon"));
+            RunUntil(() => Shop.selectedSlot != null, "the icon selects a slot");
+            Assert.AreSame(blade, Shop.selectedSlot.Payload);
         }
 
     }
