@@ -326,6 +326,9 @@ public partial class ShopScreen : IFeeShop
         GameObject slot = FindSlotObject(entry);
         if (slot != null)
         {
+            // An entry used up elsewhere (enchanting, composing) leaves no selection behind it.
+            if (selectedSlot != null && selectedSlot.gameObject == slot)
+                selectedSlot = null;
             inventorySlots.Remove(slot);
             Destroy(slot);
         }

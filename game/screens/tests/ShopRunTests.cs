@@ -15,13 +15,14 @@ using Object = VarurIzorov.Object;
 namespace Morvask.ShopRun.Tests
 {
     // The demo's game with the shop's packed panel: a player opens it from the menu, buys a weapon
-    // for gold on its goods side, wears it from the bag, and the bag shows the same entries to the
-    // next visit; its goods side is drawn as kept. The player starts the game server itself.
+    // for gold on its goods side, wears it from the bag, finds the same entries on the next visit,
+    // enchants the weapon and composes stones against the game server the player starts itself;
+    // both sides are drawn as kept.
     [TestFixture]
     public class ShopRunTests
     {
         const float kFrame = 0.05f;
-        const uint TrainingBlade = 101010;
+        const uint TrainingBlade = 101010, Stone = 900020, FineStone = 900021;
         string home;
 
         [TestFixtureSetUp]
@@ -45,7 +46,8 @@ namespace Morvask.ShopRun.Tests
             GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
             GameState.SelectCharacter(1);
             GameState.SetLevel(2);
-            GameState.SetCurrency(500);
+            GameState.SetCurrency(700);
+            GameState.AddItem(new ItemInfo { ItemType = Stone, Count = 4 }, false);
             GameFlowController.Instance.SwitchPanel(HomeScreen.PanelC, true);
             RunUntil(() => Shop != null && Shop.productListAnswer != null, "the shop opens and has the server's list");
         }
@@ -121,7 +123,7 @@ namespace Morvask.ShopRun.Tests
         }
 
         [Test]
-        public void ABladeBoughtForGoldIsWornFromTheBag()
+        public void ABladeBoughtForGoldIsWornAndEnchantedAndStonesAreComposed()
         {
             Assert.IsFalse(Shop.shopMode, "the menu's shop button opens the bag");
             Assert.That(Shop.inventoryList.Count, Is.GreaterThan(0), "the starter kit lies in the bag");
@@ -142,7 +144,7 @@ namespace Morvask.ShopRun.Tests
             Assert.IsNotNull(question, "the buy question");
             Tap(question.firstButton);
             RunUntil(() => GameState.FindItem(TrainingBlade) != null, "the blade is bought");
-            Assert.AreEqual(200u, GameState.GetCurrency(), "paid on the device");
+            Assert.AreEqual(400u, GameState.GetCurrency(), "paid on the device");
 
             Tap(Shop.inventoryTab);
             Assert.IsFalse(Shop.shopMode);
@@ -167,7 +169,41 @@ namespace Morvask.ShopRun.Tests
             RunUntil(() => Shop != null && Shop.inventorySlots.Count == entries, "the shop opens again with every entry");
             Assert.AreSame(blade, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
 
-            // The worn blade's icon in its equipment slot leads to its bag slot.
+            // Enchanting the blade a level: a stone and 109 gold (100 + 1 x 60 / 100 x 4 x 4) on the
+            // server's roll, which the first step always passes.
+            Tap(Shop.equipSlots[0].Find("EquipIcon"));
+            RunUntil(() => Shop.selectedSlot != null && !UIManager.Instance.InputSuspended, "the icon selects the blade's slot");
+            Assert.AreSame(blade, Shop.selectedSlot.Payload);
+            Tap(Shop.enchantButton);
+            RunUntil(() => Shop.enchantScreen != null && Shop.enchantScreen.gameObject.active, "the enchant screen opens");
+            ItemEnchantScreen screen = Shop.enchantScreen;
+            Tap(screen.payFirstButton);
+            RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
+            Assert.AreEqual(new uint[] { 1, 32, 36 }, new[] { blade.Field7, blade.Field9, blade.Field11 });
+            Assert.AreEqual(291u, GameState.GetCurrency());
+            Assert.AreEqual(3u, GameState.FindItem(Stone).Count);
+            Tap(screen.resultOkButton);
+            Assert.IsTrue(screen.inputGroup.gameObject.active, "the next level is offered");
+            screen.Close();
+
+            // Composing three stones into a fine one for 100 gold: the server's roll decides what comes out.
+            ItemInfo stones = GameState.FindItem(Stone);
+            GameObject stoneSlot = Shop.FindSlotObject(stones);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            Shop.inventoryList.GlideTo((IUIListObject)stoneSlot.transform.parent.GetComponent(typeof(UIListEntryGroup)), 0.0f);
+            RunUntil(() => stoneSlot.active && !UIManager.Instance.InputSuspended, "the stones' slot shows");
+            Tap(stoneSlot.transform);
+            Assert.AreSame(stones, Shop.selectedSlot.Payload);
+            Tap(Shop.enchantButton);
+            RunUntil(() => screen.gameObject.active && screen.composeMode, "the compose screen opens");
+            Tap(screen.payFirstButton);
+            RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
+            Assert.AreEqual(191u, GameState.GetCurrency());
+            Assert.IsNull(GameState.FindItem(Stone), "the three stones went in");
+            Tap(screen.resultOkButton);
+            screen.Close();
+
+            // The stones used up took their selection with them; the worn blade's icon leads back to it.
             Assert.IsNull(Shop.selectedSlot);
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
             Tap(Shop.equipSlots[0].Find("EquipIcon"));
