@@ -377,10 +377,15 @@ bool TypeTreeJsonWriter::WriteArray(const TypeTree& element, const nlohmann::jso
         return Fail(path, "expected an array");
     int32_t count = value != nullptr ? int32_t(value->size()) : 0;
     Append(&count, 4);
-    for (int32_t i = 0; i < count; ++i)
-        if (!WriteNode(element, &(*value)[size_t(i)], path + "[" + std::to_string(i) + "]"))
-            return false;
-    return true;
+    // The defaults hold a fresh object's elements, not these: the elements' omitted fields are zero,
+    // and the cursor stays at the array for the caller to step over it and on to the next field.
+    const std::vector<uint8_t>* defaults = m_Defaults;
+    m_Defaults = nullptr;
+    bool written = true;
+    for (int32_t i = 0; written && i < count; ++i)
+        written = WriteNode(element, &(*value)[size_t(i)], path + "[" + std::to_string(i) + "]");
+    m_Defaults = defaults;
+    return written;
 }
 
 bool TypeTreeJsonWriter::WriteTypeless(const nlohmann::json* value, const std::string& path)

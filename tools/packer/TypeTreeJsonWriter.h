@@ -24,7 +24,7 @@ public:
     // Appends to out; false with a message naming the field path on a value that does not fit.
     // A field the value leaves out takes its bytes from defaults, the same tree's bytes of a freshly
     // made object, as far as they reach; past them, or without them, it is zero, empty or no
-    // reference.
+    // reference. A given array's elements have no defaults.
     bool Write(const TypeTree& node, const nlohmann::json* value, const std::vector<uint8_t>* defaults,
                std::vector<uint8_t>& out, std::string& error);
 

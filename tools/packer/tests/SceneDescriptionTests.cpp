@@ -1,4 +1,5 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -149,6 +150,15 @@ TEST(ScenePacker, OmittedFieldsKeepTheValuesOfAFreshObject)
               EXPECT_EQ(transform.GetLocalPosition(), Vector3f(0.0F, 3.0F, 0.0F));
               EXPECT_EQ(transform.GetLocalScale(), Vector3f::one);
               EXPECT_EQ(transform.GetLocalRotation(), Quaternionf::identity);
+          } },
+        // A given array leaves the defaults of the fields after it in place.
+        { "Animation",
+          { { "m_Animations", { nullptr, nullptr } } },
+          [](Object& object) {
+              Animation& animation = static_cast<Animation&>(object);
+              EXPECT_EQ(animation.GetClipCount(), 2);
+              EXPECT_TRUE(animation.GetPlayAutomatically());
+              EXPECT_TRUE(animation.GetEnabled());
           } },
         { "Camera", nlohmann::json::object(),
           [](Object& object) { EXPECT_TRUE(static_cast<Behaviour&>(object).GetEnabled()); } },
