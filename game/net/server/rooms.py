@@ -47,6 +47,12 @@ class Rooms:
             if reserved or ident != ROOM_BIND or length != len(data) or wire.payload_hash(payload) != digest:
                 continue
             request = self.server.message("RoomBindReq", payload)
+            # Only a room's member binds, and only in its own room.
+            with self.server.store.lock:
+                room = self.rooms.get(request.RoomNumber)
+                member = room is not None and any(m["connection"] == request.ConnectionNumber for m in self.members(room))
+            if not member:
+                continue
             answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
             sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, datagram=True), peer)
 
