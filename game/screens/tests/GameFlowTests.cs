@@ -250,6 +250,33 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void TheStagePanelSelectsTheStageReachedAndItsStartButtonLoadsStoryStageOne()
+        {
+            ReachTheMenu();
+            if (GameState.FindCharacter(1) == null)
+                GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");
+            GameState.SelectCharacter(1);
+            GameState.SetUnlockedStage(1);
+            uint plays = GameState.GetStatBlock().PlayStartCount;
+            Flow.SwitchPanel(HomeScreen.StagePanel, true);
+            StageSelectScreen stages = null;
+            RunUntil(() => (stages = Object.FindObjectOfType(typeof(StageSelectScreen)) as StageSelectScreen) != null && stages.selectedButton != null,
+                     "the stage panel selected a stage");
+            Assert.AreEqual(StageSelectScreen.ButtonPrefix + "1", stages.selectedButton.name, "the stage reached");
+            GameDataManager data = GameDataManager.Instance;
+            Assert.AreEqual(new[] { 101, 1, 0 }, new[] { data.StageId, data.StageNumber, data.PlayMode });
+            Assert.IsTrue(stages.startButton.IsEnabled);
+            Vector3 start = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(stages.startButton.transform.position);
+            Tap(start.x, Camera.GetScreenHeight() - start.y);
+            RunUntil(() => GameObject.Find("Lighthouse Stairs") != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+                     "the start button loaded story stage 1");
+            Assert.AreEqual(plays + 1, GameState.GetStatBlock().PlayStartCount, "the play is counted");
+            GameFlowController.LoadLevel(GameFlowController.MainPanel);
+            RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                     "the menu came back");
+        }
+
+        [Test]
         public void AStageTheTableDoesNotKnowEndsOnADialogBackToTheTitle()
         {
             ReachTheMenu();
