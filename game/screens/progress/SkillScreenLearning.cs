@@ -167,6 +167,13 @@ public partial class SkillScreen
         return CanLearnActiveSkill() || CanLearnPassiveSkill() || HasSlotNotices();
     }
 
+    // Coming back to the game while the screen is open sends what the purchases queued.
+    void OnApplicationPause(bool paused)
+    {
+        if (!paused)
+            FlushPendingRecords();
+    }
+
     public void FlushPendingRecords()
     {
         if (!gameObject.active || GameState.GetRecordList().Count == 0)
