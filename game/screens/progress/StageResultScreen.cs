@@ -10,6 +10,8 @@ using VarurIzorov;
 // player's run record and writes the save only through GameState.
 public class StageResultScreen : MonoBehaviour
 {
+    // The screen's own prefab, for the stage that places it in its HUD.
+    public const string PrefabPath = "UI/StageResult";
     public const string SlotPrefabPath = "UI/ItemSlot";
     // Loaded once from the resources and kept for the process.
     public static GameObject slotPrefab;

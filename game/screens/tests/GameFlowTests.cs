@@ -277,6 +277,31 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void TheStageResultAndItsItemSlotComeFromTheResourcesWiredAndHidden()
+        {
+            var prefab = Resources.Load(StageResultScreen.PrefabPath, typeof(GameObject)) as GameObject;
+            Assert.IsNotNull(prefab);
+            var copy = (GameObject)Object.Instantiate(prefab);
+            try
+            {
+                var result = (StageResultScreen)copy.GetComponent(typeof(StageResultScreen));
+                Assert.IsFalse(copy.active, "it waits hidden for the stage's end");
+                Assert.AreEqual(GameState.GetText("result_time"), result.timeCaption.Text);
+                Assert.AreSame(result, result.continueButton.notifyTarget);
+                Assert.AreEqual("OnContinueButton", result.continueButton.notifyMethod);
+                Assert.IsNotNull(result.titleText);
+                Assert.IsNotNull(result.starSprite.renderer);
+                Assert.IsNotNull(result.itemSlotParent);
+                var slot = Resources.Load(StageResultScreen.SlotPrefabPath, typeof(GameObject)) as GameObject;
+                Assert.IsNotNull(slot.GetComponent(typeof(UIButton)), "the gained-item slot is a button");
+            }
+            finally
+            {
+                Object.Destroy(copy);
+            }
+        }
+
+        [Test]
         public void AStageTheTableDoesNotKnowEndsOnADialogBackToTheTitle()
         {
             ReachTheMenu();
