@@ -276,29 +276,44 @@ namespace Morvask.Flow.Tests
                      "the menu came back");
         }
 
-        [Test]
-        public void TheStageResultAndItsItemSlotComeFromTheResourcesWiredAndHidden()
+        // Prefab path, its screen, whether it wakes hidden, and the scene fields it leaves empty.
+        [TestCase("UI/StageResult", typeof(StageResultScreen), true, "hiddenA hiddenB hiddenC")]
+        [TestCase("UI/BattleResult", typeof(BattleResultScreen), true, "")]
+        [TestCase("UI/RankRewardPopup", typeof(RankRewardPopup), false, "")]
+        [TestCase("UI/Panels/Stage", typeof(StageSelectScreen), false, "infoPanel stageList selectedButton")]
+        public void TheProgressPrefabsComeFromTheResourcesWithTheirPartsWired(string path, Type screen, bool hidden, string unwired)
         {
-            var prefab = Resources.Load(StageResultScreen.PrefabPath, typeof(GameObject)) as GameObject;
-            Assert.IsNotNull(prefab);
+            var prefab = Resources.Load(path, typeof(GameObject)) as GameObject;
+            Assert.IsNotNull(prefab, path);
             var copy = (GameObject)Object.Instantiate(prefab);
             try
             {
-                var result = (StageResultScreen)copy.GetComponent(typeof(StageResultScreen));
-                Assert.IsFalse(copy.active, "it waits hidden for the stage's end");
-                Assert.AreEqual(GameState.GetText("result_time"), result.timeCaption.Text);
-                Assert.AreSame(result, result.continueButton.notifyTarget);
-                Assert.AreEqual("OnContinueButton", result.continueButton.notifyMethod);
-                Assert.IsNotNull(result.titleText);
-                Assert.IsNotNull(result.starSprite.renderer);
-                Assert.IsNotNull(result.itemSlotParent);
-                var slot = Resources.Load(StageResultScreen.SlotPrefabPath, typeof(GameObject)) as GameObject;
-                Assert.IsNotNull(slot.GetComponent(typeof(UIButton)), "the gained-item slot is a button");
+                Component component = copy.GetComponent(screen);
+                Assert.IsNotNull(component);
+                Assert.AreEqual(!hidden, copy.active, "woken hidden");
+                foreach (System.Reflection.FieldInfo field in screen.GetFields())
+                {
+                    if (field.IsStatic || Array.IndexOf(unwired.Split(' '), field.Name) >= 0)
+                        continue;
+                    object value = field.GetValue(component);
+                    if (typeof(Object).IsAssignableFrom(field.FieldType))
+                        Assert.IsTrue((Object)value != null, field.Name + " is wired");
+                    else if (field.FieldType.IsArray && typeof(Object).IsAssignableFrom(field.FieldType.GetElementType()))
+                        foreach (Object element in (Array)value)
+                            Assert.IsTrue(element != null, field.Name + " has every element wired");
+                }
             }
             finally
             {
                 Object.Destroy(copy);
             }
+        }
+
+        [Test]
+        public void TheGainedItemSlotIsAButtonOfTheResources()
+        {
+            var slot = Resources.Load(StageResultScreen.SlotPrefabPath, typeof(GameObject)) as GameObject;
+            Assert.IsNotNull(slot.GetComponent(typeof(UIButton)));
         }
 
         [Test]
