@@ -27,6 +27,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,58 @@ namespace
     const double kFrameRateReportPeriod = 5.0;
 
     AppController* s_Controller = nullptr;
+
+    // What the console printed, for the play script's waits; any thread may print.
+    std::mutex s_PrintedMutex;
+    std::string s_Printed;
+
+    void KeepPrinted(const char* text)
+    {
+        // A wait looks back no further than this.
+        const size_t kKept = 1 << 20;
+        std::lock_guard<std::mutex> lock(s_PrintedMutex);
+        s_Printed += text;
+        if (s_Printed.size() > 2 * kKept)
+            s_Printed.erase(0, s_Printed.size() - kKept);
+    }
+
+    // The play script's world: the console's log and the player's screenshots.
+    class PlayerPlayWorld : public host::PlayWorld
+    {
+    public:
+        explicit PlayerPlayWorld(const std::string& shotsFolder) : m_ShotsFolder(shotsFolder)
+        {
+            SetConsoleObserver(&KeepPrinted);
+        }
+        ~PlayerPlayWorld() override { SetConsoleObserver(nullptr); }
+
+        bool TakeLogged(const std::string& text) override
+        {
+            std::lock_guard<std::mutex> lock(s_PrintedMutex);
+            const size_t at = s_Printed.find(text);
+            if (at == std::string::npos)
+                return false;
+            s_Printed.erase(0, at + text.size());
+            return true;
+        }
+
+        void RequestShot(const std::string& name) override
+        {
+            RequestScreenshotAtPath(AppendPathName(m_ShotsFolder, name + ".png"), 0);
+        }
+
+        bool IsShotFinished(bool& written) override
+        {
+            if (IsScreenshotRequested())
+                return false;
+            WaitForScreenshotThread();
+            written = WasLastScreenshotWritten();
+            return true;
+        }
+
+    private:
+        std::string m_ShotsFolder;
+    };
 }
 
 int FrameIntervalAtStartup(int clampedRate)
@@ -63,6 +116,9 @@ AppController::AppController(const LaunchOptions& options) : m_Options(options),
 void AppController::Run(const std::string& bundlePath)
 {
     host::CatchTerminationSignals();
+    // The play script waits for lines printed from the launch on.
+    if (!m_Options.playSteps.empty())
+        m_PlayWorld = std::make_unique<PlayerPlayWorld>(m_Options.shotsFolder);
     host::NotificationCenter& center = host::GetNotificationCenter();
     LaunchPublisherServices(*m_Publisher);
     ObservePublisherNotification(center, "QNZiruz3d_GoExit");
@@ -201,6 +257,10 @@ void AppController::PrepareRunLoop()
     RegisterAccelerometer();
     CreateKeyboardDelegate();
     m_StartTime = m_LastReportTime = GetTimeSinceStartup();
+    if (m_Options.profile)
+        m_Profile = std::make_unique<FrameProfile>();
+    if (m_PlayWorld != nullptr)
+        m_PlayScript = std::make_unique<host::PlayScript>(m_Options.playSteps);
     Repaint();
     Repaint();
 }
@@ -250,6 +310,8 @@ void AppController::DrainRunLoop()
     std::vector<host::ApplicationEvent> events;
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
+    if (m_PlayScript != nullptr)
+        AdvancePlayScript(input);
     const float contentScale = m_GLView.GetContentScale();
     for (const host::InputEvent& event : input)
     {
@@ -263,6 +325,9 @@ void AppController::DrainRunLoop()
         // The publisher services' views lie over the frame: what they take, the game never sees.
         if (event.kind == host::InputEvent::kTouch &&
             m_Publisher->TakeTouch(event.touch.x, event.touch.y, event.touch.phase == host::kTouchEventEnded))
+            continue;
+        if ((event.kind == host::InputEvent::kText && m_Publisher->TakeText(event.text)) ||
+            (event.kind == host::InputEvent::kKey && m_Publisher->TakeKey(event.keyCode, event.down)))
             continue;
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()), contentScale);
     }
@@ -290,24 +355,35 @@ void AppController::Repaint()
         return;
     // A movie's frames stand in for the paused player's and count as its frames.
     if (IsMoviePlaying())
+    {
         UpdateFullScreenMovie();
+        if (m_Profile != nullptr)
+            m_Profile->Report();
+    }
     // An ad over the whole window pauses the player, and shows alone until it is closed.
     else if (host::GetAdServices().CoversWindow() && GetPlayerRunState() == kPlayerPaused)
         DrawHouseAdFrame();
     else
+    {
         ZiruzPlayerLoopEntry();
+        if (m_Profile != nullptr)
+            m_Profile->AddFrame(*GetFrameStats());
+    }
     ++m_FramesRun;
     // A frame limit counts the frames of the level loaded last, none while a level loads: a boot
     // scene's wait for its title scene does not use them up, and the last frame shows the same
     // moment of that level however long its load took.
     if (GetLevelLoadCount() != m_LevelLoadsSeen)
     {
+        // A profile covers one level's frames.
+        if (m_Profile != nullptr)
+            m_Profile->Report();
         m_LevelLoadsSeen = GetLevelLoadCount();
         m_FramesOfLevel = 0;
         PrintLoadedLevel();
     }
     ++m_FramesOfLevel;
-    if (m_Options.frameLimit > 0 && m_FramesOfLevel >= m_Options.frameLimit && !IsLoadingLevel())
+    if ((m_Options.frameLimit > 0 && m_FramesOfLevel >= m_Options.frameLimit && !IsLoadingLevel()) || m_PlayEnded)
         Finish();
     m_ViewController.CheckOrientationRequest();
     KeepAccelerometerRegistered();
@@ -383,13 +459,36 @@ void AppController::ReportFrameRate(bool final)
         const double seconds = now - m_StartTime;
         PrintConsole("Ran %d frames in %.2f s: %.1f frames per second\n", m_FramesRun, seconds,
                      seconds > 0.0 ? m_FramesRun / seconds : 0.0);
+        if (m_Profile != nullptr)
+            m_Profile->Report();
     }
     else if (now - m_LastReportTime >= kFrameRateReportPeriod)
     {
         PrintConsole("%.1f frames per second\n", (m_FramesRun - m_FramesAtLastReport) / (now - m_LastReportTime));
+        if (m_Profile != nullptr)
+            m_Profile->Report();
         m_LastReportTime = now;
         m_FramesAtLastReport = m_FramesRun;
     }
+}
+
+void AppController::AdvancePlayScript(std::vector<host::InputEvent>& input)
+{
+    if (m_PlayEnded)
+        return;
+    switch (m_PlayScript->Advance(GetTimeSinceStartup(), *m_PlayWorld, input))
+    {
+    case host::PlayScript::kPlaying: return;
+    case host::PlayScript::kFinished: PrintConsole("The play script ended\n"); break;
+    case host::PlayScript::kFailed:
+        PrintConsole("The play script failed at %s\n", m_PlayScript->GetFailure().c_str());
+        // The frame it failed on shows what it waited for in vain.
+        if (m_Options.screenshotPath.empty())
+            m_Options.screenshotPath = AppendPathName(m_Options.shotsFolder, "failed.png");
+        m_ExitStatus = 1;
+        break;
+    }
+    m_PlayEnded = true;
 }
 
 void AppController::Finish()
@@ -407,7 +506,7 @@ void AppController::Finish()
         PrintConsole("The screenshot %s was not written\n", screenshot.c_str());
         exit(1);
     }
-    exit(0);
+    exit(m_ExitStatus);
 }
 
 void SetAppController(AppController* controller) { s_Controller = controller; }

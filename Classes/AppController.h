@@ -1,10 +1,12 @@
 #pragma once
 #include "Classes/EAGLView.h"
+#include "Classes/FrameProfile.h"
 #include "Classes/PublisherServices.h"
 #include "Classes/SplashView.h"
 #include "Classes/ZiruzViewController.h"
 #include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/PlayScript.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,12 @@ struct LaunchOptions
     NetworkRole networkRole = kNoNetworkRole;
     std::string serverAddress;
     int networkPort = 0;
+    // A play script's steps, played as input from the first frame on; the run ends with its last
+    // step, or fails with status 1 when a step fails. Its shots go into shotsFolder.
+    std::vector<host::PlayStep> playSteps;
+    std::string shotsFolder = ".";
+    // Prints the frame profile with every frame-rate report.
+    bool profile = false;
 };
 
 // The application delegate: launch, the frame driver and the application's events. The shell's
@@ -103,8 +111,10 @@ private:
     // The display link follows a frame rate that scripts changed since the last tick.
     void FollowTargetFrameRate();
     void ReportFrameRate(bool final);
+    // The play script's input of this frame; a script that ended or failed ends the run after it.
+    void AdvancePlayScript(std::vector<host::InputEvent>& input);
     // Shows the last frame (and writes its screenshot), shuts the player down and ends the process:
-    // 0, or 1 when the screenshot asked for was not written.
+    // 0, or 1 when the screenshot asked for was not written or the play script failed.
     [[noreturn]] void Finish();
 
     LaunchOptions m_Options;
@@ -129,6 +139,11 @@ private:
     int m_FramesAtLastReport = 0;
     double m_StartTime = 0.0;
     double m_LastReportTime = 0.0;
+    std::unique_ptr<FrameProfile> m_Profile;
+    std::unique_ptr<host::PlayScript> m_PlayScript;
+    std::unique_ptr<host::PlayWorld> m_PlayWorld;
+    bool m_PlayEnded = false;
+    int m_ExitStatus = 0;
 };
 
 void SetAppController(AppController* controller);

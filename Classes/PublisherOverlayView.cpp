@@ -1,5 +1,6 @@
 #include "Classes/PublisherOverlayView.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MainScreen.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Classes/AppController.h"
@@ -615,6 +616,8 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
             return true;
         }
     }
+    if (ended)
+        BlurLivePages();
     if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
         slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
         return true;
@@ -645,6 +648,20 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
         }
     }
     return false;
+}
+
+bool HandlePublisherOverlayText(const std::string& text) { return TypeIntoLivePage(text); }
+
+bool HandlePublisherOverlayKey(int keyCode, bool down)
+{
+    if (!down)
+        return false;
+    if (keyCode == host::kKeyBackspace)
+        return PressLivePageKey(webview::OffscreenWebView::kDeleteBackward);
+    if (keyCode == host::kKeyReturn || keyCode == host::kKeyKeypadEnter)
+        return PressLivePageKey(webview::OffscreenWebView::kReturn);
+    // The other keys are the page's while it takes the typing, not the game's.
+    return LivePageTakesTyping();
 }
 
 void InstallPublisherOverlayView()

@@ -56,6 +56,9 @@ public:
     // A touch at a point of the screen, in points: true when the services' views over the frame took
     // it, so that it reaches nothing else.
     virtual bool TakeTouch(float x, float y, bool ended) { return false; }
+    // The keyboard's typing and keys: true when a page of the services took them.
+    virtual bool TakeText(const std::string& text) { return false; }
+    virtual bool TakeKey(int keyCode, bool down) { return false; }
 };
 
 // The steps handed to the publisher services' facades.
@@ -82,6 +85,8 @@ public:
     bool IsIPad() const override;
     void RunOnce() override;
     bool TakeTouch(float x, float y, bool ended) override;
+    bool TakeText(const std::string& text) override;
+    bool TakeKey(int keyCode, bool down) override;
 };
 
 // Keeps each call as a line of text, "name(argument, ...)".

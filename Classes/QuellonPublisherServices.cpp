@@ -68,3 +68,5 @@ bool QuellonPublisherServices::TakeTouch(float x, float y, bool ended)
 {
     return HandlePublisherOverlayTouch(x, y, ended);
 }
+bool QuellonPublisherServices::TakeText(const std::string& text) { return HandlePublisherOverlayText(text); }
+bool QuellonPublisherServices::TakeKey(int keyCode, bool down) { return HandlePublisherOverlayKey(keyCode, down); }

@@ -5,8 +5,10 @@
 #include "Classes/ScriptingRuntime.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/GLSurface.h"
+#include "Platform/Host/PlayScript.h"
 #include <arpa/inet.h>
 #include <cctype>
 #include <climits>
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -32,6 +36,11 @@ namespace
         "  --server PORT      run the network level as its server on PORT (0: a free port)\n"
         "  --connect ADDRESS:PORT\n"
         "                     run the network level as a client of the server at ADDRESS (IPv4)\n"
+        "  --play FILE        play the play script FILE as the input, ending with its last step\n"
+        "  --shots DIR        the folder for the play script's shots (default: the working folder)\n"
+        "  --profile          print the frame profile with each frame rate: script, physics, animation,\n"
+        "                     rendering and CPU milliseconds a frame, and the resident memory\n"
+        "  -v                 a verbose log: the graphics extensions, every report in full with its trace\n"
         "  --help             show this text\n";
 
     // The embedded Mono runtime with every internal call of the engine assembly.
@@ -80,6 +89,19 @@ namespace
         options.networkPort = ParsePort("--connect", address.substr(colon + 1), 1);
     }
 
+    void ReadPlayScript(const char* path, LaunchOptions& options)
+    {
+        std::error_code failure;
+        std::ifstream file(path, std::ios::binary);
+        if (!std::filesystem::is_regular_file(path, failure) || !file)
+            Fail(std::string("cannot read the play script ") + path);
+        std::ostringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!host::ParsePlayScript(text.str(), options.playSteps, error))
+            Fail(std::string("the play script ") + path + ", " + error);
+    }
+
     int ParseContextVersion(const char* text)
     {
         if (strcmp(text, "1") != 0 && strcmp(text, "2") != 0)
@@ -94,6 +116,7 @@ int main(int argc, char** argv)
     const char* headless = getenv("ZIRUZ_HEADLESS");
     bool windowed = host::HasDisplay() && !(headless != nullptr && strcmp(headless, "1") == 0);
     std::string application = host::GetBundlePath();
+    bool verbose = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
@@ -105,10 +128,15 @@ int main(int argc, char** argv)
         }
         else if (option == "--headless")
             windowed = false;
+        else if (option == "-v")
+            verbose = true;
+        else if (option == "--profile")
+            options.profile = true;
         else if (option == "--window")
             windowed = true;
         else if ((option == "--frames" || option == "--screenshot" || option == "--app" || option == "--gles" ||
-                  option == "--launch-notification" || option == "--server" || option == "--connect") &&
+                  option == "--launch-notification" || option == "--server" || option == "--connect" ||
+                  option == "--play" || option == "--shots") &&
                  !hasValue)
             Fail(option + " needs a value");
         else if (option == "--frames")
@@ -132,14 +160,22 @@ int main(int argc, char** argv)
             options.networkRole = LaunchOptions::kNetworkClient;
             ParseServerAddress(argv[++i], options);
         }
+        else if (option == "--play")
+            ReadPlayScript(argv[++i], options);
+        else if (option == "--shots")
+            options.shotsFolder = std::filesystem::absolute(argv[++i]).string();
         else if (option == "--app")
             application = std::filesystem::absolute(argv[++i]).string();
         else
             Fail("unknown option " + option + " (--help lists the options)");
     }
+    SetVerboseConsole(verbose);
     std::error_code error;
     if (!std::filesystem::is_directory(application + "/Data", error))
         Fail("no data folder at " + application + "/Data");
+    options.shotsFolder = std::filesystem::absolute(options.shotsFolder).string();
+    if (!options.playSteps.empty() && !std::filesystem::is_directory(options.shotsFolder, error))
+        Fail("no folder for the shots at " + options.shotsFolder);
     host::SetBundlePath(application);
     options.surfaceMode = windowed ? host::kWindowSurface : host::kHeadlessSurface;
     static MonoScriptingRuntime scripting;

@@ -38,16 +38,41 @@ function(ziruz_make_service_bundles data stamp)
     COMMENT "Making the publisher services' bundles in ${data}")
 endfunction()
 
+# ziruz_make_sounds(<Data folder> <list> <variable>): the sounds of a list, made by sox in the data
+# folder's Sounds folder, where the descriptions' audio clips find them: a line is a file name (.wav
+# or .ogg) and the effects that make it from silence at 22,050 Hz, mono, 16 bits; lines starting with
+# # are comments. The variable receives the sound files, to pack the descriptions after them.
+function(ziruz_make_sounds data list variable)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} sound_lines)
+  set(made)
+  foreach(line IN LISTS sound_lines)
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    separate_arguments(effects UNIX_COMMAND "${line}")
+    list(POP_FRONT effects sound)
+    if(NOT sound MATCHES "^[A-Za-z0-9_-]+\\.(wav|ogg)$" OR NOT effects)
+      message(FATAL_ERROR "${list}: \"${line}\" is not a sound's file name (.wav or .ogg) and its effects")
+    endif()
+    add_custom_command(OUTPUT ${data}/Sounds/${sound}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${data}/Sounds
+      COMMAND sox -R -n -r 22050 -c 1 -b 16 ${data}/Sounds/${sound} ${effects}
+      DEPENDS ${list}
+      COMMENT "Making the sound ${sound}" VERBATIM)
+    list(APPEND made ${data}/Sounds/${sound})
+  endforeach()
+  set(${variable} ${made} PARENT_SCOPE)
+endfunction()
+
 # ziruz_pack_player_data(<target> <application folder> <descriptions folder> [SCRIPTS <assembly
 # target>...] [DEPENDS <file>...] [SOUNDS <list>]): a data folder the player runs in tests: mainData
 # and sharedassets0.assets from the folder's mainData.json and sharedassets0.json, each further
 # levelN.json and sharedassetsN.json beside them, the house ads of a HouseAds.json there, the
 # built-in resources, and the build's Managed folder; <target> packs it. With SCRIPTS, script
 # components carry the fields of their classes in those assemblies; DEPENDS names the files the
-# descriptions take text assets from. SOUNDS names a list of sounds sox makes in the data folder's
-# Sounds folder before the packing, where the descriptions' audio clips find them: a line is a file
-# name (.wav or .ogg) and the effects that make it from silence at 22,050 Hz, mono, 16 bits; lines
-# starting with # are comments.
+# descriptions take text assets from. SOUNDS names a list of sounds made before the packing
+# (ziruz_make_sounds).
 function(ziruz_pack_player_data target app descriptions)
   cmake_parse_arguments(ARG "" "SOUNDS" "SCRIPTS;DEPENDS" ${ARGN})
   set(data ${app}/Data)
@@ -57,24 +82,8 @@ function(ziruz_pack_player_data target app descriptions)
   endif()
   file(MAKE_DIRECTORY ${data})
   if(ARG_SOUNDS)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_SOUNDS})
-    file(STRINGS ${ARG_SOUNDS} sound_lines)
-    foreach(line IN LISTS sound_lines)
-      if(line MATCHES "^[ \t]*(#|$)")
-        continue()
-      endif()
-      separate_arguments(effects UNIX_COMMAND "${line}")
-      list(POP_FRONT effects sound)
-      if(NOT sound MATCHES "^[A-Za-z0-9_-]+\\.(wav|ogg)$" OR NOT effects)
-        message(FATAL_ERROR "${ARG_SOUNDS}: \"${line}\" is not a sound's file name (.wav or .ogg) and its effects")
-      endif()
-      add_custom_command(OUTPUT ${data}/Sounds/${sound}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${data}/Sounds
-        COMMAND sox -R -n -r 22050 -c 1 -b 16 ${data}/Sounds/${sound} ${effects}
-        DEPENDS ${ARG_SOUNDS}
-        COMMENT "Making the sound ${sound}" VERBATIM)
-      list(APPEND ARG_DEPENDS ${data}/Sounds/${sound})
-    endforeach()
+    ziruz_make_sounds(${data} ${ARG_SOUNDS} sounds)
+    list(APPEND ARG_DEPENDS ${sounds})
   endif()
   file(CREATE_LINK ${ZIRUZ_MANAGED_DIR} ${data}/Managed SYMBOLIC)
   set(files)

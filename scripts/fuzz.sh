@@ -15,10 +15,11 @@ ZIRUZ_BUILD_DIR=build-fuzz ZIRUZ_BUILD_TARGETS="ziruz_fuzz_build packer-fixtures
 status=0
 ctest --test-dir build-fuzz --output-on-failure --no-tests=error -j "$(nproc)" -L fuzz || status=1
 
-ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+# The managed tests' own folder, as scripts/test.sh builds it, so build/ stays as the user built it.
+ZIRUZ_BUILD_DIR=build-managed ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
   -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF \
   -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF
 ZIRUZ_MESSAGE_FUZZ_SECONDS="$seconds" \
-  build/tools/managed-test-host/ManagedTestHost build/Data/Managed/MessageSerializerTests.dll \
+  build-managed/tools/managed-test-host/ManagedTestHost build-managed/Data/Managed/MessageSerializerTests.dll \
   -run=Morvask.Tests.DamagedMessageTests.LongSearch || status=1
 exit $status

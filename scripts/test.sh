@@ -3,8 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/, which also checks the layers,
 # links each library alone, compiles the benchmarks without running them, runs each fuzz target
 # briefly and runs the managed tests labelled "sanitized" in a sanitized host), the threaded ones
-# under ThreadSanitizer too (build-tsan/); every managed test runs in its host from the plain build
-# (build/). Last, the docs are checked against the repository and the player built there.
+# under ThreadSanitizer too (build-tsan/); every managed test runs in its host from an unsanitized
+# Debug build (build-managed/). Last, the docs are checked against the repository and the player
+# built there. build/ stays as the user built it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -23,18 +24,18 @@ ZIRUZ_BUILD_DIR=build-tsan ZIRUZ_BUILD_TARGETS=ziruz_threaded_tests scripts/buil
   -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=ON -DZIRUZ_BUILD_TESTS=ON \
   -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_BUILD_FUZZERS=OFF \
   -DZIRUZ_CHECK_LINKS=OFF -DZIRUZ_SHARED_LIBRARIES=OFF
-# The plain build makes only what the managed tests run.
-ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+# The unsanitized build makes only what the managed tests run; Debug, as the compiler cache holds it.
+ZIRUZ_BUILD_DIR=build-managed ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
   -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF \
   -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_CHECK_LINKS=OFF -DZIRUZ_SHARED_LIBRARIES=OFF
 
 # A test that hangs fails after 15 minutes instead of holding the run.
 run=(--output-on-failure --no-tests=error -j "$jobs" --timeout 900)
-# Of the managed tests the sanitizer build runs only those labelled "sanitized"; build/ runs them all.
+# Of the managed tests the sanitizer build runs only those labelled "sanitized"; build-managed/ runs them all.
 ctest --test-dir build-sanitize "${run[@]}" -LE managed || status=1
 ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
 ctest --test-dir build-tsan "${run[@]}" -L threads || status=1
-ctest --test-dir build "${run[@]}" -L managed || status=1
+ctest --test-dir build-managed "${run[@]}" -L managed || status=1
 # The docs against the repository: the player's options, the scripts and files they name.
-scripts/check-docs.sh build || status=1
+scripts/check-docs.sh build-managed || status=1
 exit $status

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <SDL.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -160,6 +161,8 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     std::ofstream(folder / "data.json") << document.dump();
 
     AppController& controller = StartedPlayer();
+    // The tests run in any order, and one before may have taken the web views away.
+    InstallWebKitLivePages();
     // The launch registers the slots (2152 a strip along the top) and asks the banner server.
     StartPublisherPortalAndBanners(controller.GetPublisherServices(), "device", "6.1", "x86_64", false);
     PrepareRunLoopOnce(controller);
@@ -386,6 +389,66 @@ TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame
     quellonLive::InitWithAppType(1, 360, 0);
     EXPECT_TRUE(HandlePublisherOverlayTouch(400, 10, false));
     EXPECT_FALSE(HandlePublisherOverlayTouch(100, 200, true));
+    QuellonVel::Destory();
+}
+
+#include "Platform/Host/InputEvents.h"
+
+TEST(PublisherOverlay, TheKeyboardTypesIntoThePageTappedLast)
+{
+    std::string why;
+    if (!webview::IsAvailable(why))
+        GTEST_SKIP() << why;
+    ServiceTestEnvironment environment;
+    const TemporaryFolder& folder = environment.Folder();
+    LocalHttpServer server { PublisherServerScript(), { "http", folder.Path() } };
+    ServiceTestEnvironment::UseServer(quellonCircle::kPortal, "http://127.0.0.1:" + std::to_string(server.Port()));
+    std::filesystem::create_directories(folder / "site");
+    // A field over the whole login page; its form sends what it holds to the game.
+    std::ofstream(folder / "site/login")
+        << "<html><body style='margin:0'><form id='f'><input id='name' style='position:absolute;left:0;top:0;"
+           "width:100%;height:100%'></form><script>document.getElementById('f').onsubmit = function(e) {"
+           "e.preventDefault(); location.href = 'liveapp:web_change_str:' + "
+           "encodeURIComponent(document.getElementById('name').value); };</script></body></html>";
+    InstallWebKitLivePages();
+    QuellonVel::Destory();
+    QuellonVel& vel = QuellonVel::shared();
+    vel.ShowWebView();
+    ASSERT_TRUE(quellon::GetServiceRunLoop().RunUntil([&] { return !vel.isActivity(); }, 20));
+    EXPECT_FALSE(HandlePublisherOverlayText("a")) << "no page was tapped";
+    // The login dialog lies in the middle of the 480 by 320 screen.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 160, false));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 160, true));
+    EXPECT_TRUE(HandlePublisherOverlayText("abd"));
+    EXPECT_TRUE(HandlePublisherOverlayKey(host::kKeyBackspace, true));
+    EXPECT_FALSE(HandlePublisherOverlayKey(host::kKeyBackspace, false)) << "a release reaches the game";
+    EXPECT_TRUE(HandlePublisherOverlayText("c"));
+    EXPECT_TRUE(HandlePublisherOverlayKey('x', true)) << "a key pressed while the page types is the page's";
+    EXPECT_TRUE(HandlePublisherOverlayKey(host::kKeyReturn, true));
+    EXPECT_TRUE(quellon::GetServiceRunLoop().RunUntil([&] { return !vel.getLoginString().empty(); }, 20));
+    EXPECT_EQ(vel.getLoginString(), "abc");
+    // A tap beside the dialog reaches the game, and the typing with it.
+    EXPECT_FALSE(HandlePublisherOverlayTouch(10, 10, true));
+    EXPECT_FALSE(HandlePublisherOverlayText("z"));
+    EXPECT_FALSE(HandlePublisherOverlayKey('z', true));
+
+    // The desktop keyboard's typing and keys reach the page through the player's own input.
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 160, true));
+    SDL_Event text = {};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "d");
+    SDL_Event enter = {};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    for (SDL_Event* event : { &text, &enter })
+        ASSERT_EQ(1, SDL_PushEvent(event)) << SDL_GetError();
+    vel.setLoginStringwithStr("");
+    controller.RunFrame();
+    EXPECT_TRUE(quellon::GetServiceRunLoop().RunUntil([&] { return !vel.getLoginString().empty(); }, 20));
+    EXPECT_EQ(vel.getLoginString(), "abcd");
     QuellonVel::Destory();
 }
 

@@ -294,8 +294,9 @@ namespace host
                 m_PressedTouch = 0;
                 // A link leads out of the application, which the desktop does not follow.
                 const bool leaves = !banner->GetAd()->link.empty();
+                // The delegate may pause the player, whose scripts may remove any banner, this one too.
                 if (banner->delegate != nullptr && banner->delegate->BannerViewActionShouldBegin(*banner, leaves) &&
-                    !leaves)
+                    !leaves && Contains(m_BannerViews, banner))
                     banner->m_ActionInProgress = true;
             }
             return true;

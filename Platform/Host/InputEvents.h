@@ -25,6 +25,11 @@ namespace host
         double timestamp = 0; // seconds
     };
 
+    // Key codes the text controls act on.
+    inline constexpr int kKeyBackspace = 8;
+    inline constexpr int kKeyReturn = 13;
+    inline constexpr int kKeyKeypadEnter = 271;
+
     struct InputEvent
     {
         enum Kind

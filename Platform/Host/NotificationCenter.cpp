@@ -21,12 +21,15 @@ namespace host
 
     void NotificationCenter::Post(const std::string& name) const
     {
-        std::vector<Observer> heard;
+        std::vector<std::pair<int, Observer>> heard;
         for (const Entry& entry : m_Observers)
             if (entry.name == name)
-                heard.push_back(entry.observer);
-        for (const Observer& observer : heard)
-            observer();
+                heard.emplace_back(entry.token, entry.observer);
+        // An observer may remove others, which then hear no more of this post.
+        for (const auto& [token, observer] : heard)
+            if (std::any_of(m_Observers.begin(), m_Observers.end(),
+                            [heardToken = token](const Entry& entry) { return entry.token == heardToken; }))
+                observer();
     }
 
     bool NotificationCenter::IsObserved(const std::string& name) const
@@ -37,7 +40,8 @@ namespace host
 
     NotificationCenter& GetNotificationCenter()
     {
-        static NotificationCenter center;
-        return center;
+        // Never destroyed: singletons ending at exit still remove their observers.
+        static NotificationCenter* center = new NotificationCenter;
+        return *center;
     }
 }

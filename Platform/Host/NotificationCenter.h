@@ -17,7 +17,8 @@ namespace host
         int AddObserver(const std::string& name, Observer observer);
         void RemoveObservers(const std::string& name);
         void RemoveObserver(int token);
-        // An observer that adds or removes observers is safe: the post calls those there were when it began.
+        // An observer may add or remove observers: the post calls those there were when it began and
+        // are still there.
         void Post(const std::string& name) const;
         bool IsObserved(const std::string& name) const;
 

@@ -13,10 +13,6 @@ namespace host
         const int kRows = 4;
         const float kKeysPerRow = 10;
 
-        const int kBackspace = 8;
-        const int kReturn = 13;
-        const int kKeypadEnter = 271;
-
         // One row: its keys' labels and widths in key widths, after a left indent.
         struct Row
         {
@@ -200,9 +196,9 @@ namespace host
         {
         case InputEvent::kText: Type(event.text); return true;
         case InputEvent::kKey:
-            if (event.down && event.keyCode == kBackspace)
+            if (event.down && event.keyCode == kKeyBackspace)
                 DeleteBackwards();
-            else if (event.down && (event.keyCode == kReturn || event.keyCode == kKeypadEnter))
+            else if (event.down && (event.keyCode == kKeyReturn || event.keyCode == kKeyKeypadEnter))
                 PressReturn();
             return true;
         case InputEvent::kTouch: {

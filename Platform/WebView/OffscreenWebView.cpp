@@ -1,20 +1,32 @@
 #include "Platform/WebView/OffscreenWebView.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <EGL/egl.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 namespace webview
 {
+    // A confirm panel's answer to come.
+    struct PendingAnswer
+    {
+        WebKitScriptDialog* dialog = nullptr;
+        bool inSignal = true, answered = false, accepted = false;
+    };
+
     struct OffscreenWebView::State
     {
         GtkWidget* window = nullptr;
         WebKitWebView* view = nullptr;
         Handlers handlers;
         int width = 0, height = 0;
+        // The confirm panels the page waits on; the answers look for theirs here.
+        std::shared_ptr<std::vector<std::shared_ptr<PendingAnswer>>> waiting =
+            std::make_shared<std::vector<std::shared_ptr<PendingAnswer>>>();
     };
 
     namespace
@@ -96,6 +108,13 @@ namespace webview
                                        "");
         }
 
+        void CloseDialog(WebKitScriptDialog* dialog, bool accepted)
+        {
+            webkit_script_dialog_confirm_set_confirmed(dialog, accepted ? TRUE : FALSE);
+            webkit_script_dialog_close(dialog);
+            webkit_script_dialog_unref(dialog);
+        }
+
         gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
         {
             auto* state = static_cast<OffscreenWebView::State*>(data);
@@ -106,11 +125,38 @@ namespace webview
                 if (state->handlers.alert)
                     state->handlers.alert(message != nullptr ? message : "");
                 return TRUE;
-            case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-                webkit_script_dialog_confirm_set_confirmed(dialog, state->handlers.confirm &&
-                                                                       state->handlers.confirm(
-                                                                           message != nullptr ? message : ""));
+            case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
+                if (!state->handlers.confirm)
+                {
+                    webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+                    return TRUE;
+                }
+                // An answer given during the call is the signal's own; a later one, while the player
+                // runs on and the page waits, closes the panel kept for it.
+                auto answer = std::make_shared<PendingAnswer>();
+                answer->dialog = dialog;
+                std::weak_ptr<std::vector<std::shared_ptr<PendingAnswer>>> waiting = state->waiting;
+                state->handlers.confirm(message != nullptr ? message : "", [waiting, answer](bool accepted) {
+                    if (answer->answered)
+                        return;
+                    answer->answered = true;
+                    answer->accepted = accepted;
+                    const auto still = waiting.lock();
+                    if (answer->inSignal || !still || std::find(still->begin(), still->end(), answer) == still->end())
+                        return;
+                    std::erase(*still, answer);
+                    CloseDialog(answer->dialog, accepted);
+                });
+                answer->inSignal = false;
+                if (answer->answered)
+                {
+                    webkit_script_dialog_confirm_set_confirmed(dialog, answer->accepted ? TRUE : FALSE);
+                    return TRUE;
+                }
+                webkit_script_dialog_ref(dialog);
+                state->waiting->push_back(answer);
                 return TRUE;
+            }
             default:
                 // Prompts and leave-page questions are answered as cancelled.
                 return TRUE;
@@ -202,6 +248,8 @@ namespace webview
         if (m_State && m_State->window != nullptr)
         {
             const KeepCurrentContext keep;
+            for (const std::shared_ptr<PendingAnswer>& answer : std::exchange(*m_State->waiting, {}))
+                CloseDialog(answer->dialog, false);
             g_signal_handlers_disconnect_by_data(m_State->view, m_State.get());
             gtk_widget_destroy(m_State->window);
             Pump();
@@ -356,22 +404,48 @@ namespace webview
         RunScript(script);
     }
 
+    namespace
+    {
+        // The text as a script's string literal, control characters escaped: nothing typed ends it.
+        std::string ScriptString(const std::string& text)
+        {
+            std::string quoted = "'";
+            for (unsigned char c : text)
+            {
+                if (c == '\\' || c == '\'')
+                {
+                    quoted += '\\';
+                    quoted += char(c);
+                }
+                else if (c < 0x20 || c == 0x7f)
+                {
+                    char escape[8];
+                    std::snprintf(escape, sizeof(escape), "\\x%02x", c);
+                    quoted += escape;
+                }
+                else
+                    quoted += char(c);
+            }
+            return quoted + "'";
+        }
+    }
+
     void OffscreenWebView::TypeText(const std::string& text)
     {
-        std::string quoted;
-        for (char c : text)
+        // The editing command types where the caret is, within the field's limits, and tells the page.
+        RunScript("document.execCommand('insertText',false," + ScriptString(text) + ");");
+    }
+
+    void OffscreenWebView::PressKey(Key key)
+    {
+        if (key == kDeleteBackward)
         {
-            if (c == '\\' || c == '\'')
-                quoted += '\\';
-            if (c == '\n')
-            {
-                quoted += "\\n";
-                continue;
-            }
-            quoted += c;
+            RunScript("document.execCommand('delete');");
+            return;
         }
-        RunScript("(function(){var e=document.activeElement;if(e&&'value' in e){e.value+='" + quoted +
-                  "';e.dispatchEvent(new Event('input',{bubbles:true}));}})();");
+        RunScript("(function(){var e=document.activeElement;if(!e)return;"
+                  "if(e.tagName==='TEXTAREA'||e.isContentEditable){document.execCommand('insertLineBreak');return;}"
+                  "if(e.form){if(e.form.requestSubmit)e.form.requestSubmit();else e.form.submit();}})();");
     }
 
     void OffscreenWebView::Pump()

@@ -19,7 +19,10 @@ namespace webview
         std::function<void()> started, finished;
         std::function<void(const std::string& error, const std::string& address)> failed;
         std::function<void(const std::string& message)> alert;
-        std::function<bool(const std::string& message)> confirm;
+        // The page waits for the answer, given at once or later; once at most counts, and a view
+        // destroyed first answers no.
+        using Answer = std::function<void(bool accepted)>;
+        std::function<void(const std::string& message, Answer answer)> confirm;
     };
 
     struct Picture
@@ -51,9 +54,16 @@ namespace webview
 
         // The page's picture as last drawn; false while none was drawn yet.
         bool TakeSnapshot(Picture& picture, double timeoutSeconds = 5.0);
-        // Touches and keys in page coordinates.
+        // Touches in page coordinates; typing and keys go to the focused element, as a keyboard's do.
         void Click(double x, double y);
         void TypeText(const std::string& text);
+        enum Key
+        {
+            kDeleteBackward,
+            // A line break in a multi-line field, the form's submission in a one-line one.
+            kReturn,
+        };
+        void PressKey(Key key);
 
         // Dispatches what GTK and the page's processes have delivered.
         static void Pump();

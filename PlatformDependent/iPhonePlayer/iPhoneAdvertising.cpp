@@ -339,8 +339,9 @@ bool InterstitialWrapper::Present()
         return false;
     if (m_Presented)
         return true;
-    PausePlayer(true);
     host::GetAdServices().Present(*m_Ad);
     m_Presented = true;
+    // Last: the scripts hear of the pause, and may destroy this ad.
+    PausePlayer(true);
     return true;
 }

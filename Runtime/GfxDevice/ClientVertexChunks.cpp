@@ -2,6 +2,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -21,11 +22,14 @@ VertexChannelPointers DescribePackedChannels(const uint8_t* base, uint32_t mask,
 {
     VertexChannelPointers layout;
     layout.stride = stride;
+    // Over a bound buffer the base is null and the pointers are the buffer's offsets, as GL takes
+    // them: reckoned as addresses, since an offset added to a null pointer is undefined.
+    const uintptr_t start = reinterpret_cast<uintptr_t>(base);
     uint32_t offset = 0;
     for (int c = 0; c < kShaderChannelCount; ++c)
         if (mask & (1u << c))
         {
-            layout.channels[c] = base + offset;
+            layout.channels[c] = reinterpret_cast<const uint8_t*>(start + offset);
             offset += uint32_t(GetVertexChannelSize(c));
         }
     return layout;

@@ -11,7 +11,7 @@ struct VertexChannelPointers
     uint32_t stride = 0;
 };
 
-// The present channels of mask packed in channel order from base.
+// The present channels of mask packed in channel order from base; a null base gives the offsets.
 VertexChannelPointers DescribePackedChannels(const uint8_t* base, uint32_t mask, uint32_t stride);
 
 // Two triangles a quad, (1, 2, 0) and (2, 3, 0) of its four vertices, for quads quads.

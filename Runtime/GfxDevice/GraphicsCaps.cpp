@@ -107,9 +107,10 @@ void GraphicsCaps::InitGLStrings()
     PrintConsole("Renderer: %s\n", rendererString.c_str());
     PrintConsole("Vendor:   %s\n", vendorString.c_str());
     PrintConsole("Version:  %s\n", versionString.c_str());
-    if (const GLubyte* extensions = glGetString(GL_EXTENSIONS))
+    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    if (extensions != nullptr && IsVerboseConsole())
         PrintConsole("%s\n", reinterpret_cast<const char*>(extensions));
-    else
+    else if (extensions == nullptr)
         PrintConsole("glGetString(GL_EXTENSIONS) - failure\n");
     videoMemoryMB = static_cast<float>(EstimateVideoMemoryMB(host::GetSystemMemoryMB()));
 }

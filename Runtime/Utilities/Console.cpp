@@ -1,8 +1,21 @@
 #include "Runtime/Utilities/Console.h"
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace
+{
+    std::atomic<ConsoleObserver> g_Observer { nullptr };
+    std::atomic<bool> g_Verbose { true };
+}
+
+void SetVerboseConsole(bool verbose) { g_Verbose.store(verbose); }
+
+bool IsVerboseConsole() { return g_Verbose.load(); }
+
+void SetConsoleObserver(ConsoleObserver observer) { g_Observer.store(observer); }
 
 void PrintConsole(const char* format, ...)
 {
@@ -10,7 +23,20 @@ void PrintConsole(const char* format, ...)
         return;
     va_list args;
     va_start(args, format);
-    vfprintf(stdout, format, args);
+    if (ConsoleObserver observer = g_Observer.load())
+    {
+        va_list copy;
+        va_copy(copy, args);
+        const int length = vsnprintf(nullptr, 0, format, copy);
+        va_end(copy);
+        std::string text(length > 0 ? size_t(length) : 0, '\0');
+        if (length > 0)
+            vsnprintf(text.data(), text.size() + 1, format, args);
+        fputs(text.c_str(), stdout);
+        observer(text.c_str());
+    }
+    else
+        vfprintf(stdout, format, args);
     va_end(args);
     fflush(stdout);
 }

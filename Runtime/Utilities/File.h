@@ -8,7 +8,8 @@
 // Files and folders through the C library and POSIX. Relative paths are resolved against
 // the base directory; '/' is the separator.
 
-enum FilePermission
+// Of a fixed type, so a mode out of the list (from a caller's number) is a value Open can refuse.
+enum FilePermission : int
 {
     kFileRead = 0, // "rb"
     kFileWrite = 1, // "wb"

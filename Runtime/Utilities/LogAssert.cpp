@@ -53,11 +53,24 @@ int LogMessageToConsole(const char* message, int errorNum, const char* file, int
     if (callback && (g_LogCallbackThreadSafe.load() || Thread::IsMainThread()))
         callback(message, scriptStackTrace, type);
 
+    long lineNumber = line;
+    // A log a person reads: an entry without a trace on one line, its place only where it went wrong.
+    if (!IsVerboseConsole() && consoleStackTrace.empty())
+    {
+        if (type == kLogTypeLog)
+            PrintConsole("%s\n", message);
+        else if (errorNum != 0)
+            PrintConsole("%s (Error: %li Filename: %s Line: %li)\n", message, static_cast<long>(errorNum), file,
+                         lineNumber);
+        else
+            PrintConsole("%s (Filename: %s Line: %li)\n", message, file, lineNumber);
+        t_InsideLogger = false;
+        return 0;
+    }
     std::string text = message;
     text += "\n";
     text += consoleStackTrace;
     bool multiLine = text.find('\n') != std::string::npos;
-    long lineNumber = line;
     if (errorNum != 0)
         PrintConsole(multiLine ? "%s \n(Error: %li Filename: %s Line: %li)\n\n"
                                : "%s (Error: %li Filename: %s Line: %li)\n",

@@ -12,7 +12,6 @@ using VarurIzorov;
 // itself every 2 s while a server is selected.
 public partial class ServerSession : MonoBehaviour
 {
-    public const ushort DefaultPort = 9995;
     const float RetrySeconds = 2.0f;
     const string ReportPendingKey = "CharacterReportPending";
 
@@ -24,7 +23,7 @@ public partial class ServerSession : MonoBehaviour
     readonly MessageSerializer serializer = new MessageSerializer();
     readonly MemoryStream sendStream = new MemoryStream();
     public string Host = "127.0.0.1";
-    public ushort Port = DefaultPort;
+    public ushort Port = GameServerPorts.Account;
     ServerEntry selectedServer;
     bool connecting;
     bool autoConnect;
@@ -158,6 +157,10 @@ public partial class ServerSession : MonoBehaviour
     IEnumerator ConnectAndLogin()
     {
         connecting = true;
+        // A frame first, so that a game server started beside the player in this frame is known.
+        yield return null;
+        while (LocalGameServer.Starting)
+            yield return null;
         if (client.IsConnected())
         {
             connecting = false;
@@ -183,13 +186,29 @@ public partial class ServerSession : MonoBehaviour
         }
         else
         {
-            GameLog.LogError(string.Format("Account server {0}:{1}: connect failed", Host, Port));
+            // The session tries again every 2 s: a server away (or still starting) is no fault of the game.
+            GameLog.LogWarning(string.Format("Account server {0}:{1}: connect failed", Host, Port));
             Action<ProductListAns> waiting = productListCallback;
             productListCallback = null;
             if (waiting != null)
                 waiting(null);
         }
         connecting = false;
+    }
+
+    // After the player chose a server: the session logs in there from now on.
+    public void ConnectToSelectedServer()
+    {
+        NetManager net = NetManager.Instance;
+        ServerEntry chosen = net == null ? null : net.GetSelectedServer();
+        if (chosen == null)
+            return;
+        if (client.IsConnected() && chosen.Address != Host)
+            Disconnect();
+        selectedServer = chosen;
+        Host = chosen.Address;
+        autoConnect = true;
+        RestartConnect();
     }
 
     public void RestartConnect()

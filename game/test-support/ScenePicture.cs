@@ -10,10 +10,19 @@ namespace Morvask.Testing
     {
         public static Texture2D Take(Camera camera, int width, int height)
         {
+            return Take(width, height, camera);
+        }
+
+        // The cameras draw in the order given, each over the one before, as a frame layers them.
+        public static Texture2D Take(int width, int height, params Camera[] cameras)
+        {
             var target = new RenderTexture(width, height, 16);
-            camera.targetTexture = target;
-            camera.Render();
-            camera.targetTexture = null;
+            foreach (Camera camera in cameras)
+            {
+                camera.targetTexture = target;
+                camera.Render();
+                camera.targetTexture = null;
+            }
             RenderTexture.active = target;
             var shot = new Texture2D(width, height, TextureFormat.RGB24, false);
             shot.ReadPixels(new Rect(0, 0, width, height), 0, 0, false);

@@ -20,7 +20,11 @@ public:
         virtual void DidFailLoad(const std::string& error, const std::string& failingAddress) {}
         // The page's own panels, as the player's alerts.
         virtual void RunAlert(const std::string& message) {}
-        virtual bool RunConfirm(const std::string& message) { return false; }
+        // The page waits for the answer, which may come later.
+        virtual void RunConfirm(const std::string& message, std::function<void(bool accepted)> answer)
+        {
+            answer(false);
+        }
     };
 
     virtual ~LiveWebPage() = default;

@@ -22,6 +22,8 @@ namespace
     }
 
     const char kLiveScheme[] = "liveapp";
+    // The alert of a page's confirm panel.
+    const int kConfirmTag = 30009;
 
     std::vector<std::string> SplitParts(const std::string& address)
     {
@@ -177,6 +179,8 @@ QuellonWebView::QuellonWebView() = default;
 
 QuellonWebView::~QuellonWebView()
 {
+    // The page's question goes with the portal, answered no.
+    quellon::AnswerAlert(kConfirmTag, 0);
     if (m_Page)
         m_Page->SetDelegate(nullptr);
 }
@@ -198,6 +202,35 @@ void QuellonWebView::EnsurePage()
         std::puts("The Live portal needs a web view: this player has none (no display)");
 }
 
+void QuellonWebView::SetViewFrame(const LiveViewFrame& frame)
+{
+    m_ViewFrame = frame;
+    LayOutPage();
+}
+
+void QuellonWebView::SetViewCenter(float x, float y)
+{
+    m_ViewFrame.x = x - m_ViewFrame.width / 2;
+    m_ViewFrame.y = y - m_ViewFrame.height / 2;
+    LayOutPage();
+}
+
+void QuellonWebView::LayOutPage()
+{
+    if (!m_Page || m_Shape == kNone)
+        return;
+    const LiveViewFrame& view = m_ViewFrame;
+    if (m_Shape == kLoginDialog)
+    {
+        m_Page->SetFrame(view.x + view.width / 2 - 145, view.y + view.height / 2 - 85, 290, 170);
+        return;
+    }
+    // Above the tab bar's 58 points; a view lower than the page (landscape) keeps its top on screen.
+    const float height = host::GetMainScreen().height == 568 ? 510 : 422;
+    const float top = std::max(0.0F, (view.height - 58) / 2 - height / 2);
+    m_Page->SetFrame(view.x + view.width / 2 - 160, view.y + top, 320, height);
+}
+
 void QuellonWebView::showLoginDlg()
 {
     EnsurePage();
@@ -206,9 +239,7 @@ void QuellonWebView::showLoginDlg()
     releaseRes();
     if (!m_Page)
         return;
-    const host::MainScreen& screen = host::GetMainScreen();
-    const float width = std::max(screen.width, screen.height), height = std::min(screen.width, screen.height);
-    m_Page->SetFrame(width / 2 - 145, height / 2 - 85, 290, 170);
+    LayOutPage();
     m_Page->SetHidden(false);
 }
 
@@ -221,10 +252,7 @@ void QuellonWebView::showQnVelDlg()
     m_SelectedTab = 1;
     if (!m_Page)
         return;
-    const host::MainScreen& screen = host::GetMainScreen();
-    const float height = screen.height == 568 ? 510 : 422;
-    const float width = std::max(screen.width, screen.height);
-    m_Page->SetFrame(width / 2 - 160, 0, 320, height);
+    LayOutPage();
     m_Page->SetHidden(false);
 }
 
@@ -345,21 +373,12 @@ void QuellonWebView::DidFailLoad(const std::string& error, const std::string& fa
 
 void QuellonWebView::RunAlert(const std::string& message) { quellon::ShowAlert({ "", message, { "Ok" }, 0, nullptr }); }
 
-bool QuellonWebView::RunConfirm(const std::string& message)
+void QuellonWebView::RunConfirm(const std::string& message, std::function<void(bool accepted)> answer)
 {
-    // The page waits for its answer: the alerts are answered on the run loop, in turn.
-    bool answered = false, accepted = false;
     quellon::ShowAlert(
         { "",
           message,
           { QuellonVel::getLocalStringWith("live_close_no"), QuellonVel::getLocalStringWith("live_close_yes") },
-          30009,
-          [&](int button) {
-              answered = true;
-              accepted = button == 1;
-          } });
-    quellon::GetServiceRunLoop().RunUntil([&] { return answered; }, 600);
-    if (!answered)
-        quellon::AnswerAlert(30009, 0);
-    return accepted;
+          kConfirmTag,
+          [answer = std::move(answer)](int button) { answer(button == 1); } });
 }

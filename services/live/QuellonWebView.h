@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+// A view's place, in the interface's points.
+struct LiveViewFrame
+{
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 // The portal's pages in a web view, as the small login dialog or the full portal with its bar of
 // four tabs. The pages talk back by navigating to "liveapp:" addresses (a command and its arguments
 // parted by ":"), which become the page commands below; only pages of the portal's own origin are
@@ -21,6 +27,11 @@ public:
 
     QuellonWebView();
     ~QuellonWebView() override;
+
+    // The controller's own view, placed by the portal's controller; the page lies inside it.
+    void SetViewFrame(const LiveViewFrame& frame);
+    void SetViewCenter(float x, float y);
+    const LiveViewFrame& GetViewFrame() const { return m_ViewFrame; }
 
     void showLoginDlg();
     void showQnVelDlg();
@@ -48,7 +59,7 @@ public:
     void DidFinishLoad() override;
     void DidFailLoad(const std::string& error, const std::string& failingAddress) override;
     void RunAlert(const std::string& message) override;
-    bool RunConfirm(const std::string& message) override;
+    void RunConfirm(const std::string& message, std::function<void(bool accepted)> answer) override;
 
     // "liveapp:" commands, by name; false for a name not among them or too few parts.
     bool RunCommand(const std::vector<std::string>& parts);
@@ -57,9 +68,12 @@ public:
 
 private:
     void EnsurePage();
+    // Places the page in the view for the dialog shown.
+    void LayOutPage();
     void GiveBackRootController() {}
 
     std::unique_ptr<LiveWebPage> m_Page;
+    LiveViewFrame m_ViewFrame;
     Shape m_Shape = kNone;
     bool m_Tabs = false;
     int m_SelectedTab = 0;

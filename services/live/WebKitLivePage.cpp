@@ -30,8 +30,11 @@ public:
             if (GetDelegate() != nullptr)
                 GetDelegate()->RunAlert(message);
         };
-        handlers.confirm = [this](const std::string& message) {
-            return GetDelegate() != nullptr && GetDelegate()->RunConfirm(message);
+        handlers.confirm = [this](const std::string& message, webview::Handlers::Answer answer) {
+            if (GetDelegate() != nullptr)
+                GetDelegate()->RunConfirm(message, std::move(answer));
+            else
+                answer(false);
         };
         std::string error;
         m_View = webview::OffscreenWebView::Create(320, 480, std::move(handlers), error);
@@ -74,6 +77,8 @@ namespace
         static std::vector<WebKitLivePage*> pages;
         return pages;
     }
+    // The page that takes the typing; null for none.
+    WebKitLivePage* s_Focused = nullptr;
 
     // Dispatches GTK's events every few milliseconds while a page lives.
     void Pump()
@@ -93,7 +98,12 @@ namespace
                 quellon::GetServiceRunLoop().PerformAfterDelay(0, "webview.pump", Pump);
             Pages().push_back(this);
         }
-        ~ListedPage() override { std::erase(Pages(), static_cast<WebKitLivePage*>(this)); }
+        ~ListedPage() override
+        {
+            std::erase(Pages(), static_cast<WebKitLivePage*>(this));
+            if (s_Focused == this)
+                s_Focused = nullptr;
+        }
     };
 }
 
@@ -128,6 +138,33 @@ bool GetLivePagePlace(size_t index, LivePageView& view)
 
 void TapLivePage(size_t index, float x, float y)
 {
-    if (index < Pages().size())
-        Pages()[index]->View().Click(x, y);
+    if (index >= Pages().size())
+        return;
+    s_Focused = Pages()[index];
+    s_Focused->View().Click(x, y);
+}
+
+void BlurLivePages() { s_Focused = nullptr; }
+
+namespace
+{
+    WebKitLivePage* TypingPage() { return s_Focused != nullptr && !s_Focused->Place().hidden ? s_Focused : nullptr; }
+}
+
+bool LivePageTakesTyping() { return TypingPage() != nullptr; }
+
+bool TypeIntoLivePage(const std::string& text)
+{
+    WebKitLivePage* page = TypingPage();
+    if (page != nullptr)
+        page->View().TypeText(text);
+    return page != nullptr;
+}
+
+bool PressLivePageKey(webview::OffscreenWebView::Key key)
+{
+    WebKitLivePage* page = TypingPage();
+    if (page != nullptr)
+        page->View().PressKey(key);
+    return page != nullptr;
 }

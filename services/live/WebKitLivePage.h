@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/WebView/OffscreenWebView.h"
 #include "services/live/LiveWebPage.h"
 
 // The portal's web view over the player's off-screen WebKitGTK page; its GTK events are dispatched
@@ -6,10 +7,6 @@
 void InstallWebKitLivePages();
 // The pages alive, newest last, for the shell that draws them.
 class WebKitLivePage;
-namespace webview
-{
-    struct Picture;
-}
 struct LivePageView
 {
     float x, y, width, height;
@@ -20,5 +17,11 @@ bool GetLivePagePicture(size_t index, LivePageView& view, webview::Picture& pict
 size_t GetLivePageCount();
 // A page's place without its picture; false past the last page.
 bool GetLivePagePlace(size_t index, LivePageView& view);
-// A tap at a point of the page, in its own points.
+// A tap at a point of the page, in its own points; the page then takes the keyboard's typing.
 void TapLivePage(size_t index, float x, float y);
+// A tap beside every page: none takes the typing.
+void BlurLivePages();
+// Typing and the keys that edit it, to the page tapped last while it shows; false when none takes them.
+bool TypeIntoLivePage(const std::string& text);
+bool LivePageTakesTyping();
+bool PressLivePageKey(webview::OffscreenWebView::Key key);

@@ -53,6 +53,57 @@ QuellonVel& QuellonVel::shared()
 
 void QuellonVel::Destory() { Instance().reset(); }
 
+QuellonVel::QuellonVel()
+    : m_RotateObserver(host::GetNotificationCenter().AddObserver(quellon::kViewDidRotate,
+                                                                 [this] { checkSuperViewRotateQnVelDlg(); }))
+{
+}
+
+QuellonVel::~QuellonVel() { host::GetNotificationCenter().RemoveObserver(m_RotateObserver); }
+
+QuellonVel::Frame QuellonVel::GetSuperViewFrame()
+{
+    const host::MainScreen& main = host::GetMainScreen();
+    return { 0, 0, std::min(main.width, main.height), std::max(main.width, main.height) };
+}
+
+QuellonVel::Frame QuellonVel::getViewFrame(const Frame* view)
+{
+    if (view == nullptr)
+        return {};
+    const float smaller = std::min(view->width, view->height), larger = std::max(view->width, view->height);
+    const int orientation = quellon::GetInterfaceOrientation();
+    const bool landscape = orientation == 3 || orientation == 4;
+    return { 0, 0, landscape ? larger : smaller, landscape ? smaller : larger };
+}
+
+QuellonVel::Point QuellonVel::getCenterPos(const Frame* view)
+{
+    const Frame frame = getViewFrame(view);
+    return { frame.width / 2, frame.height / 2 };
+}
+
+void QuellonVel::MakeWebView()
+{
+    m_pQuellonWebView = std::make_unique<QuellonWebView>();
+    FrameWebView();
+}
+
+void QuellonVel::FrameWebView()
+{
+    const Frame super = GetSuperViewFrame();
+    m_pQuellonWebView->SetViewFrame(getViewFrame(&super));
+    const Point centre = getCenterPos(&super);
+    m_pQuellonWebView->SetViewCenter(centre.x, centre.y);
+}
+
+void QuellonVel::checkSuperViewRotateQnVelDlg()
+{
+    // The game's frame turns with the interface, and so do the views drawn over it.
+    if (m_pQuellonWebView)
+        FrameWebView();
+}
+
 void QuellonVel::InitQNVelWithAppType(int, float x, float y)
 {
     std::puts("InitQNVelWithAppType");
@@ -156,9 +207,9 @@ void QuellonVel::ShowWebView()
         quellon::ShowAlert({ "", getLocalStringWith("live_info_net"), { "OK" }, 0, nullptr });
         return;
     }
-    m_pQuellonWebView = std::make_unique<QuellonWebView>();
+    MakeWebView();
     host::GetNotificationCenter().Post("QuellonLiveWillShow");
-    m_pQuellonWebView->setOrientation(1);
+    m_pQuellonWebView->setOrientation(quellon::GetInterfaceOrientation());
     if (isLogined())
     {
         m_pQuellonWebView->showQnVelDlg();
@@ -185,9 +236,12 @@ void QuellonVel::DropWebViewWithoutPage()
 
 void QuellonVel::requestLogin()
 {
-    if (!m_pQuellonWebView)
-        m_pQuellonWebView = std::make_unique<QuellonWebView>();
-    m_pQuellonWebView->setOrientation(1);
+    // An open portal stays, framed and centred again.
+    if (m_pQuellonWebView)
+        FrameWebView();
+    else
+        MakeWebView();
+    m_pQuellonWebView->setOrientation(quellon::GetInterfaceOrientation());
     host::GetNotificationCenter().Post("QuellonLiveWillShow");
     showActivity();
     m_pQuellonWebView->showLoginDlg();
@@ -197,8 +251,8 @@ void QuellonVel::requestLogin()
 
 void QuellonVel::switchAddKeyWindow(const std::vector<std::string>& parts)
 {
-    m_pQuellonWebView = std::make_unique<QuellonWebView>();
-    m_pQuellonWebView->setOrientation(1);
+    MakeWebView();
+    m_pQuellonWebView->setOrientation(quellon::GetInterfaceOrientation());
     m_pQuellonWebView->showQnVelDlg();
     m_pQuellonWebView->changeLiveWebView(parts);
     DropWebViewWithoutPage();

@@ -15,6 +15,10 @@
 class QuellonVel
 {
 public:
+    QuellonVel();
+    ~QuellonVel();
+    QuellonVel(const QuellonVel&) = delete;
+    QuellonVel& operator=(const QuellonVel&) = delete;
     static QuellonVel& shared();
     static void Destory();
     static std::string getVersion() { return "1.0.3"; }
@@ -47,10 +51,20 @@ public:
     // A text of the portal's string table ("live_welcom" ...) in the preferred language, else
     // English; empty when missing.
     static std::string getLocalStringWith(const std::string& key);
-    struct Frame
+    using Frame = LiveViewFrame;
+    struct Point
     {
-        float x = 0, y = 0, width = 0, height = 0;
+        float x = 0, y = 0;
     };
+    // A view's frame at the origin, its sides ordered for the status bar's orientation: the longer
+    // one across in landscape (3, 4), the shorter in portrait; zeros for no view.
+    static Frame getViewFrame(const Frame* view);
+    // Half of getViewFrame's size.
+    static Point getCenterPos(const Frame* view);
+    // The view the portal attaches to: the key window, upright.
+    static Frame GetSuperViewFrame();
+    // Frames the portal's view for the interface after the shell's view has turned.
+    void checkSuperViewRotateQnVelDlg();
     static constexpr float kButtonSide = 56;
     // The button's frame in the interface's points, as the shell's frame lies: where the upright
     // key window puts it, turned a quarter in landscape.
@@ -79,6 +93,10 @@ public:
 
 private:
     void DropWebViewWithoutPage();
+    // A new web view controller, centred in the super view.
+    void MakeWebView();
+    // The portal's view framed as the super view lies in the interface.
+    void FrameWebView();
 
     std::string p_num, d_id = "0", u_uid, gid, market, sale_cd, d_type, d_os_ver, d_locale, d_carrier, icon_string;
     bool m_ButtonExists = false;
@@ -91,6 +109,7 @@ private:
     std::unique_ptr<QuellonWebView> m_pQuellonWebView;
     std::unique_ptr<QuellonMessage> m_qnMessage;
     FriendDataManager m_FriendDataManager;
+    int m_RotateObserver = 0;
 };
 
 // The automatic login check: the short phone string to the portal, whose reply logs the user in

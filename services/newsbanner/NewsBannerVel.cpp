@@ -17,7 +17,9 @@ namespace
 {
     std::unique_ptr<NewsBannerVel>& Instance()
     {
-        static std::unique_ptr<NewsBannerVel> instance;
+        // Never destroyed as the process ends: the manager's destructor reaches the connections' and
+        // the notification centre's statics, which may be gone by then.
+        static std::unique_ptr<NewsBannerVel>& instance = *new std::unique_ptr<NewsBannerVel>;
         return instance;
     }
 
@@ -76,7 +78,7 @@ void NewsBannerVel::CreateNewsBannerControllerWithGameID(const std::string& game
 {
     // The player's frame serves as the key window.
     IsSuperViewFlag = true;
-    ImageLoadedFlag = JsonLoadedFlag = false;
+    ImageLoadedFlag = JsonLoadedFlag = m_ReadyPosted = false;
     pushResponseCode = "0";
     appID = gameId;
     appVersion = version;
@@ -163,6 +165,15 @@ void NewsBannerVel::SetNewsData(const std::string& document)
     JsonLoadedFlag = true;
     if (ImageLoadedFlag)
         StoreStampWhenComplete();
+    PostWhenReady();
+}
+
+void NewsBannerVel::PostWhenReady()
+{
+    if (!IsReady() || m_ReadyPosted)
+        return;
+    m_ReadyPosted = true;
+    host::GetNotificationCenter().Post(kReadyNotification);
 }
 
 void NewsBannerVel::StoreStampWhenComplete()
@@ -176,12 +187,14 @@ void NewsBannerVel::NewsImageURLDidFinishDownLoading()
     ImageLoadedFlag = true;
     if (JsonLoadedFlag)
         StoreStampWhenComplete();
+    PostWhenReady();
 }
 
 void NewsBannerVel::NewsImageURLdidFailWithError(const std::string& error)
 {
     std::printf("A news banner image was not fetched: %s\n", error.c_str());
     ImageLoadedFlag = true;
+    PostWhenReady();
 }
 
 NewsBannerVelController* NewsBannerVel::GetSlot(const std::string& id)

@@ -14,6 +14,9 @@
 class NewsBannerVel : public NewsImageURLConnectionDelegate
 {
 public:
+    // Posted once a start's records and images are both in, when the slots become loadable.
+    static constexpr const char* kReadyNotification = "NewsBannerReady";
+
     // The manager, made on the first call that finds a network; null while offline.
     static NewsBannerVel* shared();
     // The manager if one was made, without making one.
@@ -70,10 +73,13 @@ private:
     // Every slot follows the interface when the shell's view has turned.
     void DidRotate();
     void StoreStampWhenComplete();
+    // Called last where a flag is set: it tells the observers, who may destroy anything.
+    void PostWhenReady();
 
     std::vector<std::string> savedImageBannerIds;
     bool ImageLoadedFlag = false;
     bool JsonLoadedFlag = false;
+    bool m_ReadyPosted = false;
     std::map<std::string, std::unique_ptr<NewsBannerVelController>> NewsAdressIdList;
     std::vector<std::string> newsAdressIds;
     NewsBannerVelController* currentNewsBanner = nullptr;

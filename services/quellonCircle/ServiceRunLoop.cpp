@@ -64,21 +64,25 @@ namespace quellon
             readiness((ready.revents & POLLIN) != 0, (ready.revents & POLLOUT) != 0,
                       (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0);
         }
+        // The calls due when the pass began, earliest first, each taken out just before it runs: a call
+        // may cancel others due in this pass, whose targets it may have destroyed. Calls added during
+        // the pass wait for the next.
         const double now = Now();
-        std::vector<Perform> due;
-        for (auto it = m_Performs.begin(); it != m_Performs.end();)
-            if (it->due <= now)
-            {
-                due.push_back(std::move(*it));
-                it = m_Performs.erase(it);
-            }
-            else
-                ++it;
-        std::sort(due.begin(), due.end(), [](const Perform& a, const Perform& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        for (Perform& perform : due)
-            perform.handler();
+        const uint64_t added = m_NextOrder;
+        for (;;)
+        {
+            auto next = m_Performs.end();
+            for (auto it = m_Performs.begin(); it != m_Performs.end(); ++it)
+                if (it->due <= now && it->order < added &&
+                    (next == m_Performs.end() || it->due < next->due ||
+                     (it->due == next->due && it->order < next->order)))
+                    next = it;
+            if (next == m_Performs.end())
+                break;
+            Handler handler = std::move(next->handler);
+            m_Performs.erase(next);
+            handler();
+        }
     }
 
     bool ServiceRunLoop::RunUntil(const std::function<bool()>& done, double timeoutSeconds)
@@ -95,7 +99,8 @@ namespace quellon
 
     ServiceRunLoop& GetServiceRunLoop()
     {
-        static ServiceRunLoop loop;
-        return loop;
+        // Never destroyed: the services' singletons ending at exit still cancel their calls.
+        static ServiceRunLoop* loop = new ServiceRunLoop;
+        return *loop;
     }
 }

@@ -125,6 +125,8 @@ public:
     // The remote-notification payload the application was launched with, or none.
     static void BannerCheckLaunchingOption(const host::FoundationValue* remoteNotification);
     static void BannerMakeImpression();
+    // A slot asked for before the banners are ready waits for them, with the show asked after it;
+    // the slot asked for last is the one that waits.
     static void loadBannerWithId(const std::string& addressId);
     static void showBannerWithId(const std::string& addressId);
     static void freeBannerWithId(const std::string& addressId);

@@ -11,6 +11,9 @@
 #include "services/quellonCircle/quellonCircle.h"
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
 
 int quellonCircle::SendProfileDataWithHostType(int hostType, int gameId, int saleCode, bool terms)
 {
@@ -101,20 +104,64 @@ void quellonCircle::BannerMakeImpression()
         banners->makeImpression();
 }
 
+namespace
+{
+    // The slot the game asked for before the banners were ready: it is loaded, and shown when the
+    // game asked for that too, as soon as they are.
+    struct WaitingSlot
+    {
+        std::optional<std::string> id;
+        bool show = false;
+    };
+    WaitingSlot s_Waiting;
+
+    void LoadWaitingSlot()
+    {
+        const WaitingSlot waiting = std::exchange(s_Waiting, {});
+        NewsBannerVel* banners = NewsBannerVel::existing();
+        if (!waiting.id || banners == nullptr)
+            return;
+        banners->loadBannerWithId(*waiting.id);
+        // The load may have run the slot's handlers: the manager is looked up again.
+        if (waiting.show && (banners = NewsBannerVel::existing()) != nullptr)
+            banners->showBannerWithId(*waiting.id);
+    }
+
+    void WaitForBanners(const std::string& addressId)
+    {
+        static const int observer =
+            host::GetNotificationCenter().AddObserver(NewsBannerVel::kReadyNotification, LoadWaitingSlot);
+        (void)observer;
+        s_Waiting = { addressId, false };
+    }
+}
+
 void quellonCircle::loadBannerWithId(const std::string& addressId)
 {
-    if (NewsBannerVel* banners = NewsBannerVel::shared())
+    NewsBannerVel* banners = NewsBannerVel::shared();
+    if (banners == nullptr)
+        return;
+    if (banners->IsReady())
+    {
+        s_Waiting = {};
         banners->loadBannerWithId(addressId);
+    }
+    else
+        WaitForBanners(addressId);
 }
 
 void quellonCircle::showBannerWithId(const std::string& addressId)
 {
+    if (s_Waiting.id == addressId)
+        s_Waiting.show = true;
     if (NewsBannerVel* banners = NewsBannerVel::shared())
         banners->showBannerWithId(addressId);
 }
 
 void quellonCircle::freeBannerWithId(const std::string& addressId)
 {
+    if (s_Waiting.id == addressId)
+        s_Waiting = {};
     if (NewsBannerVel* banners = NewsBannerVel::shared())
         banners->freeBannerWithId(addressId);
 }

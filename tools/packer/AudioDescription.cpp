@@ -1,6 +1,7 @@
 #include "tools/packer/AudioDescription.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/JsonChecks.h"
+#include "tools/packer/SoundSynthesis.h"
 #include <nlohmann/json.hpp>
 
 namespace
@@ -26,10 +27,10 @@ namespace
     {
         const nlohmann::json& audio = object["audio"];
         std::string unknown;
-        if (!audio.is_object() || FindUnknownKey(audio, { "file", "3d" }, unknown))
+        if (!audio.is_object() || FindUnknownKey(audio, { "file", "synth", "3d" }, unknown))
         {
-            error =
-                "\"audio\" takes \"file\" and \"3d\"" + (unknown.empty() ? std::string() : ", not \"" + unknown + "\"");
+            error = "\"audio\" takes \"file\" or \"synth\", and \"3d\"" +
+                    (unknown.empty() ? std::string() : ", not \"" + unknown + "\"");
             return false;
         }
         if (!object["class"].is_string() || object["class"].get<std::string>() != "AudioClip")
@@ -37,7 +38,13 @@ namespace
             error = "\"audio\" fills the data of an AudioClip";
             return false;
         }
-        if (!audio.contains("file") || !audio["file"].is_string() || audio["file"].get<std::string>().empty())
+        const bool synthesised = audio.contains("synth");
+        if (synthesised == audio.contains("file"))
+        {
+            error = "\"audio\" takes one of \"file\" and \"synth\"";
+            return false;
+        }
+        if (!synthesised && (!audio["file"].is_string() || audio["file"].get<std::string>().empty()))
         {
             error = "\"audio\" needs a \"file\" path";
             return false;
@@ -53,20 +60,25 @@ namespace
         for (const char* field : { "m_AudioData", "m_Type", "m_Stream" })
             if (!fields.is_object() || fields.contains(field))
             {
-                error = std::string("the field '") + field + "' comes from the \"audio\" file";
+                error = std::string("the field '") + field + "' comes from the \"audio\" description";
                 return false;
             }
-        const std::string name = audio["file"].get<std::string>();
-        const std::string path = name.starts_with("/") ? name : folder + "/" + name;
         std::string bytes;
-        if (!ReadFileContents(path, kMaxSoundBytes, bytes, error))
+        if (synthesised && !SynthesiseSound(audio["synth"], bytes, error))
             return false;
-        const int type = ContainerType(bytes);
-        if (type < 0)
+        if (!synthesised)
         {
-            error = path + " is neither a WAV nor an Ogg file";
-            return false;
+            const std::string name = audio["file"].get<std::string>();
+            const std::string path = name.starts_with("/") ? name : folder + "/" + name;
+            if (!ReadFileContents(path, kMaxSoundBytes, bytes, error))
+                return false;
+            if (ContainerType(bytes) < 0)
+            {
+                error = path + " is neither a WAV nor an Ogg file";
+                return false;
+            }
         }
+        const int type = ContainerType(bytes);
         nlohmann::json data = nlohmann::json::array();
         for (char byte : bytes)
             data.push_back(uint8_t(byte));

@@ -27,6 +27,7 @@ namespace
         std::vector<std::string> asked;
         std::vector<std::string> alerts;
         int finished = 0;
+        std::vector<webview::Handlers::Answer> later;
         std::unique_ptr<webview::OffscreenWebView> view;
 
         void SetUp() override
@@ -41,7 +42,12 @@ namespace
             };
             handlers.finished = [this] { ++finished; };
             handlers.alert = [this](const std::string& message) { alerts.push_back(message); };
-            handlers.confirm = [](const std::string& message) { return message == "yes?"; };
+            handlers.confirm = [this](const std::string& message, webview::Handlers::Answer answer) {
+                if (message == "later?")
+                    later.push_back(std::move(answer));
+                else
+                    answer(message == "yes?");
+            };
             view = webview::OffscreenWebView::Create(320, 240, handlers, why);
             ASSERT_TRUE(view) << why;
         }
@@ -68,5 +74,29 @@ namespace
         EXPECT_GT(middle[0], 200);
         EXPECT_LT(middle[1], 60);
         EXPECT_LT(middle[2], 60);
+    }
+
+    TEST_F(WebViewTest, APageWaitsForAConfirmAnsweredLaterAndOnlyTheFirstAnswerCounts)
+    {
+        std::filesystem::create_directories(files / "files");
+        std::ofstream(files / "files/ask.html")
+            << "<html><body><script>var answer = confirm('later?');"
+               "location.href = 'liveapp:web_change_str:' + (answer ? 'yes' : 'no');</script></body></html>";
+        view->Load(server.Url("/files/ask.html"));
+        ASSERT_TRUE(PumpUntil([&] { return !later.empty(); }));
+        // The owner's loop runs on while the page waits.
+        PumpUntil([] { return false; }, 0.2);
+        EXPECT_TRUE(asked.empty() || asked.back().rfind("liveapp:", 0) != 0) << asked.back();
+        later[0](true);
+        later[0](false);
+        ASSERT_TRUE(PumpUntil([&] { return !asked.empty() && asked.back().rfind("liveapp:", 0) == 0; }));
+        EXPECT_EQ(asked.back(), "liveapp:web_change_str:yes");
+        // A view destroyed first answers no for its page, and a late answer then does nothing.
+        asked.clear();
+        later.clear();
+        view->Load(server.Url("/files/ask.html"));
+        ASSERT_TRUE(PumpUntil([&] { return !later.empty(); }));
+        view.reset();
+        later[0](true);
     }
 }

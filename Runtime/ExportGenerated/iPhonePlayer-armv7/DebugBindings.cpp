@@ -3,6 +3,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/object.h>
@@ -18,7 +19,9 @@ namespace
         if (t_ScriptStackTrace == nullptr)
             return;
         scriptStackTrace = *t_ScriptStackTrace;
-        consoleStackTrace = *t_ScriptStackTrace;
+        // A person reading the log needs the way to an error, not to every line.
+        if (IsVerboseConsole() || LogTypeFromMode(mode) == kLogTypeError)
+            consoleStackTrace = *t_ScriptStackTrace;
     }
 
     std::string CurrentScriptStackTrace()

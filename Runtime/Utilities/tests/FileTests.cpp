@@ -49,7 +49,18 @@ TEST_F(FileTest, FailedOpenIsLoggedUnlessSilent)
     m_Log.Clear();
     EXPECT_FALSE(file.Open(missing, kFileRead, kFileSilent));
     EXPECT_FALSE(file.Open(m_Folder.Path(), kFileRead, kFileSilent)); // a directory is not a file
-    EXPECT_FALSE(file.Open(missing, static_cast<FilePermission>(7), kFileSilent));
+    EXPECT_EQ(0u, m_Log.Count());
+}
+
+TEST_F(FileTest, AModeOutOfTheListOpensNothing)
+{
+    const std::string path = m_Folder / "made.bin";
+    File file;
+    for (int mode : { -1, 4, 7, 255 })
+    {
+        EXPECT_FALSE(file.Open(path, static_cast<FilePermission>(mode), kFileSilent)) << mode;
+        EXPECT_FALSE(IsFileCreated(path)) << mode;
+    }
     EXPECT_EQ(0u, m_Log.Count());
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Utilities/Console.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -105,6 +106,40 @@ TEST(LogAssert, EntryHookMayMoveTheReportedLocation)
     std::string printed = GetCapturedStdout();
     SetLogMessageCallback(nullptr);
     EXPECT_EQ("Foo\ntrace\n \n(Filename: Elsewhere Line: 99)\n\n", printed);
+}
+
+// The player's log for a person: one line an entry, its place only for what went wrong, and an entry
+// that carries a trace in the full form still.
+TEST(LogAssert, APlainConsolePrintsAnEntryOnOneLine)
+{
+    const struct
+    {
+        int errorNum, mode;
+        const char* trace;
+        const char* printed;
+    } cases[] = {
+        { 0, kLogScriptInfo | kLogFromScript, "", "Foo\n" },
+        { 0, kLogInfo, "", "Foo\n" },
+        { 0, kLogWarning, "", "Foo (Filename: Runtime/Test Line: 12)\n" },
+        { 0, kLogError, "", "Foo (Filename: Runtime/Test Line: 12)\n" },
+        { 5, kLogError, "", "Foo (Error: 5 Filename: Runtime/Test Line: 12)\n" },
+        { 0, kLogScriptError, "at A.cs:3\n", "Foo\nat A.cs:3\n \n(Filename: Runtime/Test Line: 12)\n\n" },
+    };
+    static const char* s_Trace;
+    SetLogMessageCallback([](const char*, std::string&, std::string& consoleTrace, int, const char*&, int&, int, int) {
+        consoleTrace = s_Trace;
+    });
+    SetVerboseConsole(false);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.printed);
+        s_Trace = c.trace;
+        CaptureStdout();
+        LogMessageToConsole("Foo", c.errorNum, "Runtime/Test", 12, c.mode);
+        EXPECT_EQ(c.printed, GetCapturedStdout());
+    }
+    SetVerboseConsole(true);
+    SetLogMessageCallback(nullptr);
 }
 
 TEST(LogCapture, RecordsReports)

@@ -45,6 +45,8 @@ public class MobAIManager : MonoBehaviour
         if (instance == null)
             instance = this;
         CharacterRegistry.MobStateHandler = OnActorStateChanged;
+        // The player's character registers itself as a target when it starts.
+        PlayerScene.AddMobTarget = AddTarget;
         NetMobSeam.Install();
     }
 
@@ -52,6 +54,8 @@ public class MobAIManager : MonoBehaviour
     {
         if (instance == this)
             instance = null;
+        if (PlayerScene.AddMobTarget == (System.Action<Transform>)AddTarget)
+            PlayerScene.AddMobTarget = null;
     }
 
     void Update()

@@ -164,9 +164,10 @@ public class ItemManager : MonoBehaviour
 
     public void RollGroup(ItemDropGroup group, Vector3 position, float radius, Quaternion rotation, float angle, ref int index)
     {
+        // The stage run seeds the generator once; a reseed per drop would repeat rolls made
+        // within one clock tick.
         if (BuildCandidates(group) == 0)
             return;
-        Random.seed = unchecked((int)DateTime.Now.Ticks);
         Roll(position, radius, rotation, angle, ref index, Random.Range(0, (int)RollRange));
     }
 

@@ -16,8 +16,8 @@ public class LanguageFontSet
 public class LanguageManager : MonoBehaviour
 {
     const int Korean = 1;
-    const int English = 2;
-    const int Japanese = 3;
+    public const int English = 2;
+    public const int Japanese = 3;
     const int ChineseA = 4;
     const int ChineseB = 5;
     // Device language identifiers of the first Chinese variant.
@@ -28,6 +28,7 @@ public class LanguageManager : MonoBehaviour
     const string LineBreak = "\n";
 
     static LanguageManager instance;
+    static int searchedFrame = -1;
     static int currentLanguage;
 
     // After a load the texts hold their line markers replaced, as every lookup of the game wants
@@ -41,12 +42,18 @@ public class LanguageManager : MonoBehaviour
     public LanguageFontSet fontsChineseB;
     public LanguageFontSet currentFonts;
 
+    // Every text asks for the manager as it is set up: without one, a search of every loaded object
+    // each time makes a screen of texts quadratic in its objects. A manager that comes later wakes
+    // and installs itself, so one search a frame finds all the others would.
     public static LanguageManager Instance
     {
         get
         {
-            if (instance == null)
+            if (instance == null && searchedFrame != Time.frameCount)
+            {
+                searchedFrame = Time.frameCount;
                 instance = FindObjectOfType(typeof(LanguageManager)) as LanguageManager;
+            }
             return instance;
         }
     }

@@ -138,6 +138,8 @@ public class BattleSceneSetup : MonoBehaviour
             return;
         local.position = spawn.transform.position;
         local.rotation = spawn.transform.rotation;
+        // A character brought from the menu started before the battle's monsters could see it.
+        MobAIManager.Instance.AddTarget(local);
         var actor = local.GetComponent(typeof(ActorController)) as ActorController;
         if (actor != null)
             actor.enabled = true;

@@ -41,7 +41,8 @@ public interface IStagePools
 }
 
 // Where the stage reaches the screens built above it. Each is installed by the part that owns it;
-// until then the stage goes without.
+// until then the stage goes without. The UI is the root under the first UI camera unless another
+// lookup is installed.
 public static class StageScene
 {
     // Adds the battle HUD to a stage variant in the timed modes; null leaves it out.
@@ -54,7 +55,7 @@ public static class StageScene
         get { return hud != null && DataLinks.Alive(hud) ? hud : null; }
         set { hud = value; }
     }
-    static Func<IStageUi> findUi;
+    static Func<IStageUi> findUi = StageUiRoot.FindUnderUiCamera;
     static IStageUi ui;
 
     // The UI root of the first UI camera, or null when there is none.

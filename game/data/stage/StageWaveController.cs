@@ -146,8 +146,8 @@ public class StageWaveController : MonoBehaviour
             waveKeys.Add(waves[i].key == -1 ? i : waves[i].key);
         if (!StageScene.LocalBattle)
             return;
-        if (monsterAnchor != null && PlayerScene.AddMobTarget != null)
-            PlayerScene.AddMobTarget(monsterAnchor.transform);
+        if (monsterAnchor != null)
+            MobAIManager.Instance.AddTarget(monsterAnchor.transform);
         int mode = PlayMode;
         if (mode == 3 && StageScene.Hud != null)
             StageScene.Hud.StartBattleTimer(timeLimit, timeWarning);

@@ -11,7 +11,7 @@ public partial class TolvarItemDef
         const string PercentOptionFormat = "{0} +{1}%";
         const string DividedValueFormat = "0.0";
         const string SpeedSlowKey = "speed_slow";
-        const string SpeedNormalKey = "speed_normal";
+        public const string SpeedNormalKey = "speed_normal";
         const string SpeedFastKey = "speed_fast";
 
         public string GetName()

@@ -3,14 +3,17 @@
 account server of the game server protocol on 127.0.0.1, keeping accounts, characters, currencies,
 inventories, gifts, rankings and tower records in a state file of its own (JSON, owner-only).
 
-Usage: gameserver.py [--state FILE] [--catalogue FILE] [--login-port 9997] [--game-port 9996]
-                     [--account-port 9995] [--records DIR]
+Usage: gameserver.py [--state FILE] [--catalogue FILE] [--items FILE] [--login-port 9997]
+                     [--game-port 9996] [--account-port 9995] [--records DIR] [--seed N]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
---records names the folder of records_pb2.py (by default the script's own folder).
+--records names the folder of records_pb2.py (by default the script's own folder); --items the
+item table whose grades and levels price enchanting (by default ItemDefinitions.tsv beside the
+script, else the game data's); --seed fixes the enchant and compose rolls.
 """
 import argparse
 import json
 import os
+import random
 import secrets
 import socket
 import sys
@@ -31,6 +34,8 @@ TOWER_KEY, TOWER_KEY_ANSWER = 89, 90
 CHARACTER_REPORT, GIFT_LIST = 91, 92
 RECEIVE_GIFT, RECEIVE_GIFT_ANSWER = 93, 94
 SAVE_STATE_REPORT, ITEM_DISPOSE = 83, 84
+ENCHANT, ENCHANT_ANSWER = 64, 65
+COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
 CONNECTION_CHECK = 12
@@ -41,6 +46,8 @@ CURRENCY_LIMIT = 4000000000
 UNKNOWN_USER = 2
 BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
 TOWER_KEY_DONE, TOWER_KEY_SHORT = 1, 2
+ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
+COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -90,12 +97,43 @@ def add_capped(value, amount):
     return min(CURRENCY_LIMIT, value + amount)
 
 
+def read_items(path):
+    """The item table's category, grade, level and enchantable flag by item type (tab-separated,
+    # comments)."""
+    items = {}
+    with open(path, encoding="utf-8") as source:
+        for line in source:
+            if not line.strip() or line.startswith("#"):
+                continue
+            cells = line.rstrip("\n").split("\t")
+            items[int(cells[0])] = {"category": int(cells[3]), "grade": int(cells[12]), "level": int(cells[13]),
+                                    "enchantable": cells[17] == "yes"}
+    return items
+
+
+def enchant_price(step, row, level):
+    """The first-currency price of an enchant step, as the client computes it, and the second's."""
+    first = row["base"] + int(float(step) * row["factor"] / 100.0 * float(level * level) + 0.1)
+    return first, first // 100 + 1
+
+
+def enchanted(value, steps, level, category):
+    """A stat value raised from the item's level to the next by the steps' summed bonuses."""
+    weight = 0.8 if category in (1, 2) else 0.6 if category in (3, 4) else 1.0
+    current = sum(row["bonus"] for row in steps[:level])
+    upcoming = current + steps[level]["bonus"]
+    return int(value * ((100 + weight * upcoming) / (100 + weight * current)) + 0.5)
+
+
 class Server:
-    def __init__(self, records, store, catalogue, notices=()):
+    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None):
         self.game = records
         self.store = store
         self.catalogue = catalogue
         self.notices = list(notices)
+        self.forge = forge or {"enchant": {}, "compose": {}}
+        self.items = items or {}
+        self.roll = random.Random(seed)
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -278,6 +316,61 @@ class Server:
             elif entry["Kind"] == THIRD_CURRENCY_GOODS:
                 device["third_currency"] = add_capped(device["third_currency"], entry["Amount"])
 
+    def on_enchant(self, session, payload):
+        request = self.message("EnchantItemReq", payload)
+        device = self.known(session, request.DeviceId)
+        item = self.items.get(request.ItemType)
+        equipment = item is not None and item["category"] <= 5 and item["enchantable"]
+        steps = self.forge["enchant"].get(str(item["grade"])) if equipment else None
+        fields = {"ItemType": request.ItemType, "PaidWithSecondCurrency": request.Field10}
+        if not steps or request.EnchantLevel >= len(steps):
+            self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_REFUSED,
+                                                            EnchantLevel=request.EnchantLevel, **fields))
+            return
+        step = steps[request.EnchantLevel]
+        if request.Field10:
+            price = enchant_price(request.EnchantLevel + 1, step, item["level"])[1]
+            if device["second_currency"] < price:
+                self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_SECOND_SHORT,
+                                                                EnchantLevel=request.EnchantLevel, **fields))
+                return
+            device["second_currency"] -= price
+        serial = request.ItemSerial or self.next_serial(device)
+        if self.roll.randrange(100) < step["rate"]:
+            level, result = request.EnchantLevel + 1, ENCHANT_DONE
+            first = enchanted(request.ItemStat1, steps, request.EnchantLevel, item["category"])
+            second = enchanted(request.ItemStat2, steps, request.EnchantLevel, item["category"])
+        else:
+            level, result, first, second = request.EnchantLevel + 1, ENCHANT_FAILED, request.ItemStat1, request.ItemStat2
+        device.setdefault("forged", []).append({"item": request.ItemType, "serial": serial, "result": result})
+        self.store.save()
+        self.send(session, ENCHANT_ANSWER, self.message(
+            "EnchantItemAns", Result=result, EnchantLevel=level, ItemStat1=first, ItemStat2=second, ItemSerial=serial,
+            **fields))
+
+    def next_serial(self, device):
+        serial = device.get("next_serial", 1)
+        device["next_serial"] = serial + 1
+        return serial
+
+    def on_compose(self, session, payload):
+        request = self.message("ComposeItemReq", payload)
+        device = self.known(session, request.DeviceId)
+        row = self.forge["compose"].get(str(request.ItemType))
+        fields = {"ItemType": request.ItemType, "PaidWithSecondCurrency": request.Field5}
+        if row is None:
+            self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_REFUSED, **fields))
+            return
+        if request.Field5:
+            if device["second_currency"] < row["second_price"]:
+                self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_SECOND_SHORT, **fields))
+                return
+            device["second_currency"] -= row["second_price"]
+        result = COMPOSE_DONE if self.roll.randrange(100) < row["rate"] else COMPOSE_FAILED
+        device.setdefault("forged", []).append({"item": request.ItemType, "result": result})
+        self.store.save()
+        self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields))
+
     def on_tower_key(self, session, payload):
         request = self.message("BuyTowerKeyReq", payload)
         device = self.known(session)
@@ -348,6 +441,7 @@ class Server:
             PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,
             RECEIVE_GIFT: self.on_receive_gift, SAVE_STATE_REPORT: self.on_save_state_report,
             ITEM_DISPOSE: self.on_item_dispose, PROFILE: self.on_profile, CHAT: self.on_chat,
+            ENCHANT: self.on_enchant, COMPOSE: self.on_compose,
         }
         for conversation in (game, account):
             conversation.update(self.rankings.handlers())
@@ -371,6 +465,11 @@ def main(arguments=None):
     parser.add_argument("--state", default=default_state_path())
     parser.add_argument("--catalogue", default=os.path.join(here, "catalogue.json"))
     parser.add_argument("--records", default=here)
+    # Gathered beside the server in a build; in the repository the game data's own table.
+    beside = os.path.join(here, "ItemDefinitions.tsv")
+    table = beside if os.path.exists(beside) else os.path.join(here, "..", "..", "data", "tables", "ItemDefinitions.tsv")
+    parser.add_argument("--items", default=table)
+    parser.add_argument("--seed", type=int)
     parser.add_argument("--login-port", type=int, default=9997)
     parser.add_argument("--game-port", type=int, default=9996)
     parser.add_argument("--account-port", type=int, default=9995)
@@ -385,7 +484,12 @@ def main(arguments=None):
     except (ValueError, OSError) as error:
         log("the state cannot be read: %s" % error)
         return 1
-    server = Server(records_pb2, store, catalogue, notices)
+    try:
+        items = read_items(options.items)
+    except (ValueError, OSError, IndexError) as error:
+        log("the item table cannot be read: %s" % error)
+        return 1
+    server = Server(records_pb2, store, catalogue, notices, content.get("forge"), items, options.seed)
     login, game, account = server.conversations()
     server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)

@@ -64,6 +64,29 @@ namespace Morvask.Tests
             AssertPeerHappy();
         }
 
+        // A test's server takes free ports and names them to the player through its environment;
+        // anything but a port from 1 to 65535 keeps the standard one.
+        [Test]
+        public void TheEnvironmentMovesThePortsOnlyWhenItNamesThreePorts()
+        {
+            var cases = new[]
+            {
+                new { Text = (string)null, Ports = (ushort[])null },
+                new { Text = "", Ports = (ushort[])null },
+                new { Text = "40123,40124,40125", Ports = new ushort[] { 40123, 40124, 40125 } },
+                new { Text = " 1, 2 ,65535", Ports = new ushort[] { 1, 2, 65535 } },
+                new { Text = "0,1,2", Ports = (ushort[])null },
+                new { Text = "65536,1,2", Ports = (ushort[])null },
+                new { Text = "-80,81,82", Ports = (ushort[])null },
+                new { Text = "+80,81,82", Ports = (ushort[])null },
+                new { Text = "80,81", Ports = (ushort[])null },
+                new { Text = "80,81,82,83", Ports = (ushort[])null },
+                new { Text = "port,81,82", Ports = (ushort[])null },
+            };
+            foreach (var c in cases)
+                Assert.AreEqual(c.Ports, GameServerPorts.Parse(c.Text), "\"" + c.Text + "\"");
+        }
+
         [Test]
         public void NoServerSelectedMeansNoConnect()
         {

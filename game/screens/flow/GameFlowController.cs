@@ -42,6 +42,7 @@ public partial class GameFlowController : MonoBehaviour
     const string ClosingMessage = "OnPanelClosing";
     const string StartStepMessage = "SetStartStep";
     const string LoadingMarker = "LoadingMarker";
+    const string ServerSelectPath = "UI/ServerSelect";
     const float PanelDistance = 50.1f;
     const float OverlayDepth = 2.0f;
 
@@ -105,6 +106,8 @@ public partial class GameFlowController : MonoBehaviour
         GameDataManager data = GameDataManager.Instance;
         if (data == null)
             return;
+        // The menu's captions, and the notice board for a returning player, from the start.
+        RefreshInterface();
         if (GameState.GetCharacterCount() > 0)
         {
             if (GameState.GetCurrentCharacter() == null)
@@ -120,6 +123,7 @@ public partial class GameFlowController : MonoBehaviour
             if (creation.Instance != null)
                 creation.Instance.BroadcastMessage(StartStepMessage, 1, SendMessageOptions.DontRequireReceiver);
             SwitchPanel(CharacterScreenPanel, true);
+            StartCoroutine(AskForServer());
             return;
         }
         OpenTarget(data.TargetPanelName);
@@ -128,6 +132,40 @@ public partial class GameFlowController : MonoBehaviour
             QuellonManager.sound.LoadSoundOptions();
         Application.targetFrameRate = 20;
         ReportLoadResult();
+    }
+
+    // A first run confirms the server once the title has gone; the session then logs in there.
+    IEnumerator AskForServer()
+    {
+        while (FindObjectOfType(typeof(TitleScreen)) != null)
+            yield return null;
+        var prefab = Resources.Load(ServerSelectPath, typeof(GameObject)) as GameObject;
+        Transform camera = FirstUICameraTransform;
+        if (prefab == null || camera == null)
+        {
+            GameLog.LogError("No server select panel to show");
+            yield break;
+        }
+        var copy = Instantiate(prefab) as GameObject;
+        var panel = copy == null ? null : copy.GetComponent(typeof(ServerSelectPanel)) as ServerSelectPanel;
+        if (panel == null)
+        {
+            GameLog.LogError("The server select prefab holds no server select panel");
+            if (copy != null)
+                Destroy(copy);
+            yield break;
+        }
+        copy.transform.parent = camera;
+        copy.transform.localRotation = Quaternion.identity;
+        copy.transform.localPosition = new Vector3(0, 0, OverlayDepth);
+        SceneSprites.ShowFirstFrames(copy);
+        panel.Open(() =>
+        {
+            ServerSession session = ServerSession.Instance;
+            if (session != null)
+                session.ConnectToSelectedServer();
+            Destroy(copy);
+        });
     }
 
     // The network panels open over the room list, the sub-panel over its parent.

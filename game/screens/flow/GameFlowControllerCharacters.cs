@@ -105,7 +105,9 @@ public partial class GameFlowController
         character.position = MenuPosition;
         character.rotation = Quaternion.Euler(MenuEuler);
         character.localScale = Vector3.one;
-        FlowLinks.Characters.SetEquipmentDisplay(character, false);
+        // A showcase model stands without the actors that dress the world's characters.
+        if (FlowLinks.Characters != null)
+            FlowLinks.Characters.SetEquipmentDisplay(character, false);
     }
 
     public static void AttachCharacterTo(Transform parent)
@@ -123,7 +125,8 @@ public partial class GameFlowController
         character.localPosition = Vector3.zero;
         character.localRotation = Quaternion.Euler(0, 180, 0);
         character.localScale = Vector3.one;
-        FlowLinks.Characters.SetEquipmentDisplay(character, true);
+        if (FlowLinks.Characters != null)
+            FlowLinks.Characters.SetEquipmentDisplay(character, true);
     }
 
     public static void ResetCharacterPose()

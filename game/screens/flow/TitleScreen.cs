@@ -188,6 +188,7 @@ public class TitleScreen : MonoBehaviour
         }
         Show(progressFill, false);
         Show(promptLabel, false);
+        GameLog.Log("The title waits for a touch");
         for (;;)
         {
             yield return new WaitForSeconds(BlinkSeconds);
@@ -211,6 +212,7 @@ public class TitleScreen : MonoBehaviour
 
     public void OnStartPressed()
     {
+        GameLog.Log("The title hands over to the menu");
         StopCoroutine(SequenceName);
         enabled = false;
         QuellonManager publisher = QuellonManager.Instance;

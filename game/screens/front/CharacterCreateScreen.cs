@@ -228,6 +228,12 @@ public class CharacterCreateScreen : MonoBehaviour
         if (gained)
         {
             field.Text = "";
+            // The keyboard opened on the prompt; the edit starts again from the emptied field.
+            if (UIManager.Exists && UIManager.Instance.KeyFocus == (IUIObject)field)
+            {
+                UIManager.Instance.SetKeyFocus(null);
+                UIManager.Instance.SetKeyFocus(field);
+            }
             return;
         }
         if (ValidateName(field.Text) > MaximumWeight)

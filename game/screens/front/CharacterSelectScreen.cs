@@ -191,8 +191,9 @@ public class CharacterSelectScreen : MonoBehaviour
         uint k = 1;
         foreach (UIButton entry in slotEntries)
         {
-            Transform t = entry.transform;
-            for (int i = 0; i < t.childCount; ++i)
+            // The panel's own entries go first when the scene is torn down.
+            Transform t = entry == null ? null : entry.transform;
+            for (int i = 0; t != null && i < t.childCount; ++i)
                 if (t.GetChild(i).name == CharacterCreateScreen.SelectionMark)
                 {
                     t.GetChild(i).gameObject.SetActiveRecursively(on && k == slot);

@@ -31,8 +31,8 @@ public class ConnectScreen : MonoBehaviour
     public GameObject hideOnOpen;
     public ServerEntry server;
     public ConnectState state = ConnectState.Idle;
-    // The login server's port; the scene may move it off the standard one.
-    public ushort loginPort = LoginPort;
+    // The login server's port (standard unless moved, GameServerPorts); the scene may move it too.
+    public ushort loginPort = GameServerPorts.Login;
     float elapsed;
 
     public ConnectState State { get { return state; } }

@@ -46,10 +46,7 @@ public class HomeScreen : MonoBehaviour
     void Start()
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
-        UIButton[] buttons = { button1, button2, button3, button4, button5, button6 };
-        for (int i = 0; i < buttons.Length; ++i)
-            if (buttons[i] != null)
-                buttons[i].Text = GameState.GetText(CaptionKeys[i]);
+        ShowCaptions();
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
         {
@@ -59,6 +56,21 @@ public class HomeScreen : MonoBehaviour
             flow.SetMenuButtonsVisible(true);
             flow.SetFourthButtonVisible(false);
         }
+    }
+
+    // Again each time the panel shows, so that a language chosen on a panel above reaches it.
+    void OnEnable()
+    {
+        if (GameDataManager.Instance != null)
+            ShowCaptions();
+    }
+
+    void ShowCaptions()
+    {
+        UIButton[] buttons = { button1, button2, button3, button4, button5, button6 };
+        for (int i = 0; i < buttons.Length; ++i)
+            if (buttons[i] != null)
+                buttons[i].Text = GameState.GetText(CaptionKeys[i]);
     }
 
     static Transform LocalCharacter

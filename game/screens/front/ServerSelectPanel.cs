@@ -73,6 +73,9 @@ public class ServerSelectPanel : MonoBehaviour
         if (NetManager.Instance != null && Entry(index) == null)
         {
             Debug.LogError("Server select: server " + index + " is not in the server list");
+            // A kept choice the list no longer holds is dropped too, or showing it would choose it again.
+            if (GameState.GetSavedSelection() == index)
+                GameState.SetSavedSelection(NoSelection);
             option.Value = false;
             Refresh();
             return;

@@ -1,7 +1,7 @@
 using VarurIzorov;
 
 // Installs the UI root's class-wide dialog and blocker where the flow and the session's scene look
-// for them.
+// for them, and the root itself where the game data looks for it.
 static class RootLinks
 {
     public static void Install()
@@ -10,5 +10,7 @@ static class RootLinks
             FlowLinks.ShowOverlay = (parent, depth) => UIRootController.ShowOverlay(parent, depth);
         if (FlowLinks.SetModalBlocker == null)
             FlowLinks.SetModalBlocker = UIRootController.SetModalBlocker;
+        if (DataLinks.FindUiRoot == null)
+            DataLinks.FindUiRoot = () => UIRootController.FindForGameData();
     }
 }

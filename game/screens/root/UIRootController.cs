@@ -5,8 +5,10 @@ using Object = VarurIzorov.Object;
 
 // The UI camera's root: the one modal blocker every dialog shares, message dialogs from the shared
 // dialog prefab, the queue of one-line notices, the frame-rate readout and the side panel. Found by
-// the other components under the UI manager's first UI camera; its class-wide half works without it.
-public class UIRootController : MonoBehaviour
+// the other components under the UI manager's first UI camera, the game data's among them; its
+// class-wide half works without it. The world-space labels (the dropped items' among them) and
+// screen-edge arrows are its own too, built with the battle screens.
+public partial class UIRootController : MonoBehaviour, IUiRoot
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
@@ -55,10 +57,17 @@ public class UIRootController : MonoBehaviour
         zeroCaptionSpecial = GameState.GetText("popup_immune");
     }
 
-    // The world-space label pools of the battles are not made here yet: the front screens need
-    // only the notice display and the side panel.
+    partial void BuildLabelPools();
+    partial void BuildIndicatorPools();
+    partial void BuildPopupPool();
+    partial void UpdateLabels();
+    partial void UpdateIndicators();
+
     public void Initialize()
     {
+        BuildLabelPools();
+        BuildIndicatorPools();
+        BuildPopupPool();
         if (noticeDisplay != null)
             noticeDisplay.gameObject.SetActiveRecursively(false);
         sidePanel.gameObject.SetActiveRecursively(false);
@@ -68,7 +77,11 @@ public class UIRootController : MonoBehaviour
     void Update()
     {
         GameDataManager data = GameDataManager.Instance;
-        if (data == null || data.PlaySuspended)
+        if (data == null)
+            return;
+        UpdateLabels();
+        UpdateIndicators();
+        if (data.PlaySuspended)
             return;
         if (currentNotice.Length == 0)
         {
@@ -106,6 +119,11 @@ public class UIRootController : MonoBehaviour
     {
         string phrase = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), 1, false);
         QueueNotice(string.Format(GameState.GetText(PickupNoticeKey), phrase), pickupNoticeTime, false);
+    }
+
+    void IUiRoot.ShowItemAcquired(TolvarItemDef.ItemData item)
+    {
+        QueuePickupNotice(item);
     }
 
     public void ShowNextNotice()
@@ -218,6 +236,15 @@ public class UIRootController : MonoBehaviour
         dialog.transform.localRotation = Quaternion.identity;
         dialog.transform.parent = null;
         return dialog.GetComponent(typeof(ModalDialogController)) as ModalDialogController;
+    }
+
+    // The root the game data shows through: the one under the UI manager's first UI camera, else the
+    // scene's (the menu reached from the title, whose UI camera still leads); null, quietly, for none.
+    public static UIRootController FindForGameData()
+    {
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        var root = camera == null ? null : camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
+        return root != null ? root : FindObjectOfType(typeof(UIRootController)) as UIRootController;
     }
 
     // The root under the UI manager's first UI camera; null, with an error, without that camera.

@@ -12,14 +12,14 @@ public class InventorySlotView : ItemRowView
     public UIButton equippedMark;
     public SpriteText requiredLevelText;
     public SpriteText gradeText;
-    public UIButton slotButton;
+    public SpriteControlBase slotButton;
     public ItemInfo item;
     public TolvarItemDef.ItemData itemData;
     public GameObject newMark;
 
     public static GameObject newMarkPrefab;
 
-    public void Setup(UIButton button, GameObject icon)
+    public void Setup(SpriteControlBase button, GameObject icon)
     {
         slotButton = button;
         item = button == null ? null : button.Payload as ItemInfo;

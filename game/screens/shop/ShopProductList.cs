@@ -6,6 +6,7 @@ using VarurIzorov;
 public partial class ShopScreen
 {
     const float RowIconScale = 1.8f;
+    const string TryOnKey = "shop_try_on";
     const int NormalState = 0;
     const int DisabledState = 3;
 
@@ -48,6 +49,9 @@ public partial class ShopScreen
         selectedProductButton = null;
         if (buyButton != null)
             buyButton.SetButtonState(DisabledState);
+        previewItems.Clear();
+        RefreshStatPanel();
+        ResetModelToEquipped();
         ClearProductList();
         categoryFilter.Clear();
         categoryFilter.AddRange(TabCategories[tab]);
@@ -117,10 +121,40 @@ public partial class ShopScreen
     {
         if (pointer.EventKind != PointerEventKind.Click || tapped == null)
             return;
+        if (selectedProductButton != null)
+            SetHighlight(selectedProductButton, false);
         if (buyButton != null)
             buyButton.SetButtonState(NormalState);
+        SetHighlight(tapped, true);
         if (tapped == selectedProductButton)
             return;
         selectedProductButton = tapped;
+        previewItems.Clear();
+        var product = PayloadOf(tapped.Payload) as ProductInfo;
+        ResetModelToEquipped();
+        bool special;
+        if (product == null || IsBoxProduct(product, out special))
+        {
+            RefreshStatPanel();
+            return;
+        }
+        bool triedOn = false;
+        foreach (GoodsInfo goods in product.Goods)
+        {
+            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
+            if (definition == null)
+            {
+                GameLog.LogError("Shop goods without an item definition: " + goods.Kind);
+                continue;
+            }
+            if (!definition.IsEquipment())
+                continue;
+            previewItems[definition] = null;
+            WearItem(CreateItemInfo(definition));
+            triedOn = true;
+        }
+        if (previewLabel != null)
+            previewLabel.Text = triedOn ? GameState.GetText(TryOnKey) : "";
+        RefreshStatPanel();
     }
 }

@@ -42,6 +42,8 @@ public partial class ShopScreen : MonoBehaviour
     void Awake()
     {
         instance = this;
+        if (modelDragArea != null)
+            modelDragArea.SetPointerHandler(OnModelDrag);
     }
 
     public static void ShowNotEnoughCurrency(int kind)
@@ -90,7 +92,7 @@ public partial class ShopScreen : MonoBehaviour
         return dialog;
     }
 
-    static void RefreshCurrencyLabels()
+    public static void RefreshCurrencyLabels()
     {
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)

@@ -2,11 +2,39 @@ using System.Collections.Generic;
 using qirn.Shop;
 using VarurIzorov;
 
-// Opening a box on the device: the silver box gives first currency or graded equipment, the gold
-// box graded equipment only. No price is taken and nothing is saved here.
+// Boxes: the popup that reveals what a bought box gave, and opening a box on the device, where the
+// silver box gives first currency or graded equipment and the gold box graded equipment only (no
+// price is taken and nothing is saved there).
 public partial class ShopScreen
 {
     const uint GoldBoxItem = 900011;
+    const string BoxResultPath = "UI/BoxResultPopup";
+
+    // Made once and kept for the process; a destroyed one is made again.
+    public static GameObject boxResultPrefab;
+    public static BoxResultPopup boxResultPopup;
+
+    public void ShowBoxResult(string productName, bool special, GoodsInfo goods)
+    {
+        if (boxResultPopup == null)
+        {
+            if (boxResultPrefab == null)
+                boxResultPrefab = Resources.Load(BoxResultPath, typeof(GameObject)) as GameObject;
+            if (boxResultPrefab == null)
+            {
+                GameLog.LogError("The box result popup cannot be loaded from " + BoxResultPath);
+                return;
+            }
+            var copy = (GameObject)Instantiate(boxResultPrefab);
+            boxResultPopup = copy.GetComponent(typeof(BoxResultPopup)) as BoxResultPopup;
+            if (boxResultPopup == null)
+            {
+                GameLog.LogError("The box result popup has no BoxResultPopup");
+                return;
+            }
+        }
+        boxResultPopup.Open(productName, special, goods, BuyPendingProduct);
+    }
 
     public bool OpenBoxLocally(ProductInfo product)
     {
@@ -39,7 +67,7 @@ public partial class ShopScreen
                 candidates.Add(definition);
         if (candidates.Count == 0)
             return false;
-        GameState.AddItem(CreateItemInfo(candidates[Random.Range(0, candidates.Count)]), true);
+        GrantEntry(CreateItemInfo(candidates[Random.Range(0, candidates.Count)]));
         return true;
     }
 }

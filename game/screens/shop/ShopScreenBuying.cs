@@ -38,6 +38,12 @@ public partial class ShopScreen
             return Short(2);
         if (product.Price > 0 && GameState.GetCurrency() < product.Price)
             return Short(0);
+        return StacksHaveRoom(product);
+    }
+
+    // Every stackable goods fits beside what the character holds; a full stack shows its notice.
+    bool StacksHaveRoom(ProductInfo product)
+    {
         foreach (GoodsInfo goods in product.Goods)
         {
             TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
@@ -70,6 +76,9 @@ public partial class ShopScreen
             return;
         if (product.Price == 0 || product.BuyOnServer)
         {
+            // The server grants what it sells whatever the bag holds: a full stack is refused here.
+            if (!StacksHaveRoom(product))
+                return;
             ServerSession session = ServerSession.Instance;
             if (session == null || !session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
             {
@@ -216,7 +225,7 @@ public partial class ShopScreen
             else if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.AddCurrency(goods.Amount);
             else
-                GameState.AddItem(NewEntry(definition, goods), true);
+                GrantEntry(NewEntry(definition, goods));
         }
         RefreshCurrencyLabels();
         GameState.SaveGame();
@@ -272,7 +281,7 @@ public partial class ShopScreen
             uint balance = GameState.GetCurrency();
             GameState.SetCurrency(balance > product.Price ? balance - product.Price : 0);
         }
-        bool special;
+        bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
         TolvarItemDef.ItemData first = null;
         foreach (GoodsInfo goods in answer.Goods)
@@ -286,13 +295,18 @@ public partial class ShopScreen
             if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.AddCurrency(goods.Amount);
             else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
-                GameState.AddItem(GrantedEntry(definition, goods), true);
+                GrantEntry(GrantedEntry(definition, goods));
             if (first == null)
                 first = definition;
             if (isBox)
+            {
+                ShowBoxResult(product.Name, special, goods);
                 break;
+            }
         }
-        RefreshCurrencyLabels();
+        // A box's currency reaches the labels when its popup shows the result.
+        if (!isBox)
+            RefreshCurrencyLabels();
         GameState.SaveGame();
         if (!isBox && product != null && first != null)
         {

@@ -1,3 +1,4 @@
+using qirn.Game;
 using qirn.Shop;
 using VarurIzorov;
 
@@ -22,6 +23,16 @@ public partial class ShopScreen
         if (definition == null)
         {
             GameLog.LogError("Shop product detail without an item definition: " + product.Goods[0].Kind);
+            return;
+        }
+        if (definition.IsEquipment())
+        {
+            ItemInfo equipped = GameState.GetEquippedItem(definition.Category);
+            TolvarItemDef.ItemData equippedDefinition = equipped == null ? null : ShopCatalogue.Definition(equipped.ItemType);
+            if (equipped != null && equippedDefinition == null)
+                return;
+            var view = row == null ? null : row.gameObject.GetComponent(typeof(ProductRowView)) as ProductRowView;
+            ShowProductCompare(equippedDefinition, equipped, product, view == null || view.iconHolder == null ? null : view.iconHolder.transform);
             return;
         }
         switch (definition.Category)

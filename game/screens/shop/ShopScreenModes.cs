@@ -24,17 +24,68 @@ public partial class ShopScreen
     public Component switchHiddenObject;
     public bool inventoryVisited;
 
+    // The category tabs' captions, the fourth one's two joined; the side tabs' come with the side.
+    static readonly string[] TabKeys = { "shop_tab_items", "shop_tab_weapons", "shop_tab_armour", "shop_tab_special", "shop_tab_accessories" };
+    const string FourthTabSecondKey = "item_900003";
+    const string WideTabSeparator = " / ";
+    const string NarrowTabSeparator = "/";
+
+    public UIGroupToggle[] categoryTabs = new UIGroupToggle[5];
+
     void Start()
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        SetCaptions();
         if (previewLabel != null)
             previewLabel.Text = "";
         GameDataManager data = GameDataManager.Instance;
         if (data != null && data.TargetPanelName == ShopTarget)
             shopMode = true;
         RefreshCurrencyLabels();
+        ClearInventoryList(true);
         ClearProductList();
+        BuildInventory();
+        RelayoutInventory();
+        previewItems.Clear();
+        RefreshStatPanel();
+        ShowEquipIcons();
         ApplyMode();
+    }
+
+    // Leaving the shop: the bag's slots go and the model wears its own equipment again.
+    public void Close()
+    {
+        if (!gameObject.active || ServerSession.Instance == null)
+            return;
+        ClearInventoryList(true);
+        ResetModelToEquipped();
+        shopMode = false;
+        productListAnswer = null;
+    }
+
+    public void ReleaseModel()
+    {
+        UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    void SetCaptions()
+    {
+        int language = LanguageManager.GetLanguage();
+        string separator = language == LanguageManager.English || language == LanguageManager.Japanese ? WideTabSeparator : NarrowTabSeparator;
+        for (int i = 0; i < categoryTabs.Length && i < TabKeys.Length; i++)
+            if (categoryTabs[i] != null)
+                categoryTabs[i].Text = GameState.GetText(TabKeys[i]) + (i == 3 ? separator + GameState.GetText(FourthTabSecondKey) : "");
+        Caption(sellButton, SellKey);
+        Caption(equipButton, EquipKey);
+        Caption(enchantButton, EnchantKey);
+        Caption(buyButton, BuyKey);
+        Caption(exchangeButton, ExchangeKey);
+    }
+
+    static void Caption(UIButton button, string key)
+    {
+        if (button != null)
+            button.Text = GameState.GetText(key);
     }
 
     public void ApplyMode()
@@ -45,6 +96,8 @@ public partial class ShopScreen
             SetTab(shopTab, DisabledState, ShopTarget, false);
             SetShown(shopGroup, true);
             SetShown(inventoryGroup, false);
+            if (categoryTabs.Length > 0 && categoryTabs[0] != null)
+                categoryTabs[0].SetValue(true);
             OnCategoryTabA();
             if (productListAnswer == null)
             {
@@ -67,6 +120,8 @@ public partial class ShopScreen
         RefreshBagCount();
         selectedProductButton = null;
         pendingProduct = null;
+        previewItems.Clear();
+        RefreshStatPanel();
     }
 
     // The open side's tab is the disabled one; the style prefix marks the closed one.
@@ -90,14 +145,17 @@ public partial class ShopScreen
             return;
         shopMode = true;
         ApplyMode();
+        ClearInventoryList(false);
     }
 
     public void OnInventoryTab()
     {
         if (!shopMode)
             return;
+        ResetModelToEquipped();
         shopMode = false;
         ApplyMode();
+        RelayoutInventory();
     }
 
     public void RefreshBagCount()
@@ -122,6 +180,12 @@ public partial class ShopScreen
 
     void OnDestroy()
     {
+        if (comparePopup != null)
+            Destroy(comparePopup.gameObject);
+        if (enchantScreen != null)
+            Destroy(enchantScreen.gameObject);
+        comparePopup = null;
+        enchantScreen = null;
         CharacterSave character = GameState.GetCurrentCharacter();
         if (inventoryVisited && character != null && character.NewItems.Count > 0)
         {

@@ -43,6 +43,15 @@ namespace Morvask.Screens.RootTests
 
         public string StatePath { get { return Path.Combine(Folder, "state.json"); } }
 
+        // A state that knows one device, with those balances, no characters and no gifts.
+        public static string DeviceState(string deviceId, uint second, uint third)
+        {
+            return string.Format("{{\"accounts\": {{}}, \"rankings\": {{}}, \"next_connection\": 1, \"devices\": {{\"{0}\": "
+                                     + "{{\"second_currency\": {1}, \"third_currency\": {2}, \"currency\": 0, \"characters\": {{}}, "
+                                     + "\"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1}}}}}}",
+                                 deviceId, second, third);
+        }
+
         public string State { get { return File.ReadAllText(StatePath); } }
 
         public void Dispose()

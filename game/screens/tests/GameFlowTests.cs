@@ -207,6 +207,77 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void TheMenusChatListShowsTheChatsLinesAndItsErrorsApart()
+        {
+            ReachTheMenu();
+            NamedSpawnManager lines = NamedSpawnManager.Instance;
+            Assert.IsNotNull(lines, "the menu holds the chat list");
+            Assert.AreSame(UIRootController.Find().transform, lines.transform.parent, "under the UI root");
+            var chat = (SpriteText)GameObject.Find("Chat Lines").GetComponent(typeof(SpriteText));
+            var error = (SpriteText)GameObject.Find("Chat Error").GetComponent(typeof(SpriteText));
+            // The chat panel's first line outside a room is its hint.
+            var o = new GameObject("Chat");
+            try
+            {
+                o.AddComponent(typeof(ChatPanel));
+                DemoPlayer.Run(4);
+                Assert.AreEqual(GameState.GetText("chat_hint"), chat.Text);
+                lines.Spawn(ChatPanel.ListEntry, "Ada: " + ChatPanel.EscapeColourTags("[#FF0000]hello"));
+                lines.Spawn(ChatPanel.ErrorEntry, GameState.GetText("chat_send_failed"));
+                Assert.AreEqual(GameState.GetText("chat_hint") + "\nAda: [ #FF0000]hello", chat.Text);
+                Assert.AreEqual(GameState.GetText("chat_send_failed"), error.Text, "an error shows beside the lines");
+                DemoPlayer.Run(100);
+                Assert.AreEqual("", error.Text, "an error goes after a few seconds");
+                StringAssert.EndsWith("hello", chat.Text, "the chat's lines stay longer");
+            }
+            finally
+            {
+                Object.Destroy(o);
+                lines.Despawn(ChatPanel.ListEntry);
+            }
+        }
+
+        [Test]
+        public void ADroppedItemsLabelStandsOverItAndFliesToItsPicker()
+        {
+            ReachTheMenu();
+            // Reached from the title, whose UI camera still leads, the menu's root is found in the scene.
+            var root = (UIRootController)Object.FindObjectOfType(typeof(UIRootController));
+            Assert.IsNotNull(root);
+            Assert.AreSame(root, DataLinks.UiRoot, "the game data finds the menu's root");
+            DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
+                                                                new Vector3(3, 1, 0), Quaternion.identity, 0);
+            var picker = new GameObject("Picker");
+            try
+            {
+                drop.landingPoint = new Vector3(3, 0, 0);
+                RunUntil(() => drop.collider.enabled, "the coins landed");
+                DemoPlayer.Run(2);
+                ItemLabelSlot slot = root.itemLabels.Find(s => s.target == drop.transform);
+                Assert.IsNotNull(slot, "a label stands over the landed coins");
+                Assert.AreEqual(6, root.itemLabels.Count, "the labels are made six at a time");
+                Transform label = slot.label;
+                Assert.AreEqual(((GoldDrop)drop).Amount + " G", ((SpriteText)label.GetComponent(typeof(SpriteText))).Text);
+                Assert.AreEqual(2.1f, label.position.y, 1e-4, "two units over the coins");
+                picker.transform.position = new Vector3(10, 0, 0);
+                ((SphereCollider)picker.AddComponent(typeof(SphereCollider))).radius = 0.5f;
+                Assert.IsTrue(drop.Collect(picker.transform));
+                Assert.IsNull(slot.target, "the label leaves the coins");
+                DemoPlayer.Run(3);
+                Assert.That(label.position.x, Is.InRange(3.5f, 9.5f), "on its way to the picker");
+                Assert.Less(label.localScale.x, 1.0f, "shrinking");
+                DemoPlayer.Run(6);
+                Assert.IsFalse(label.gameObject.active, "gone after its flight");
+                root.FlyItemLabel(picker.transform, drop);
+                Assert.IsFalse(label.gameObject.active, "an item without a label flies nothing");
+            }
+            finally
+            {
+                Object.Destroy(picker);
+            }
+        }
+
+        [Test]
         public void BackOnTheFirstPanelAsksToQuitAndAgainHidesTheQuestion()
         {
             ReachTheMenu();
@@ -238,7 +309,7 @@ namespace Morvask.Flow.Tests
             RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
             RunUntil(() => Object.FindObjectOfType(typeof(LoadingScreen)) != null, "the loading screen shows");
             StringAssert.StartsWith(GameState.GetText("Loading"), ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
-            RunUntil(() => GameObject.Find("Lighthouse Stairs") != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
                      "the stage loaded and the loading screen went");
             // A player with a character comes back to the panel asked for, over the main panel.
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");

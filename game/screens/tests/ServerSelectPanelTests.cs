@@ -94,5 +94,16 @@ namespace Morvask.Screens.RootTests
             StringAssert.Contains("not in the server list", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
             Assert.IsNotNull(panel);
         }
+
+        [Test]
+        public void AStoredServerTheListNoLongerHoldsIsDroppedAndNothingIsChosen()
+        {
+            GameState.SetSavedSelection(3);
+            ServerSelectPanel panel = Panel();
+            Assert.AreEqual(ServerSelectPanel.NoSelection, GameState.GetSavedSelection());
+            Assert.IsFalse(m_Options[3].Value);
+            Assert.IsFalse(panel.confirmButton.gameObject.active, "nothing chosen: no confirm");
+            StringAssert.Contains("not in the server list", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
+        }
     }
 }

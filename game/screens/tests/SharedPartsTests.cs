@@ -213,8 +213,14 @@ namespace Morvask.Flow.Tests
         }
 
         // The scene's chat list: a channel named as the chat's list, its lines kept.
+        // The scene's chat list where the menu holds one, else one of the test's own.
         TextChannel ChatList()
         {
+            var scene = Object.FindObjectOfType(typeof(NamedSpawnManager)) as NamedSpawnManager;
+            if (scene != null)
+                foreach (TextChannel entry in scene.entries)
+                    if (entry.name == ChatPanel.ListEntry)
+                        return entry;
             var o = new GameObject("Lines");
             made.Add(o);
             o.active = false;
@@ -356,6 +362,57 @@ namespace Morvask.Flow.Tests
             Assert.IsFalse(drop.Collect(collector));
             DemoPlayer.Run(1);
             Assert.IsTrue(drop == null, "without a pool the collected drop is destroyed");
+        }
+
+        // The sounds a drop asks the world to play, with their volumes.
+        class SoundRecorder : IDropWorld
+        {
+            public readonly List<KeyValuePair<AudioClip, float>> Played = new List<KeyValuePair<AudioClip, float>>();
+            public IDropCollector LocalPlayer { get { return null; } }
+            public bool Offline { get { return true; } }
+            public void SendPickUp(int dropId, uint itemType) { }
+            public void SendUseItem(int category, uint itemType) { }
+            public void PlayClip(AudioClip clip, Vector3 position, float volume, float pitch)
+            {
+                Assert.That(pitch, Is.InRange(0.98f, 1.02f));
+                Played.Add(new KeyValuePair<AudioClip, float>(clip, volume));
+            }
+            public int GroundLayers { get { return 0; } }
+            public float StageGoldFactor { get { return 1; } }
+            public IDropPool GetPool(TolvarItemDef.ItemType type) { return null; }
+            public bool ShowArmour(Transform collector, TolvarItemDef.ItemData item) { return false; }
+        }
+
+        [Test]
+        public void TheGoldDropSoundsItsFallAndItsLandingFromItsPackedClips()
+        {
+            var world = new SoundRecorder();
+            IDropWorld before = DataLinks.Drops;
+            DataLinks.Drops = world;
+            try
+            {
+                DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
+                                                                    Vector3.up, Quaternion.identity, 0);
+                made.Add(drop.gameObject);
+                AudioClip fall = drop.settings.DropSound, land = drop.settings.LandSound;
+                Assert.IsNotNull(fall, "the prefab names its fall");
+                Assert.IsNotNull(land, "the prefab names its landing");
+                Assert.AreEqual(0.35f, fall.length, 0.01f, "the packer made the fall's sound as described");
+                Assert.AreEqual(0.25f, land.length, 0.01f);
+                Assert.AreEqual(22050, fall.frequency);
+                DemoPlayer.Run(1);
+                Assert.AreEqual(1, world.Played.Count, "the fall sounds as it starts");
+                Assert.AreSame(fall, world.Played[0].Key);
+                Assert.AreEqual(1.5f, world.Played[0].Value);
+                DemoPlayer.RunUntil(() => drop.collider.enabled, "it landed");
+                Assert.AreEqual(2, world.Played.Count);
+                Assert.AreSame(land, world.Played[1].Key, "the landing sounds as it lands");
+                Assert.AreEqual(1.0f, world.Played[1].Value);
+            }
+            finally
+            {
+                DataLinks.Drops = before;
+            }
         }
     }
 }

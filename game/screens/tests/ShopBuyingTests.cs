@@ -37,11 +37,18 @@ namespace Morvask.Screens.RootTests
             GameState.SetSecondCurrency(0);
             GameState.SetThirdCurrency(0);
             m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
+            GameObject popup = Keep(new GameObject("Box result"));
+            popup.AddComponent(typeof(BoxResultPopup));
+            popup.active = false;
+            ShopScreen.boxResultPrefab = popup;
+            ShopScreen.boxResultPopup = null;
         }
 
         [TearDown]
         public void RemoveTheCharacter()
         {
+            if (ShopScreen.boxResultPopup != null)
+                Object.Destroy(ShopScreen.boxResultPopup.gameObject);
             if (m_Session != null)
                 m_Session.Disconnect();
             m_Session = null;
@@ -50,10 +57,7 @@ namespace Morvask.Screens.RootTests
 
         static string State(uint second, uint third)
         {
-            return string.Format("{{\"accounts\": {{}}, \"rankings\": {{}}, \"next_connection\": 1, \"devices\": {{\"{0}\": "
-                                     + "{{\"second_currency\": {1}, \"third_currency\": {2}, \"currency\": 0, \"characters\": {{}}, "
-                                     + "\"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1}}}}}}",
-                                 GameState.GetDeviceId(), second, third);
+            return GameServerProcess.DeviceState(GameState.GetDeviceId(), second, third);
         }
 
         void RunUntil(Func<bool> condition, string what)
@@ -126,6 +130,7 @@ namespace Morvask.Screens.RootTests
                     Assert.IsNotNull(box, "the box is granted");
                     Assert.AreEqual(itemsBefore + 1, GameState.GetCurrentCharacter().Items.Count);
                     Assert.IsEmpty(Dialogs());
+                    Assert.IsTrue(ShopScreen.boxResultPopup.gameObject.active, "the box result shows what it gave");
                 }
                 else
                 {
@@ -234,6 +239,20 @@ namespace Morvask.Screens.RootTests
             ModalDialogController again = Dialogs().Single();
             StringAssert.Contains("5", again.messageText.Text, "the owned count");
             Assert.AreSame(Product(Potion), again.userData);
+        }
+
+        [Test]
+        public void AFullStackIsRefusedBeforeTheServerIsAsked()
+        {
+            GameState.AddItem(new ItemInfo { ItemType = 900001, Count = 5 }, false);
+            var potions = new ProductInfo { ProductId = 9, Name = "p", BuyOnServer = true, SecondPrice = 1 };
+            potions.Goods.Add(new GoodsInfo { Kind = 900001, Amount = 1 });
+            m_Shop.Purchase(potions);
+            Assert.IsFalse(m_Shop.AwaitingAnswer, "nothing is sent");
+            Assert.AreEqual(LanguageManager.MissingText("shop_stack_full"), Dialogs().Single().messageText.Text,
+                            "the stack-full notice, not the connection's");
+            Assert.AreEqual(5u, GameState.FindItem(900001).Count);
+            Dialogs()[0].OnFirstButton();
         }
 
         [TestCase(10, 7260u, "2:01")]

@@ -42,6 +42,22 @@ namespace Morvask.Screens.RootTests
             return shop;
         }
 
+        [Test]
+        public void TheShopSideOpensOnItsFirstCategoryTabWithTheFourthTabsTwoCaptionsJoined()
+        {
+            GameDataManager.Instance.TargetPanelName = ShopScreen.ShopTarget;
+            var shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
+            for (int i = 0; i < 5; i++)
+            {
+                shop.categoryTabs[i] = Keep(UIGroupToggle.Create("Tab " + i, Vector3.zero));
+                shop.categoryTabs[i].transform.parent = shop.transform;
+            }
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(shop.categoryTabs[0].Value, "the first tab is selected");
+            Assert.AreEqual(LanguageManager.MissingText("shop_tab_special") + " / " + LanguageManager.MissingText("item_900003"),
+                            shop.categoryTabs[3].Text, "English joins them widely");
+        }
+
         static int ShownDialogs()
         {
             return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Count(d => d.IsShown);

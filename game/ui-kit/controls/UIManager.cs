@@ -52,6 +52,7 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
     const string ScrollAxis = "Mouse ScrollWheel";
 
     static UIManager instance;
+    static int searchedFrame = -1;
 
     public string beamButtonName = "Fire1";
     public Transform beamTransform;
@@ -115,10 +116,14 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
 
     public static bool Exists { get { return Find(); } }
 
+    // Every control asks as it starts: without a manager, a search of every loaded object each time
+    // makes a screen of controls quadratic in its objects. A manager that comes later installs itself
+    // when it wakes, so one search a frame finds all the others would.
     static bool Find()
     {
-        if (instance == null)
+        if (instance == null && searchedFrame != Time.frameCount)
         {
+            searchedFrame = Time.frameCount;
             instance = (UIManager)FindObjectOfType(typeof(UIManager));
             if (instance != null)
                 instance.Awake();

@@ -103,12 +103,16 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         if (HasStarted)
             return;
         StateAnimation look = states[0];
-        if (look.frames != null && look.frames.Length > 0)
+        bool framed = look.frames != null && look.frames.Length > 0;
+        if (framed)
         {
             currentFrame = new SPRITE_FRAME(look.frames[0]);
             shownUV = currentFrame.texRect;
         }
         base.Start();
+        // The quad was made before the frame was taken: without this it shows the whole texture.
+        if (framed)
+            RefreshUVs();
         if (label == null)
         {
             Text = Placeholder;

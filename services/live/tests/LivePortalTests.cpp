@@ -120,4 +120,61 @@ namespace
         view.buttonChangeClick(0);
         EXPECT_EQ(view.GetSelectedTab(), 0);
     }
+
+    TEST_F(LivePortalTest, TypingGoesToThePageTappedLastWhileItShows)
+    {
+        // The login page's field, in its top left corner; its form tells the game what it holds.
+        std::ofstream(environment.Folder() / "site/login")
+            << "<html><body style='margin:0'><form id='f'><input id='name' style='position:absolute;left:0;top:0;"
+               "width:200px;height:40px'></form><script>document.getElementById('f').onsubmit = function(e) {"
+               "e.preventDefault(); var v = document.getElementById('name').value;"
+               "location.href = 'liveapp:web_change_str:' + (v === \"it's\\\\ok\" ? 'TYPED' : "
+               "'WRONG-' + encodeURIComponent(v)); };</script></body></html>";
+        QuellonVel& vel = QuellonVel::shared();
+        vel.setLoginStringwithStr("");
+        vel.ShowWebView();
+        ASSERT_TRUE(Wait([&] { return !vel.isActivity(); }));
+        ASSERT_EQ(GetLivePageCount(), 1u);
+        EXPECT_FALSE(TypeIntoLivePage("x")) << "no page was tapped";
+        TapLivePage(0, 10, 10);
+        EXPECT_TRUE(LivePageTakesTyping());
+        EXPECT_TRUE(TypeIntoLivePage("it's\\okk"));
+        EXPECT_TRUE(PressLivePageKey(webview::OffscreenWebView::kDeleteBackward));
+        EXPECT_TRUE(PressLivePageKey(webview::OffscreenWebView::kReturn));
+        ASSERT_TRUE(Wait([&] { return !vel.getLoginString().empty(); })) << "the form was not sent";
+        EXPECT_EQ(vel.getLoginString(), "TYPED");
+        // A tap beside the pages, or a page hidden, takes the typing away.
+        BlurLivePages();
+        EXPECT_FALSE(TypeIntoLivePage("x"));
+        TapLivePage(0, 10, 10);
+        vel.GetWebView()->GetPage()->SetHidden(true);
+        EXPECT_FALSE(LivePageTakesTyping());
+    }
+
+    TEST_F(LivePortalTest, APagesConfirmIsThePlayersAlertAnsweredWhileThePlayerRunsOn)
+    {
+        Page("login",
+             "var yes = confirm('Leave?'); location.href = 'liveapp:web_change_str:' + (yes ? 'LEFT' : 'STAYED');");
+        QuellonVel& vel = QuellonVel::shared();
+        vel.setLoginStringwithStr("");
+        vel.ShowWebView();
+        ASSERT_TRUE(Wait([] { return !quellon::GetShownAlerts().empty(); }));
+        const quellon::ServiceAlert& alert = quellon::GetShownAlerts()[0];
+        EXPECT_EQ(alert.tag, 30009);
+        EXPECT_EQ(alert.message, "Leave?");
+        // The services' loop runs on while the page waits for its answer.
+        int ran = 0;
+        quellon::GetServiceRunLoop().PerformAfterDelay(0, "", [&ran] { ++ran; });
+        quellon::GetServiceRunLoop().RunUntil([] { return false; }, 0.2);
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(vel.getLoginString(), "");
+        ASSERT_TRUE(quellon::AnswerAlert(30009, 1));
+        ASSERT_TRUE(Wait([&] { return !vel.getLoginString().empty(); }));
+        EXPECT_EQ(vel.getLoginString(), "LEFT");
+        // Asked again and closed before the answer: the question goes with the portal.
+        vel.GetWebView()->GetPage()->Load(Portal() + "/login", nullptr);
+        ASSERT_TRUE(Wait([] { return !quellon::GetShownAlerts().empty(); }));
+        QuellonVel::Destory();
+        EXPECT_TRUE(quellon::GetShownAlerts().empty());
+    }
 }

@@ -1,3 +1,4 @@
+#include "Platform/Host/NotificationCenter.h"
 #include "services/live/FriendDataManager.h"
 #include "services/live/QuellonMessage.h"
 #include "services/live/quellonLive.h"
@@ -116,6 +117,84 @@ namespace
         view.ClickTab(2);
         EXPECT_EQ(view.GetSelectedTab(), 3) << "nothing while a page loads";
         QuellonVel::Destory();
+        SetLiveWebPageFactory(nullptr);
+    }
+}
+
+namespace
+{
+    std::vector<float> Values(const QuellonVel::Frame& f) { return { f.x, f.y, f.width, f.height }; }
+
+    TEST(LivePortalGeometry, ViewFramesFollowTheStatusBarsOrientation)
+    {
+        struct Case
+        {
+            int orientation;
+            QuellonVel::Frame view;
+            std::vector<float> frame, centre;
+        };
+        const Case cases[] = {
+            { 1, { 0, 0, 320, 480 }, { 0, 0, 320, 480 }, { 160, 240 } },
+            { 1, { 10, 20, 480, 320 }, { 0, 0, 320, 480 }, { 160, 240 } },
+            { 2, { 0, 0, 480, 320 }, { 0, 0, 320, 480 }, { 160, 240 } },
+            { 3, { 0, 0, 320, 480 }, { 0, 0, 480, 320 }, { 240, 160 } },
+            { 4, { 5, 5, 768, 1024 }, { 0, 0, 1024, 768 }, { 512, 384 } },
+        };
+        for (const Case& c : cases)
+        {
+            quellon::SetInterfaceOrientation(c.orientation);
+            EXPECT_EQ(Values(QuellonVel::getViewFrame(&c.view)), c.frame) << c.orientation;
+            const QuellonVel::Point centre = QuellonVel::getCenterPos(&c.view);
+            EXPECT_EQ((std::vector<float> { centre.x, centre.y }), c.centre) << c.orientation;
+        }
+        EXPECT_EQ(Values(QuellonVel::getViewFrame(nullptr)), (std::vector<float> { 0, 0, 0, 0 }));
+        EXPECT_EQ(QuellonVel::getCenterPos(nullptr).x, 0);
+        quellon::SetInterfaceOrientation(3);
+    }
+
+    TEST(LivePortalGeometry, ThePageIsPlacedOnOpeningAndAgainAfterTheViewTurned)
+    {
+        ServiceTestEnvironment environment;
+        RecordingWebPage* page = nullptr;
+        SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {
+            auto made = std::make_unique<RecordingWebPage>();
+            page = made.get();
+            return made;
+        });
+        const auto turn = [](int orientation) {
+            quellon::SetInterfaceOrientation(orientation);
+            host::GetNotificationCenter().Post(quellon::kViewDidRotate);
+        };
+        QuellonVel::Destory();
+        quellon::SetInterfaceOrientation(3);
+        QuellonVel& vel = QuellonVel::shared();
+        // The login dialog, 290 by 170, in the middle of the 480 by 320 interface.
+        vel.ShowWebView();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Values(vel.GetWebView()->GetViewFrame()), (std::vector<float> { 0, 0, 480, 320 }));
+        EXPECT_EQ(page->frame, (std::vector<float> { 95, 75, 290, 170 }));
+        EXPECT_EQ(vel.getrotation(), 3) << "the orientation it opened in";
+        turn(1);
+        EXPECT_EQ(Values(vel.GetWebView()->GetViewFrame()), (std::vector<float> { 0, 0, 320, 480 }));
+        EXPECT_EQ(page->frame, (std::vector<float> { 15, 155, 290, 170 }));
+        // The explicit login keeps the open view and frames it again.
+        quellon::SetInterfaceOrientation(4);
+        QuellonWebView* open = vel.GetWebView();
+        vel.requestLogin();
+        EXPECT_EQ(vel.GetWebView(), open);
+        EXPECT_EQ(page->frame, (std::vector<float> { 95, 75, 290, 170 }));
+        // The full portal above its tab bar: at the top of a portrait view, across the middle in landscape.
+        vel.setLoginString("hero", "pw", "abcdef", "/main");
+        turn(1);
+        vel.ShowWebView();
+        EXPECT_EQ(page->frame, (std::vector<float> { 0, 0, 320, 422 }));
+        turn(3);
+        EXPECT_EQ(page->frame, (std::vector<float> { 80, 0, 320, 422 }));
+        // Closed, a turn frames nothing; a controller made anew hears the turns again.
+        vel.logoutAndCloseLive();
+        turn(1);
+        QuellonVel::Destory();
+        turn(3);
         SetLiveWebPageFactory(nullptr);
     }
 }

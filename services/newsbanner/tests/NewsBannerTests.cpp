@@ -3,6 +3,7 @@
 #include "services/newsbanner/NewsBannerUrlConnection.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/quellonCircle/InterfaceOrientation.h"
+#include "services/quellonCircle/quellonCircle.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -399,5 +400,52 @@ namespace
         const NewsPopUpLayout bare = NewsPopUpLayout::Make(false, 480, 320, false, {});
         ExpectRect(bare.buttons[0].frame, { 240, 290, 0, 0 });
         ExpectRect(bare.title, { 0, 0, 480, 50 });
+    }
+
+    TEST_F(NewsBannerTest, TheGamesSlotAskedForBeforeTheBannersAreReadyWaitsForThem)
+    {
+        ServeInit({ { "IS_UPDATE", 0 }, { "LAST_UPDATE", "1700" } });
+        WriteFile("data.json", Document().dump());
+        int ready = 0;
+        const int observer =
+            host::GetNotificationCenter().AddObserver(NewsBannerVel::kReadyNotification, [&ready] { ++ready; });
+        struct Case
+        {
+            std::vector<std::pair<std::string, std::string>> calls;
+            std::string current;
+            bool shown;
+        };
+        // The slot asked for last waits, shown when the game asked for that after loading it.
+        const Case cases[] = {
+            { { { "load", "2152" }, { "show", "2152" } }, "2152", true },
+            { { { "load", "2152" } }, "2152", false },
+            { { { "load", "2150" }, { "show", "2150" }, { "load", "2152" } }, "2152", false },
+            { { { "show", "2152" }, { "load", "2152" } }, "2152", false },
+            { { { "load", "2152" }, { "show", "2150" } }, "2152", false },
+            { { { "load", "2152" }, { "show", "2152" }, { "free", "2152" } }, "", false },
+            { { { "load", "2151" }, { "show", "2151" } }, "", false },
+        };
+        for (const Case& c : cases)
+        {
+            ready = 0;
+            NewsBannerVel& manager = Start();
+            for (const auto& [call, id] : c.calls)
+                (call == "load"   ? quellonCircle::loadBannerWithId
+                 : call == "show" ? quellonCircle::showBannerWithId
+                                  : quellonCircle::freeBannerWithId)(id);
+            EXPECT_EQ(manager.GetCurrentSlot(), nullptr) << "nothing loads before the banners are ready";
+            Settle();
+            ASSERT_TRUE(manager.IsReady());
+            EXPECT_EQ(ready, 1);
+            NewsBannerVelController* slot = manager.GetCurrentSlot();
+            EXPECT_EQ(slot, c.current.empty() ? nullptr : manager.GetSlot(c.current)) << c.calls.size();
+            if (slot != nullptr)
+                EXPECT_EQ(slot->GetShowState() == 0, c.shown) << c.current;
+        }
+        // Once ready, the game's calls act at once and nothing waits.
+        quellonCircle::loadBannerWithId("2150");
+        quellonCircle::showBannerWithId("2150");
+        EXPECT_EQ(NewsBannerVel::existing()->GetCurrentSlot(), NewsBannerVel::existing()->GetSlot("2150"));
+        host::GetNotificationCenter().RemoveObserver(observer);
     }
 }

@@ -5,6 +5,7 @@ using NUnit.Framework;
 using qirn.Game;
 using VarurIzorov;
 using Ziruz.Testing;
+using Morvask.Testing;
 using Morvask.Tests.Monsters;
 using Object = VarurIzorov.Object;
 using eRaceID = TolvarRaceContext.eRaceID;
@@ -98,7 +99,7 @@ namespace Morvask.Tests.Stage
         [TearDown]
         public void ClearTheStage()
         {
-            StageScene.FindUi = null;
+            StageScene.FindUi = StageUiRoot.FindUnderUiCamera;
             StageScene.Hud = null;
             StageScene.Pools = null;
             StageScene.AttachHud = null;
@@ -492,6 +493,63 @@ namespace Morvask.Tests.Stage
         }
     }
 
+    // The UI root under the UI camera as the stage reaches it: found only under the manager's first
+    // UI camera, its result panel shown, its notice queue and its timer label as the countdown.
+    [TestFixture]
+    public class StageUiRootTests : StageFixture
+    {
+        [Test]
+        public void TheRootUnderTheUiCameraShowsTheResultAndTheCountdown()
+        {
+            var camera = maker.scene.Add<Camera>("UI camera");
+            var manager = maker.scene.Add<UIManager>("UI manager");
+            manager.cameraSlots[0].slotCamera = camera;
+            Assert.IsNull(StageUiRoot.FindUnderUiCamera(), "a camera without a root");
+
+            GameObject rootObject = maker.scene.Make("UI root");
+            rootObject.transform.parent = camera.transform;
+            var root = (UIRootController)rootObject.AddComponent(typeof(UIRootController));
+            GameObject battleUi = maker.scene.Make("Battle UI");
+            battleUi.transform.parent = rootObject.transform;
+            var stageUi = (StageUiRoot)StageUiRoot.FindUnderUiCamera();
+            Assert.IsNotNull(stageUi);
+            Assert.AreSame(rootObject, stageUi.gameObject, "it joins the root's object, and goes with it");
+            Assert.AreSame(stageUi, StageUiRoot.FindUnderUiCamera(), "and is joined once");
+            Assert.AreSame(rootObject.transform, stageUi.Root);
+
+            using (var log = new LogCapture())
+            {
+                stageUi.ShowResult(true);
+                StringAssert.Contains(StageUiRoot.MissingResultError, log.Errors, "a root without a result panel");
+            }
+            GameObject panel = maker.scene.Make("Stage result");
+            panel.transform.parent = rootObject.transform;
+            maker.scene.Make("Result caption").transform.parent = panel.transform;
+            panel.SetActiveRecursively(false);
+            stageUi.resultPanel = panel;
+            stageUi.ShowResult(true);
+            Assert.IsTrue(panel.active);
+            Assert.IsTrue(panel.transform.GetChild(0).gameObject.active, "the panel shows with its children");
+
+            Assert.AreEqual(1.5f, stageUi.QueueNotice("first", 1.5f, false), "the root's notice queue answers");
+            Assert.AreEqual(2.5f, stageUi.QueueNotice("second", 1.0f, false));
+            Assert.AreEqual(0f, stageUi.QueueNotice("second", 1.0f, true), "a duplicate refused");
+
+            GameObject labelObject = maker.scene.Make("Timer");
+            labelObject.transform.parent = rootObject.transform;
+            root.timerLabel = (SpriteText)labelObject.AddComponent(typeof(SpriteText));
+            stageUi.ShowCountdown("0:09");
+            Assert.IsTrue(labelObject.active);
+            stageUi.HideCountdown();
+            Assert.IsFalse(labelObject.active);
+
+            StageScene.FindUi = StageUiRoot.FindUnderUiCamera;
+            Assert.AreSame(stageUi, StageScene.LookUpUi());
+            Object.DestroyImmediate(rootObject);
+            Assert.IsNull(StageScene.Ui, "the stage lets go of a root gone with its scene");
+        }
+    }
+
     [TestFixture]
     public class BattleSceneSetupTests : StageFixture
     {
@@ -557,9 +615,12 @@ namespace Morvask.Tests.Stage
             Data.PlayMode = 1;
             GameObject spawn = maker.scene.Make(BattleSceneSetup.PlayerSpawnName);
             spawn.transform.position = new Vector3(4f, 0f, -2f);
+            MobAIManager.Instance.RemoveTarget(maker.stage.player.transform);
             maker.scene.Add<BattleSceneSetup>("Set-up");
             Run(0.02f);
             Assert.AreEqual(new Vector3(4f, 0f, -2f), maker.stage.player.transform.position);
+            CollectionAssert.Contains(MobAIManager.Instance.targets, maker.stage.player.transform,
+                                      "a player made before the battle becomes the monsters' target there");
             Data.BattleEntryFlag = false;
             PlayerProbe.TakeLog();
         }

@@ -143,6 +143,41 @@ class GameServerTests(unittest.TestCase):
         self.assertEqual(6, self.records()["devices"]["device-1"]["second_currency"])
         self.assertEqual(2, account.ask(89, game.BuyTowerKeyReq(Price=7), 90, "BuyTowerKeyAns").Result)
 
+    def test_enchanting_charges_the_second_currency_by_the_item_table_and_raises_the_stats(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def enchant(item, level, second=True):
+            return account.ask(64, game.EnchantItemReq(DeviceId="device-1", ItemType=item, EnchantLevel=level, Field10=second,
+                                                       ItemStat1=31, ItemStat2=35), 65, "EnchantItemAns")
+
+        # Item 101010: grade 1, level 4; step 1 costs 100 + (1 x 60 / 100 x 16 + 0.1) = 109, so 2 gems.
+        done = enchant(101010, 0)
+        self.assertEqual((1, 1, 32, 36, True), (done.Result, done.EnchantLevel, done.ItemStat1, done.ItemStat2,
+                                                 done.PaidWithSecondCurrency))
+        self.assertNotEqual(0, done.ItemSerial, "the enchanted item gets a serial")
+        self.assertEqual(8, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertEqual(2, enchant(101010, 4).Result, "past the last step")
+        self.assertEqual(2, enchant(900020, 0).Result, "no steps for a material")
+        first = enchant(101010, 0, second=False)
+        self.assertEqual(1, first.Result)
+        self.assertEqual(8, self.records()["devices"]["device-1"]["second_currency"], "the first currency is the device's")
+
+    def test_composing_takes_its_gems_and_refuses_what_composes_into_nothing(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def compose(item, second=True):
+            return account.ask(66, game.ComposeItemReq(DeviceId="device-1", ItemType=item, Field5=second), 67, "ComposeItemAns")
+
+        self.assertIn(compose(900021).Result, (1, 3), "done or failed")
+        self.assertEqual(8, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertEqual(4, compose(101010).Result)
+        for _ in range(4):
+            compose(900021)
+        self.assertEqual(2, compose(900021).Result, "no gems left")
+        self.assertEqual(0, self.records()["devices"]["device-1"]["second_currency"])
+
     def test_tower_records_rank_by_score_and_name_no_device(self):
         first = self.account(device="device-1", name="Arin")
         first.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=40, Language=2),

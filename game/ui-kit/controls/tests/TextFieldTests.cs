@@ -44,6 +44,20 @@ namespace Morvask.UIKit.Tests
         }
 
         [Test]
+        public void TheFieldDrawsItsFieldFrameOfTheAtlas()
+        {
+            UITextField field = MakeField(kField);
+            Rect frame = field.CurrentFrame.texRect;
+            Assert.Less(frame.width, 1.0f, "the frame is a part of the atlas");
+            Vector2[] uvs = ((MeshFilter)field.GetComponent(typeof(MeshFilter))).sharedMesh.uv;
+            foreach (Vector2 uv in uvs)
+            {
+                Assert.That(uv.x, Is.InRange(frame.xMin - 1e-4f, frame.xMax + 1e-4f), "the quad's texture coordinates are the frame's");
+                Assert.That(uv.y, Is.InRange(frame.yMin - 1e-4f, frame.yMax + 1e-4f));
+            }
+        }
+
+        [Test]
         public void APressGivesTheFieldTheKeyboardAndReturnCommitsOnce()
         {
             UITextField field = MakeField(kField);

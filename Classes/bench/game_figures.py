@@ -1,0 +1,83 @@
+"""The game's speed figures on the Release player, headless on llvmpipe with 4 cores:
+
+- start-up to the title's first frame (the intro ended by a touch as it starts, on an installation
+  made by a run before), wall and CPU seconds, beside the same player on an empty level (one camera,
+  no scripts) up to its first frame; the median of alternating launches and the ratio;
+- the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
+  CPU a frame) and the resident memory of the menu (the road's last screen) and of the harbour, the
+  busiest level the demo has;
+- the peak resident memory of each run.
+
+Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORES = "2-5"  # four cores, away from the two kept for CI's timing runs
+
+
+def launch(command, environment):
+    """(wall s, CPU s, peak resident MiB, output) of one run, which must succeed."""
+    start = time.monotonic()
+    process = subprocess.Popen(["taskset", "-c", CORES] + command, env=environment, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
+    output = process.stdout.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.monotonic() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit("%s failed:\n%s" % (" ".join(command), output))
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, output
+
+
+def median(values):
+    return sorted(values)[len(values) // 2]
+
+
+def profiles(output):
+    return [line for line in output.splitlines() if line.startswith("Frame profile over ")]
+
+
+def main(arguments):
+    if len(arguments) not in (2, 3):
+        raise SystemExit(__doc__)
+    program, empty_app = os.path.abspath(arguments[0]), os.path.abspath(arguments[1])
+    launches = int(arguments[2]) if len(arguments) == 3 else 7
+    folder = tempfile.mkdtemp(prefix="morvask-figures-")
+    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), LP_NUM_THREADS="4")
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
+        environment.pop(name, None)
+    title = [program, "--headless", "--play", os.path.join(HERE, "to-the-title.play"), "--shots", folder]
+    empty = [program, "--headless", "--app", empty_app, "--frames", "1"]
+    try:
+        launch(title, environment)  # the installation
+        ours, theirs = [], []
+        for _ in range(launches):
+            ours.append(launch(title, environment))
+            theirs.append(launch(empty, environment))
+        print("Start-up to the first frame, median of %d launches on 4 cores:" % launches)
+        for what, index, unit in (("wall", 0, "s"), ("CPU", 1, "s"), ("peak resident", 2, "MiB")):
+            a, b = median([r[index] for r in ours]), median([r[index] for r in theirs])
+            print("  %-14s the title %8.3f %s, an empty level %8.3f %s: ratio %.2f" % (what, a, unit, b, unit, a / b))
+
+        road = launch([program, "--headless", "--profile", "--play", os.path.join(HERE, "..", "tests", "play",
+                                                                                 "road.play"), "--shots", folder],
+                      environment)
+        harbour_environment = dict(environment, MORVASK_LEVEL="Harbour")
+        harbour = launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)
+        print("Frame profiles (the last report of each run covers its last level's latest frames):")
+        for what, run in (("the menu", road), ("the harbour", harbour)):
+            lines = profiles(run[3])
+            print("  %s: %s" % (what, lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile"))
+            print("  %s: peak resident %.1f MiB" % (what, run[2]))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,110 @@
+"""Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
+would from a new installation, and holds its shots to the pictures beside the script.
+
+Usage: play_morvask.py [--window] [--write-references] <morvask> <script.play> <folder>
+
+The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
+free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
+(xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
+(<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
+the pixels within 8 of 255 in every channel. --write-references writes those pictures again from
+the shots of a run that passed otherwise.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screenshot_png import compare  # noqa: E402
+
+# A whole road may take a while on a loaded machine; a hang fails well before CTest's own limit.
+PLAYER_SECONDS = 600
+
+
+def shots_of(script):
+    return [m.group(1) for m in re.finditer(r"^\s*shot\s+(\S+)", open(script, encoding="utf-8").read(), re.M)]
+
+
+def start_server(server, folder):
+    process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.json"),
+                                "--login-port", "0", "--game-port", "0", "--account-port", "0"],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    words = process.stdout.readline().split()
+    if len(words) != 4 or words[0] != "ports":
+        process.kill()
+        raise SystemExit("FAILED: the game server did not start (it printed %r)" % " ".join(words))
+    return process, ",".join(words[1:])
+
+
+def stop_server(process):
+    try:
+        process.stdin.write("quit\n")
+        process.stdin.close()
+        process.wait(timeout=10)
+    except (OSError, subprocess.TimeoutExpired):
+        process.kill()
+
+
+def main(arguments):
+    window = "--window" in arguments
+    write = "--write-references" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references")]
+    if len(arguments) != 3:
+        raise SystemExit(__doc__)
+    program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
+    server = os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"))
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
+        environment.pop(name, None)
+    command = [program, "--play", script, "--shots", folder]
+    if window:
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
+    else:
+        command.append("--headless")
+
+    process, ports = start_server(server, folder)
+    environment.update(MORVASK_SERVER_PORTS=ports)
+    try:
+        run = subprocess.run(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             text=True, errors="replace", timeout=PLAYER_SECONDS)
+        log, status = run.stdout, run.returncode
+    except subprocess.TimeoutExpired as expired:
+        log, status = (expired.stdout or b"").decode(errors="replace"), "a hang"
+    finally:
+        stop_server(process)
+    with open(os.path.join(folder, "morvask.log"), "w", encoding="utf-8") as kept:
+        kept.write(log)
+    print(log)
+
+    faults = []
+    if status != 0:
+        faults.append("the player ended with %s" % status)
+    if "The play script ended" not in log:
+        faults.append("the play script did not reach its end")
+    references = os.path.dirname(os.path.abspath(script))
+    for name in shots_of(script):
+        shot = os.path.join(folder, name + ".png")
+        reference = os.path.join(references, name + ".png")
+        if not os.path.exists(shot):
+            faults.append("no shot %s" % name)
+        elif os.path.exists(reference) and not write:
+            print("%s against %s:" % (name, reference))
+            if not compare(shot, reference, 8, 0.99):
+                faults.append("the shot %s is not its picture (%s --write-references draws it again)"
+                              % (name, os.path.basename(__file__)))
+    if write and not faults:
+        for name in shots_of(script):
+            if os.path.exists(os.path.join(references, name + ".png")):
+                shutil.copyfile(os.path.join(folder, name + ".png"), os.path.join(references, name + ".png"))
+                print("Wrote %s" % os.path.join(references, name + ".png"))
+    for fault in faults:
+        print("FAILED: " + fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,311 @@
+#include "Platform/Host/PlayScript.h"
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace host
+{
+    namespace
+    {
+        const double kUntilSeconds = 60;
+        // Above the window system's own touches, which count from 1.
+        const uint64_t kFirstIdentity = uint64_t(1) << 40;
+
+        struct Word
+        {
+            std::string text;
+            bool quoted = false;
+        };
+
+        // Words apart by blanks, a quoted text one word; false on a quote left open.
+        bool SplitWords(const std::string& line, std::vector<Word>& words)
+        {
+            size_t at = 0;
+            while (at < line.size())
+            {
+                const char c = line[at];
+                if (c == ' ' || c == '\t' || c == '\r')
+                    ++at;
+                else if (c == '#')
+                    break;
+                else if (c == '"')
+                {
+                    const size_t end = line.find('"', at + 1);
+                    if (end == std::string::npos)
+                        return false;
+                    words.push_back({ line.substr(at + 1, end - at - 1), true });
+                    at = end + 1;
+                }
+                else
+                {
+                    size_t end = line.find_first_of(" \t\r#\"", at);
+                    if (end == std::string::npos)
+                        end = line.size();
+                    words.push_back({ line.substr(at, end - at), false });
+                    at = end;
+                }
+            }
+            return true;
+        }
+
+        bool ParseNumber(const Word& word, double& value)
+        {
+            if (word.quoted || word.text.empty())
+                return false;
+            char* end = nullptr;
+            value = strtod(word.text.c_str(), &end);
+            return *end == 0 && std::isfinite(value);
+        }
+
+        struct Form
+        {
+            const char* name;
+            PlayStep::Kind kind;
+            const char* usage;
+            int numbers; // leading numbers
+            bool text; // then a quoted text
+            bool optionalSeconds; // then seconds, which may be left out
+        };
+
+        const Form kForms[] = {
+            { "wait", PlayStep::kWait, "wait SECONDS", 1, false, false },
+            { "tap", PlayStep::kTap, "tap X Y", 2, false, false },
+            { "hold", PlayStep::kHold, "hold X Y SECONDS", 3, false, false },
+            { "drag", PlayStep::kDrag, "drag X1 Y1 X2 Y2 SECONDS", 5, false, false },
+            { "type", PlayStep::kType, "type \"TEXT\"", 0, true, false },
+            { "until", PlayStep::kUntil, "until \"TEXT\" [SECONDS]", 0, true, true },
+            { "shot", PlayStep::kShot, "shot NAME", 0, false, false },
+        };
+
+        // A shot's name becomes a file name: letters, digits, '-' and '_' only.
+        bool IsShotName(const std::string& name)
+        {
+            if (name.empty())
+                return false;
+            for (char c : name)
+                if (!(isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
+                    return false;
+            return true;
+        }
+    }
+
+    bool ParsePlayScript(const std::string& text, std::vector<PlayStep>& steps, std::string& error)
+    {
+        steps.clear();
+        std::istringstream lines(text);
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number)
+        {
+            const std::string where = "line " + std::to_string(number) + ": ";
+            std::vector<Word> words;
+            if (!SplitWords(line, words))
+            {
+                error = where + "a quoted text is not closed";
+                return false;
+            }
+            if (words.empty())
+                continue;
+            const Form* form = nullptr;
+            for (const Form& candidate : kForms)
+                if (!words[0].quoted && words[0].text == candidate.name)
+                    form = &candidate;
+            if (form == nullptr)
+            {
+                error = where + "no step \"" + words[0].text + "\" (wait, tap, hold, drag, type, until or shot)";
+                return false;
+            }
+            PlayStep step;
+            step.kind = form->kind;
+            step.line = number;
+            const size_t fixed = 1 + form->numbers + (form->text || form->kind == PlayStep::kShot ? 1 : 0);
+            bool fits = words.size() == fixed || (form->optionalSeconds && words.size() == fixed + 1);
+            double numbers[5] = {};
+            for (int i = 0; fits && i < form->numbers; ++i)
+                fits = ParseNumber(words[1 + i], numbers[i]);
+            if (fits && form->text)
+                fits = words[fixed - 1].quoted;
+            if (fits && form->kind == PlayStep::kShot)
+                fits = !words[1].quoted && IsShotName(words[1].text);
+            double optional = kUntilSeconds;
+            if (fits && words.size() == fixed + 1)
+                fits = ParseNumber(words[fixed], optional);
+            if (!fits)
+            {
+                error = where + "takes the form " + form->usage;
+                return false;
+            }
+            switch (form->kind)
+            {
+            case PlayStep::kWait: step.seconds = numbers[0]; break;
+            case PlayStep::kHold: step.seconds = numbers[2]; [[fallthrough]];
+            case PlayStep::kTap:
+                step.x = float(numbers[0]);
+                step.y = float(numbers[1]);
+                break;
+            case PlayStep::kDrag:
+                step.x = float(numbers[0]);
+                step.y = float(numbers[1]);
+                step.toX = float(numbers[2]);
+                step.toY = float(numbers[3]);
+                step.seconds = numbers[4];
+                break;
+            case PlayStep::kUntil: step.seconds = optional; [[fallthrough]];
+            case PlayStep::kType:
+            case PlayStep::kShot: step.text = words[fixed - 1].text; break;
+            }
+            if (step.seconds < 0)
+            {
+                error = where + "seconds cannot be negative";
+                return false;
+            }
+            steps.push_back(std::move(step));
+        }
+        if (steps.empty())
+        {
+            error = "no steps";
+            return false;
+        }
+        return true;
+    }
+
+    PlayScript::PlayScript(std::vector<PlayStep> steps) : m_Steps(std::move(steps)), m_Identity(kFirstIdentity) {}
+
+    PlayScript::Progress PlayScript::Advance(double now, PlayWorld& world, std::vector<InputEvent>& input)
+    {
+        if (!m_Failure.empty())
+            return kFailed;
+        while (m_Next < m_Steps.size())
+        {
+            const PlayStep& step = m_Steps[m_Next];
+            if (!m_Started)
+            {
+                m_Started = true;
+                m_StepStart = now;
+            }
+            bool yield = false;
+            const bool done = Play(step, now, world, input, yield);
+            if (!m_Failure.empty())
+                return kFailed;
+            if (done)
+            {
+                ++m_Next;
+                m_Started = false;
+            }
+            if (!done || yield)
+                return m_Next < m_Steps.size() ? kPlaying : kFinished;
+        }
+        return kFinished;
+    }
+
+    bool PlayScript::Play(const PlayStep& step, double now, PlayWorld& world, std::vector<InputEvent>& input,
+                          bool& yield)
+    {
+        const double elapsed = now - m_StepStart;
+        switch (step.kind)
+        {
+        case PlayStep::kWait: return elapsed >= step.seconds;
+        case PlayStep::kTap:
+        case PlayStep::kHold:
+            yield = true;
+            if (!m_FingerDown)
+            {
+                Touch(kTouchEventBegan, step.x, step.y, now, input);
+                return false;
+            }
+            if (elapsed < step.seconds)
+                return false;
+            Touch(kTouchEventEnded, step.x, step.y, now, input);
+            return true;
+        case PlayStep::kDrag: {
+            yield = true;
+            if (!m_FingerDown)
+            {
+                Touch(kTouchEventBegan, step.x, step.y, now, input);
+                return false;
+            }
+            const bool arrived = m_LastX == step.toX && m_LastY == step.toY;
+            if (arrived)
+            {
+                Touch(kTouchEventEnded, step.toX, step.toY, now, input);
+                return true;
+            }
+            const double t = step.seconds > 0 ? std::min(1.0, elapsed / step.seconds) : 1.0;
+            Touch(kTouchEventMoved, float(step.x + (step.toX - step.x) * t), float(step.y + (step.toY - step.y) * t),
+                  now, input);
+            if (t >= 1.0)
+            {
+                m_LastX = step.toX;
+                m_LastY = step.toY;
+            }
+            return false;
+        }
+        case PlayStep::kType: {
+            InputEvent event;
+            event.kind = InputEvent::kText;
+            event.text = step.text;
+            input.push_back(std::move(event));
+            yield = true;
+            return true;
+        }
+        case PlayStep::kUntil:
+            if (world.TakeLogged(step.text))
+                return true;
+            if (elapsed > step.seconds)
+                return Fail(step, "the log did not print \"" + step.text + "\" within " +
+                                      std::to_string(int(std::ceil(step.seconds))) + " s");
+            return false;
+        case PlayStep::kShot: {
+            if (!m_ShotRequested)
+            {
+                m_ShotRequested = true;
+                world.RequestShot(step.text);
+                yield = true;
+                return false;
+            }
+            bool written = false;
+            if (world.IsShotFinished(written))
+            {
+                m_ShotRequested = false;
+                return written || Fail(step, "the shot " + step.text + " was not written");
+            }
+            if (elapsed > kShotSeconds)
+                return Fail(step, "the shot " + step.text + " was not taken");
+            return false;
+        }
+        }
+        return true;
+    }
+
+    void PlayScript::Touch(int phase, float x, float y, double now, std::vector<InputEvent>& input)
+    {
+        if (phase == kTouchEventBegan)
+        {
+            ++m_Identity;
+            m_LastX = x;
+            m_LastY = y;
+        }
+        InputEvent event;
+        event.kind = InputEvent::kTouch;
+        event.touch.identity = m_Identity;
+        event.touch.phase = phase;
+        event.touch.x = x;
+        event.touch.y = y;
+        event.touch.previousX = m_LastX;
+        event.touch.previousY = m_LastY;
+        event.touch.timestamp = now;
+        // An ending touch is still among those reported.
+        event.touchesDown.push_back(m_Identity);
+        input.push_back(std::move(event));
+        m_LastX = x;
+        m_LastY = y;
+        m_FingerDown = phase != kTouchEventEnded;
+    }
+
+    bool PlayScript::Fail(const PlayStep& step, const std::string& what)
+    {
+        m_Failure = "line " + std::to_string(step.line) + ": " + what;
+        return false;
+    }
+}

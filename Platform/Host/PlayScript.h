@@ -1,0 +1,91 @@
+#pragma once
+#include "Platform/Host/InputEvents.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A play script: a person's touches and typing as the window system would report them, with waits
+// for what the game prints and the screenshots to keep along the way. One step a line ("#" starts a
+// comment; points are the window's, y down; seconds may have a fraction):
+//   wait SECONDS                    nothing for a while
+//   tap X Y                         a finger down and up again on the next frame
+//   hold X Y SECONDS                a finger kept down in place
+//   drag X1 Y1 X2 Y2 SECONDS        a finger moved in a straight line, then lifted
+//   type "TEXT"                     typed text
+//   until "TEXT" [SECONDS]          waits until the log prints TEXT (at most 60 s by default)
+//   shot NAME                       keeps a screenshot NAME.png
+namespace host
+{
+    struct PlayStep
+    {
+        enum Kind
+        {
+            kWait,
+            kTap,
+            kHold,
+            kDrag,
+            kType,
+            kUntil,
+            kShot,
+        };
+        Kind kind = kWait;
+        int line = 0;
+        float x = 0, y = 0, toX = 0, toY = 0;
+        double seconds = 0;
+        std::string text; // typed, awaited, or the shot's name
+    };
+
+    // The steps of a script's text; false with "line N: ..." in error for a step it cannot take.
+    bool ParsePlayScript(const std::string& text, std::vector<PlayStep>& steps, std::string& error);
+
+    // What a script waits on and keeps, given by the program that plays it.
+    class PlayWorld
+    {
+    public:
+        virtual ~PlayWorld() = default;
+        // Whether the log printed the text since the last text taken (which this one then becomes).
+        virtual bool TakeLogged(const std::string& text) = 0;
+        virtual void RequestShot(const std::string& name) = 0;
+        // Whether the shot asked for last is no longer pending; written tells whether it was kept.
+        virtual bool IsShotFinished(bool& written) = 0;
+    };
+
+    // Plays the steps in order, frame by frame.
+    class PlayScript
+    {
+    public:
+        enum Progress
+        {
+            kPlaying,
+            kFinished,
+            kFailed,
+        };
+
+        explicit PlayScript(std::vector<PlayStep> steps);
+
+        // Once a frame, at the time in seconds: appends the input this frame gets and says how far
+        // the script is (finished with the last step's input, if it had any). A failure is kept in
+        // GetFailure.
+        Progress Advance(double now, PlayWorld& world, std::vector<InputEvent>& input);
+        const std::string& GetFailure() const { return m_Failure; }
+
+        // A shot taking longer than this has failed.
+        static constexpr double kShotSeconds = 20;
+
+    private:
+        // Whether the current step is done; it may have added input, after which the frame ends.
+        bool Play(const PlayStep& step, double now, PlayWorld& world, std::vector<InputEvent>& input, bool& yield);
+        void Touch(int phase, float x, float y, double now, std::vector<InputEvent>& input);
+        bool Fail(const PlayStep& step, const std::string& what);
+
+        std::vector<PlayStep> m_Steps;
+        size_t m_Next = 0;
+        bool m_Started = false; // the current step has begun
+        double m_StepStart = 0; // when it began
+        bool m_FingerDown = false;
+        bool m_ShotRequested = false;
+        uint64_t m_Identity;
+        float m_LastX = 0, m_LastY = 0;
+        std::string m_Failure;
+    };
+}

@@ -1,0 +1,228 @@
+#include "Platform/Host/PlayScript.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    host::PlayStep ParseOne(const std::string& line)
+    {
+        std::vector<host::PlayStep> steps;
+        std::string error;
+        EXPECT_TRUE(host::ParsePlayScript(line, steps, error)) << error;
+        EXPECT_EQ(steps.size(), 1u);
+        return steps.empty() ? host::PlayStep() : steps[0];
+    }
+
+    // A log the test prints into, a shot the test finishes.
+    class FakeWorld : public host::PlayWorld
+    {
+    public:
+        std::string log;
+        size_t taken = 0;
+        std::vector<std::string> shots;
+        bool shotPending = false, shotWritten = true;
+
+        bool TakeLogged(const std::string& text) override
+        {
+            const size_t at = log.find(text, taken);
+            if (at == std::string::npos)
+                return false;
+            taken = at + text.size();
+            return true;
+        }
+        void RequestShot(const std::string& name) override
+        {
+            shots.push_back(name);
+            shotPending = true;
+        }
+        bool IsShotFinished(bool& written) override
+        {
+            written = shotWritten;
+            return !shotPending;
+        }
+    };
+
+    std::vector<host::PlayStep> Steps(const std::string& text)
+    {
+        std::vector<host::PlayStep> steps;
+        std::string error;
+        EXPECT_TRUE(host::ParsePlayScript(text, steps, error)) << error;
+        return steps;
+    }
+}
+
+TEST(PlayScript, ParsesEachStep)
+{
+    host::PlayStep tap = ParseOne("  tap 160 240.5   # the title");
+    EXPECT_EQ(tap.kind, host::PlayStep::kTap);
+    EXPECT_EQ(tap.x, 160);
+    EXPECT_EQ(tap.y, 240.5);
+    EXPECT_EQ(tap.seconds, 0);
+
+    host::PlayStep drag = ParseOne("drag 10 20 30 40 0.5");
+    EXPECT_EQ(drag.kind, host::PlayStep::kDrag);
+    EXPECT_EQ(drag.toX, 30);
+    EXPECT_EQ(drag.toY, 40);
+    EXPECT_EQ(drag.seconds, 0.5);
+
+    host::PlayStep hold = ParseOne("hold 1 2 3");
+    EXPECT_EQ(hold.kind, host::PlayStep::kHold);
+    EXPECT_EQ(hold.seconds, 3);
+
+    host::PlayStep until = ParseOne("until \"Loaded level 4: # not a comment\"");
+    EXPECT_EQ(until.kind, host::PlayStep::kUntil);
+    EXPECT_EQ(until.text, "Loaded level 4: # not a comment");
+    EXPECT_EQ(until.seconds, 60) << "the default limit";
+    EXPECT_EQ(ParseOne("until \"x\" 12.5").seconds, 12.5);
+
+    EXPECT_EQ(ParseOne("type \"Aldra  Vey\"").text, "Aldra  Vey");
+    EXPECT_EQ(ParseOne("shot home-2_b").text, "home-2_b");
+    EXPECT_EQ(ParseOne("wait 1.5").seconds, 1.5);
+
+    std::vector<host::PlayStep> steps = Steps("# the road\n\nwait 1\r\n  \n tap 1 2\n");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[1].line, 5);
+}
+
+TEST(PlayScript, RefusesWhatItCannotPlay)
+{
+    const struct
+    {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, type, until or shot)" },
+        { "wait 1\ntap 1", "line 2: takes the form tap X Y" },
+        { "tap 1 2 3", "line 1: takes the form tap X Y" },
+        { "tap 1 two", "line 1: takes the form tap X Y" },
+        { "tap 1 2x", "line 1: takes the form tap X Y" },
+        { "tap 1 nan", "line 1: takes the form tap X Y" },
+        { "wait \"1\"", "line 1: takes the form wait SECONDS" },
+        { "wait -1", "line 1: seconds cannot be negative" },
+        { "until title", "line 1: takes the form until \"TEXT\" [SECONDS]" },
+        { "until \"title\" 1 2", "line 1: takes the form until \"TEXT\" [SECONDS]" },
+        { "until \"title", "line 1: a quoted text is not closed" },
+        { "shot ../../etc/passwd", "line 1: takes the form shot NAME" },
+        { "shot \"title\"", "line 1: takes the form shot NAME" },
+        { "shot", "line 1: takes the form shot NAME" },
+        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, type, until or shot)" },
+        { "# nothing but this\n", "no steps" },
+        { "", "no steps" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        std::vector<host::PlayStep> steps;
+        std::string error;
+        EXPECT_FALSE(host::ParsePlayScript(c.script, steps, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// A tap is a finger down on one frame and up on the next, one identity, reported as down both times;
+// the next tap is a finger of its own.
+TEST(PlayScript, TapsAndDragsArriveAsTheWindowSystemsTouches)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("tap 10 20\ntap 30 40\ndrag 0 0 100 50 1\n"));
+    std::vector<host::InputEvent> input;
+    struct Expected
+    {
+        int phase;
+        float x, y;
+    };
+    const Expected expected[] = {
+        { host::kTouchEventBegan, 10, 20 },  { host::kTouchEventEnded, 10, 20 },  { host::kTouchEventBegan, 30, 40 },
+        { host::kTouchEventEnded, 30, 40 },  { host::kTouchEventBegan, 0, 0 },    { host::kTouchEventMoved, 50, 25 },
+        { host::kTouchEventMoved, 100, 50 }, { host::kTouchEventEnded, 100, 50 },
+    };
+    const double times[] = { 0, 0.1, 0.2, 0.3, 1.0, 1.5, 2.5, 2.6 };
+    uint64_t identities[8] = {};
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        input.clear();
+        EXPECT_EQ(script.Advance(times[frame], world, input),
+                  frame == 7 ? host::PlayScript::kFinished : host::PlayScript::kPlaying);
+        ASSERT_EQ(input.size(), 1u) << "one touch a frame";
+        const host::InputEvent& event = input[0];
+        EXPECT_EQ(event.kind, host::InputEvent::kTouch);
+        EXPECT_EQ(event.touch.phase, expected[frame].phase);
+        EXPECT_FLOAT_EQ(event.touch.x, expected[frame].x);
+        EXPECT_FLOAT_EQ(event.touch.y, expected[frame].y);
+        EXPECT_EQ(event.touchesDown, std::vector<uint64_t> { event.touch.identity });
+        identities[frame] = event.touch.identity;
+    }
+    EXPECT_EQ(identities[0], identities[1]);
+    EXPECT_NE(identities[1], identities[2]);
+    EXPECT_EQ(identities[4], identities[7]);
+    input.clear();
+    EXPECT_EQ(script.Advance(3, world, input), host::PlayScript::kFinished);
+    EXPECT_TRUE(input.empty());
+}
+
+// Waits take the frames they need and let the steps after them run in the same frame.
+TEST(PlayScript, WaitsForTimeAndForTheLog)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("wait 1\nuntil \"menu\"\nuntil \"menu\"\ntype \"Vey\""));
+    std::vector<host::InputEvent> input;
+    EXPECT_EQ(script.Advance(0, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(script.Advance(0.9, world, input), host::PlayScript::kPlaying);
+    world.log = "the menu is up\n";
+    EXPECT_EQ(script.Advance(1.0, world, input), host::PlayScript::kPlaying);
+    EXPECT_TRUE(input.empty()) << "a text printed once ends one wait only";
+    world.log += "the menu again\n";
+    EXPECT_EQ(script.Advance(1.1, world, input), host::PlayScript::kFinished) << "with the last step's input";
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].kind, host::InputEvent::kText);
+    EXPECT_EQ(input[0].text, "Vey");
+}
+
+TEST(PlayScript, FailsAWaitPastItsLimitAndAShotNotWritten)
+{
+    const struct
+    {
+        const char* script;
+        bool shotWritten;
+        const char* failure;
+    } cases[] = {
+        { "wait 1\nuntil \"the home screen\" 5", true, "line 2: the log did not print \"the home screen\" within 5 s" },
+        { "shot title", false, "line 1: the shot title was not written" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        FakeWorld world;
+        world.shotWritten = c.shotWritten;
+        host::PlayScript script(Steps(c.script));
+        std::vector<host::InputEvent> input;
+        host::PlayScript::Progress progress = host::PlayScript::kPlaying;
+        for (double now = 0; now < 10 && progress == host::PlayScript::kPlaying; now += 0.5)
+        {
+            progress = script.Advance(now, world, input);
+            world.shotPending = false;
+        }
+        EXPECT_EQ(progress, host::PlayScript::kFailed);
+        EXPECT_EQ(script.GetFailure(), c.failure);
+        EXPECT_EQ(script.Advance(20, world, input), host::PlayScript::kFailed) << "a failure stays";
+    }
+}
+
+// A shot is asked for once and the script goes on when it is written.
+TEST(PlayScript, ShotWaitsForItsFile)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("shot intro\nshot title\n"));
+    std::vector<host::InputEvent> input;
+    EXPECT_EQ(script.Advance(0, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(world.shots, std::vector<std::string> { "intro" });
+    EXPECT_EQ(script.Advance(0.1, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(world.shots.size(), 1u) << "not asked again while pending";
+    world.shotPending = false;
+    EXPECT_EQ(script.Advance(0.2, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(world.shots, (std::vector<std::string> { "intro", "title" }));
+    world.shotPending = false;
+    EXPECT_EQ(script.Advance(0.3, world, input), host::PlayScript::kFinished);
+    EXPECT_TRUE(input.empty());
+}

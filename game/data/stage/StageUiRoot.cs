@@ -1,0 +1,97 @@
+using System;
+using VarurIzorov;
+
+// The stage result's component on the result panel: told the outcome before the panel shows.
+public interface IStageResult
+{
+    bool IsVictory { set; }
+}
+
+// The battle's side of the UI root under the first UI camera: its notices, its overlay dialog and
+// success presentation, its timer label as the countdown and the stage's result panel. It lives on
+// the root's object, so it goes with the root's scene.
+public class StageUiRoot : MonoBehaviour, IStageUi
+{
+    const float DialogDepth = 2.0f;
+
+    public GameObject resultPanel;
+
+    UIRootController root;
+
+    UIRootController RootController
+    {
+        get
+        {
+            if (root == null)
+                root = GetComponent(typeof(UIRootController)) as UIRootController;
+            return root;
+        }
+    }
+
+    // The stage's view of the root under the UI manager's first UI camera, joined to it on first
+    // use; null without the manager, its camera or a root under it.
+    public static IStageUi FindUnderUiCamera()
+    {
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        var found = camera == null ? null : camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
+        if (found == null)
+            return null;
+        var stageUi = found.GetComponent(typeof(StageUiRoot)) as StageUiRoot;
+        return stageUi != null ? stageUi : found.gameObject.AddComponent(typeof(StageUiRoot)) as StageUiRoot;
+    }
+
+    public Transform Root { get { return transform; } }
+
+    public void PlaySuccess() { RootController.StartDelayedNotice(); }
+
+    public float QueueNotice(string text, float seconds, bool noDuplicate)
+    {
+        return RootController.QueueNotice(text, seconds, noDuplicate);
+    }
+
+    public void ShowOverlayDialog(string title, string message, string confirmCaption, Action confirm, string cancelCaption,
+                                  Action cancel)
+    {
+        ModalDialogController dialog = UIRootController.ShowOverlay(null, DialogDepth);
+        if (dialog == null)
+            return;
+        dialog.SetTexts(title, message, confirmCaption, cancelCaption);
+        dialog.onFirstButton = confirm == null ? (DialogCallback)null : shown => confirm();
+        dialog.onSecondButton = cancel == null ? (DialogCallback)null : shown => cancel();
+        dialog.SetModal(true);
+    }
+
+    public void ShowResult(bool success)
+    {
+        if (resultPanel == null)
+        {
+            GameLog.LogError(MissingResultError);
+            return;
+        }
+        foreach (Component part in resultPanel.GetComponents(typeof(MonoBehaviour)))
+        {
+            var result = part as IStageResult;
+            if (result != null)
+                result.IsVictory = success;
+        }
+        resultPanel.SetActiveRecursively(true);
+    }
+
+    public const string MissingResultError = "The UI root has no stage result panel";
+
+    public void ShowCountdown(string text)
+    {
+        SpriteText label = RootController.timerLabel;
+        if (label == null)
+            return;
+        label.gameObject.SetActiveRecursively(true);
+        label.Text = text;
+    }
+
+    public void HideCountdown()
+    {
+        SpriteText label = RootController.timerLabel;
+        if (label != null)
+            label.gameObject.SetActiveRecursively(false);
+    }
+}

@@ -1,0 +1,297 @@
+using System.Collections.Generic;
+using System.IO;
+using NUnit.Framework;
+using VarurIzorov;
+using Morvask.Testing;
+using Ziruz.Testing;
+using Object = VarurIzorov.Object;
+using Morvask.Tests.Actors;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.StageTests
+{
+    // The packed stages on a player whose main data holds the battle's residents; each test loads
+    // its stage as the loading scene would, with the stage and play mode the game data names, and
+    // the local warrior at the player's spawn.
+    // A battle HUD whose timer runs out when told.
+    public class TimedHud : IStageHud
+    {
+        public bool started, stopped;
+        public bool TimeIsUp { get; set; }
+        public int FloorNumber { get { return 1; } }
+        public int TotalMonsters { get; set; }
+        public int ClearedGroups { get; set; }
+        public void StartBattleTimer(float limit, float warning) { started = true; }
+        public void StopBattleTimer() { stopped = true; }
+    }
+
+    [TestFixture]
+    public class PackedStageTests
+    {
+        const float Frame = 0.02f;
+        const int GoblinRace = 40, ArcherRace = 90, ShamanRace = 91;
+        int finger;
+
+        static string Here(string relative)
+        {
+            return Path.Combine(Path.GetDirectoryName(typeof(PackedStageTests).Assembly.Location), relative);
+        }
+
+        [TestFixtureSetUp]
+        public void StartThePlayer()
+        {
+            Assert.IsTrue(PlayerProbe.Start(Here("../../game/data/stage/tests/stage-player")), "the player starts on the stages' data");
+            PlayerProbe.RunFrames(1, Frame);
+            Assert.IsNotNull(GameDataManager.Instance, "the main data holds the game's data");
+            ActorScene.Hud = new RecordingHud();
+            PlayerScene.Hud = new RecordingPlayerHud();
+        }
+
+        [TestFixtureTearDown]
+        public void ShutThePlayerDown()
+        {
+            ActorScene.Hud = null;
+            PlayerScene.Hud = null;
+            Assert.IsTrue(PlayerProbe.Shutdown());
+        }
+
+        [TearDown]
+        public void RemoveTheWarrior()
+        {
+            StageScene.Hud = null;
+            CharacterRegistry.Instance.DestroyLocalCharacter();
+            PlayerProbe.RunFrames(1, Frame);
+            PlayerProbe.TakeLog();
+        }
+
+        // The stage's level, then the local warrior placed by the set-up; the chosen variant.
+        PlayerCharacterController LoadStage(int level, int stageId, int playMode)
+        {
+            GameState.ResetSave();
+            Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, "Stage"));
+            Assert.IsTrue(GameState.SelectCharacter(1));
+            GameDataManager data = GameDataManager.Instance;
+            data.StageId = stageId;
+            data.PlayMode = playMode;
+            // The monsters' places and turns are drawn from one seeded generator, so a run keeps.
+            MobRandom.Seed(5);
+            Application.LoadLevel(level);
+            PlayerProbe.RunFrames(2, Frame);
+            BattleSceneSetup setup = BattleSceneSetup.Instance;
+            Assert.IsNotNull(setup, "the stage is loaded");
+            Assert.IsNotNull(setup.activeStage, "variant " + stageId + " is chosen");
+            Assert.AreEqual(stageId.ToString(), setup.activeStage.name);
+            Assert.IsTrue(RenderSettings.fog);
+
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+            Assert.IsNotNull(spawned);
+            var warrior = spawned.GetComponent<PlayerCharacterController>();
+            warrior.useJoystick = false;
+            setup.PlaceLocalPlayer();
+            Assert.AreEqual(GameObject.Find(BattleSceneSetup.PlayerSpawnName).transform.position, spawned.position,
+                            "the warrior starts at the player's spawn");
+            Camera.main.GetComponent<CameraFollow>().SetTarget(spawned);
+            return warrior;
+        }
+
+        static List<TolvarMobAIController> Monsters(int race)
+        {
+            var found = new List<TolvarMobAIController>();
+            foreach (object value in CharacterRegistry.Instance.GetCharacters().Values)
+            {
+                var character = value as Transform;
+                var mob = character == null ? null : character.GetComponent<TolvarMobAIController>();
+                if (mob != null && !mob.IsDead() && (race == 0 || mob.raceId == race))
+                    found.Add(mob);
+            }
+            return found;
+        }
+
+        static void RunUntil(System.Func<bool> done, float seconds, string what)
+        {
+            for (float t = 0f; t < seconds && !done(); t += Frame)
+                PlayerProbe.RunFrames(1, Frame);
+            Assert.IsTrue(done(), what + " within " + seconds + " s");
+        }
+
+        // A finger as the shell hears it on what the camera shows at a point: down (phase 0) or
+        // lifted (phase 3).
+        void Touch(Camera camera, Vector3 world, int phase)
+        {
+            Vector3 screen = camera.WorldToScreenPoint(world);
+            float y = camera.pixelHeight - screen.y;
+            if (phase == 0)
+                ++finger;
+            InputProbe.Touch(finger, phase, screen.x, y, screen.x, y, phase == 0 ? new long[] { finger } : new long[0]);
+            PlayerProbe.RunFrames(1, Frame);
+        }
+
+        const float Reach = 1.2f;
+
+        static TolvarMobAIController Nearest(Vector3 from)
+        {
+            TolvarMobAIController nearest = null;
+            foreach (TolvarMobAIController monster in Monsters(0))
+                if (nearest == null || Vector3.Distance(monster.transform.position, from) < Vector3.Distance(nearest.transform.position, from))
+                    nearest = monster;
+            return nearest;
+        }
+
+        // The player's way to fight: a tap on the ground walks the warrior up to the nearest
+        // monster out of reach, a finger held on the first skill button runs the combo, lifted when
+        // it ends, and pressed again while monsters stand.
+        void Fight(PlayerCharacterController warrior, System.Func<bool> done, float seconds, string what)
+        {
+            Camera ui = GameObject.Find("UI Camera").camera;
+            Vector3 button = GameObject.Find("SkillButton1").transform.position;
+            float t = 0f;
+            while (t < seconds && !done())
+            {
+                TolvarMobAIController nearest = Nearest(warrior.transform.position);
+                if (nearest != null && Vector3.Distance(nearest.transform.position, warrior.transform.position) > Reach)
+                {
+                    Touch(Camera.main, nearest.transform.position, 0);
+                    Touch(Camera.main, nearest.transform.position, 3);
+                    for (float walk = 0f; walk < 2f && nearest.hp > 0f &&
+                         Vector3.Distance(nearest.transform.position, warrior.transform.position) > Reach; walk += Frame, t += Frame)
+                        PlayerProbe.RunFrames(1, Frame);
+                }
+                Touch(ui, button, 0);
+                for (float held = 0f; held < 1.5f && !done(); held += Frame, t += Frame)
+                    PlayerProbe.RunFrames(1, Frame);
+                Touch(ui, button, 3);
+                for (float rest = 0f; rest < 2f && warrior.state == ActorState.Attack; rest += Frame, t += Frame)
+                    PlayerProbe.RunFrames(1, Frame);
+            }
+            Assert.IsTrue(done(), what + " within " + seconds + " s");
+        }
+
+        // Story stage 1: the first group's goblins come at the start, the warrior's combos clear
+        // them, the second group follows, and its clearing ends the stage as cleared and opens the
+        // result panel of the UI root.
+        [Test]
+        public void TheWarriorClearsStoryStageOneToItsResult()
+        {
+            PlayerCharacterController warrior = LoadStage(1, 101, 0);
+            StageWaveController stage = BattleSceneSetup.Instance.activeStage;
+            Assert.AreEqual(900003, stage.itemDropLists[0].itemTypes[0], "the stage's gold drop");
+            MonsterWave wave = stage.waves[0];
+            StageEndHandler end = wave.endHandler;
+            int[] expected = { 2, 3 };
+            for (int group = 0; group < expected.Length; group++)
+            {
+                RunUntil(() => Monsters(GoblinRace).Count == expected[group], 3f, "group " + (group + 1) + "'s goblins");
+                Assert.AreEqual(group, wave.currentGroup);
+                Assert.IsFalse(end.finished);
+                if (group == 0)
+                {
+                    // The camera settles on the warrior as the goblins come on.
+                    PlayerProbe.RunFrames(75, Frame);
+                    Texture2D shot = ScenePicture.Take(Camera.main, 320, 240);
+                    string differs = ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("STORY_STAGE_REFERENCE"),
+                                                              System.Environment.GetEnvironmentVariable("STORY_STAGE_SHOT"));
+                    Object.DestroyImmediate(shot);
+                    Assert.IsNull(differs, "the first wave's picture");
+                }
+                Fight(warrior, () => wave.currentGroup == group + 1, 40f, "group " + (group + 1) + " cleared by the warrior's combos");
+            }
+            Assert.IsTrue(wave.done);
+            Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
+            Assert.IsTrue(warrior.runRecord.paused, "the run's record ends with it");
+            var stageUi = (StageUiRoot)StageScene.Ui;
+            Assert.IsNotNull(stageUi, "the end handler found the UI root under the UI camera");
+            Assert.IsFalse(stageUi.resultPanel.active);
+            // The cleared stage waits ten seconds before its result.
+            PlayerProbe.RunFrames(90, 0.1f);
+            Assert.IsFalse(stageUi.resultPanel.active);
+            RunUntil(() => stageUi.resultPanel.active, 1.5f, "the stage's result panel");
+        }
+
+        // Story stage 1 as a challenge (play mode 3) lost when its time runs out: the warrior falls,
+        // the countdown's notices queue on the UI root, its children go dark and the retry dialog
+        // of the shared dialog prefab shows over the blocker.
+        [Test]
+        public void AChallengeLostOnStoryStageOneOffersARetryOverTheUiRoot()
+        {
+            var hud = new TimedHud();
+            StageScene.Hud = hud;
+            PlayerCharacterController warrior = LoadStage(1, 101, 3);
+            Assert.IsTrue(hud.started, "the challenge's timer starts with the stage");
+            MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+            RunUntil(() => Monsters(GoblinRace).Count == 2, 3f, "the first group's goblins");
+            var stageUi = (StageUiRoot)StageScene.Ui;
+            var root = stageUi.GetComponent<UIRootController>();
+            hud.TimeIsUp = true;
+            RunUntil(() => wave.endHandler.finished, 1f, "the stage's end");
+            Assert.IsFalse(wave.endHandler.success);
+            Assert.IsTrue(hud.stopped);
+            Assert.IsTrue(warrior.IsDead(), "a lost challenge fells the player");
+            RunUntil(() => root.IsNoticeShowing(), 3f, "the countdown's first notice on the UI root");
+            RunUntil(() => Object.FindObjectOfType(typeof(ModalDialogController)) != null, 6f, "the retry dialog");
+            var dialog = (ModalDialogController)Object.FindObjectOfType(typeof(ModalDialogController));
+            Assert.IsTrue(dialog.IsShown, "shown modal");
+            Assert.AreEqual(ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag, dialog.buttonFlags,
+                            "retry and cancel");
+            Assert.IsTrue(UIRootController.blocker != null && UIRootController.blocker.active, "over the blocker");
+            Assert.IsNotNull(dialog.onFirstButton);
+            Assert.IsNotNull(dialog.onSecondButton);
+            Assert.IsFalse(stageUi.resultPanel.active, "a lost challenge shows no result panel");
+        }
+
+        // The second stage: two archers shoot from their point, the barrel in front of them bursts
+        // under the warrior's blow, and once the archers fall the shaman, a summoner, waits for the
+        // warrior to walk into the zone before its yard, comes and sends goblins.
+        [Test]
+        public void TheSecondStageSendsArchersThenAShamanAtItsZone()
+        {
+            PlayerCharacterController warrior = LoadStage(2, 102, 0);
+            MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+            RunUntil(() => Monsters(ArcherRace).Count == 2, 3f, "the archers");
+            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the archers");
+            float before = warrior.hp;
+            RunUntil(() => warrior.hp < before, 8f, "an archer's bolt");
+
+            var barrel = GameObject.Find("Barrel").GetComponent<BreakableObject>();
+            Assert.IsTrue(barrel.IsTargetable());
+            Assert.IsTrue(barrel.ReceiveHit(warrior.transform, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f));
+            Assert.AreEqual(ActorState.Dead, barrel.state, "the warrior's blow breaks the barrel");
+            Assert.IsTrue(GameObject.Find("Barrel Stave 1").active, "its staves show");
+
+            foreach (TolvarMobAIController archer in Monsters(ArcherRace))
+                archer.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, archer.transform.position, 0f);
+            RunUntil(() => wave.currentGroup == 1, 3f, "the archers' group cleared");
+            PlayerProbe.RunFrames(50, Frame);
+            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the player at its zone");
+            Vector3 zone = GameObject.Find("Shaman Zone").transform.position + new Vector3(2f, 0f, 0f);
+            Touch(Camera.main, zone, 0);
+            Touch(Camera.main, zone, 3);
+            RunUntil(() => Monsters(ShamanRace).Count == 1, 6f, "the shaman once the warrior walks into its zone");
+            RunUntil(() => Monsters(GoblinRace).Count >= 1, 8f, "the shaman's goblins");
+            Assert.IsFalse(wave.done);
+        }
+
+        // The tower floor: in play mode 1 the waves take turns by key, so the second wave's goblins
+        // come only once the first's fall; the floor's goal zone waits at the far end.
+        [Test]
+        public void TheTowerFloorTurnsItsWavesByKeyBeforeItsGoalZone()
+        {
+            PlayerCharacterController warrior = LoadStage(3, 901, 1);
+            StageWaveController stage = BattleSceneSetup.Instance.activeStage;
+            Assert.IsTrue(stage.useWaveKeys);
+            Collider goal = GameObject.Find("Floor Goal").collider;
+            Assert.IsTrue(goal.isTrigger, "the goal zone is a trigger volume");
+            Assert.Greater(goal.transform.position.z, warrior.transform.position.z + 15f, "at the floor's far end");
+            int[] expected = { 2, 3 };
+            for (int key = 0; key < expected.Length; key++)
+            {
+                RunUntil(() => Monsters(GoblinRace).Count == expected[key], 3f, "key " + key + "'s goblins");
+                Assert.AreEqual(key, stage.currentKey);
+                Assert.IsFalse(stage.waves[1 - key].groups[0].spawnPoints[0].gameObject.active, "the other key's point waits");
+                foreach (TolvarMobAIController goblin in Monsters(GoblinRace))
+                    goblin.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, goblin.transform.position, 0f);
+                RunUntil(() => stage.currentKey == 1 - key, 3f, "the turn to key " + (1 - key));
+            }
+            Assert.IsFalse(stage.waves[0].endHandler.finished, "a tower floor ends at its goal, not with its waves");
+        }
+    }
+}

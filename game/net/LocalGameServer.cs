@@ -1,0 +1,138 @@
+using System;
+using System.Diagnostics;
+using System.IO;
+using System.Net.Sockets;
+using VarurIzorov;
+
+// Starts the repository's game server beside the player when the selected server is this machine
+// and nothing answers on its account port, so that a first run needs no setting up. Only the
+// build's own server script is run, with fixed arguments; the server it started ends with the
+// player.
+public class LocalGameServer : MonoBehaviour
+{
+    public const string LocalAddress = "127.0.0.1";
+    const string Interpreter = "/usr/bin/python3";
+    const int ProbeMilliseconds = 300;
+    const int QuitMilliseconds = 2000;
+
+    // The build gathers the server beside the data folder.
+    public string serverScript = "../gameserver/gameserver.py";
+    Process server;
+
+    public bool Started { get { return server != null && !server.HasExited; } }
+
+    const int ListenSeconds = 15;
+
+    // Set from the start until the started server says it listens, ends or takes too long, so that
+    // the session waits for it rather than finding nothing there.
+    static volatile bool starting;
+    static float startedAt;
+
+    public static bool Starting
+    {
+        get
+        {
+            if (starting && Time.realtimeSinceStartup - startedAt > ListenSeconds)
+            {
+                starting = false;
+                GameLog.LogWarning("The game server started beside the player did not say that it listens");
+            }
+            return starting;
+        }
+    }
+
+    void Awake()
+    {
+        DontDestroyOnLoad(gameObject);
+        DontDestroyOnLoad(this);
+    }
+
+    // After every awake of the level: the server list and the saved selection are read by then.
+    void Start()
+    {
+        NetManager net = NetManager.Instance;
+        ServerEntry selected = net == null ? null : net.GetSelectedServer();
+        if (selected == null || selected.Address != LocalAddress || Answers(GameServerPorts.Account))
+            return;
+        string script = Path.GetFullPath(Path.Combine(Application.dataPath, serverScript));
+        if (!File.Exists(script))
+        {
+            GameLog.LogWarning("No game server to start beside the player: " + script);
+            return;
+        }
+        var start = new ProcessStartInfo(Interpreter,
+                                         string.Format("\"{0}\" --login-port {1} --game-port {2} --account-port {3}", script,
+                                                       GameServerPorts.Login, GameServerPorts.Game, GameServerPorts.Account));
+        start.UseShellExecute = false;
+        start.RedirectStandardInput = true;
+        start.RedirectStandardOutput = true;
+        try
+        {
+            server = Process.Start(start);
+            starting = true;
+            startedAt = Time.realtimeSinceStartup;
+            // Its first line, "ports ...", comes once it listens; nothing at all when it ended.
+            server.OutputDataReceived += (sender, line) => starting = false;
+            server.BeginOutputReadLine();
+            GameLog.Log("Started the game server " + script);
+        }
+        catch (Exception failure)
+        {
+            starting = false;
+            GameLog.LogError("The game server did not start: " + failure.Message);
+        }
+    }
+
+    static bool Answers(ushort port)
+    {
+        using (var probe = new TcpClient())
+        {
+            try
+            {
+                IAsyncResult pending = probe.BeginConnect(LocalAddress, port, null, null);
+                if (!pending.AsyncWaitHandle.WaitOne(ProbeMilliseconds))
+                    return false;
+                probe.EndConnect(pending);
+                return true;
+            }
+            catch (SocketException)
+            {
+                return false;
+            }
+        }
+    }
+
+    void OnApplicationQuit()
+    {
+        Stop();
+    }
+
+    void OnDestroy()
+    {
+        Stop();
+    }
+
+    // The server ends on a line "quit"; one that does not is killed.
+    public void Stop()
+    {
+        if (server == null)
+            return;
+        try
+        {
+            if (!server.HasExited)
+            {
+                server.StandardInput.WriteLine("quit");
+                server.StandardInput.Flush();
+                if (!server.WaitForExit(QuitMilliseconds))
+                    server.Kill();
+            }
+        }
+        catch (Exception failure)
+        {
+            GameLog.LogWarning("The game server did not stop cleanly: " + failure.Message);
+        }
+        server.Dispose();
+        server = null;
+        starting = false;
+    }
+}

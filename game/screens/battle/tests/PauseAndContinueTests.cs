@@ -1,0 +1,210 @@
+using NUnit.Framework;
+using qirn.Game;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+
+namespace Morvask.Screens.Battle.Tests
+{
+    [TestFixture]
+    public class PauseAndContinueTests : BattleScreenFixture
+    {
+        PausePopup pause;
+        ContinueScreen continues;
+
+        [SetUp]
+        public void MakeTheScreens()
+        {
+            pause = Asleep<PausePopup>(PausePopup.ObjectName);
+            pause.quitButton = MakeButton("Quit", Vector3.zero);
+            pause.closeButton = MakeButton("Close", Vector3.zero);
+            pause.optionButton = MakeButton("Option", Vector3.zero);
+            pause.gameObject.active = true;
+            continues = Asleep<ContinueScreen>("Continue screen");
+            continues.priceLabel = MakePrice("Price");
+            continues.continueButton = MakeButton("Continue", Vector3.zero);
+            continues.gameObject.active = true;
+            Assert.IsFalse(continues.gameObject.active, "the screens start hidden");
+            Assert.IsFalse(pause.gameObject.active);
+            Assert.IsFalse(Data.PlaySuspended, "and waking them holds no input");
+            GameState.SetCurrency(0);
+            GameState.SetSecondCurrency(0);
+        }
+
+        NetManager Online()
+        {
+            var net = (NetManager)Keep(new GameObject("Net")).AddComponent(typeof(NetManager));
+            net.LocalPlay = false;
+            return net;
+        }
+
+        [Test]
+        public void PauseStopsTimeOnlyOfflineAndASecondPressClosesInEveryMode()
+        {
+            var modes = new[] {
+                new { mode = 0, online = false, scale = 0f, shown = true }, new { mode = 1, online = false, scale = 0f, shown = true },
+                new { mode = 3, online = false, scale = 0f, shown = true }, new { mode = 4, online = false, scale = 0f, shown = true },
+                new { mode = 2, online = true, scale = 1f, shown = false },
+            };
+            hud.StartTimer(120f, 60f);
+            foreach (var m in modes)
+            {
+                Data.PlayMode = m.mode;
+                NetManager net = m.online ? Online() : null;
+                Assert.IsFalse(pause.gameObject.active, "closed before mode " + m.mode);
+                pause.Open();
+                Assert.AreEqual(m.scale, Time.timeScale, "time scale while open in mode " + m.mode);
+                Assert.AreEqual(m.shown, pause.gameObject.active, "the menu's own object in mode " + m.mode);
+                Assert.IsTrue(Data.PlaySuspended, "the player's input is held in mode " + m.mode);
+                float left = hud.TimeLeft;
+                Run(0.3f);
+                if (m.scale == 0f)
+                    Assert.AreEqual(left, hud.TimeLeft, "the stage timer stands in mode " + m.mode);
+                else
+                    Assert.Less(hud.TimeLeft, left, "the stage timer runs on in mode " + m.mode);
+                pause.Open();
+                Assert.AreEqual(1f, Time.timeScale, "closing restores the time in mode " + m.mode);
+                Assert.IsFalse(Data.PlaySuspended);
+                Assert.IsFalse(pause.gameObject.active);
+                if (net != null)
+                    Object.Destroy(net.gameObject);
+                Run(0.02f);
+            }
+        }
+
+        [Test]
+        public void ANoticeOnShowIsHiddenWhilePausedAndOnlyThenRestored()
+        {
+            pause.Open();
+            Assert.IsFalse(pause.noticeHidden, "no notice on show, nothing hidden");
+            pause.Close();
+            NoticeManager notices = NoticeManager.Instance;
+            Keep(notices.gameObject);
+            notices.AddNotice("Wave 2", 0, 2.0f, false);
+            Run(0.04f);
+            Assert.IsTrue(notices.IsShowing);
+            pause.Open();
+            Assert.IsTrue(pause.noticeHidden, "the notice on show is hidden");
+            pause.Close();
+            Assert.IsFalse(pause.noticeHidden, "and shown again on closing");
+        }
+
+        [Test]
+        public void TheOptionCaptionFollowsTheSavedCameraView()
+        {
+            bool start = GameState.GetOptionToggle();
+            pause.Open();
+            string first = pause.optionButton.Text;
+            pause.OnOptionButton();
+            Assert.AreEqual(!start, GameState.GetOptionToggle());
+            Assert.AreNotEqual(first, pause.optionButton.Text);
+            Assert.AreEqual(start ? stage.cameraFollow.nearPitch : 57f, stage.cameraFollow.pitch, "the camera takes the view");
+            pause.OnOptionButton();
+            Assert.AreEqual(first, pause.optionButton.Text);
+            Assert.AreEqual(start, GameState.GetOptionToggle());
+            pause.Close();
+        }
+
+        [Test]
+        public void ContinueScreenClosesThePauseMenuAndStopsTheTimerInTheTimedModes()
+        {
+            Data.PlayMode = 3;
+            hud.StartTimer(120f, 60f);
+            pause.Open();
+            continues.gameObject.SetActiveRecursively(true);
+            Assert.IsFalse(pause.gameObject.active, "the pause menu is closed");
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsTrue(Data.PlaySuspended, "the continue screen holds the input itself");
+            Assert.IsTrue(hud.paused);
+        }
+
+        [Test]
+        public void TheEquipmentGainedInTheStageIsLaidOutCentredAndOnlyItIsAtRisk()
+        {
+            UIButton template = MakeButton("Row", Vector3.zero);
+            template.transform.parent = continues.transform;
+            template.transform.localPosition = new Vector3(0, 30, 0);
+            template.width = 60;
+            continues.itemRowTemplate = template;
+            continues.itemsCaption = MakeText("Items", continues.transform);
+            var loot = stage.player.runRecord.loot;
+            var cases = new[] {
+                new { types = new uint[] { 950010, 900901, 950020, 950030 }, rows = new[] { -80f, 0f, 80f } },
+                new { types = new uint[] { 900901 }, rows = new float[0] },
+            };
+            foreach (var c in cases)
+            {
+                loot.Clear();
+                foreach (uint type in c.types)
+                    loot.Add(new qirn.Game.ItemInfo { ItemType = type, Count = 1 });
+                continues.gameObject.SetActiveRecursively(true);
+                Assert.AreEqual(c.rows.Length, continues.itemRows.Count, c.types.Length + " items gained");
+                for (int i = 0; i < c.rows.Length; i++)
+                    Assert.AreEqual(new Vector3(c.rows[i], 30, -0.1f), continues.itemRows[i].transform.localPosition, "row " + i);
+                Assert.AreEqual(c.rows.Length > 0, continues.hasRiskedItems, "giving up asks first only with equipment at risk");
+                Assert.AreEqual(c.rows.Length > 0, continues.itemsCaption.gameObject.active);
+                Assert.IsFalse(template.gameObject.active, "the template stays hidden");
+                continues.gameObject.SetActiveRecursively(false);
+                Assert.AreEqual(0, continues.itemRows.Count, "closing takes the rows away");
+            }
+            loot.Clear();
+        }
+
+        // Play mode 4 pays 100 × c² of the first currency, c the continues already made.
+        [Test]
+        public void ContinuesInModeFourCostTheFirstCurrencyAndGrowWithEachContinue()
+        {
+            Data.PlayMode = 4;
+            GameState.SetCurrency(1000);
+            var steps = new[] { new { price = 0u, left = 1000u }, new { price = 100u, left = 900u }, new { price = 400u, left = 500u } };
+            for (int i = 0; i < steps.Length; i++)
+            {
+                continues.gameObject.SetActiveRecursively(true);
+                Assert.AreEqual(steps[i].price, continues.priceLabel.GetAmount(), "price shown before continue " + (i + 1));
+                Assert.AreEqual(0, continues.priceLabel.GetKind(), "first currency");
+                continues.OnContinueButton();
+                Assert.IsFalse(continues.gameObject.active, "continue " + (i + 1) + " closes the screen");
+                Assert.AreEqual(steps[i].left, GameState.GetCurrency(), "after continue " + (i + 1));
+                Assert.AreEqual(i + 1, hud.ContinueCount);
+            }
+            continues.gameObject.SetActiveRecursively(true);
+            Assert.AreEqual(900u, continues.priceLabel.GetAmount());
+            continues.OnContinueButton();
+            Assert.IsTrue(continues.gameObject.active, "not enough for 900: the screen stays");
+            Assert.AreEqual(500u, GameState.GetCurrency(), "and nothing is paid");
+            Assert.AreEqual(3, hud.ContinueCount);
+        }
+
+        [Test]
+        public void ContinuesElsewhereCostTheConfiguredSecondCurrency()
+        {
+            uint price = (uint)GameDataManager.BattleOfferPrice;
+            var modes = new[] { new { mode = 0, added = 0f }, new { mode = 1, added = 30f }, new { mode = 3, added = 0f } };
+            foreach (var m in modes)
+            {
+                Data.PlayMode = m.mode;
+                hud.StartTimer(120f, 20f);
+                GameState.SetSecondCurrency(price - 1);
+                continues.gameObject.SetActiveRecursively(true);
+                Assert.AreEqual(price, continues.priceLabel.GetAmount(), "mode " + m.mode);
+                Assert.AreEqual(1, continues.priceLabel.GetKind(), "second currency in mode " + m.mode);
+                continues.OnContinueButton();
+                Assert.IsTrue(continues.gameObject.active, "one short: the screen stays in mode " + m.mode);
+                Assert.AreEqual(price - 1, GameState.GetSecondCurrency());
+
+                GameState.SetSecondCurrency(price);
+                int records = GameState.GetRecordList().Count;
+                int continuesBefore = hud.ContinueCount;
+                float left = hud.TimeLeft;
+                stage.player.hp = 1f;
+                continues.OnContinueButton();
+                Assert.IsFalse(continues.gameObject.active, "mode " + m.mode);
+                Assert.AreEqual(0u, GameState.GetSecondCurrency(), "exactly the price reaches 0 in mode " + m.mode);
+                Assert.AreEqual(records + 1, GameState.GetRecordList().Count, "a usage record in mode " + m.mode);
+                Assert.AreEqual(continuesBefore + 1, hud.ContinueCount, "the continue counts in mode " + m.mode);
+                if (m.mode != 0)
+                    Assert.AreEqual(left + m.added, hud.TimeLeft, 0.05f, "the timer goes on in mode " + m.mode);
+                Assert.AreEqual(stage.player.maxHp, stage.player.hp, "revived in mode " + m.mode);
+            }
+        }
+    }
+}

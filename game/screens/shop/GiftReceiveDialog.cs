@@ -1,0 +1,178 @@
+using System.Collections.Generic;
+using qirn.Game;
+using qirn.Shop;
+using VarurIzorov;
+
+// One gift the game server holds for the player: its text and goods, and the button that claims
+// it. The flow controller shows one dialog a gift and waits until its claim has ended.
+public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
+{
+    const string TitleKey = "gift_title";
+    const string CaptionKey = "gift_caption";
+    const string HintKey = "gift_receive_hint";
+    const string ReceivedKey = "gift_received";
+    const string NoticeTitleKey = "dlg_notice";
+    const string FailedKey = "gift_failed";
+    const string ConfirmKey = "btn_ok";
+    const string TimeoutRoutine = "AnswerTimeout";
+    const float AnswerSeconds = 10.0f;
+    const uint ThirdCurrencyGoods = 900007;
+
+    // Gifts whose goods were granted in this process: the server grants a gift once, and so does
+    // the device, whichever dialog a repeated or late answer reaches.
+    static readonly HashSet<uint> granted = new HashSet<uint>();
+
+    public SpriteText titleText;
+    public SpriteText giftText;
+    public SpriteText captionText;
+    public UIButton[] itemSlots = new UIButton[0];
+    public GiftInfo gift;
+    public bool finished;
+
+    public bool IsFinished { get { return finished; } }
+
+    public bool IsClosed { get { return finished; } }
+
+    void Start()
+    {
+        SetText(titleText, GameState.GetText(TitleKey));
+        SetText(captionText, GameState.GetText(CaptionKey));
+    }
+
+    public void Show(bool show, GiftInfo shown)
+    {
+        UIRootController.SetModalBlocker(transform, show);
+        if (!show)
+        {
+            if (UIManager.Exists)
+                UIManager.Instance.RemoveObjectListener(transform);
+            return;
+        }
+        gift = shown;
+        finished = false;
+        SetText(giftText, shown.Message);
+        for (int i = 0; i < itemSlots.Length; i++)
+            FillSlot(itemSlots[i], i < shown.Goods.Count ? shown.Goods[i] : null);
+        if (shown.Goods.Count == 2)
+            foreach (UIButton slot in itemSlots)
+                if (slot != null)
+                    slot.transform.localPosition = slot.transform.localPosition + Vector3.left * 80.0f;
+        if (UIManager.Exists)
+            UIManager.Instance.AddObjectListener(transform, OnObjectTapped);
+    }
+
+    static void FillSlot(UIButton slot, GoodsInfo goods)
+    {
+        if (slot == null)
+            return;
+        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)goods.Kind);
+        if (goods != null && definition == null)
+            GameLog.LogError("A gift's goods without an item definition: " + goods.Kind);
+        GameObject icon = definition == null ? null : ShopScreen.CreateItemIcon(definition, 1.0f);
+        if (definition != null && icon == null)
+            GameLog.LogError("A gift's goods without an icon: " + goods.Kind);
+        if (icon == null)
+        {
+            slot.gameObject.SetActiveRecursively(false);
+            return;
+        }
+        icon.transform.parent = slot.transform;
+        icon.transform.localRotation = Quaternion.identity;
+        icon.transform.localPosition = Vector3.forward * -0.1f;
+        bool plural = definition.Category == TolvarItemDef.ItemCategory.Gold || definition.Category == TolvarItemDef.ItemCategory.SpecialUsable;
+        slot.Text = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), goods.Amount, plural);
+    }
+
+    public void OnObjectTapped(Transform tapped)
+    {
+        TimedNotice notice = TimedNotice.Instance;
+        if (notice != null)
+            notice.Show(GameState.GetText(HintKey), 0.0f);
+    }
+
+    public void OnReceive()
+    {
+        ServerSession session = ServerSession.Instance;
+        if (session == null || !session.RequestReceiveGift(gift.GiftId, OnReceiveAnswer))
+        {
+            ShowFailure();
+            return;
+        }
+        UIPrefabFactory.Instance.CreatePanel(true);
+        StartCoroutine(TimeoutRoutine);
+        Show(false, gift);
+    }
+
+    System.Collections.IEnumerator AnswerTimeout()
+    {
+        yield return new WaitForSeconds(AnswerSeconds);
+        UIPrefabFactory.Instance.CreatePanel(false);
+        ShowFailure();
+    }
+
+    public void OnReceiveAnswer(OpRecvGiftAns answer)
+    {
+        if (answer == null)
+            return;
+        // The answer names its gift; one without a name is this dialog's.
+        uint giftId = answer.Field1 != 0 ? answer.Field1 : gift == null ? 0 : gift.GiftId;
+        bool mine = this != null && gift != null && giftId == gift.GiftId;
+        if (mine)
+        {
+            StopCoroutine(TimeoutRoutine);
+            UIPrefabFactory.Instance.CreatePanel(false);
+        }
+        if (!answer.Success)
+        {
+            if (mine)
+                ShowFailure();
+            return;
+        }
+        if (granted.Add(giftId))
+            Grant(answer.Goods);
+        else
+            GameLog.Log("Gift " + giftId + " was granted before: its answer is ignored");
+        if (!mine)
+            return;
+        TimedNotice notice = TimedNotice.Instance;
+        if (notice != null)
+            notice.Show(GameState.GetText(ReceivedKey), 0.0f);
+        finished = true;
+    }
+
+    static void Grant(IEnumerable<GoodsInfo> goods)
+    {
+        foreach (GoodsInfo entry in goods)
+        {
+            if (entry.Kind == ShopCatalogue.FirstCurrencyGoods)
+                GameState.AddCurrency(entry.Amount);
+            else if (entry.Kind == ShopCatalogue.SecondCurrencyGoods)
+                GameState.AddSecondCurrency(entry.Amount);
+            else if (entry.Kind == ThirdCurrencyGoods)
+                GameState.AddThirdCurrency(entry.Amount);
+            else
+                GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
+        }
+        ShopScreen.RefreshCurrencyLabels();
+    }
+
+    public void ShowFailure()
+    {
+        ModalDialogController dialog = UIRootController.ShowOverlay(null, 0.5f);
+        if (dialog != null)
+        {
+            dialog.titleControl.Text = GameState.GetText(NoticeTitleKey);
+            dialog.messageText.Text = GameState.GetText(FailedKey);
+            dialog.firstButton.Text = GameState.GetText(ConfirmKey);
+            dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
+            dialog.SetModal(true);
+        }
+        finished = true;
+    }
+
+    static void SetText(SpriteText text, string value)
+    {
+        if (text != null)
+            text.Text = value;
+    }
+}

@@ -1,0 +1,284 @@
+using System;
+using System.IO;
+using System.Net;
+using System.Net.Sockets;
+using System.Reflection;
+using System.Text.RegularExpressions;
+using NUnit.Framework;
+using Morvask.Testing;
+using Morvask.UIKit.Tests;
+using VarurIzorov;
+using Ziruz.Testing;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.FirstRun.Tests
+{
+    // A new installation of the demo's game, as a new user starts it: the player starts the game
+    // server itself (on free ports, so that a server running beside the tests is left alone), and
+    // the test touches its way through the screens as a player would.
+    [TestFixture]
+    public class FirstRunTests
+    {
+        const float kFrame = 0.05f;
+        string home;
+        string serverState;
+        string saveFile;
+
+        [TestFixtureSetUp]
+        public void BootANewInstallation()
+        {
+            home = Path.Combine(Path.GetTempPath(), "morvask-first-run-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(home);
+            Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
+            Environment.SetEnvironmentVariable(GameServerPorts.Variable, FreePort() + "," + FreePort() + "," + FreePort());
+            serverState = Path.Combine(home, "Morvask/GameServer/state.json");
+            saveFile = Path.Combine(home, "Morvask/PlayerSave.dat");
+            string application = Path.Combine(Path.GetDirectoryName(typeof(FirstRunTests).Assembly.Location), "../..");
+            Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            Finger.FrameSeconds = kFrame;
+            RunUntil(() => Title != null && Title.startButton != null && Title.startButton.notifyTarget != null,
+                     "the title screen armed its start button");
+        }
+
+        [TestFixtureTearDown]
+        public void ShutDown()
+        {
+            PlayerProbe.Shutdown();
+            Directory.Delete(home, true);
+        }
+
+        static int FreePort()
+        {
+            var listener = new TcpListener(IPAddress.Loopback, 0);
+            listener.Start();
+            int port = ((IPEndPoint)listener.LocalEndpoint).Port;
+            listener.Stop();
+            return port;
+        }
+
+        // Frames until the condition holds; the bound only stops a hang on a loaded machine.
+        static void RunUntil(Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
+                PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsTrue(condition(), what);
+        }
+
+        static TitleScreen Title
+        {
+            get { return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen; }
+        }
+
+        static T Find<T>() where T : Object
+        {
+            return Object.FindObjectOfType(typeof(T)) as T;
+        }
+
+        static GameFlowController Flow
+        {
+            get { return GameFlowController.Instance; }
+        }
+
+        static bool Showing(string panel)
+        {
+            return Flow != null && Flow.Current != null && Flow.Current.Name == panel && Flow.Current.Instance != null &&
+                   Flow.Current.Instance.active;
+        }
+
+        // A tap on a control through the shell's input path, at its place on the UI camera's view.
+        static void Tap(Component control)
+        {
+            Assert.IsNotNull(control, "the control to tap");
+            Assert.IsTrue(control.gameObject.active, control.name + " shows");
+            Finger.View = UIManager.Instance.FirstUICamera;
+            Finger.Tap(control.transform.position);
+        }
+
+        string ServerRecords()
+        {
+            return File.Exists(serverState) ? File.ReadAllText(serverState) : "";
+        }
+
+        [Test]
+        public void ANewUserGoesFromTheTitleThroughTheServerAndACharacterToTheHomeScreen()
+        {
+            Assert.IsFalse(GameState.GetCharacterCount() > 0, "a new installation holds no character");
+            Finger.View = UIManager.Instance.FirstUICamera;
+            Finger.Tap(Finger.View.transform.position + Finger.View.transform.forward * 5);
+            RunUntil(() => Title == null && Showing(GameFlowController.CharacterScreenPanel), "the tap ended the title on the creation panel");
+
+            // The server: the first launch chose one of the list, which the player confirms.
+            RunUntil(() => Find<ServerSelectPanel>() != null && Find<ServerSelectPanel>().gameObject.active, "the server select panel opens");
+            ServerSelectPanel servers = Find<ServerSelectPanel>();
+            int chosen = GameState.GetSavedSelection();
+            Assert.That(chosen, Is.InRange(0, 3), "the first launch chose a server");
+            Tap(servers.confirmButton);
+            RunUntil(() => ServerSession.Instance.IsLoggedIn, "the session logs in to the game server the player started");
+            StringAssert.Contains("\"" + GameState.GetDeviceId() + "\"", ServerRecords(), "the server keeps the new device's record");
+            Assert.IsTrue(Find<ServerSelectPanel>() == null, "the confirmed panel is gone");
+
+            // The creation: the first kind, its name, then the create button.
+            var creation = FlowLinks.Find<CharacterCreateScreen>(Flow.Current.Instance);
+            Assert.AreEqual(1, creation.selectedKind, "the first kind is chosen to begin with");
+            Tap(creation.nextButton);
+            Assert.IsTrue(creation.namePanel.gameObject.active, "the next button opens the name entry");
+            Tap(creation.nameField);
+            InputProbe.Type("Brig");
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreEqual("Brig", creation.nameField.Text);
+            Tap(creation.createButton);
+            RunUntil(() => Showing(GameFlowController.FirstRunPanel), "the created character leads back to the selection");
+            Assert.AreEqual(1, GameState.GetCharacterCount());
+            Assert.AreEqual("Brig", GameState.FindCharacter(1).Name);
+            Assert.AreEqual(1u, GameState.FindCharacter(1).Kind, "the first race");
+            Assert.IsTrue(File.Exists(saveFile), "the character is saved");
+
+            // The selection: the new character is looked at; start keeps it.
+            var selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
+            Assert.AreEqual("Brig", selection.slotEntries[0].Text);
+            long savedBefore = File.GetLastWriteTimeUtc(saveFile).Ticks;
+            Tap(selection.startButton);
+            RunUntil(() => Showing(GameFlowController.MainPanel), "the start button leads to the home screen");
+            Assert.AreEqual(1, GameState.GetProgressCounter(), "the first run is over");
+            Assert.AreEqual(1u, GameState.GetCurrentCharacterId());
+            Assert.AreEqual(chosen, GameState.GetSavedSelection(), "the server choice is kept");
+            Assert.IsTrue(File.GetLastWriteTimeUtc(saveFile).Ticks >= savedBefore);
+
+            // The home screen's buttons carry their texts and the currency labels the save's amounts.
+            var homeScreen = FlowLinks.Find<HomeScreen>(Flow.Current.Instance);
+            Assert.IsNotNull(homeScreen, "the home panel is the home screen");
+            foreach (UIButton button in new[] { homeScreen.button1, homeScreen.button2, homeScreen.button3, homeScreen.button4,
+                                                homeScreen.button5, homeScreen.button6, Flow.MenuButton1, Flow.MenuButton2,
+                                                Flow.MenuButton3 })
+                Assert.IsNotEmpty(button.Text, button.name + " has its caption");
+            CurrencyLabels labels = CurrencyLabels.Current;
+            Assert.IsNotNull(labels, "the home screen shows the currencies");
+            Assert.AreEqual(GameState.GetCurrency().ToString(), labels.firstLabel.Text);
+            Assert.AreEqual(GameState.GetSecondCurrency().ToString(), labels.secondLabel.Text);
+        }
+
+        static readonly Regex ColourTags = new Regex(@"\[#[0-9A-Fa-f]{6,8}\]|RGBA\([^)]*\)");
+
+        // Language → the picture kept of its home screen (none: only its glyphs are checked).
+        [TestCase(1, "home-korean.png")]
+        [TestCase(2, "home-english.png")]
+        [TestCase(3, null)]
+        [TestCase(4, null)]
+        [TestCase(5, null)]
+        public void TheHomeScreenDrawsEveryTextInTheLanguagesFont(int language, string picture)
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            var homeScreen = FlowLinks.Find<HomeScreen>(Flow.Current.Instance);
+            Tap(homeScreen.button5);
+            RunUntil(() => Showing(HomeScreen.PanelD), "the options button opens the options");
+            var options = FlowLinks.Find<OptionsScreen>(Flow.Current.Instance);
+            Tap(Array.Find(options.languageButtons, b => b.language == language).button);
+            Assert.AreEqual(language, LanguageManager.GetLanguage(), "the language button chose its language");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(3, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+            Assert.AreEqual(GameState.GetText("menu_button_1"), Flow.MenuButton1.Text, "the menu's captions follow the language");
+            int texts = 0;
+            foreach (SpriteText text in Flow.GetComponentsInChildren(typeof(SpriteText)))
+            {
+                if (!text.gameObject.active || string.IsNullOrEmpty(text.Text))
+                    continue;
+                ++texts;
+                Assert.IsNotNull(text.Font, text.name + " has a font");
+                foreach (char c in ColourTags.Replace(text.Text, ""))
+                    if (!char.IsWhiteSpace(c))
+                        Assert.IsTrue(text.Font.HasGlyph(c), string.Format("{0}: {1} of \"{2}\" is in its font", text.name, c, text.Text));
+            }
+            Assert.That(texts, Is.GreaterThan(6), "the captions and amounts are drawn");
+            if (picture == null)
+                return;
+            Camera ui = UIManager.Instance.FirstUICamera;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, ui);
+            string differs = ScenePicture.Differences(shot, Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_PICTURES"), picture),
+                                                      Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_SHOTS"), picture));
+            Object.DestroyImmediate(shot);
+            Assert.IsNull(differs, "the home screen looks as kept");
+        }
+
+        [Test]
+        public void TheHelpTurnsItsThreePagesAndTheDeviceWindowClosesOnATap()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            var homeScreen = FlowLinks.Find<HomeScreen>(Flow.Current.Instance);
+            Tap(homeScreen.button6);
+            Assert.IsTrue(Showing(HomeScreen.PanelE), "the help button opens the help");
+            var help = FlowLinks.Find<HelpPopup>(Flow.Current.Instance);
+            PlayerProbe.RunFrames(12, kFrame);
+            UIButton next = (UIButton)help.nextLabel.transform.parent.GetComponent(typeof(UIButton));
+            GameObject[] pages = { help.pageOne.root, help.pageTwo.root, help.pageThree.root };
+            for (int page = 0; page < pages.Length; ++page)
+            {
+                for (int other = 0; other < pages.Length; ++other)
+                    Assert.AreEqual(other == page, pages[other].active, "page " + (page + 1) + " alone shows");
+                Assert.IsNotEmpty(help.pageOne.label1.Text);
+                Tap(next);
+            }
+            Assert.IsTrue(help == null, "the last page's next closes the help");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel));
+
+            Tap(homeScreen.button6.transform.parent.Find("Device Button").GetComponent(typeof(UIButton)));
+            var window = Find<DeviceInfoPopup>();
+            Assert.IsNotNull(window, "the window button opens the device information");
+            PlayerProbe.RunFrames(2, kFrame);
+            StringAssert.Contains(GameState.GetDeviceId(), window.deviceIdText.Text);
+            Tap(window);
+            Assert.IsTrue(Find<DeviceInfoPopup>() == null, "a tap on the window closes it");
+            Assert.IsTrue(Showing(GameFlowController.MainPanel));
+        }
+
+        [Test]
+        public void TheOnlineMatchButtonConnectsThroughTheConnectPanelToTheLobby()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button3);
+            Assert.AreEqual(HomeScreen.MatchPanel, Flow.Current.Name, "the match button opens the connect panel");
+            var connect = FlowLinks.Find<ConnectScreen>(Flow.Current.Instance);
+            Assert.IsNotNull(connect, "the connect panel is the connect screen");
+            Assert.AreEqual(GameServerPorts.Login, connect.loginPort);
+            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters the game server");
+            Assert.AreNotEqual(0, NetManager.Instance.Room.ConnectionNumber, "the game server gave the connection its number");
+            Assert.AreEqual(2, GameDataManager.Instance.PlayMode, "the online match");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            NetManager.Instance.Disconnect();
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+        }
+
+        [Test]
+        public void TheOptionsChosenAreWhatTheNextRunFinds()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button5);
+            RunUntil(() => Showing(HomeScreen.PanelD), "the options button opens the options");
+            var options = FlowLinks.Find<OptionsScreen>(Flow.Current.Instance);
+            bool music = GameState.GetMusicOn(), sound = GameState.GetSoundOn();
+            int quality = GameState.GetQualityLevel(), language = LanguageManager.GetLanguage();
+            Tap(options.musicButton);
+            Tap(options.soundButton);
+            Tap(options.qualityButton);
+            Tap(options.optionToggleButton);
+            bool toggle = GameState.GetOptionToggle();
+            Assert.AreEqual(!music, GameState.GetMusicOn(), "the music button switches the music");
+            Assert.AreEqual(!sound, GameState.GetSoundOn());
+            Assert.AreNotEqual(quality, GameState.GetQualityLevel());
+            int chosenQuality = GameState.GetQualityLevel();
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            // The settings file read again, as the next run of the game reads it.
+            typeof(KeyValueStore).GetMethod("Load", BindingFlags.Static | BindingFlags.NonPublic).Invoke(null, null);
+            Assert.AreEqual(!music, GameState.GetMusicOn(), "the music setting is kept");
+            Assert.AreEqual(!sound, GameState.GetSoundOn(), "the sound setting is kept");
+            Assert.AreEqual(chosenQuality, GameState.GetQualityLevel(), "the quality is kept");
+            Assert.AreEqual(toggle, GameState.GetOptionToggle(), "the view option is kept");
+            Assert.AreEqual(language, GameState.GetLanguageSetting(), "the language is kept");
+        }
+    }
+}

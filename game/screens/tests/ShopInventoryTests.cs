@@ -1,0 +1,272 @@
+using System.Collections.Generic;
+using System.Linq;
+using NUnit.Framework;
+using qirn.Game;
+using qirn.Shop;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+using eRaceID = TolvarRaceContext.eRaceID;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.Screens.RootTests
+{
+    // The bag side of the shop, its item actions and the character view, on a shop screen wired as
+    // its prefab is: slot and row prefabs, action buttons and an equipment view that records what
+    // the model wears.
+    [TestFixture]
+    public class ShopInventoryTests : RootFixture
+    {
+        const uint Material = 900020, Potion = 900001, Gold = 900003, Sword = 100000, Helmet = 110000, TrainingBlade = 101010;
+
+        sealed class WornModel : IEquipmentViews
+        {
+            public readonly List<string> Worn = new List<string>();
+            public bool HasView(Component character) { return true; }
+            public void EquipWeapon(Component character, string modelKey, int elementKind) { Worn.Add(modelKey); }
+            public void EquipArmour(Component character, TolvarItemDef.ItemData definition) { Worn.Add(definition.Key); }
+        }
+
+        ShopScreen m_Shop;
+        WornModel m_Model;
+
+        [SetUp]
+        public void MakeTheShop()
+        {
+            foreach (Object left in Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (((ModalDialogController)left).gameObject != m_Dialog)
+                    Object.DestroyImmediate(((ModalDialogController)left).gameObject);
+            GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
+            GameState.SelectCharacter(1);
+            // The starter kit stays out of the bag: each test lays out its own entries.
+            GameState.GetCurrentCharacter().Items.Clear();
+            GameState.SetLevel(1);
+            GameState.SetCurrency(0);
+            m_Model = new WornModel();
+            GameState.EquipmentViews = m_Model;
+            m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
+            m_Shop.inventoryList = Keep(UIScrollingList.Create("Bag", Vector3.zero));
+            GameObject row = Keep(new GameObject("Bag Row"));
+            row.AddComponent(typeof(UIListEntryGroup));
+            m_Shop.inventoryRowPrefab = row;
+            m_Shop.inventorySlotPrefab = SlotPrefab();
+            m_Shop.equipButton = MakeButton("Equip", Vector3.zero);
+            m_Shop.sellButton = MakeButton("Sell", Vector3.zero);
+            m_Shop.enchantButton = MakeButton("Enchant", Vector3.zero);
+            m_Shop.exchangeButton = MakeButton("Exchange", Vector3.zero);
+            m_Shop.detailButton = MakeButton("Detail", Vector3.zero);
+            m_Shop.statValuesLabel = MakeText("Values", m_Shop.transform);
+        }
+
+        [TearDown]
+        public void RemoveTheCharacter()
+        {
+            GameState.EquipmentViews = null;
+            GameState.DeleteCharacter(1);
+        }
+
+        // A toggle with its slot view and an icon holder holding a stand-in icon.
+        GameObject SlotPrefab()
+        {
+            GameObject slot = Keep(UIGroupToggle.Create("Slot", Vector3.zero).gameObject);
+            var view = (InventorySlotView)slot.AddComponent(typeof(InventorySlotView));
+            view.nameText = MakeText("Name", slot.transform);
+            GameObject holder = Keep(new GameObject("IconHolder"));
+            holder.transform.parent = slot.transform;
+            Keep(new GameObject("Icon")).transform.parent = holder.transform;
+            view.iconHolder = holder;
+            return slot;
+        }
+
+        ItemInfo Add(uint type, uint count = 1, uint first = 0, uint second = 0)
+        {
+            var entry = new ItemInfo { ItemType = type, Count = count, Field9 = first, Field11 = second };
+            Assert.IsTrue(GameState.AddItem(entry, false));
+            return entry;
+        }
+
+        void Open()
+        {
+            UIKitPlayer.Run(1);
+        }
+
+        UIGroupToggle Select(ItemInfo entry)
+        {
+            GameObject slot = m_Shop.FindSlotObject(entry);
+            Assert.IsNotNull(slot, "the entry has a slot");
+            var toggle = (UIGroupToggle)slot.GetComponent(typeof(UIGroupToggle));
+            toggle.SetValue(true);
+            Assert.AreSame(toggle, m_Shop.selectedSlot);
+            return toggle;
+        }
+
+        static ItemInfo EntryOfSlot(Transform slot)
+        {
+            return (ItemInfo)((UIGroupToggle)slot.GetComponent(typeof(UIGroupToggle))).Payload;
+        }
+
+        static ModalDialogController[] Dialogs()
+        {
+            return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Where(d => d.IsShown).ToArray();
+        }
+
+        [Test]
+        public void FiveEntriesLayOutAsThreeRowsByTypeWithTheSpecialItemsCountedFromTheirBase()
+        {
+            ItemInfo sword = Add(Sword), helmet = Add(Helmet), material = Add(Material, 3), gold = Add(Gold, 40), potion = Add(Potion, 2);
+            Open();
+            Assert.AreEqual(3, m_Shop.inventoryList.Count);
+            var order = new List<ItemInfo>();
+            for (int i = 0; i < 3; i++)
+            {
+                Transform row = m_Shop.inventoryList.GetItem(i).gameObject.transform;
+                for (int c = 0; c < row.childCount; c++)
+                    order.Add(EntryOfSlot(row.GetChild(c)));
+            }
+            CollectionAssert.AreEqual(new[] { potion, gold, material, sword, helmet }, order);
+            Transform last = m_Shop.inventoryList.GetItem(2).gameObject.transform;
+            Assert.AreEqual(1, last.childCount, "the last row holds one slot");
+            Assert.AreEqual(Vector3.zero, last.GetChild(0).localPosition);
+            Assert.AreEqual(new Vector3(0, -270, 0), m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition);
+        }
+
+        // Entry type and level; then the equip, sell, enchant and exchange buttons' states, and
+        // whether the enchant button reads as compose.
+        [TestCase(Material, 1u, 3, 0, 0, 3, true, TestName = "a material sells and composes")]
+        [TestCase(Sword, 1u, 0, 0, 3, 3, false, TestName = "plain equipment equips and sells")]
+        [TestCase(TrainingBlade, 1u, 3, 0, 0, 0, false, TestName = "equipment above the level does not equip")]
+        [TestCase(TrainingBlade, 2u, 0, 0, 0, 0, false, TestName = "graded equipment enchants and exchanges")]
+        public void TheActionButtonsFollowTheSelectedEntry(uint type, uint level, int equip, int sell, int enchant, int exchange, bool compose)
+        {
+            GameState.SetLevel(level);
+            ItemInfo entry = Add(type);
+            Open();
+            Select(entry);
+            Assert.AreEqual(equip, m_Shop.equipButton.CurrentState, "equip");
+            Assert.AreEqual(sell, m_Shop.sellButton.CurrentState, "sell");
+            Assert.AreEqual(enchant, m_Shop.enchantButton.CurrentState, "enchant");
+            Assert.AreEqual(exchange, m_Shop.exchangeButton.CurrentState, "exchange");
+            StringAssert.Contains(compose ? "item_compose" : "enchant_btn", m_Shop.enchantButton.Text);
+            Assert.AreEqual(enchant == 3, m_Shop.enchantButton.Text.StartsWith("[#"), "a disabled action reads styled");
+        }
+
+        [Test]
+        public void SellingAStackPaysItsWholeWorthAndTakesItsSlot()
+        {
+            ItemInfo material = Add(Material, 5);
+            Add(Sword);
+            Open();
+            Select(material);
+            m_Shop.OnSellButton();
+            Dialogs().Single().OnFirstButton();
+            Assert.AreEqual(250u, GameState.GetCurrency(), "five at 50 each");
+            Assert.IsNull(GameState.FindItem(Material));
+            Assert.IsNull(m_Shop.FindSlotObject(material));
+            Assert.IsNull(m_Shop.selectedSlot);
+            Assert.AreEqual(1, m_Shop.inventoryList.Count);
+        }
+
+        [Test]
+        public void ASaleNearTheCurrencyLimitStopsAtIt()
+        {
+            ItemInfo material = Add(Material, 5);
+            GameState.SetCurrency(3999999900);
+            Open();
+            Select(material);
+            m_Shop.RemoveSelected(true);
+            Assert.AreEqual(4000000000u, GameState.GetCurrency(), "250 more stops at the limit, not past it to 0");
+        }
+
+        [Test]
+        public void AnEquippedEntryIsNotSold()
+        {
+            GameState.SetLevel(2);
+            ItemInfo blade = Add(TrainingBlade, 1, 31, 35);
+            Open();
+            Select(blade);
+            m_Shop.OnEquipButton();
+            Assert.IsTrue(blade.Equipped);
+            Assert.AreEqual(3, m_Shop.sellButton.CurrentState);
+            m_Shop.OnSellButton();
+            Assert.IsEmpty(Dialogs(), "no question for a worn item");
+            Assert.AreSame(blade, GameState.FindItem(TrainingBlade));
+            Assert.AreEqual(0u, GameState.GetCurrency());
+        }
+
+        [Test]
+        public void EquippingWearsTheItemAndThePanelShowsTheChangeAnotherWeaponWouldBring()
+        {
+            GameState.SetLevel(2);
+            ItemInfo worn = Add(Sword, 1, 10, 13), candidate = Add(TrainingBlade, 1, 14, 15);
+            Open();
+            Select(worn);
+            m_Shop.OnEquipButton();
+            Assert.IsTrue(worn.Equipped, "the save wears it");
+            CollectionAssert.Contains(m_Model.Worn, ItemDataTable.GetItemData((TolvarItemDef.ItemType)Sword).Key, "and so does the model");
+            Assert.AreEqual(3, m_Shop.equipButton.CurrentState, "worn items equip no further");
+            Select(candidate);
+            // The worn weapon counts as (23 / 2 + 0.5) = 12, the candidate's mean 14.5 changes it by 2.
+            StringAssert.Contains(ShopScreen.FormatDelta(2), m_Shop.statValuesLabel.Text);
+            m_Shop.OnEquipButton();
+            Assert.IsTrue(candidate.Equipped);
+            Assert.IsFalse(worn.Equipped, "one weapon at a time");
+            Assert.AreSame(candidate, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+        }
+
+        [Test]
+        public void WithoutAModelTheSaveStillWearsTheItem()
+        {
+            GameState.EquipmentViews = null;
+            ItemInfo sword = Add(Sword, 1, 5, 10);
+            Open();
+            Select(sword);
+            m_Shop.OnEquipButton();
+            Assert.AreSame(sword, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+        }
+
+        [TestCase(0, "")]
+        [TestCase(3, "[#40FF40](+3)[#FFFFFF]")]
+        [TestCase(-4, "[#FF4040](-4)[#FFFFFF]")]
+        public void AChangeShowsItsSignAndNoneShowsNothing(int change, string shown)
+        {
+            Assert.AreEqual(shown, ShopScreen.FormatDelta(change));
+        }
+
+        [TestCase(0.04f, false)]
+        [TestCase(0.06f, true)]
+        [TestCase(-0.06f, true)]
+        public void ASpeedDifferenceBelowFiveHundredthsShowsNothing(float difference, bool shown)
+        {
+            Assert.AreEqual(shown, ShopScreen.FormatDeltaText(difference, "fast").Length > 0);
+        }
+
+        [Test]
+        public void OptionsCountOnlyTheirFirstSettledMatch()
+        {
+            var worn = new ItemInfo();
+            worn.Options.Add(new ItemOption { OptionName = 0, Value = 7, QuestPending = true });
+            worn.Options.Add(new ItemOption { OptionName = 0, Value = 5 });
+            var candidate = new ItemInfo();
+            candidate.Options.Add(new ItemOption { OptionName = 0, Value = 9 });
+            candidate.Options.Add(new ItemOption { OptionName = 0, Value = 100 });
+            Assert.AreEqual(4, ShopScreen.OptionDelta(worn, candidate, TolvarItemDef.ItemData.OptionName.MaxHealth));
+            Assert.AreEqual(9, ShopScreen.OptionDelta(null, candidate, TolvarItemDef.ItemData.OptionName.MaxHealth));
+        }
+
+        [Test]
+        public void ABagExpansionCostsMoreEachTimeAndAddsTwoSlots()
+        {
+            GameState.GetCurrentCharacter().InventorySize = 26;
+            Open();
+            Assert.AreEqual(2000u, ShopScreen.ExpansionCost());
+            GameState.SetCurrency(1999);
+            m_Shop.OnExpandBagConfirmed(null);
+            Assert.AreEqual(26u, GameState.GetInventorySize(), "too little gold changes nothing");
+            Dialogs().Single().OnFirstButton();
+            GameState.SetCurrency(2500);
+            m_Shop.OnExpandBagConfirmed(null);
+            Assert.AreEqual(500u, GameState.GetCurrency());
+            Assert.AreEqual(28u, GameState.GetInventorySize());
+            Assert.AreEqual(1, Dialogs().Length, "the new size is reported");
+        }
+    }
+}

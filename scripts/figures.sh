@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds the Release player in build-bench/ (or the folder given) and prints the game's speed figures:
+# start-up to the title's first frame beside an empty level, the frame profiles of the menu and the
+# harbour, and the resident memory (Classes/bench/game_figures.py).
+# Usage: scripts/figures.sh [<build folder>] [launches]
+set -eu
+cd "$(dirname "$0")/.."
+dir=${1:-build-bench}
+ZIRUZ_BUILD_DIR=$dir ZIRUZ_BUILD_TARGETS="morvask demo-data startup-bench-data" scripts/build.sh \
+  -DCMAKE_BUILD_TYPE=Release -DZIRUZ_BUILD_BENCHMARKS=ON
+exec python3 Classes/bench/game_figures.py "$dir/morvask" "$dir/Classes/bench/empty-app" ${2:+"$2"}

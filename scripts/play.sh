@@ -1,0 +1,19 @@
+#!/bin/sh
+# Plays a play script in the player against the repository's game server on 127.0.0.1, headless or
+# (--window) in a window under a virtual X server, keeping its shots and log in a folder, and holds
+# the shots to the pictures beside the script; --write-references draws those pictures again
+# (Classes/tests/play_morvask.py).
+# Usage: scripts/play.sh [--window] [--write-references] [<morvask> [<script.play> [<folder>]]]
+#        (default: build/morvask, Classes/tests/play/road.play, build/play)
+set -eu
+cd "$(dirname "$0")/.."
+flags=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --window | --write-references) flags="$flags $1"; shift ;;
+    *) break ;;
+  esac
+done
+# shellcheck disable=SC2086 # the flags are a list
+exec /usr/bin/python3 Classes/tests/play_morvask.py $flags "${1:-build/morvask}" \
+  "${2:-Classes/tests/play/road.play}" "${3:-build/play}"
