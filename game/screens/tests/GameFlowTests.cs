@@ -339,7 +339,8 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(stages.startButton.IsEnabled);
             Vector3 start = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(stages.startButton.transform.position);
             Tap(start.x, Camera.GetScreenHeight() - start.y);
-            RunUntil(() => GameObject.Find("Lighthouse Stairs") != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+            Assert.AreEqual("Stage01", data.TargetSceneName, "story stage 1's scene");
+            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
                      "the start button loaded story stage 1");
             Assert.AreEqual(plays + 1, GameState.GetStatBlock().PlayStartCount, "the play is counted");
             GameFlowController.LoadLevel(GameFlowController.MainPanel);
