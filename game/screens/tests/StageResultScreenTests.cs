@@ -136,6 +136,20 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void TheStagesEndTellsTheOutcomeAndShowsTheScreen()
+        {
+            GameDataManager.Instance.PlayMode = 0;
+            GameDataManager.Instance.StageNumber = 4;
+            var root = (StageUiRoot)Keep(new GameObject("UI Root")).AddComponent(typeof(StageUiRoot));
+            root.resultPanel = m_Result.gameObject;
+            m_Result.IsVictory = true;
+            root.ShowResult(false);
+            Assert.IsTrue(m_Result.gameObject.active);
+            Assert.AreEqual(4, GameState.GetUnlockedStage(), "told it was lost, it opens nothing");
+            Assert.AreEqual(0, ShownStars());
+        }
+
+        [Test]
         public void AnEarlierStageOpensNothingMore()
         {
             Finish(0, 2, true, 0, 0);
