@@ -147,6 +147,10 @@ namespace
             if (s_ScriptHeap == nullptr || s_ScriptHeap->PrepareScriptObjectUnload(*object))
                 Object::DeleteObjectMemory(object);
         }
+        // Every lost instance is made before any is read: a read resolves its references to other
+        // script behaviours, and one made for a reference and made again later would leave the
+        // reader holding a released instance.
+        std::vector<int> rebuilt;
         for (int instanceID : lists.toRebuild)
         {
             Object* object = Object::IDToObjectOrLoad(instanceID);
@@ -159,9 +163,13 @@ namespace
             }
             if (s_ScriptHeap != nullptr)
                 s_ScriptHeap->RebuildScriptInstance(*object);
-            if (PersistentManager* persistent = GetPersistentManagerPtr())
-                persistent->ReloadFromDisk(*object);
+            rebuilt.push_back(instanceID);
         }
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            for (int instanceID : rebuilt)
+                // A constructor run above may have destroyed another.
+                if (Object* object = FindLoadedObjectByInstanceID(instanceID))
+                    persistent->ReloadFromDisk(*object);
         for (int instanceID : lists.assets)
         {
             Object* object = FindLoadedObjectByInstanceID(instanceID);

@@ -1,12 +1,6 @@
 using System;
 using VarurIzorov;
 
-// The stage result's component on the result panel: told the outcome before the panel shows.
-public interface IStageResult
-{
-    bool IsVictory { set; }
-}
-
 // The battle's side of the UI root under the first UI camera: its notices, its overlay dialog and
 // success presentation, its timer label as the countdown and the stage's result panel. It lives on
 // the root's object, so it goes with the root's scene.

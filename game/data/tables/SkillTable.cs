@@ -91,16 +91,35 @@ public static class SkillTable
             Debug.LogError(string.Format(MissingRace, race));
             return null;
         }
-        ActiveSkillRank row = group.Ranks.Find(r => r.SkillId == skillId && r.Level == rank);
+        ActiveSkillRank row = FindSkillData(race, skillId, rank);
         if (row == null)
             Debug.LogError(string.Format(MissingRank, race, skillId, rank));
         return row;
     }
 
-    public static PassiveSkillLevel GetPassiveLevel(int skillId, int level)
+    // The row or null, without a word: for asking whether a further rank exists.
+    public static ActiveSkillRank FindSkillData(eRaceID race, int skillId, int rank)
     {
         FillWhenEmpty();
-        PassiveSkillLevel row = PassiveLevels.Find(r => r.SkillId == skillId && r.Level == level);
+        ActiveSkillGroup group = ActiveGroups.Find(g => g.Race == race);
+        return group == null ? null : group.Ranks.Find(r => r.SkillId == skillId && r.Level == rank);
+    }
+
+    public static List<PassiveSkillLevel> GetPassiveLevels()
+    {
+        FillWhenEmpty();
+        return PassiveLevels;
+    }
+
+    public static PassiveSkillLevel FindPassiveLevel(int skillId, int level)
+    {
+        FillWhenEmpty();
+        return PassiveLevels.Find(r => r.SkillId == skillId && r.Level == level);
+    }
+
+    public static PassiveSkillLevel GetPassiveLevel(int skillId, int level)
+    {
+        PassiveSkillLevel row = FindPassiveLevel(skillId, level);
         if (row == null)
             Debug.LogError(string.Format(MissingPassive, skillId, level));
         return row;

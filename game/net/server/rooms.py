@@ -14,7 +14,7 @@ READY, START_SIGNAL, START_ANSWER = 44, 45, 46
 TEAM_SELECT, TEAM_SELECT_ANSWER = 47, 48
 LEAVE_ROOM = 49
 ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
-ENTERED, NO_ROOM, NOT_LOGGED_IN = 0, 1, 2
+ENTERED, NO_ROOM, REFUSED = 0, 1, 2
 SEATS_PER_TEAM = 4
 TEAM_BATTLE = 2
 
@@ -47,6 +47,12 @@ class Rooms:
             if reserved or ident != ROOM_BIND or length != len(data) or wire.payload_hash(payload) != digest:
                 continue
             request = self.server.message("RoomBindReq", payload)
+            # Only a room's member binds, and only in its own room.
+            with self.server.store.lock:
+                room = self.rooms.get(request.RoomNumber)
+                member = room is not None and any(m["connection"] == request.ConnectionNumber for m in self.members(room))
+            if not member:
+                continue
             answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
             sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, datagram=True), peer)
 
@@ -75,7 +81,7 @@ class Rooms:
     def on_enter(self, session, payload):
         request = self.server.message("RoomEnterReq", payload)
         if session.get("account") is None or session.get("room") is not None:
-            self.refuse(session, NOT_LOGGED_IN, request.RoomNo, False)
+            self.refuse(session, REFUSED, request.RoomNo, False)
             return
         if request.QuickEntry:
             room = self.open_room(request.Mode)

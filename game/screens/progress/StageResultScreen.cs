@@ -3,13 +3,21 @@ using System.Collections.Generic;
 using qirn.Game;
 using VarurIzorov;
 
+// The stage result's component on the result panel: told the outcome before the panel shows.
+public interface IStageResult
+{
+    bool IsVictory { set; }
+}
+
 // The summary at the end of an offline stage, part of the stage's HUD and inactive until the stage
 // ends. Its activation settles the stage at once: the gold bonus of play mode 3, the gained items
 // into the inventory, the best star rating and the unlock of the next stage, then the save; its
 // continue button only asks for a review once and returns to the stage panel. It reads the local
 // player's run record and writes the save only through GameState.
-public class StageResultScreen : MonoBehaviour
+public class StageResultScreen : MonoBehaviour, IStageResult
 {
+    // The screen's own prefab, for the stage that places it in its HUD.
+    public const string PrefabPath = "UI/StageResult";
     public const string SlotPrefabPath = "UI/ItemSlot";
     // Loaded once from the resources and kept for the process.
     public static GameObject slotPrefab;

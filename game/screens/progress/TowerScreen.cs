@@ -66,6 +66,9 @@ public class TowerScreen : MonoBehaviour
 
     static void Caption(SpriteText text, string key) { Write(text, GameState.GetText(key)); }
 
+    // A page asked for while the screen hides leaves no waiting indicator behind.
+    void OnDisable() { ResetWaiting(); }
+
     public void ResetWaiting() { SetWaiting(false); }
 
     void Start()

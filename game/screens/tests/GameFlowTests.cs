@@ -447,6 +447,74 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void TheStagePanelSelectsTheStageReachedAndItsStartButtonLoadsStoryStageOne()
+        {
+            ReachTheMenu();
+            if (GameState.FindCharacter(1) == null)
+                GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");
+            GameState.SelectCharacter(1);
+            GameState.SetUnlockedStage(1);
+            uint plays = GameState.GetStatBlock().PlayStartCount;
+            Flow.SwitchPanel(HomeScreen.StagePanel, true);
+            StageSelectScreen stages = null;
+            RunUntil(() => (stages = Object.FindObjectOfType(typeof(StageSelectScreen)) as StageSelectScreen) != null && stages.selectedButton != null,
+                     "the stage panel selected a stage");
+            Assert.AreEqual(StageSelectScreen.ButtonPrefix + "1", stages.selectedButton.name, "the stage reached");
+            GameDataManager data = GameDataManager.Instance;
+            Assert.AreEqual(new[] { 101, 1, 0 }, new[] { data.StageId, data.StageNumber, data.PlayMode });
+            Assert.IsTrue(stages.startButton.IsEnabled);
+            Vector3 start = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(stages.startButton.transform.position);
+            Tap(start.x, Camera.GetScreenHeight() - start.y);
+            Assert.AreEqual("Stage01", data.TargetSceneName, "story stage 1's scene");
+            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+                     "the start button loaded story stage 1");
+            Assert.AreEqual(plays + 1, GameState.GetStatBlock().PlayStartCount, "the play is counted");
+            GameFlowController.LoadLevel(GameFlowController.MainPanel);
+            RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                     "the menu came back");
+        }
+
+        // Prefab path, its screen, whether it wakes hidden, and the scene fields it leaves empty.
+        [TestCase("UI/StageResult", typeof(StageResultScreen), true, "hiddenA hiddenB hiddenC")]
+        [TestCase("UI/BattleResult", typeof(BattleResultScreen), true, "")]
+        [TestCase("UI/RankRewardPopup", typeof(RankRewardPopup), false, "")]
+        [TestCase("UI/Panels/Stage", typeof(StageSelectScreen), false, "infoPanel stageList selectedButton")]
+        public void TheProgressPrefabsComeFromTheResourcesWithTheirPartsWired(string path, Type screen, bool hidden, string unwired)
+        {
+            var prefab = Resources.Load(path, typeof(GameObject)) as GameObject;
+            Assert.IsNotNull(prefab, path);
+            var copy = (GameObject)Object.Instantiate(prefab);
+            try
+            {
+                Component component = copy.GetComponent(screen);
+                Assert.IsNotNull(component);
+                Assert.AreEqual(!hidden, copy.active, "woken hidden");
+                foreach (System.Reflection.FieldInfo field in screen.GetFields())
+                {
+                    if (field.IsStatic || Array.IndexOf(unwired.Split(' '), field.Name) >= 0)
+                        continue;
+                    object value = field.GetValue(component);
+                    if (typeof(Object).IsAssignableFrom(field.FieldType))
+                        Assert.IsTrue((Object)value != null, field.Name + " is wired");
+                    else if (field.FieldType.IsArray && typeof(Object).IsAssignableFrom(field.FieldType.GetElementType()))
+                        foreach (Object element in (Array)value)
+                            Assert.IsTrue(element != null, field.Name + " has every element wired");
+                }
+            }
+            finally
+            {
+                Object.Destroy(copy);
+            }
+        }
+
+        [Test]
+        public void TheGainedItemSlotIsAButtonOfTheResources()
+        {
+            var slot = Resources.Load(StageResultScreen.SlotPrefabPath, typeof(GameObject)) as GameObject;
+            Assert.IsNotNull(slot.GetComponent(typeof(UIButton)));
+        }
+
+        [Test]
         public void AStageTheTableDoesNotKnowEndsOnADialogBackToTheTitle()
         {
             ReachTheMenu();

@@ -1,8 +1,11 @@
+using System;
 using System.Linq;
 using NUnit.Framework;
 using qirn.Game;
 using VarurIzorov;
+using Morvask.Testing;
 using Morvask.UIKit.Tests;
+using Object = VarurIzorov.Object;
 using eRaceID = TolvarRaceContext.eRaceID;
 
 namespace Morvask.Screens.RootTests
@@ -133,6 +136,20 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void TheStagesEndTellsTheOutcomeAndShowsTheScreen()
+        {
+            GameDataManager.Instance.PlayMode = 0;
+            GameDataManager.Instance.StageNumber = 4;
+            var root = (StageUiRoot)Keep(new GameObject("UI Root")).AddComponent(typeof(StageUiRoot));
+            root.resultPanel = m_Result.gameObject;
+            m_Result.IsVictory = true;
+            root.ShowResult(false);
+            Assert.IsTrue(m_Result.gameObject.active);
+            Assert.AreEqual(4, GameState.GetUnlockedStage(), "told it was lost, it opens nothing");
+            Assert.AreEqual(0, ShownStars());
+        }
+
+        [Test]
         public void AnEarlierStageOpensNothingMore()
         {
             Finish(0, 2, true, 0, 0);
@@ -163,6 +180,57 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(4, GameState.GetUnlockedStage());
             Assert.IsNull(Record(4), "no rating");
             CollectionAssert.IsNotEmpty(UIKitPlayer.TakeErrors(), "the missing definition is logged");
+        }
+
+        // The screen laid out as its scene places it, drawn by the UI camera and compared with the
+        // kept picture within a tolerance.
+        [Test]
+        public void AWonStageLooksAsKept()
+        {
+            const int Width = 320, Height = 240;
+            ((UIButton)StageResultScreen.slotPrefab.GetComponent(typeof(UIButton))).width = 150;
+            Transform screen = m_Result.transform;
+            m_Result.titleText = Drawn("Title", screen, 0, 100);
+            m_Result.subtitleText = Drawn("Subtitle", screen, 0, 80);
+            m_Result.levelUpText = Drawn("Level Up", screen, 0, 60);
+            m_Result.levelUpText.Text = GameState.GetText("player_level_up");
+            UIButton stars = MakeButton("Star Strip", Vector3.zero);
+            stars.transform.parent = screen;
+            stars.transform.localPosition = new Vector3(0, 0, 0);
+            m_Result.starSprite = stars;
+            m_Result.timeText = Drawn("Time", screen, -60, 30);
+            m_Result.goldText = Drawn("Gold", screen, 60, 30);
+            m_Result.continueButton.transform.localPosition = new Vector3(0, -90, 0);
+            m_Result.itemSlotParent = Keep(new GameObject("Slots")).transform;
+            m_Result.itemSlotParent.position = new Vector3(-80, -40, 0);
+            m_Player.runRecord.skillNoticePending = true;
+            Finish(0, 4, true, 250, 7, Potion, 900021);
+            foreach (Component slot in m_Result.itemSlotParent.GetComponentsInChildren(typeof(UIButton), true))
+                Keep(slot.gameObject);
+            UIKitPlayer.Run(2);
+            Texture2D shot = ScenePicture.Take(UIKitPlayer.UICamera, Width, Height);
+            string differences = ScenePicture.Differences(shot, Environment.GetEnvironmentVariable("STAGE_RESULT_REFERENCE"),
+                                                          Environment.GetEnvironmentVariable("STAGE_RESULT_SHOT"));
+            Object.DestroyImmediate(shot);
+            Assert.IsNull(differences);
+        }
+
+        // A text drawn as the scene's are: a mesh in the UI manager's font, centred on its place.
+        SpriteText Drawn(string name, Transform parent, float x, float y)
+        {
+            var gameObject = Keep(new GameObject(name));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.parent = parent;
+            gameObject.transform.localPosition = new Vector3(x, y, 0);
+            gameObject.AddComponent(typeof(MeshFilter));
+            ((Renderer)gameObject.AddComponent(StandaloneQuad.MeshRendererClass)).sharedMaterial = UIKitPlayer.Manager.fallbackFontMaterial;
+            var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+            text.fontAsset = UIKitPlayer.Manager.fallbackFontDefinition;
+            text.fontLanguageMode = SpriteText.FontLanguageMode.None;
+            text.pixelPerfect = true;
+            text.SetAnchor(4);
+            text.SetAlignment(1);
+            return text;
         }
 
         [Test]

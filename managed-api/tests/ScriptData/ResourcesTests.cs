@@ -8,7 +8,8 @@ namespace Ziruz.Testing.ScriptData
 {
     // The packed resource paths: "enemies/wolf" and "enemies/packs/bear" name two prefabs of the shared
     // assets, "enemiesbeyond" the wolf again (a path that only starts like the folder), and
-    // "config/greeting" a text asset holding a zero byte.
+    // "config/greeting" a text asset holding a zero byte, "linked/pair" a prefab of two script
+    // components.
     [TestFixture]
     public class ResourcesTests
     {
@@ -37,9 +38,9 @@ namespace Ziruz.Testing.ScriptData
         {
             CollectionAssert.AreEqual(new[] { "Bear", "Wolf" }, Names(Resources.LoadAll("Enemies")));
             CollectionAssert.AreEqual(new[] { "Bear" }, Names(Resources.LoadAll("enemies/packs")));
-            CollectionAssert.AreEqual(new[] { "greeting", "Bear", "Wolf", "Wolf" }, Names(Resources.LoadAll("")),
+            CollectionAssert.AreEqual(new[] { "greeting", "Bear", "Wolf", "Wolf", "Pair" }, Names(Resources.LoadAll("")),
                                       "every entry");
-            Assert.AreEqual(3, Resources.LoadAll("", typeof(Transform)).Length);
+            Assert.AreEqual(4, Resources.LoadAll("", typeof(Transform)).Length);
             Assert.AreEqual(0, Resources.LoadAll("enemies/fox").Length);
             Assert.Throws<NullReferenceException>(() => Resources.LoadAll("enemies", null));
         }

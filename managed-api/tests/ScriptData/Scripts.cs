@@ -126,6 +126,16 @@ namespace Ziruz.Testing.ScriptData
         public VarurIzorov.Object spare;
     }
 
+    // Two of a prefab that name each other.
+    public class Linked : MonoBehaviour
+    {
+        public static int made;
+        public int mark;
+        public Linked other;
+
+        public Linked() { ++made; }
+    }
+
     public class Settings : ScriptableObject
     {
         public int level = 3;

@@ -8,7 +8,7 @@ using Object = VarurIzorov.Object;
 namespace Ziruz.Testing.ScriptData
 {
     // The "Keeper" component of the level holds the shared assets "Banner" and "Spare" through its
-    // fields.
+    // fields; the resource "linked/pair" is a prefab whose two scripts name each other.
     [TestFixture]
     public class UnloadUnusedAssetsTests
     {
@@ -78,6 +78,33 @@ namespace Ziruz.Testing.ScriptData
             Assert.IsTrue(IsSettingsAlive(held.GetInstanceID()));
             Assert.AreEqual(3, held.level, "its instance is the same");
             Object.DestroyImmediate(held);
+        }
+
+        // Out of line, so that only the game object's wrapper outlives the call, not its scripts'.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static GameObject LoadPair()
+        {
+            var pair = (GameObject)Resources.Load("linked/pair");
+            Assert.AreEqual(2, pair.GetComponents(typeof(Linked)).Length, "the scripts have their instances");
+            return pair;
+        }
+
+        [Test]
+        public void ScriptsOfAKeptPrefabMadeAgainNameEachOthersNewInstances()
+        {
+            GameObject pair = LoadPair();
+            int made = Linked.made;
+            Collect();
+            Assert.AreEqual(made + 2, Linked.made, "the collection took both scripts' instances and made each once again");
+            Component[] links = pair.GetComponents(typeof(Linked));
+            Assert.AreEqual(2, links.Length);
+            var first = (Linked)links[0];
+            var second = (Linked)links[1];
+            Assert.AreEqual(new[] { 1, 2 }, new[] { first.mark, second.mark }, "read again from the file");
+            Assert.IsTrue(first.other == second, "the first names the second's live instance");
+            Assert.IsTrue(second.other == first, "the second names the first's live instance");
+            Assert.AreSame(second, first.other);
+            Assert.AreSame(first, second.other);
         }
 
         [Test]

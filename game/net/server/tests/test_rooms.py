@@ -110,7 +110,7 @@ class RoomTests(unittest.TestCase):
         listed = host.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
         self.assertEqual(0, listed.Field3, "the room closed with its last member")
 
-    def test_a_member_binds_its_datagram_channel(self):
+    def test_a_member_binds_its_datagram_channel_and_no_one_else(self):
         host = Player(self, "host")
         made = host.enter()
         channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -118,6 +118,10 @@ class RoomTests(unittest.TestCase):
         request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=made.RoomNo)
         channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort))
         data, _ = channel.recvfrom(4096)
+        stranger = game.RoomBindReq(ConnectionNumber=host.connection + 100, LocalId=1, RoomNumber=made.RoomNo)
+        channel.sendto(wire.frame(41, stranger.SerializePartialToString(), 1, datagram=True), ("127.0.0.1", made.DatagramPort))
+        channel.settimeout(0.3)
+        self.assertRaises(socket.timeout, channel.recvfrom, 4096)
         channel.close()
         self.assertEqual(42, wire.parse_header(data[:wire.HEADER])[3])
         answer = game.RoomBindAns()
