@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Morvask's game server for the tests and the demo: the login server, the game server and the
 account server of the game server protocol on 127.0.0.1, keeping accounts, characters, currencies,
-inventories, gifts, rankings and tower records in a state file of its own (JSON, owner-only).
+inventories, gifts, rankings and tower records in a state file of its own (JSON, owner-only); a
+room entry on the game server starts a battle against the wave of the wave file (battle.py).
 
 Usage: gameserver.py [--state FILE] [--catalogue FILE] [--login-port 9997] [--game-port 9996]
-                     [--account-port 9995] [--records DIR]
+                     [--account-port 9995] [--records DIR] [--wave FILE] [--tables FILE]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --records names the folder of records_pb2.py (by default the script's own folder).
 """
@@ -17,6 +18,7 @@ import sys
 import tempfile
 import threading
 
+import battle
 import wire
 
 LOGIN, RELOGIN = 68, 70
@@ -92,11 +94,13 @@ def add_capped(value, amount):
 
 
 class Server:
-    def __init__(self, records, store, catalogue, notices=()):
+    def __init__(self, records, store, catalogue, notices=(), wave=None, tables=None):
         self.game = records
         self.store = store
         self.catalogue = catalogue
         self.notices = list(notices)
+        self.wave = wave
+        self.tables = tables or {}
         self.game_port = 0
 
     def message(self, name, payload=None, **fields):
@@ -142,7 +146,7 @@ class Server:
             threading.Thread(target=self.serve, args=(sock, conversation), daemon=True).start()
 
     def serve(self, sock, conversation):
-        session = {"sock": sock, "sequence": 0, "device": None, "account": None}
+        session = {"sock": sock, "sequence": 0, "device": None, "account": None, "connection": 0, "battle": None}
         try:
             while True:
                 packet = wire.read_packet(sock)
@@ -161,12 +165,15 @@ class Server:
         except OSError:
             return
         finally:
+            if session["battle"] is not None:
+                session["battle"].close()
             sock.close()
 
-    def send(self, session, ident, record):
-        data = wire.frame(ident, record.SerializePartialToString(), session["sequence"])
-        session["sequence"] += 1
-        session["sock"].sendall(data)
+    def send(self, session, ident, record, room=0):
+        with self.store.lock:
+            data = wire.frame(ident, record.SerializePartialToString(), session["sequence"], room)
+            session["sequence"] += 1
+            session["sock"].sendall(data)
 
     # The login server: a user key logs in and is given its account key and the game server.
 
@@ -195,7 +202,35 @@ class Server:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
         session["account"] = str(request.AccountKey)
-        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number()))
+        session["connection"] = self.store.connection_number()
+        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=session["connection"]))
+
+    # A room entry of a logged-in player opens its battle; the room holds that player alone.
+
+    def on_room_enter(self, session, payload):
+        request = self.message("RoomEnterReq", payload)
+        if session["account"] is None or session["battle"] is not None or self.wave is None:
+            self.send(session, battle.ROOM_ENTER_ANSWER, self.message("RoomEnterAns", Result=1, RoomNo=0, NoRoom=True))
+            return
+        actor_id = 1000 + session["connection"]
+        entry = request.Player
+        kind = entry.User.CharacterKind if entry.HasField("User") else 1
+        hp = entry.Actor.Field1 if entry.HasField("Actor") else 0
+        room = battle.Battle(self, session, actor_id, hp, self.wave, self.tables)
+        session["battle"] = room
+        name = self.store.state["accounts"][session["account"]]["login_name"]
+        player = {"User": {"UserNo": session["connection"], "Name": name, "CharacterKind": kind or 1},
+                  "Actor": {"Field1": room.player_hp, "Field3": actor_id}}
+        self.send(session, battle.ROOM_ENTER_ANSWER, self.message(
+            "RoomEnterAns", Result=0, RoomNo=battle.FIRST_ROOM, Players=[player], HostId=actor_id, DatagramPort=room.port,
+            HostFlag=1, NoRoom=False), battle.FIRST_ROOM)
+
+    def room_message(self, ident):
+        """The handler of a room message the stream may carry as well as the datagram channel."""
+        def handle(session, payload):
+            if session["battle"] is not None:
+                session["battle"].on_message(ident, payload)
+        return handle
 
     def on_room_list(self, session, payload):
         self.send(session, ROOM_LIST_ANSWER, self.message("RoomListAns", Field1=0, Field3=0, Field4=0))
@@ -359,7 +394,9 @@ class Server:
 
     def conversations(self):
         login = {LOGIN: self.on_login}
-        game = {RELOGIN: self.on_relogin, ROOM_LIST: self.on_room_list, CONNECTION_CHECK: self.on_connection_check}
+        game = {RELOGIN: self.on_relogin, ROOM_LIST: self.on_room_list, CONNECTION_CHECK: self.on_connection_check,
+                battle.ROOM_ENTER: self.on_room_enter}
+        game.update({ident: self.room_message(ident) for ident in (battle.MOVE, battle.POSITION, battle.HIT)})
         account = {
             SESSION_LOGIN: self.on_session_login, RECORD_SYNC: self.on_record_sync, PRODUCT_LIST: self.on_product_list,
             PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,
@@ -386,6 +423,12 @@ def main(arguments=None):
     parser.add_argument("--state", default=default_state_path())
     parser.add_argument("--catalogue", default=os.path.join(here, "catalogue.json"))
     parser.add_argument("--records", default=here)
+    parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
+    # The gathered server keeps a copy of the game's monster tables beside it.
+    tables_path = os.path.join(here, "monsters.txt")
+    if not os.path.exists(tables_path):
+        tables_path = os.path.join(here, "..", "..", "tables", "monsters.txt")
+    parser.add_argument("--tables", default=tables_path)
     parser.add_argument("--login-port", type=int, default=9997)
     parser.add_argument("--game-port", type=int, default=9996)
     parser.add_argument("--account-port", type=int, default=9995)
@@ -395,12 +438,15 @@ def main(arguments=None):
     with open(options.catalogue, encoding="utf-8") as source:
         content = json.load(source)
     catalogue, notices = content["products"], content.get("notices", [])
+    with open(options.wave, encoding="utf-8") as source:
+        wave = json.load(source)
+    tables = battle.read_tables(options.tables)
     try:
         store = Store(options.state)
     except (ValueError, OSError) as error:
         log("the state cannot be read: %s" % error)
         return 1
-    server = Server(records_pb2, store, catalogue, notices)
+    server = Server(records_pb2, store, catalogue, notices, wave, tables)
     login, game, account = server.conversations()
     server.game_port = server.listen(options.game_port, game)
     login_port = server.listen(options.login_port, login)
