@@ -79,6 +79,30 @@ namespace Morvask.MonsterStageTests
             Assert.IsTrue(done(), what + " within " + seconds + " s");
         }
 
+        // One frame of the warrior's fight: every half second it walks towards the nearest monster
+        // while none is near; with one near it holds its combo button.
+        void Fight(PlayerCharacterController warrior, int frame)
+        {
+            TolvarMobAIController nearest = null;
+            float distance = float.MaxValue;
+            foreach (TolvarMobAIController mob in Living())
+            {
+                float d = Flat(mob.transform.position, warrior.transform.position);
+                if (d < distance)
+                {
+                    distance = d;
+                    nearest = mob;
+                }
+            }
+            if (nearest != null && distance > 2.5f && frame % 25 == 0)
+                Tap(nearest.transform.position);
+            else if (nearest != null && distance <= 2.5f && !warrior.IsAttacking())
+            {
+                warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+                warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
+            }
+        }
+
         static float Flat(Vector3 a, Vector3 b)
         {
             a.y = b.y = 0f;
@@ -220,27 +244,9 @@ namespace Morvask.MonsterStageTests
 
             uint exp = GameState.GetExp();
             MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
-            // The warrior walks to the nearest monster and holds its combo button when one is near.
             int frame = 0;
             RunUntil(() => {
-                TolvarMobAIController nearest = null;
-                float distance = float.MaxValue;
-                foreach (TolvarMobAIController mob in Living())
-                {
-                    float d = Flat(mob.transform.position, spawned.position);
-                    if (d < distance)
-                    {
-                        distance = d;
-                        nearest = mob;
-                    }
-                }
-                if (nearest != null && distance > 2.5f && ++frame % 25 == 0)
-                    Tap(nearest.transform.position);
-                else if (nearest != null && distance <= 2.5f && !warrior.IsAttacking())
-                {
-                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
-                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
-                }
+                Fight(warrior, ++frame);
                 return wave.done;
             }, 60f, "the wave cleared");
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
@@ -285,6 +291,64 @@ namespace Morvask.MonsterStageTests
                 PlayerProbe.RunFrames(1, Frame);
                 System.Threading.Thread.Sleep(2);
             }
+        }
+
+        // Last but one, as the server takes the stage over: the repository's game server answers
+        // the room entry with a battle whose wave of the three kinds runs at the warrior and strikes
+        // it, and whose answers to the warrior's hit reports kill them.
+        [Test]
+        public void TheWaveOfTheGameServerFallsToTheWarrior()
+        {
+            // Where the server places the warrior on entry.
+            PlayerCharacterController warrior = Warrior();
+            warrior.Teleport(Vector3.zero);
+            NetManager net = NetManager.Instance;
+            using (var server = new Morvask.Screens.RootTests.GameServerProcess())
+            {
+                try
+                {
+                    net.ReadServerList("1,server_one,127.0.0.1\r\n");
+                    Assert.IsTrue(net.Connect("127.0.0.1", server.LoginPort));
+                    UntilInTime(() => !net.ConnectPending, "the connect");
+                    Assert.IsTrue(net.SendLogin("fighter", "two", "three"));
+                    UntilInTime(() => net.Room.AccountKey != 0, "the login answer");
+                    Assert.IsTrue(net.Reconnect());
+                    UntilInTime(() => !net.ConnectPending, "the game server's connect");
+                    Assert.IsTrue(net.SendRelogin());
+                    UntilInTime(() => net.IsLoggedIn, "the game server's login");
+                    // The server's wave follows the binding at once: its ids must be kept.
+                    net.LocalPlay = false;
+                    Assert.IsTrue(net.SendEnterRoom(0, true, RoomMode.Value2, 1, 2, 3));
+                    UntilInTime(() => net.DatagramInUse, "the room's datagram channel");
+
+                    UntilInTime(() => Living().Count == 3, "the server's wave");
+                    var kinds = new List<int>();
+                    foreach (TolvarMobAIController mob in Living())
+                        kinds.Add(mob.raceId);
+                    CollectionAssert.AreEquivalent(new[] { 40, 90, 91 }, kinds);
+                    float before = warrior.hp;
+                    UntilInTime(() => warrior.hp < before, "a monster's blow on the server's word");
+
+                    DateTime end = DateTime.Now.AddSeconds(30);
+                    for (int frame = 1; Living().Count > 0; frame++)
+                    {
+                        Assert.Less(DateTime.Now, end, "the server's wave falls within 30 s");
+                        Fight(warrior, frame);
+                        PlayerProbe.RunFrames(1, Frame);
+                        System.Threading.Thread.Sleep(5);
+                    }
+                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+                    Assert.IsFalse(warrior.IsDead(), "the warrior wins");
+                    UntilInTime(() => CharacterRegistry.Instance.GetCharacter(80) == null && CharacterRegistry.Instance.GetCharacter(81) == null &&
+                                      CharacterRegistry.Instance.GetCharacter(82) == null, "the ends of their deaths");
+                }
+                finally
+                {
+                    net.Disconnect();
+                    net.LocalPlay = true;
+                }
+            }
+            PlayerProbe.TakeLog();
         }
 
         // Last, as the server takes the stage over: the loopback peer plays the game server, whose
