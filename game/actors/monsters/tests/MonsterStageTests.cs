@@ -19,7 +19,8 @@ namespace Morvask.MonsterStageTests
     // they find the warrior round it over the stage's grid graph and strike; the warrior's combos
     // kill them and the shaman's goblins, the kills pay experience and drop the stage's gold, which
     // the warrior picks up; the wave's clearing ends the stage. The stage's scenery takes part too,
-    // and last the loopback peer plays the game server and runs a wave of its own.
+    // and last come two waves in server combat: the repository's game server's, which the warrior
+    // fights, and one the loopback peer plays message by message.
     [TestFixture]
     public class MonsterStageTests
     {
