@@ -97,6 +97,9 @@ class Battle:
     def on_datagram(self, ident, payload, source):
         if ident == ROOM_BIND:
             request = self.server.message("RoomBindReq", payload)
+            # Only the entering player's own connection and room bind the channel.
+            if request.ConnectionNumber != self.session["connection"] or request.RoomNumber != FIRST_ROOM:
+                return
             if self.client is None:
                 self.client = source
                 threading.Thread(target=self.run, daemon=True).start()

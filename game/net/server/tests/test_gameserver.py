@@ -229,6 +229,14 @@ class BattleTests(RunningServer):
         actor = entered.Players[0].Actor.Field3
         channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         channel.settimeout(5)
+        # A binding for another connection is not answered, and does not take the channel.
+        stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        stranger.settimeout(0.5)
+        wrong = game.RoomBindReq(ConnectionNumber=entered.Players[0].User.UserNo + 1, LocalId=actor, RoomNumber=12)
+        stranger.sendto(wire.frame(41, wrong.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort))
+        with self.assertRaises(socket.timeout):
+            stranger.recvfrom(65536)
+        stranger.close()
         bind = game.RoomBindReq(ConnectionNumber=entered.Players[0].User.UserNo, LocalId=actor, RoomNumber=12)
         channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort))
         data, _ = channel.recvfrom(65536)
