@@ -152,8 +152,8 @@ namespace Morvask.MonsterStageTests
         }
 
         // After the wave (or alone): the named path is registered, a zone shows the banner, the spike
-        // trap and the shrine take and give back hit points, the crate breaks into gold and the gate
-        // goes down and up with its clips.
+        // trap and the shrine take and give back hit points, the crate breaks into gold, the gate
+        // goes down and up with its clips, the marker marks and the billboard faces the camera.
         [Test]
         public void TheWarriorWalksThroughTheStagesScenery()
         {
@@ -202,6 +202,16 @@ namespace Morvask.MonsterStageTests
             RunUntil(() => !gate.busy, 3f, "the gate's closing");
             Assert.IsFalse(gate.isOpen);
             Assert.AreEqual(1f, door.localPosition.y, 1e-3f);
+
+            // The marker grows towards the warrior for its moment and hides; the billboard faces the camera.
+            var marker = GameObject.Find("Target Marker").GetComponent<TargetMarker>();
+            marker.SetTarget(warrior.transform);
+            PlayerProbe.RunFrames(15, Frame);
+            Assert.Greater(marker.transform.localScale.x, 1.1f, "half way to its larger size");
+            RunUntil(() => !marker.gameObject.active, 2f, "the marker's end");
+            Transform board = GameObject.Find("Billboard").transform;
+            Vector3 towards = (Camera.main.transform.position - board.position).normalized;
+            Assert.Greater(Vector3.Dot(board.forward, towards), 0.999f, "the billboard faces the camera");
             PlayerProbe.TakeLog();
         }
 
