@@ -1,5 +1,6 @@
 """Two players in one room of the game server, each on a game conversation of its own: entering,
-the teams, readying, the host's countdown and start, the datagram binding, and leaving."""
+the teams, readying, the host's countdown and start, the battle both fight, the datagram binding,
+and leaving."""
 import socket
 import unittest
 
@@ -35,6 +36,15 @@ class Player(base.Connection):
                                  Actor=game.ActorInfo(Field1=100, Field2=50, Field3=0))
         return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
                                               QuickEntry=quick), 16, "RoomEnterAns")
+
+    def until(self, ident, kind):
+        """The next message of that kind, past the others."""
+        while True:
+            got, room, payload = wire.read_packet(self.sock)
+            if got == ident:
+                record = getattr(game, kind)()
+                record.ParseFromString(payload)
+                return room, record
 
     def silent(self):
         """True when nothing more arrives within a short while."""
@@ -85,6 +95,54 @@ class RoomTests(unittest.TestCase):
             started = member.receive(46, "StartAns")
             self.assertEqual((own.Actor.Field3, True), (started.ActorId, started.Accepted))
         self.assertTrue(Player(self, "late").enter(quick=True).NoRoom, "a started room takes no one")
+
+    def test_both_members_fight_one_battle_and_both_are_told_its_result(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter(mode=0)
+        guest.enter(room=made.RoomNo)
+        guest_id = host.receive(10, "PlayerJoinNotify").Player.Actor.Field3
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        self.assertTrue(guest.receive(46, "StartAns").Accepted, "a room that is no team battle starts on one team too")
+        spawns = [member.until(11, "MobSpawnNotify") for member in (host, guest)]
+        self.assertEqual([made.RoomNo] * 2, [room for room, _ in spawns], "the room's own number")
+        self.assertEqual(*[[(m.ActorId, m.MobKind) for m in notice.Mobs] for _, notice in spawns])
+        ids = [m.ActorId for m in spawns[0][1].Mobs]
+
+        # The guest's hits on its bound channel and the host's on the stream are both the server's to decide.
+        channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        channel.settimeout(5)
+        bind = game.RoomBindReq(ConnectionNumber=guest.connection, LocalId=guest_id, RoomNumber=made.RoomNo)
+        channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, made.RoomNo, True), ("127.0.0.1", made.DatagramPort))
+        channel.recvfrom(4096)
+        hits, sequence = {made.HostId: 0, guest_id: 0}, 0
+        for target in ids:
+            killed = False
+            while not killed:
+                report = game.HitReq(AttackerId=made.HostId, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
+                                     Targets=[game.HitTarget(TargetId=target, Angle=0, Field3=False)])
+                if sequence % 2:
+                    channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, made.RoomNo, True),
+                                   ("127.0.0.1", made.DatagramPort))
+                else:
+                    host.ask(3, report)
+                sequence += 1
+                for member in (host, guest):
+                    while True:
+                        _, answer = member.until(4, "HitAns")
+                        if answer.AttackerId in hits:
+                            break
+                hits[answer.AttackerId] += 1
+                killed = answer.Targets[0].Killed
+        channel.close()
+        # The wave's 45, 90 and 180 hit points against blows of 100: the host kills the first, the
+        # guest the second, and the third falls to the guest's blow after the host's.
+        self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
+        for member, first in ((host, True), (guest, False)):
+            _, result = member.until(58, "BattleResult")
+            self.assertEqual((1, 0 if first else 1), (result.EndKind, result.Outcome), "won, for the member's own team")
+            self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
+                             [(e.EntryId, e.ValueA, e.ValueB) for e in result.Entries], "kills and damage by member")
+        self.assertTrue(host.silent(), "one result, once")
 
     def test_a_match_with_one_team_empty_does_not_start(self):
         host, guest = Player(self, "host"), Player(self, "guest")
