@@ -169,10 +169,12 @@ class Rooms:
         if request.Start:
             self.tell(room, START_SIGNAL, self.server.message("StartSignal", ActorId=actor, Start=True), but=session)
             return
+        if room["started"]:
+            return
         # The countdown is over: a team battle starts when both teams have players, any other
         # room's battle with whoever is in it.
         teams = {m["player"].TeamFlag for m in self.members(room)}
-        accepted = not room["started"] and (teams == {True, False} or room["mode"] != TEAM_BATTLE)
+        accepted = teams == {True, False} or room["mode"] != TEAM_BATTLE
         self.tell(room, START_ANSWER, self.server.message("StartAns", ActorId=actor, Accepted=accepted))
         if accepted:
             room["started"] = True
@@ -201,6 +203,8 @@ class Rooms:
         actor = session["player"].Actor.Field3
         room["members"].remove(session)
         session["room"] = None
+        # The next room is bound anew, from whatever address the member then uses.
+        session.pop("datagram", None)
         left = self.members(room)
         if not left:
             if room["battle"] is not None:

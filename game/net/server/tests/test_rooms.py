@@ -182,6 +182,28 @@ class RoomTests(unittest.TestCase):
         answer.ParseFromString(data[wire.HEADER:])
         self.assertEqual(host.connection, answer.ConnectionNumber)
 
+    def test_a_channel_stays_on_its_first_address_until_the_member_leaves(self):
+        host = Player(self, "host")
+
+        def bind(channel, room):
+            request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=room.RoomNo)
+            channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", room.DatagramPort))
+            try:
+                return wire.parse_header(channel.recvfrom(4096)[0][:wire.HEADER])[3] == 42
+            except socket.timeout:
+                return False
+
+        channels = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(3)]
+        for channel in channels:
+            channel.settimeout(0.5)
+        first = host.enter(mode=0)
+        self.assertEqual([True, False], [bind(channels[0], first), bind(channels[1], first)],
+                         "a second address does not take the bound channel")
+        host.ask(49, game.LeaveRoomReq(ActorId=0))
+        self.assertTrue(bind(channels[2], host.enter(mode=0)), "the next room binds anew")
+        for channel in channels:
+            channel.close()
+
     def test_entering_twice_or_before_the_login_is_refused(self):
         host = Player(self, "host")
         host.enter()
