@@ -678,7 +678,9 @@ void MonoBehaviour::AddToManager()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     if (GetMethod(kScriptOnEnable) != nullptr)
     {
-        if (!CallAwake() || GetInstance() == nullptr || !GetEnabled())
+        // An Awake that disabled the behaviour or deactivated its game object has already taken it
+        // out of its managers, OnDisable included: nothing of this joining is due any more.
+        if (!CallAwake() || GetInstance() == nullptr || !IsAddedToManager())
             return;
         if (!CallMethodInactive(kScriptOnEnable))
             return;

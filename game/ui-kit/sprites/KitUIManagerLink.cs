@@ -9,13 +9,17 @@ public interface IKitUIManager
     // What a text without a font of its own shows in.
     TextAsset DefaultFont { get; }
     Material DefaultFontMaterial { get; }
+    // Wakes the manager now, when the kit finds it before the engine has; a no-op once awake.
+    void Awake();
 }
 
 public static class KitUIManagerLink
 {
     static IKitUIManager current;
 
-    // None when no UI manager exists (a destroyed one counts as none).
+    // None when no UI manager exists (a destroyed one counts as none). A manager of the scene that
+    // has not woken yet is found and woken, so that what wakes before it in a level (its texts, a
+    // caption another script sets in its Awake) still takes its font and camera.
     public static IKitUIManager Current
     {
         get
@@ -23,6 +27,8 @@ public static class KitUIManagerLink
             var component = current as Object;
             if ((object)component != null && component == null)
                 current = null;
+            if (current == null)
+                current = WakeOneOfTheScene();
             return current;
         }
         set { current = value; }
@@ -31,5 +37,19 @@ public static class KitUIManagerLink
     public static Camera FirstUICamera
     {
         get { return Current != null ? Current.FirstUICamera : null; }
+    }
+
+    static IKitUIManager WakeOneOfTheScene()
+    {
+        foreach (Object found in Object.FindObjectsOfType(typeof(MonoBehaviour)))
+        {
+            var manager = found as IKitUIManager;
+            if (manager == null)
+                continue;
+            // Waking installs it (or the manager that woke first); one already awake is taken as it is.
+            manager.Awake();
+            return current != null ? current : manager;
+        }
+        return null;
     }
 }

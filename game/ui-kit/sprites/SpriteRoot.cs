@@ -269,8 +269,11 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     {
         if (geometry == null)
             return;
-        Camera uiCamera = KitUIManagerLink.FirstUICamera;
-        if (aspectCorrectWidth && !aspectCorrected && Application.isPlaying && uiCamera != null)
+        // The UI camera is asked for only when it is needed: finding it may search the scene.
+        Camera uiCamera = null;
+        if (aspectCorrectWidth && !aspectCorrected && Application.isPlaying)
+            uiCamera = KitUIManagerLink.FirstUICamera;
+        if (uiCamera != null)
         {
             width = uiCamera.aspect / DesignAspect * w;
             aspectCorrected = true;

@@ -15,6 +15,16 @@ public class StateSprite : StateSpriteBase
         InitQuad();
     }
 
+    // The first frame its quad takes is the default frame, as the atlas packer framed it: a sprite
+    // nothing plays (a panel's background) shows that, not the whole texture.
+    public override void ShowWholeFrame()
+    {
+        SpriteFrameRecord frame = uvFromFrameDone ? null : DefaultFrame;
+        if (frame != null)
+            currentFrame = new SPRITE_FRAME(frame);
+        base.ShowWholeFrame();
+    }
+
     public void Setup(float w, float h, Material material)
     {
         width = w;

@@ -20,6 +20,16 @@ public abstract class StateSpriteBase : SpriteBase
         get { return States != null && States.Length > 0 ? States[0] : null; }
     }
 
+    // The first frame of the first state, or none when that state has no frames.
+    public SpriteFrameRecord DefaultFrame
+    {
+        get
+        {
+            StateAnimation state = DefaultState;
+            return state != null && state.frames != null && state.frames.Length > 0 ? state.frames[0] : null;
+        }
+    }
+
     public override void StartAnimAt(int index)
     {
         PlayAnimByIndex(index);
@@ -37,10 +47,10 @@ public abstract class StateSpriteBase : SpriteBase
     // The default frame's size in texture pixels.
     public override Vector2 NaturalPixelSize()
     {
-        StateAnimation state = DefaultState;
-        if (state == null || state.frames == null || state.frames.Length == 0)
+        SpriteFrameRecord frame = DefaultFrame;
+        if (frame == null)
             return Vector2.zero;
-        Rect uv = state.frames[0].texRect;
+        Rect uv = frame.texRect;
         return new Vector2(uv.width * TextureSize.x, uv.height * TextureSize.y);
     }
 

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Linq;
 using NUnit.Framework;
 using VarurIzorov;
@@ -7,7 +8,8 @@ using Object = VarurIzorov.Object;
 namespace Ziruz.Testing.Core
 {
     // Game objects made, found, tagged, activated and messaged by scripts; the packed level has
-    // Root/Child/Grandchild and the inactive Sleeper/Awake Child, each with a Receiver.
+    // Root/Child/Grandchild and the inactive Sleeper/Awake Child, each with a Receiver, and a Level
+    // Dozer that switches itself off as it wakes.
     [TestFixture]
     public class GameObjectTests
     {
@@ -148,6 +150,46 @@ namespace Ziruz.Testing.Core
             root.SetActiveRecursively(true);
             Assert.IsTrue(receivers.All(r => r.active));
             Object.DestroyImmediate(root);
+        }
+
+        // Switched off inside its own Awake, a behaviour hears OnDisable and nothing more (no OnEnable,
+        // Start, Update or OnGUI) until it is switched on again; then it hears each once.
+        [Test]
+        public void ABehaviourSwitchedOffInItsAwakeWaitsUntilItIsSwitchedOn()
+        {
+            Assert.AreEqual(new[] { "Level Dozer Awake", "Level Dozer OnDisable" },
+                            DozesOffInAwake.Heard.Where(e => e.StartsWith("Level Dozer ")).ToArray(),
+                            "the packed level's, which deactivates its game object");
+            var cases = new[] {
+                new { what = "deactivating its game object", disables = false, addedInactive = false },
+                new { what = "deactivating its game object as it is activated", disables = false, addedInactive = true },
+                new { what = "disabling itself", disables = true, addedInactive = false },
+            };
+            foreach (var c in cases)
+            {
+                DozesOffInAwake.Heard.Clear();
+                DozesOffInAwake.DisablesItself = c.disables;
+                var gameObject = new GameObject("Dozer");
+                gameObject.active = !c.addedInactive;
+                var dozer = (DozesOffInAwake)gameObject.AddComponent(typeof(DozesOffInAwake));
+                if (c.addedInactive)
+                    gameObject.active = true;
+                CorePlayer.RunFrames(2);
+                Assert.AreEqual(new[] { "Dozer Awake", "Dozer OnDisable" }, DozesOffInAwake.Heard, c.what);
+                Assert.AreEqual(c.disables, gameObject.active, c.what);
+
+                DozesOffInAwake.Heard.Clear();
+                if (c.disables)
+                    dozer.enabled = true;
+                else
+                    gameObject.active = true;
+                CorePlayer.RunFrames(1);
+                List<string> heard = DozesOffInAwake.Heard;
+                Assert.AreEqual(new[] { "Dozer OnEnable", "Dozer Start" }, heard.Take(2).ToArray(), c.what + ", on again");
+                Assert.AreEqual(1, heard.Count(e => e == "Dozer Update"), c.what + ", on again");
+                CollectionAssert.Contains(heard, "Dozer OnGUI", c.what + ", on again");
+                Object.DestroyImmediate(gameObject);
+            }
         }
 
         [Test]

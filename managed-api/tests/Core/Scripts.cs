@@ -59,6 +59,32 @@ namespace Ziruz.Testing.Core
         }
     }
 
+    // Switches itself off as it wakes: the next one added deactivates its game object, or with
+    // DisablesItself only itself; the packed level's one deactivates its game object. What each
+    // heard is kept by its game object's name.
+    public class DozesOffInAwake : MonoBehaviour
+    {
+        public static bool DisablesItself;
+        public static readonly List<string> Heard = new List<string>();
+
+        void Hear(string callback) { Heard.Add(name + " " + callback); }
+
+        void Awake()
+        {
+            Hear("Awake");
+            if (DisablesItself)
+                enabled = false;
+            else
+                gameObject.active = false;
+        }
+
+        void OnEnable() { Hear("OnEnable"); }
+        void OnDisable() { Hear("OnDisable"); }
+        void Start() { Hear("Start"); }
+        void Update() { Hear("Update"); }
+        void OnGUI() { Hear("OnGUI"); }
+    }
+
     // On the boat prefab of the shared assets: what reached the prefab's script and its clones'.
     public class Sailor : MonoBehaviour
     {

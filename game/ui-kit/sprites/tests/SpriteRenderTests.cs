@@ -218,6 +218,44 @@ namespace Morvask.SpriteKit.Tests
             }
         }
 
+        // Woken with its states, as a level's sprite is, a sprite shows its first state's first frame
+        // before anything plays it; without frames in that state, the whole texture.
+        [Test]
+        public void AStateSpriteWakesShowingTheFirstFrameOfItsFirstState()
+        {
+            var cases = new[] {
+                new { what = "a framed first state", frames = new[] { new Rect(0.5f, 0, 0.25f, 1) }, left = 0.5f, right = 0.75f },
+                new { what = "a first state without frames", frames = new Rect[0], left = 0f, right = 1f },
+            };
+            foreach (var c in cases)
+            {
+                GameObject gameObject = Make("Sprite", Vector3.zero);
+                gameObject.active = false;
+                var sprite = (StateSprite)gameObject.AddComponent(typeof(StateSprite));
+                sprite.states = new[] { new StateAnimation("first"), new StateAnimation("second") };
+                sprite.states[0].frames = Array.ConvertAll(c.frames, r => new SpriteFrameRecord { texRect = r });
+                sprite.states[1].frames = new[] { new SpriteFrameRecord { texRect = new Rect(0, 0, 0.25f, 1) } };
+                sprite.width = 32;
+                sprite.height = 16;
+                gameObject.active = true;
+                sprite.SetMaterial(m_Ramp);
+                sprite.ViewCamera = m_Camera;
+                sprite.SetAnchor(QuadAnchor.TopLeft);
+                int width, height;
+                Color32[] pixels = Render(out width, out height);
+                Assert.IsNull(sprite.CurAnim, c.what + ": nothing played");
+                RectInt covered = Covered(pixels, width, height);
+                AssertNear(Expected(0, -16, 32, 0, width, height), covered, c.what);
+                for (int column = covered.x; column < covered.x + covered.width; ++column)
+                {
+                    float u = c.left + (column + 0.5f - width / 2f) / 32f * (c.right - c.left);
+                    Color32 drawn = pixels[(covered.y + covered.height / 2) * width + column];
+                    Assert.AreEqual(Mathf.Floor(u * 256) / 255f * 255, drawn.r, 2.5f, c.what + " at column " + column);
+                }
+                Object.Destroy(gameObject);
+            }
+        }
+
         // An inset of e on every side: a clip that covers the whole quad shows the same UVs as no
         // clip, from u.x + e to u.x + u.width - e.
         [Test]
