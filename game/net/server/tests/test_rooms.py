@@ -144,6 +144,23 @@ class RoomTests(unittest.TestCase):
                              [(e.EntryId, e.ValueA, e.ValueB) for e in result.Entries], "kills and damage by member")
         self.assertTrue(host.silent(), "one result, once")
 
+    def test_a_member_that_falls_ends_the_battle_unwon(self):
+        host = Player(self, "host")
+        made = host.enter(mode=0)
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        host.until(11, "MobSpawnNotify")
+        # Among the wave, whose blows soon take the entry's 100 hit points.
+        host.ask(6, game.PositionSync(ActorId=0, Position=game.Point(X=0, Z=105), Heading=0))
+        blows = []
+        while not blows or not blows[-1].Killed:
+            _, answer = host.until(4, "HitAns")
+            if answer.Targets[0].TargetId == made.HostId:
+                blows.append(answer.Targets[0])
+        self.assertEqual(0, blows[-1].RemainHp)
+        _, result = host.until(58, "BattleResult")
+        self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
+        self.assertTrue(host.silent(), "no monster strikes on after the end")
+
     def test_a_match_with_one_team_empty_does_not_start(self):
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter()
