@@ -80,25 +80,6 @@ namespace Morvask.Screens.Battle.ContentTests
             Assert.IsNotNull(result.bonusLabel.icon);
         }
 
-        // Both cameras into one picture: the stage, then the UI over it.
-        static Texture2D Picture(int width, int height)
-        {
-            var target = new RenderTexture(width, height, 16);
-            Camera[] cameras = { Camera.main, UIManager.Instance.FirstUICamera };
-            foreach (Camera camera in cameras)
-            {
-                camera.targetTexture = target;
-                camera.Render();
-                camera.targetTexture = null;
-            }
-            RenderTexture.active = target;
-            var shot = new Texture2D(width, height, TextureFormat.RGB24, false);
-            shot.ReadPixels(new Rect(0, 0, width, height), 0, 0, false);
-            RenderTexture.active = null;
-            Object.DestroyImmediate(target);
-            return shot;
-        }
-
         [Test]
         public void TheHudInBattleLooksAsKept()
         {
@@ -136,7 +117,7 @@ namespace Morvask.Screens.Battle.ContentTests
             root.ShowPopupYellow(targets[1].transform, 25);
             Run(0.2f);
 
-            Texture2D shot = Picture(320, 240);
+            Texture2D shot = ScenePicture.Take(320, 240, Camera.main, UIManager.Instance.FirstUICamera);
             string differs = ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("BATTLE_HUD_REFERENCE"),
                                                       System.Environment.GetEnvironmentVariable("BATTLE_HUD_SHOT"));
             Object.DestroyImmediate(shot);
