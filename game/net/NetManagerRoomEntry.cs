@@ -163,6 +163,9 @@ public partial class NetManager
             GameLog.LogError(string.Format("Room entry answer for room {0} refused: past 16 bits", answer.RoomNo));
             return;
         }
+        // In a room the server numbers the actors and drives the monsters, whichever road led here:
+        // left in local play, the registry would give the server's monsters identifiers of its own.
+        LocalPlay = false;
         room.RoomNumber = answer.RoomNo;
         room.HostPlayerId = answer.HostId;
         room.HostFlag = answer.HostFlag != Kind106.Value0;

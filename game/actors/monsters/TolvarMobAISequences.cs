@@ -372,7 +372,9 @@ public partial class TolvarMobAIController
         }
         while (true)
         {
-            for (float timer = 0f; timer < summon.interval; timer += Time.deltaTime)
+            // At least one frame a round: an interval of 0 would otherwise never hand the frame back.
+            float timer = 0f;
+            do
             {
                 if (chaseTarget != null && summon.keepDistance)
                 {
@@ -385,7 +387,8 @@ public partial class TolvarMobAIController
                     }
                 }
                 yield return null;
-            }
+                timer += Time.deltaTime;
+            } while (timer < summon.interval);
             int count = LivingMonsters();
             // The first summon happens whatever the count; later ones only below the limit, and
             // never past the cap on live summons.

@@ -240,7 +240,7 @@ public partial class PlayerCharacterController
         if (main == null)
             return;
         int pickable = (1 << 8) | GroundMask | (1 << 13) | ObstacleMasks[0] | (1 << 20);
-        if (!Physics.Raycast(main.ScreenPointToRay(new Vector3(at.x, at.y, 0f)), out hit, Mathf.Infinity, pickable))
+        if (!PickSolid(main.ScreenPointToRay(new Vector3(at.x, at.y, 0f)), pickable, out hit))
             return;
         int layer = hit.transform.gameObject.layer;
         if (layer == 13 || layer == 8)
@@ -259,6 +259,23 @@ public partial class PlayerCharacterController
         PlayRunAnimation(0.1f);
         ShowMoveMarker(true);
         SendMove(transform.position, moveTarget);
+    }
+
+    // The nearest hit that is not a trigger: a zone over the ground, on whatever layer, is not
+    // where a tap means to walk.
+    static bool PickSolid(Ray ray, int layers, out RaycastHit nearest)
+    {
+        nearest = new RaycastHit();
+        bool found = false;
+        foreach (RaycastHit candidate in Physics.RaycastAll(ray, Mathf.Infinity, layers))
+        {
+            if (candidate.collider == null || candidate.collider.isTrigger)
+                continue;
+            if (!found || candidate.distance < nearest.distance)
+                nearest = candidate;
+            found = true;
+        }
+        return found;
     }
 
     void PlayRunAnimation(float fadeTime)

@@ -323,6 +323,36 @@ namespace Morvask.StageTests
             Until(() => warrior.state == ActorState.Idle, 2f, "the end of the step");
         }
 
+        // A zone's layer is the level designer's: on the ground's layer or the hittable one, the tap
+        // still walks to the ground beneath it.
+        [TestCase(10)]
+        [TestCase(20)]
+        public void ATapOnATriggerZoneWalksToTheGroundBeneathIt(int layer)
+        {
+            Vector3 ground = Start + new Vector3(1.5f, 0f, -1.5f);
+            var zone = new GameObject("Zone over the ground");
+            try
+            {
+                zone.layer = layer;
+                zone.transform.position = ground;
+                var volume = (BoxCollider)zone.AddComponent(typeof(BoxCollider));
+                volume.isTrigger = true;
+                volume.center = new Vector3(0f, 1f, 0f);
+                volume.size = new Vector3(2f, 2f, 2f);
+                PlayerProbe.RunFrames(1, Frame);
+                Tap(ground);
+                Assert.AreEqual(ActorState.Run, warrior.state, "the tap starts the walk");
+                Assert.AreEqual(0f, warrior.moveTarget.y, 0.05f, "on the ground, not on the zone");
+                Vector3 off = warrior.moveTarget - ground;
+                off.y = 0f;
+                Assert.Less(off.magnitude, 0.1f, "where the tap pointed");
+            }
+            finally
+            {
+                Object.Destroy(zone);
+            }
+        }
+
         [Test]
         public void AScriptedWarriorWalksToADummyFightsFillsFeverAndRisesALevel()
         {

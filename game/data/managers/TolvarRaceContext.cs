@@ -83,6 +83,14 @@ public class TolvarRaceContext : MonoBehaviour
         RaceEntry entry = race == eRaceID.R_None ? null : table[race] as RaceEntry;
         if (entry == null)
             return null;
+        if (entry.showcasePrefab != null && entry.basePrefab != null)
+            return entry;
+        // A race without a member name has no resource name: its prefabs must come from the scene.
+        if (!Enum.IsDefined(typeof(eRaceID), race))
+        {
+            GameLog.LogError(string.Format("Race {0} has no resource name: its prefabs must be given in the scene", (int)race));
+            return entry;
+        }
         bool playable = race <= eRaceID.R_Mage;
         string name = race.ToString().Substring(2);
         if (entry.showcasePrefab == null)

@@ -281,5 +281,38 @@ namespace Morvask.Tests
             context.ReleaseAll();
             Assert.IsNull(context.races[0].showcasePrefab);
         }
+
+        // Races past the enumeration's members: two digits would name the resource "", three "0".
+        [TestCase(40)]
+        [TestCase(100)]
+        public void ARaceWithoutAMemberNameLoadsNothingAndSaysWhy(int race)
+        {
+            TolvarRaceContext context = Make<TolvarRaceContext>();
+            context.races = new[] { Entry((TolvarRaceContext.eRaceID)race) };
+            context.BuildTable();
+            using (var log = new LogCapture())
+            {
+                TolvarRaceContext.RaceEntry entry = context.GetRaceEntry((TolvarRaceContext.eRaceID)race);
+                Assert.AreSame(context.races[0], entry);
+                Assert.IsNull(entry.basePrefab);
+                Assert.AreEqual(1, log.ErrorLines.Length, log.Errors);
+                StringAssert.Contains("Race " + race + " has no resource name", log.Errors);
+            }
+        }
+
+        [Test]
+        public void ARaceWithoutAMemberNameKeepsThePrefabsTheSceneGives()
+        {
+            TolvarRaceContext context = Make<TolvarRaceContext>();
+            Transform prefab = new GameObject("Race 40 prefab").transform;
+            Adopt(prefab);
+            context.races = new[] { new TolvarRaceContext.RaceEntry { race = (TolvarRaceContext.eRaceID)40, basePrefab = prefab, showcasePrefab = prefab } };
+            context.BuildTable();
+            using (var log = new LogCapture())
+            {
+                Assert.AreSame(prefab, context.GetRaceEntry((TolvarRaceContext.eRaceID)40).basePrefab);
+                Assert.AreEqual(0, log.ErrorLines.Length, log.Errors);
+            }
+        }
     }
 }

@@ -61,7 +61,7 @@ namespace Morvask.Tests.Monsters
             peer.On(41, 1, TestPeer.Message(42, new { ConnectionNumber = 5 }, 12, "datagram"));
             Assert.IsTrue(net.SendEnterRoom(0, true, RoomMode.Value2, 1, 2, 3));
             Until(() => net.DatagramInUse, "the datagram binding");
-            net.LocalPlay = false;
+            Assert.IsFalse(net.LocalPlay, "the room entry ends local play");
             NetCharacterSeam.Install(CharacterRegistry.Instance);
             NetMobSeam.Install();
             peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);

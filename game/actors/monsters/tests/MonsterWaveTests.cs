@@ -73,11 +73,12 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(3, maker.stage.player.runRecord.counts[MonsterMaker.Race]);
         }
 
-        [Test]
-        public void TheWarriorBeatsASummonerAndItsMinions()
+        // Minions of a race without statistics keep their prefab's: a wave the warrior can beat.
+        const int MinionRace = 99;
+
+        // A summon group whose one spawn point sends two minions.
+        GameObject MinionGroup()
         {
-            // Minions of a race without statistics keep their prefab's: a wave the warrior can beat.
-            const int MinionRace = 99;
             TolvarMobAIController template = maker.Template("Minion template");
             TolvarRaceContext.RaceEntry[] stageRaces = TolvarRaceContext.Instance.races;
             var races = maker.scene.Add<TolvarRaceContext>("Races with monsters");
@@ -94,7 +95,26 @@ namespace Morvask.Tests.Monsters
             point.settings.count = 2;
             point.settings.radius = 2f;
             point.settings.interval = 0.2f;
+            return group;
+        }
 
+        [Test]
+        public void ASummonerWhoseDescriptionLeavesOutTheIntervalSummonsOnceAndThenWaits()
+        {
+            GameObject group = MinionGroup();
+            TolvarMobAIController summoner = maker.Monster("Summoner", new Vector3(0f, 0f, 6f));
+            summoner.summon.interval = 0f;
+            summoner.summon.groups = new[] { new MobSummonGroup { root = group, repeatable = true } };
+            // Without a frame handed back between rounds the player would hang here.
+            using (new Morvask.Testing.LogCapture())
+                maker.scene.Run(1.5f);
+            Assert.AreEqual(3, Living().Count, "the summoner and the one summon's two minions");
+        }
+
+        [Test]
+        public void TheWarriorBeatsASummonerAndItsMinions()
+        {
+            GameObject group = MinionGroup();
             TolvarMobAIController summoner = maker.Monster("Summoner", new Vector3(0f, 0f, 6f));
             summoner.summon.interval = 0.5f;
             summoner.summon.maxAlive = 3;
