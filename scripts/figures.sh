@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
 ZIRUZ_BUILD_DIR=$dir ZIRUZ_BUILD_TARGETS="morvask demo-data startup-bench-data" scripts/build.sh \
   -DCMAKE_BUILD_TYPE=Release -DZIRUZ_BUILD_BENCHMARKS=ON
-exec python3 Classes/bench/game_figures.py "$dir/morvask" "$dir/Classes/bench/empty-app" ${2:+"$2"}
+exec /usr/bin/python3 Classes/bench/game_figures.py "$dir/morvask" "$dir/Classes/bench/empty-app" ${2:+"$2"}

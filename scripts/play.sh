@@ -2,7 +2,7 @@
 # Plays a play script in the player against the repository's game server on 127.0.0.1, headless or
 # (--window) in a window under a virtual X server, keeping its shots and log in a folder, and holds
 # the shots to the pictures beside the script; --write-references draws those pictures again
-# (Classes/tests/play_morvask.py).
+# (Classes/tests/play_morvask.py). The road is played again after a restart on what it left.
 # Usage: scripts/play.sh [--window] [--write-references] [<morvask> [<script.play> [<folder>]]]
 #        (default: build/morvask, Classes/tests/play/road.play, build/play)
 set -eu
@@ -14,6 +14,8 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+# The road is followed by its restart unless another script is named.
+[ $# -ge 2 ] || flags="$flags --restart Classes/tests/play/restart.play"
 # shellcheck disable=SC2086 # the flags are a list
 exec /usr/bin/python3 Classes/tests/play_morvask.py $flags "${1:-build/morvask}" \
   "${2:-Classes/tests/play/road.play}" "${3:-build/play}"

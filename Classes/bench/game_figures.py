@@ -4,8 +4,8 @@
   made by a run before), wall and CPU seconds, beside the same player on an empty level (one camera,
   no scripts) up to its first frame; the median of alternating launches and the ratio;
 - the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
-  CPU a frame) and the resident memory of the menu (the road's last screen) and of the harbour, the
-  busiest level the demo has;
+  CPU a frame) and the resident memory of the menu (the road's last screens, from a new installation
+  against the repository's game server) and of the harbour, the busiest level the demo has;
 - the peak resident memory of each run.
 
 Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
@@ -18,6 +18,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.join(HERE, "..", "tests")
+sys.path.insert(0, TESTS)
+sys.dont_write_bytecode = True  # no compiled copy of the test scripts in the tree
+from play_morvask import start_server, stop_server  # noqa: E402
 CORES = "2-5"  # four cores, away from the two kept for CI's timing runs
 
 
@@ -32,6 +36,19 @@ def launch(command, environment):
     if os.waitstatus_to_exitcode(status) != 0:
         raise SystemExit("%s failed:\n%s" % (" ".join(command), output))
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, output
+
+
+def play_road(program, environment):
+    """The road from a new installation of its own, against the game server it needs."""
+    folder = tempfile.mkdtemp(prefix="morvask-road-")
+    server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder)
+    try:
+        return launch([program, "--headless", "--profile", "--play", os.path.join(TESTS, "play", "road.play"),
+                       "--shots", folder],
+                      dict(environment, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports))
+    finally:
+        stop_server(server)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def median(values):
@@ -64,9 +81,7 @@ def main(arguments):
             a, b = median([r[index] for r in ours]), median([r[index] for r in theirs])
             print("  %-14s the title %8.3f %s, an empty level %8.3f %s: ratio %.2f" % (what, a, unit, b, unit, a / b))
 
-        road = launch([program, "--headless", "--profile", "--play", os.path.join(HERE, "..", "tests", "play",
-                                                                                 "road.play"), "--shots", folder],
-                      environment)
+        road = play_road(program, environment)
         harbour_environment = dict(environment, MORVASK_LEVEL="Harbour")
         harbour = launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)
         print("Frame profiles (the last report of each run covers its last level's latest frames):")

@@ -1,7 +1,8 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] <morvask> <script.play> <folder>
+Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>]
+                       <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
 free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
@@ -9,7 +10,13 @@ free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
 the pixels within 8 of 255 in every channel. --write-references writes those pictures again from
 the shots of a run that passed otherwise.
+
+--restart plays a second script after the first, in a player and a game server started again on the
+same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
+the very save record the first run wrote last (the whole record: level, currencies, inventory and
+stars), and the server must hold a character of each name the first script typed.
 """
+import json
 import os
 import re
 import shutil
@@ -47,16 +54,13 @@ def stop_server(process):
         process.kill()
 
 
-def main(arguments):
-    window = "--window" in arguments
-    write = "--write-references" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references")]
-    if len(arguments) != 3:
-        raise SystemExit(__doc__)
-    program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
+def typed_names(script):
+    return re.findall(r'^\s*type\s+"([^"]*)"', open(script, encoding="utf-8").read(), re.M)
+
+
+def play(program, script, folder, window):
+    """Plays one script against a game server started on the folder's state; the log and the status."""
     server = os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"))
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
         environment.pop(name, None)
@@ -76,15 +80,17 @@ def main(arguments):
         log, status = (expired.stdout or b"").decode(errors="replace"), "a hang"
     finally:
         stop_server(process)
-    with open(os.path.join(folder, "morvask.log"), "w", encoding="utf-8") as kept:
-        kept.write(log)
     print(log)
-
     faults = []
     if status != 0:
         faults.append("the player ended with %s" % status)
     if "The play script ended" not in log:
         faults.append("the play script did not reach its end")
+    return log, faults
+
+
+def shot_faults(script, folder, write):
+    faults = []
     references = os.path.dirname(os.path.abspath(script))
     for name in shots_of(script):
         shot = os.path.join(folder, name + ".png")
@@ -96,11 +102,71 @@ def main(arguments):
             if not compare(shot, reference, 8, 0.99):
                 faults.append("the shot %s is not its picture (%s --write-references draws it again)"
                               % (name, os.path.basename(__file__)))
+    return faults
+
+
+def write_references(script, folder):
+    references = os.path.dirname(os.path.abspath(script))
+    for name in shots_of(script):
+        if os.path.exists(os.path.join(references, name + ".png")):
+            shutil.copyfile(os.path.join(folder, name + ".png"), os.path.join(references, name + ".png"))
+            print("Wrote %s" % os.path.join(references, name + ".png"))
+
+
+def restart_faults(first_log, again_log, names, folder):
+    """What the restarted player and server do not agree on with the run before."""
+    faults = []
+    written = re.findall(r"Saving the record: hash (-?\d+), (\d+) bytes", first_log)
+    read = re.search(r"Save record read: (\d+) bytes, hash (-?\d+), recorded (-?\d+)", again_log)
+    if not written:
+        faults.append("the first run wrote no save record")
+    elif read is None:
+        faults.append("the restarted player read no save record")
+    elif (read.group(2), read.group(1)) != written[-1] or read.group(2) != read.group(3):
+        faults.append("the restarted player read the record of hash %s, %s bytes (recorded %s), not the last one "
+                      "written, hash %s, %s bytes" % (read.group(2), read.group(1), read.group(3), *written[-1]))
+    if "A new installation" in again_log:
+        faults.append("the restarted player took its folder for a new installation")
+    with open(os.path.join(folder, "server-state.json"), encoding="utf-8") as kept:
+        devices = json.load(kept)["devices"]
+    if len(devices) != 1:
+        faults.append("the game server holds %d devices, not the one that played" % len(devices))
+    held = [c.get("name") for d in devices.values() for c in d["characters"].values()]
+    for name in names:
+        if name not in held:
+            faults.append("the game server does not hold the character %s (it holds %s)" % (name, held))
+    return faults
+
+
+def main(arguments):
+    window = "--window" in arguments
+    write = "--write-references" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references")]
+    again = None
+    if "--restart" in arguments[:-1]:
+        at = arguments.index("--restart")
+        again, arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
+    if len(arguments) != 3:
+        raise SystemExit(__doc__)
+    program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+
+    log, faults = play(program, script, folder, window)
+    with open(os.path.join(folder, "morvask.log"), "w", encoding="utf-8") as kept:
+        kept.write(log)
+    faults += shot_faults(script, folder, write)
+    if again is not None and not faults:
+        again_log, again_faults = play(program, again, folder, window)
+        with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
+            kept.write(again_log)
+        faults += again_faults + shot_faults(again, folder, write)
+        if not again_faults:
+            faults += restart_faults(log, again_log, typed_names(script), folder)
     if write and not faults:
-        for name in shots_of(script):
-            if os.path.exists(os.path.join(references, name + ".png")):
-                shutil.copyfile(os.path.join(folder, name + ".png"), os.path.join(references, name + ".png"))
-                print("Wrote %s" % os.path.join(references, name + ".png"))
+        write_references(script, folder)
+        if again is not None:
+            write_references(again, folder)
     for fault in faults:
         print("FAILED: " + fault)
     return 1 if faults else 0

@@ -152,7 +152,7 @@ class Expander:
             transform_fields["m_Children"] = children
         self.objects.append({"id": transform, "class": "Transform", "fields": transform_fields})
         self.objects.append({"id": game_object, "class": "GameObject", "fields": {
-            "m_Component": components, "m_Name": name, "m_Layer": node.get("layer", 0 if kind == "box" else 8),
+            "m_Component": components, "m_Name": name, "m_Layer": node.get("layer", 0 if kind == "box" else 11),
             "m_IsActive": 1 if shown else 0}})
         if record["main"] is None and not record["scripts"]:
             record["main"] = transform

@@ -10,6 +10,7 @@ public class BattleSceneSetup : MonoBehaviour
 {
     public const string StageRootName = "StageRoot";
     public const string PlayerSpawnName = "PlayerSpawn";
+    public const string StartFormat = "The battle of stage {0} starts";
     const uint FirstStageItem = 900001, SecondStageItem = 900002;
 
     public CameraFollow cameraRig;
@@ -52,6 +53,7 @@ public class BattleSceneSetup : MonoBehaviour
             PlaceLocalPlayer();
         else
             StartNetworkBattle();
+        GameLog.Log(string.Format(StartFormat, activeStage == null ? "without a variant" : activeStage.name));
         ItemManager items = ItemManager.Instance;
         if (items != null)
             items.ReleaseAllTracked();

@@ -19,6 +19,9 @@ public class StageEndHandler : MonoBehaviour
     public bool success = true;
     public bool finished;
 
+    public const string ClearedFormat = "Stage {0} cleared";
+    public const string LostFormat = "Stage {0} lost";
+
     void Start()
     {
         StageScene.LookUpUi();
@@ -30,6 +33,7 @@ public class StageEndHandler : MonoBehaviour
             return;
         finished = true;
         success = lastStep;
+        GameLog.Log(string.Format(lastStep ? ClearedFormat : LostFormat, transform.name));
         PlayerCharacterController player = StageScene.LocalPlayer;
         if (player != null)
             player.runRecord.paused = true;

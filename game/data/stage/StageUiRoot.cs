@@ -75,7 +75,11 @@ public class StageUiRoot : MonoBehaviour, IStageUi
                 result.IsVictory = success;
         }
         resultPanel.SetActiveRecursively(true);
+        GameLog.Log(success ? VictoryShownLine : DefeatShownLine);
     }
+
+    public const string VictoryShownLine = "The stage's result shows its victory";
+    public const string DefeatShownLine = "The stage's result shows its defeat";
 
     public const string MissingResultError = "The UI root has no stage result panel";
 

@@ -226,6 +226,9 @@ public class StageWaveController : MonoBehaviour
         initialised = true;
     }
 
+    // The stage variant's name is its stage number.
+    public const string GroupClearedFormat = "Stage {0}: wave {1} cleared group {2} of {3}";
+
     public void Tick()
     {
         int mode = PlayMode;
@@ -255,6 +258,7 @@ public class StageWaveController : MonoBehaviour
                     break;
                 group.SetActive(false);
                 wave.currentGroup++;
+                GameLog.Log(string.Format(GroupClearedFormat, name, i + 1, wave.currentGroup, wave.groups.Length));
                 bool musicChanged = false;
                 if (wave.currentGroup < wave.groups.Length)
                 {

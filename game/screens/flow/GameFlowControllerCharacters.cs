@@ -66,6 +66,8 @@ public partial class GameFlowController
         Transform character = characters.CreateLocal(kind);
         if (character == null)
             return;
+        // Its controller starts in the battle, whose set-up enables it, rather than in the menu.
+        characters.StopLocalController();
         SetCharacterLayersOnMainCamera(false);
         DontDestroyOnLoad(character.gameObject);
         ApplyEquipmentModels(GameState.GetCurrentCharacter(), character.gameObject);

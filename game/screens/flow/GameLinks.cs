@@ -1,8 +1,9 @@
 using VarurIzorov;
 
 // The boot scene's installer of the links the lower layers call up through: the item manager as
-// the network manager's drop handlers see it, and the session's report of the user's state that
-// the daily check sends. Kept across scene loads with the other resident managers.
+// the network manager's drop handlers see it, the session's report of the user's state that the
+// daily check sends, the characters the menu moves and the UI root the game data shows through.
+// Kept across scene loads with the other resident managers.
 public class GameLinks : MonoBehaviour
 {
     void Awake()
@@ -12,6 +13,9 @@ public class GameLinks : MonoBehaviour
             NetScene.Items = new NetItemsLink();
         if (DataLinks.ReportUserState == null)
             DataLinks.ReportUserState = ReportUserState;
+        if (FlowLinks.Characters == null)
+            FlowLinks.Characters = new FlowCharacters();
+        RootLinks.Install();
     }
 
     static void ReportUserState()

@@ -114,6 +114,10 @@ public class CharacterCreateScreen : MonoBehaviour
         var model = (Transform)Instantiate(entry.showcasePrefab, Vector3.zero, Quaternion.identity);
         foreach (Component behaviour in model.GetComponents(typeof(MonoBehaviour)))
             ((MonoBehaviour)behaviour).enabled = false;
+        // Its equipment's models are found by its race.
+        var actor = model.GetComponent(typeof(ActorController)) as ActorController;
+        if (actor != null)
+            actor.raceId = (int)TolvarRaceContext.eRaceID.R_Warrior;
         GameFlowController.ApplyEquipmentModels(GameState.CreateCharacter(TolvarRaceContext.eRaceID.R_Warrior), model.gameObject);
         return model;
     }

@@ -7,7 +7,7 @@ using VarurIzorov;
 // goods entry, what that entry is.
 public class ProductRowView : ItemRowView
 {
-    const string MaxEnchantKey = "item_max_enchant";
+    const string MaxEnchantKey = "skill_max_level";
     const string OwnedKey = "shop_owned";
     const string Slash = "/";
     const float IconOffset = 50.0f;

@@ -6,7 +6,7 @@ using VarurIzorov;
 public partial class ShopScreen
 {
     const float RowIconScale = 1.8f;
-    const string TryOnKey = "shop_try_on";
+    const string TryOnKey = "CharacterPreview";
     const int NormalState = 0;
     const int DisabledState = 3;
 

@@ -12,6 +12,8 @@ public partial class ShopScreen : IFeeShop
     const string SlotMarkerName = "SlotMarker";
     const float SlotIconScale = 1.2f;
     const float SecondSlotDrop = -270.0f;
+    // A slot stands just in front of its row, so that a touch on it is the slot's and not the row's.
+    static readonly Vector3 SlotLift = Vector3.forward * -0.1f;
     const string EquipKey = "btn_equip";
     const string SellKey = "item_sell";
     const string EnchantKey = "enchant_btn";
@@ -97,14 +99,15 @@ public partial class ShopScreen : IFeeShop
         for (int i = 0; i < inventorySlots.Count; i += 2)
         {
             IUIListObject row = inventoryList.Spawn(inventoryRowPrefab);
-            PlaceSlot(row, inventorySlots[i], FirstSlotName, Vector3.zero, visible);
+            PlaceSlot(row, inventorySlots[i], FirstSlotName, SlotLift, visible);
             if (i + 1 < inventorySlots.Count)
-                PlaceSlot(row, inventorySlots[i + 1], SecondSlotName, Vector3.up * SecondSlotDrop, visible);
+                PlaceSlot(row, inventorySlots[i + 1], SecondSlotName, Vector3.up * SecondSlotDrop + SlotLift, visible);
             var group = row as UIListEntryGroup;
             if (group != null)
                 group.CollectChildren();
         }
-        inventoryList.Relayout();
+        // The rows were measured empty when they were made.
+        inventoryList.RemeasureAndRelayout();
     }
 
     static void PlaceSlot(IUIListObject row, GameObject slot, string slotName, Vector3 place, bool visible)
@@ -130,11 +133,26 @@ public partial class ShopScreen : IFeeShop
         }
         if (inventoryList == null)
             return;
-        // The slots outlive their rows: they are taken off before the rows go.
+        // The slots outlive their rows: they are taken off, and out of their rows' keeping (a row
+        // going releases every control it keeps), before the rows go.
         foreach (GameObject slot in inventorySlots)
             if (slot != null)
-                slot.transform.parent = null;
+                TakeOffRow(slot);
         inventoryList.RemoveAll(true);
+    }
+
+    static void TakeOffRow(GameObject slot)
+    {
+        Transform row = slot.transform.parent;
+        var group = row == null ? null : row.GetComponent(typeof(UIListEntryGroup)) as UIListEntryGroup;
+        if (group != null)
+        {
+            foreach (Component part in slot.GetComponentsInChildren(typeof(SpriteRoot), true))
+                group.DetachChild(part.gameObject);
+            foreach (Component part in slot.GetComponentsInChildren(typeof(SpriteText), true))
+                group.DetachChild(part.gameObject);
+        }
+        slot.transform.parent = null;
     }
 
     public void RelayoutInventory()
@@ -308,6 +326,9 @@ public partial class ShopScreen : IFeeShop
         GameObject slot = FindSlotObject(entry);
         if (slot != null)
         {
+            // An entry used up elsewhere (enchanting, composing) leaves no selection behind it.
+            if (selectedSlot != null && selectedSlot.gameObject == slot)
+                selectedSlot = null;
             inventorySlots.Remove(slot);
             Destroy(slot);
         }

@@ -41,6 +41,13 @@ public partial class ShopScreen
         GameDataManager data = GameDataManager.Instance;
         if (data != null && data.TargetPanelName == ShopTarget)
             shopMode = true;
+        // The menu's own buttons give the shop their place while it shows.
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+        {
+            flow.SetMenuButtonsVisible(false);
+            flow.SetFourthButtonVisible(false);
+        }
         RefreshCurrencyLabels();
         ClearInventoryList(true);
         ClearProductList();
@@ -50,6 +57,9 @@ public partial class ShopScreen
         RefreshStatPanel();
         ShowEquipIcons();
         ApplyMode();
+        // The server's list, with its currencies, is asked for whenever the shop opens.
+        if (ServerSession.Instance != null)
+            RequestProducts();
     }
 
     // Leaving the shop: the bag's slots go and the model wears its own equipment again.
@@ -180,6 +190,12 @@ public partial class ShopScreen
 
     void OnDestroy()
     {
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+        {
+            flow.SetMenuButtonsVisible(true);
+            flow.SetFourthButtonVisible(true);
+        }
         if (comparePopup != null)
             Destroy(comparePopup.gameObject);
         if (enchantScreen != null)

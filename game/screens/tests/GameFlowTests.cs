@@ -320,6 +320,132 @@ namespace Morvask.Flow.Tests
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
         }
 
+        // A finger down at a point of the screen, counted from its top, or lifted.
+        void Press(Vector3 screen)
+        {
+            ++finger;
+            float y = Camera.GetScreenHeight() - screen.y;
+            InputProbe.Touch(finger, 0, screen.x, y, screen.x, y, new long[] { finger });
+            PlayerProbe.RunFrames(1, kFrame);
+        }
+
+        void Lift(Vector3 screen)
+        {
+            float y = Camera.GetScreenHeight() - screen.y;
+            InputProbe.Touch(finger, 3, screen.x, y, screen.x, y, new long[0]);
+            PlayerProbe.RunFrames(1, kFrame);
+        }
+
+        static List<TolvarMobAIController> LiveMonsters()
+        {
+            var found = new List<TolvarMobAIController>();
+            foreach (object value in CharacterRegistry.Instance.GetCharacters().Values)
+            {
+                var character = value as Transform;
+                var mob = character == null ? null : character.GetComponent<TolvarMobAIController>();
+                if (mob != null && !mob.IsDead())
+                    found.Add(mob);
+            }
+            return found;
+        }
+
+        // The player's way to fight: a tap on the nearest monster out of reach walks up to it, a
+        // finger held on the first skill button runs the combo, and is pressed again while
+        // monsters stand.
+        void Fight(PlayerCharacterController warrior, Func<bool> done, float seconds, string what)
+        {
+            const float reach = 1.2f;
+            Vector3 button = GameObject.Find("UI Camera").camera.WorldToScreenPoint(GameObject.Find("SkillButton1").transform.position);
+            for (float t = 0f; t < seconds && !done();)
+            {
+                TolvarMobAIController nearest = null;
+                foreach (TolvarMobAIController monster in LiveMonsters())
+                    if (nearest == null || Vector3.Distance(monster.transform.position, warrior.transform.position) <
+                                               Vector3.Distance(nearest.transform.position, warrior.transform.position))
+                        nearest = monster;
+                if (nearest != null && Vector3.Distance(nearest.transform.position, warrior.transform.position) > reach)
+                {
+                    Vector3 at = Camera.main.WorldToScreenPoint(nearest.transform.position);
+                    Press(at);
+                    Lift(at);
+                    for (float walk = 0f; walk < 2f && nearest.hp > 0f &&
+                         Vector3.Distance(nearest.transform.position, warrior.transform.position) > reach; walk += kFrame, t += kFrame)
+                        PlayerProbe.RunFrames(1, kFrame);
+                }
+                Press(button);
+                for (float held = 0f; held < 1.5f && !done(); held += kFrame, t += kFrame)
+                    PlayerProbe.RunFrames(1, kFrame);
+                Lift(button);
+                for (float rest = 0f; rest < 2f && warrior.state == ActorState.Attack; rest += kFrame, t += kFrame)
+                    PlayerProbe.RunFrames(1, kFrame);
+                t += 2 * kFrame;
+            }
+            Assert.IsTrue(done(), what + " within " + seconds + " s (the character " + warrior.state + " at " + warrior.transform.position +
+                                  ", " + LiveMonsters().Count + " monsters standing)");
+        }
+
+        // Story stage 1 as the menu starts it for the player's own character: the character comes
+        // along to the stage's spawn, the boot's residents spawn the goblins of both groups, the
+        // player's touches clear them, the stage ends as cleared on its result and the menu comes
+        // back.
+        [Test]
+        public void StoryStageOneFromTheMenuIsFoughtByThePlayersTouchesToItsResult()
+        {
+            ReachTheMenu();
+            if (GameState.FindCharacter(1) == null)
+                Assert.IsTrue(GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada"));
+            Assert.IsTrue(GameState.SelectCharacter(1));
+            GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
+            Transform local = FlowLinks.Characters.LocalCharacter;
+            Assert.IsNotNull(local, "the menu made the player's character");
+            Assert.AreSame(local, FlowLinks.Characters.Find((uint)CharacterRegistry.Instance.LocalId));
+            Assert.IsFalse(local.GetComponent<PlayerCharacterController>().enabled, "its controller waits for the battle");
+            GameDataManager data = GameDataManager.Instance;
+            data.StageId = 101;
+            PlayerProbe.TakeLog();
+            Assert.IsTrue(Flow.EnterStage(true));
+            try
+            {
+                RunUntil(() => BattleSceneSetup.Instance != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+                         "story stage 1 loaded");
+                PlayerProbe.RunFrames(2, kFrame);
+                PlayerCharacterController warrior = StageScene.LocalPlayer;
+                Assert.IsNotNull(warrior, "the player's character came along to the stage");
+                Assert.IsTrue(warrior.enabled, "the battle's set-up started its controller");
+                Assert.AreEqual(GameObject.Find(BattleSceneSetup.PlayerSpawnName).transform.position, warrior.transform.position,
+                                "at the player's spawn");
+                MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+                int[] goblins = { 2, 3 };
+                for (int group = 0; group < goblins.Length; group++)
+                {
+                    RunUntil(() => LiveMonsters().Count == goblins[group], "group " + (group + 1) + "'s goblins came");
+                    Assert.AreEqual(group, wave.currentGroup);
+                    Fight(warrior, () => wave.currentGroup == group + 1, 40f, "group " + (group + 1) + " cleared by the player's touches");
+                }
+                StageEndHandler end = wave.endHandler;
+                Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
+                var stageUi = (StageUiRoot)StageScene.Ui;
+                Assert.IsNotNull(stageUi, "the stage's UI root");
+                for (int frame = 0; frame < 120 && !stageUi.resultPanel.active; frame++)
+                    PlayerProbe.RunFrames(1, 0.1f);
+                Assert.IsTrue(stageUi.resultPanel.active, "the stage's result shows");
+                // The lines a play script waits on, one an event.
+                string log = string.Join("\n", PlayerProbe.TakeLog());
+                foreach (string line in new[] { "The battle of stage 101 starts", "Stage 101: wave 1 cleared group 1 of 2",
+                                                "Stage 101: wave 1 cleared group 2 of 2", "Stage 101 cleared",
+                                                "The stage's result shows its victory" })
+                    StringAssert.Contains(line, log);
+            }
+            finally
+            {
+                // Back to the menu whatever the fight came to, for the tests after this one.
+                GameFlowController.LoadLevel(GameFlowController.MainPanel);
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                         "the menu came back");
+            }
+            Assert.IsTrue(Flow.IsMainPanelCurrent());
+        }
+
         [Test]
         public void AStageTheTableDoesNotKnowEndsOnADialogBackToTheTitle()
         {

@@ -74,8 +74,8 @@ namespace Morvask.Screens.RootTests
             var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
             session.Port = server.AccountPort;
             m_Session = session;
+            // The shop asks for the list as it opens, with the session there.
             UIKitPlayer.Run(1);
-            m_Shop.RequestProducts();
             RunUntil(() => m_Shop.productListAnswer != null, "the server's product list");
             return session;
         }

@@ -78,8 +78,8 @@ namespace Morvask.Screens.RootTests
         {
             m_Session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
             m_Session.Port = server.AccountPort;
+            // The shop asks for the list as it opens, with the session there.
             UIKitPlayer.Run(1);
-            m_Shop.RequestProducts();
             RunUntil(() => m_Shop.productListAnswer != null, "the server's product list");
         }
 

@@ -125,8 +125,8 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(new[] { potion, gold, material, sword, helmet }, order);
             Transform last = m_Shop.inventoryList.GetItem(2).gameObject.transform;
             Assert.AreEqual(1, last.childCount, "the last row holds one slot");
-            Assert.AreEqual(Vector3.zero, last.GetChild(0).localPosition);
-            Assert.AreEqual(new Vector3(0, -270, 0), m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition);
+            Assert.AreEqual(new Vector3(0, 0, -0.1f), last.GetChild(0).localPosition, "at the row's place, just in front of it");
+            Assert.AreEqual(new Vector3(0, -270, -0.1f), m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition);
         }
 
         // Entry type and level; then the equip, sell, enchant and exchange buttons' states, and
@@ -147,6 +147,21 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(exchange, m_Shop.exchangeButton.CurrentState, "exchange");
             StringAssert.Contains(compose ? "item_compose" : "enchant_btn", m_Shop.enchantButton.Text);
             Assert.AreEqual(enchant == 3, m_Shop.enchantButton.Text.StartsWith("[#"), "a disabled action reads styled");
+        }
+
+        [Test]
+        public void ASlotLaidOutAgainStillAnswersATap()
+        {
+            ItemInfo sword = Add(Sword), helmet = Add(Helmet), material = Add(Material, 3);
+            Open();
+            m_Shop.RelayoutInventory();
+            UIKitPlayer.Run(2);
+            var toggle = (UIGroupToggle)m_Shop.FindSlotObject(helmet).GetComponent(typeof(UIGroupToggle));
+            toggle.HandlePointer(new POINTER_INFO { EventKind = PointerEventKind.Click });
+            Assert.AreSame(toggle, m_Shop.selectedSlot, "the row that went released none of the slots it had held");
+            Assert.AreEqual(2, m_Shop.inventoryList.Count);
+            Assert.IsNotNull(m_Shop.FindSlotObject(sword));
+            Assert.IsNotNull(m_Shop.FindSlotObject(material));
         }
 
         [Test]

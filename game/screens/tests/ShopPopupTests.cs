@@ -287,12 +287,15 @@ namespace Morvask.Screens.RootTests
             var answer = new OpRecvGiftAns { Field1 = 41, Success = true };
             answer.Goods.Add(new GoodsInfo { Kind = 900005, Amount = 100 });
             answer.Goods.Add(new GoodsInfo { Kind = 900007, Amount = 2 });
+            // The account server's own kind of the second currency.
+            answer.Goods.Add(new GoodsInfo { Kind = AccountAnswers.SecondCurrencyGoods, Amount = 10 });
             first.OnReceiveAnswer(answer);
             Assert.IsTrue(first.IsFinished);
             second.OnReceiveAnswer(answer);
             first.OnReceiveAnswer(answer);
             Assert.AreEqual(100u, GameState.GetCurrency());
             Assert.AreEqual(2u, GameState.GetThirdCurrency());
+            Assert.AreEqual(10u, GameState.GetSecondCurrency());
             Assert.IsFalse(second.IsFinished, "another gift's answer does not end this claim");
             Assert.AreEqual(items, GameState.GetCurrentCharacter().Items.Count, "currencies are no items");
         }

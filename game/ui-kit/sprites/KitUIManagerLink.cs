@@ -16,6 +16,7 @@ public interface IKitUIManager
 public static class KitUIManagerLink
 {
     static IKitUIManager current;
+    static int searchedFrame = -1;
 
     // None when no UI manager exists (a destroyed one counts as none). A manager of the scene that
     // has not woken yet is found and woken, so that what wakes before it in a level (its texts, a
@@ -27,8 +28,13 @@ public static class KitUIManagerLink
             var component = current as Object;
             if ((object)component != null && component == null)
                 current = null;
-            if (current == null)
+            // Every text and sprite asks as it wakes: without a manager, one search a frame, as the
+            // manager's own lookup does, keeps a screen's set-up from growing with the square of it.
+            if (current == null && searchedFrame != Time.frameCount)
+            {
+                searchedFrame = Time.frameCount;
                 current = WakeOneOfTheScene();
+            }
             return current;
         }
         set { current = value; }

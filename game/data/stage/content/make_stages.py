@@ -6,7 +6,9 @@ races' actions, the race context, the character registry, the combat-effect reso
 data and network managers), the monster statistics, and the monster kinds of monsters.json
 (game/actors/monsters/content/make_monsters.py) among its resources and races, with the screens'
 message dialog, modal blocker and notice panel; the monsters' prefabs join the actors' figures in the
-shared assets, the screens' are the second shared assets. Each level keeps the actors' battle camera, sun, UI camera,
+shared assets, the screens' are the second shared assets. residents.json holds the same residents
+(but the game data and network managers, which the demo's boot has of its own) and their resource
+paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons, and adds its ground, obstacles, lights, render settings, battle set-up
 and grid graph, the player's spawn, the UI root with the stage's result panel, and the stage root
 with its variant, spawn points and trigger zones:
@@ -86,6 +88,13 @@ class Description:
         fields.update({"m_GameObject": owner, "m_Enabled": True, "m_Script": self.scripts[cls]})
         self.add({"id": id_, "class": "MonoBehaviour", "fields": fields})
 
+    # A behaviour added to an object made before.
+    def attach(self, id_, owner, cls, **fields):
+        for o in self.objs:
+            if o["id"] == owner:
+                o["fields"]["m_Component"].append({"first": 114, "second": id_})
+        self.behaviour(id_, owner, cls, **fields)
+
     def material(self, id_, name, rgb):
         self.add({"id": id_, "class": "Texture2D", "texture": {"generate": "checker", "width": 8, "height": 8, "cells": 1,
                   "colors": [list(rgb) + [255]] * 2, "format": "RGB24", "mipmaps": True}, "fields": {"m_Name": name}})
@@ -151,11 +160,33 @@ for o in boot.objs:
     if o["id"] == 9306:
         o["fields"].update({"TargetSceneName": STAGES[0][0], "StageId": STAGES[0][1]})
 main["objects"] += boot.objs
+
+# ---- The demo's boot keeps the same residents beside its own game data and network managers,
+# with its resource paths of the figures and monsters; the stages' shared assets are its main
+# data's third external file there.
+DEMO_FIGURES = 3
+OWN_MANAGERS = {9306, 9307, 9007, 9008}  # the game data and network managers, and their scripts
+
+def on_demo_figures(value):
+    if isinstance(value, dict):
+        if set(value) == {"file", "id"} and value["file"] == 1:
+            return {"file": DEMO_FIGURES, "id": value["id"]}
+        return {k: on_demo_figures(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [on_demo_figures(v) for v in value]
+    return value
+
+demo_residents = [on_demo_figures(o) for o in boot.objs if o["id"] not in OWN_MANAGERS]
+for o in demo_residents:
+    if o["id"] == 9300:
+        o["fields"]["m_Component"] = [c for c in o["fields"]["m_Component"] if c["second"] not in OWN_MANAGERS]
+demo_resources = {}
 for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
                                        for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel")]
+        demo_resources = {e["first"]: e["second"]["id"] for e in o["fields"]["m_Container"] if e["second"]["file"] == 1}
 
 # ---- The levels.
 DUMMIES = range(9200, 9230)
@@ -279,6 +310,8 @@ def tower_floor():
     level.point_light(10060, "Floor Torch", (0, 3, 0), (255, 200, 140), 1.0, 14.0)
     # The floor's goal zone: a glowing trigger volume at the far end, which the player reaches to end the floor.
     level.box(10070, "Floor Goal", (0, 1, 10), (4, 2, 1.5), 9050, goal, layer=2, trigger=True)
+    level.script(9600 + len(level.scripts), "FloorGoalZone")
+    level.attach(10075, 10070, "FloorGoalZone")
     stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), (0, 0, -9))
     grid_graph(level, 26)
     stage_root(level, 901, lambda variant: [[spawn_point(level, 9720, "First Key Spawn", (-3, 0, 3), variant, GOBLIN, 2)],
@@ -294,3 +327,4 @@ for k, make in enumerate((story_stage, second_stage, tower_floor)):
 save("mainData.json", main)
 save("sharedassets0.json", shared)
 save("sharedassets1.json", screen_prefabs)
+save("residents.json", {"objects": demo_residents, "resources": demo_resources})

@@ -280,6 +280,7 @@ namespace Morvask.StageTests
             Assert.IsTrue(stage.useWaveKeys);
             Collider goal = GameObject.Find("Floor Goal").collider;
             Assert.IsTrue(goal.isTrigger, "the goal zone is a trigger volume");
+            Assert.IsNotNull(goal.GetComponent(typeof(FloorGoalZone)), "which ends the floor on its result");
             Assert.Greater(goal.transform.position.z, warrior.transform.position.z + 15f, "at the floor's far end");
             int[] expected = { 2, 3 };
             for (int key = 0; key < expected.Length; key++)

@@ -1,0 +1,126 @@
+using VarurIzorov;
+
+// The boot's installer of the seams the stage and the actors reach the battle screens through: the
+// battle HUD a timed stage adds to itself, the scene's model pools, and the UI root's labels over the
+// actors. Kept across scene loads with the other resident managers, so each link looks up the scene's
+// own part when it is called rather than holding one that goes with its scene.
+public class BattleLinks : MonoBehaviour
+{
+    void Awake()
+    {
+        DontDestroyOnLoad(gameObject);
+        Install();
+    }
+
+    public static void Install()
+    {
+        if (StageScene.AttachHud == null)
+            StageScene.AttachHud = BattleHudController.AttachTo;
+        if (StageScene.Pools == null)
+            StageScene.Pools = new ScenePools();
+        if (ActorScene.Hud == null)
+            ActorScene.Hud = new RootActorHud();
+        StageScene.FindUi = FindStageUi;
+    }
+
+    // The stage's part of the UI root the game data finds: a stage loaded behind the loading
+    // scene wakes while the loading scene's UI manager still leads, so the first UI camera can be
+    // one that is gone.
+    static IStageUi FindStageUi()
+    {
+        UIRootController root = UIRootController.FindForGameData();
+        if (root == null)
+            return null;
+        var stageUi = root.GetComponent(typeof(StageUiRoot)) as StageUiRoot;
+        return stageUi != null ? stageUi : root.gameObject.AddComponent(typeof(StageUiRoot)) as StageUiRoot;
+    }
+}
+
+// The pools of the scene running, made there on first use.
+class ScenePools : IStagePools
+{
+    static IStagePools Pools { get { return CharacterModelBuilder.Instance; } }
+
+    public bool HasItem(uint itemType) { return Pools.HasItem(itemType); }
+    public void PreloadItem(uint itemType, int count) { Pools.PreloadItem(itemType, count); }
+    public bool HasRace(int race) { return Pools.HasRace(race); }
+    public void PreloadRace(int race, int count) { Pools.PreloadRace(race, count); }
+}
+
+// The actors' labels and gains on the UI root of the scene running; without one they show nothing.
+class RootActorHud : IActorHud
+{
+    static UIRootController Root { get { return UIRootController.FindForGameData(); } }
+
+    public Transform HudTransform
+    {
+        get
+        {
+            UIRootController root = Root;
+            return root == null ? null : root.transform;
+        }
+    }
+
+    public void ShowDamageNumber(Transform anchor, int amount, Color colour, bool critical, bool second, bool special)
+    {
+        UIRootController root = Root;
+        if (root != null)
+            root.ShowDamageNumber(anchor, amount, colour, critical, second, special);
+    }
+
+    public void UpdateEnemyGauge(Transform actor)
+    {
+        UIRootController root = Root;
+        if (root != null)
+            root.ShowHpBar(actor);
+    }
+
+    public void ShowExpGain(Transform anchor, int amount)
+    {
+        UIRootController root = Root;
+        if (root != null)
+            root.ShowPopupWhite(anchor, amount);
+    }
+
+    public void ShowCurrencyGain(Transform anchor, int amount)
+    {
+        UIRootController root = Root;
+        if (root != null)
+            root.ShowPopupYellow(anchor, amount);
+    }
+
+    // The label shows the actor's own display name; the name given picks nothing more. Its font is
+    // the device's language, which is the one whose glyphs this player has.
+    public void AddNameLabel(Transform character, string name)
+    {
+        UIRootController root = Root;
+        if (root != null)
+            root.AddNameLabel(character, LanguageManager.GetLanguage());
+    }
+
+    public void RemoveNameLabel(Transform character)
+    {
+        UIRootController root = Root;
+        if (root != null)
+            root.RemoveNameLabel(character);
+    }
+
+    public float QueueNotice(string text, float seconds, bool noDuplicates)
+    {
+        UIRootController root = Root;
+        return root == null ? 0f : root.QueueNotice(text, seconds, noDuplicates);
+    }
+
+    // The labels follow their actors each frame and the battle panels keep no view of the
+    // character of their own, so a change of the character or a new camera has nothing to redraw.
+    public void RefreshCharacterView() { }
+    public void ResetBattlePanels() { }
+
+    // The flyers the HUD sends are its time bonuses.
+    public void OnFlyerArrived()
+    {
+        BattleHudController hud = BattleHudController.Instance;
+        if (hud != null)
+            hud.OnTimeBonusArrived();
+    }
+}
