@@ -133,6 +133,22 @@ namespace Morvask.Tests
             Assert.AreEqual(1, index);
         }
 
+        // A roll draws from the stage run's generator as it stands: two groups rolled in one clock
+        // tick must not repeat each other's draws.
+        [Test]
+        public void ARollKeepsTheRunsSeed()
+        {
+            // A weight this small drops nothing for any roll above 0, so only the roll is drawn.
+            ItemDropGroup group = Group(Entry(Potion, 0.00002f));
+            VarurIzorov.Random.seed = 5;
+            VarurIzorov.Random.Range(0, 10000);
+            int expected = VarurIzorov.Random.Range(0, 10000);
+            VarurIzorov.Random.seed = 5;
+            int index = 0;
+            manager.RollGroup(group, Vector3.zero, 1f, Quaternion.identity, 30f, ref index);
+            Assert.AreEqual(expected, VarurIzorov.Random.Range(0, 10000), "the draw after the roll follows the run's seed");
+        }
+
         [Test]
         public void IneligibleEntriesAreNoCandidates()
         {

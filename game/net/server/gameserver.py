@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Morvask's game server for the tests and the demo: the login server, the game server and the
 account server of the game server protocol on 127.0.0.1, keeping accounts, characters, currencies,
-inventories, gifts, rankings and tower records in a state file of its own (JSON, owner-only).
+inventories, gifts, rankings and tower records in a state file of its own (JSON, owner-only); a
+room's match is a battle against the wave of the wave file (battle.py).
 
 Usage: gameserver.py [--state FILE] [--catalogue FILE] [--items FILE] [--login-port 9997]
                      [--game-port 9996] [--account-port 9995] [--records DIR] [--seed N]
+                     [--wave FILE] [--tables FILE]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --records names the folder of records_pb2.py (by default the script's own folder); --items the
 item table whose grades and levels price enchanting (by default ItemDefinitions.tsv beside the
-script, else the game data's); --seed fixes the enchant and compose rolls.
+script, else the game data's); --seed fixes the enchant and compose rolls; --wave the battle's
+monsters and --tables the monster tables whose level-1 statistics they take.
 """
 import argparse
 import json
@@ -20,6 +23,7 @@ import sys
 import tempfile
 import threading
 
+import battle
 import rankings
 import rooms
 import wire
@@ -126,7 +130,7 @@ def enchanted(value, steps, level, category):
 
 
 class Server:
-    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None):
+    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -134,9 +138,14 @@ class Server:
         self.forge = forge or {"enchant": {}, "compose": {}}
         self.items = items or {}
         self.roll = random.Random(seed)
+        self.wave = wave
+        self.tables = tables or {}
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
+
+    def log(self, text):
+        log(text)
 
     def message(self, name, payload=None, **fields):
         record = getattr(self.game, name)()
@@ -204,10 +213,11 @@ class Server:
                 self.rooms.leave(session)
             sock.close()
 
-    def send(self, session, ident, record):
-        data = wire.frame(ident, record.SerializePartialToString(), session["sequence"])
-        session["sequence"] += 1
-        session["sock"].sendall(data)
+    def send(self, session, ident, record, room=0):
+        with self.store.lock:
+            data = wire.frame(ident, record.SerializePartialToString(), session["sequence"], room)
+            session["sequence"] += 1
+            session["sock"].sendall(data)
 
     # The login server: a user key logs in and is given its account key and the game server.
 
@@ -470,6 +480,12 @@ def main(arguments=None):
     table = beside if os.path.exists(beside) else os.path.join(here, "..", "..", "data", "tables", "ItemDefinitions.tsv")
     parser.add_argument("--items", default=table)
     parser.add_argument("--seed", type=int)
+    parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
+    # The gathered server keeps a copy of the game's monster tables beside it.
+    tables_path = os.path.join(here, "monsters.txt")
+    if not os.path.exists(tables_path):
+        tables_path = os.path.join(here, "..", "..", "tables", "monsters.txt")
+    parser.add_argument("--tables", default=tables_path)
     parser.add_argument("--login-port", type=int, default=9997)
     parser.add_argument("--game-port", type=int, default=9996)
     parser.add_argument("--account-port", type=int, default=9995)
@@ -489,7 +505,14 @@ def main(arguments=None):
     except (ValueError, OSError, IndexError) as error:
         log("the item table cannot be read: %s" % error)
         return 1
-    server = Server(records_pb2, store, catalogue, notices, content.get("forge"), items, options.seed)
+    try:
+        with open(options.wave, encoding="utf-8") as source:
+            wave = json.load(source)
+        tables = battle.read_tables(options.tables)
+    except (ValueError, OSError, IndexError) as error:
+        log("the wave or the monster tables cannot be read: %s" % error)
+        return 1
+    server = Server(records_pb2, store, catalogue, notices, content.get("forge"), items, options.seed, wave, tables)
     login, game, account = server.conversations()
     server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)

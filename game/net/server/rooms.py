@@ -1,10 +1,13 @@
 """The rooms of the game server: entering (a quick entry into an open room of the play mode, a new
 room, or a given one), the seats of two teams, the ready marks, the host's countdown and the start
 of the match, team changes and leaving; and the datagram port on which a room's members bind their
-datagram channel. A member's requests are taken as its own: the actor id in them is never trusted."""
+datagram channel. A started room's match is its battle (battle.py), whose messages come on the
+stream or on a member's bound channel. A member's requests are taken as its own: the actor id in
+them is never trusted."""
 import socket
 import threading
 
+import battle
 import wire
 
 PLAYER_JOINED, PLAYER_LEFT = 10, 24
@@ -17,14 +20,17 @@ ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
 ENTERED, NO_ROOM, REFUSED = 0, 1, 2
 SEATS_PER_TEAM = 4
 TEAM_BATTLE = 2
+FIRST_ROOM = 12
+# Above the battle's monster ids, so that a member and a monster never share one.
+FIRST_ACTOR = 1000
 
 
 class Rooms:
     def __init__(self, server):
         self.server = server
         self.rooms = {}
-        self.next_room = 1
-        self.next_actor = 1
+        self.next_room = FIRST_ROOM
+        self.next_actor = FIRST_ACTOR
         self.datagram_port = 0
 
     def listen_datagrams(self):
@@ -44,30 +50,50 @@ class Rooms:
                 continue
             length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[:wire.HEADER])
             payload = data[wire.HEADER:length]
-            if reserved or ident != ROOM_BIND or length != len(data) or wire.payload_hash(payload) != digest:
+            if reserved or length != len(data) or wire.payload_hash(payload) != digest:
                 continue
-            request = self.server.message("RoomBindReq", payload)
-            # Only a room's member binds, and only in its own room.
-            with self.server.store.lock:
-                room = self.rooms.get(request.RoomNumber)
-                member = room is not None and any(m["connection"] == request.ConnectionNumber for m in self.members(room))
-            if not member:
-                continue
-            answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
-            sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, datagram=True), peer)
+            try:
+                with self.server.store.lock:
+                    if ident == ROOM_BIND:
+                        self.on_bind(sock, peer, sequence, payload)
+                    else:
+                        self.on_datagram(peer, ident, payload)
+            except Exception as error:  # noqa: BLE001 - a bad datagram is the sender's, not the server's end
+                self.server.log("datagram %d refused: %s" % (ident, error))
+
+    def on_bind(self, sock, peer, sequence, payload):
+        """Only a room's member binds, only in its own room, and its channel stays on the first
+        address that bound it."""
+        request = self.server.message("RoomBindReq", payload)
+        room = self.rooms.get(request.RoomNumber)
+        member = next((m for m in self.members(room) if m["connection"] == request.ConnectionNumber), None) if room else None
+        if member is None or member.setdefault("datagram", peer) != peer:
+            return
+        answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
+        sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True), peer)
+
+    def on_datagram(self, peer, ident, payload):
+        for room in self.rooms.values():
+            for member in self.members(room):
+                if member.get("datagram") == peer:
+                    self.on_room_message(ident)(member, payload)
+                    return
 
     # Members and what they are told.
 
     def members(self, room):
         return [m for m in room["members"] if m.get("room") is room]
 
-    def tell(self, room, ident, record, but=None):
+    def send(self, member, ident, record, number=0):
+        try:
+            self.server.send(member, ident, record, number)
+        except OSError:
+            pass
+
+    def tell(self, room, ident, record, but=None, number=0):
         for member in self.members(room):
             if member is not but:
-                try:
-                    self.server.send(member, ident, record)
-                except OSError:
-                    pass
+                self.send(member, ident, record, number)
 
     def team_entries(self, room):
         return [{"EntryId": m["player"].Actor.Field3, "ValueA": 0, "ValueB": 0} for m in self.members(room)]
@@ -89,7 +115,7 @@ class Rooms:
             room = self.rooms.get(request.RoomNo)
         else:
             room = {"number": self.next_room, "mode": request.Mode, "stage": request.StageNo, "host": None,
-                    "members": [], "started": False}
+                    "members": [], "started": False, "battle": None}
             self.rooms[room["number"]] = room
             self.next_room += 1
         if room is None or room["started"] or len(self.members(room)) >= 2 * SEATS_PER_TEAM:
@@ -143,11 +169,17 @@ class Rooms:
         if request.Start:
             self.tell(room, START_SIGNAL, self.server.message("StartSignal", ActorId=actor, Start=True), but=session)
             return
-        # The countdown is over: the match starts when both teams have players.
+        if room["started"]:
+            return
+        # The countdown is over: a team battle starts when both teams have players, any other
+        # room's battle with whoever is in it.
         teams = {m["player"].TeamFlag for m in self.members(room)}
-        accepted = teams == {True, False}
-        room["started"] = accepted
+        accepted = teams == {True, False} or room["mode"] != TEAM_BATTLE
         self.tell(room, START_ANSWER, self.server.message("StartAns", ActorId=actor, Accepted=accepted))
+        if accepted:
+            room["started"] = True
+            if self.server.wave is not None:
+                room["battle"] = battle.Battle(self.server, self, room)
 
     def on_team_select(self, session, payload):
         request = self.server.message("TeamSelectReq", payload)
@@ -171,8 +203,12 @@ class Rooms:
         actor = session["player"].Actor.Field3
         room["members"].remove(session)
         session["room"] = None
+        # The next room is bound anew, from whatever address the member then uses.
+        session.pop("datagram", None)
         left = self.members(room)
         if not left:
+            if room["battle"] is not None:
+                room["battle"].close()
             del self.rooms[room["number"]]
             return
         if room["host"] == actor:
@@ -186,6 +222,16 @@ class Rooms:
         count = sum(1 for r in self.rooms.values() if r["mode"] == request.Mode and not r["started"])
         self.server.send(session, ROOM_LIST_ANSWER, self.server.message("RoomListAns", Field1=0, Field3=count, Field4=0))
 
+    def on_room_message(self, ident):
+        """The handler of a battle message, which the stream carries as well as the channel."""
+        def handle(session, payload):
+            room = session.get("room")
+            if room is not None and room["battle"] is not None:
+                room["battle"].on_message(session["player"].Actor.Field3, ident, payload)
+        return handle
+
     def handlers(self):
-        return {ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready, START_SIGNAL: self.on_start_signal,
-                TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave}
+        handlers = {ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready,
+                    START_SIGNAL: self.on_start_signal, TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave}
+        handlers.update({ident: self.on_room_message(ident) for ident in (battle.MOVE, battle.POSITION, battle.HIT)})
+        return handlers

@@ -10,68 +10,6 @@ using Ziruz.Testing;
 
 namespace Morvask.Screens.RootTests
 {
-    // The repository's game server in a process of its own on free ports, its state in a folder
-    // of the test's; disposing ends it.
-    public sealed class GameServerProcess : IDisposable
-    {
-        readonly Process process;
-        public readonly string Folder = Path.Combine(Path.GetTempPath(), "morvask-server-" + Guid.NewGuid().ToString("N"));
-        public readonly ushort LoginPort;
-        public readonly ushort AccountPort;
-
-        // A given state (the server's state file's text) is where the server starts from.
-        public GameServerProcess(string state = null)
-        {
-            if (state != null)
-            {
-                Directory.CreateDirectory(Folder);
-                File.WriteAllText(StatePath, state);
-            }
-            string server = Path.Combine(Path.GetDirectoryName(typeof(GameServerProcess).Assembly.Location),
-                                         "../../gameserver/gameserver.py");
-            var start = new ProcessStartInfo("/usr/bin/python3", string.Format(
-                "\"{0}\" --state \"{1}\" --login-port 0 --game-port 0 --account-port 0", server, StatePath))
-            {
-                UseShellExecute = false, RedirectStandardInput = true, RedirectStandardOutput = true,
-            };
-            process = Process.Start(start);
-            string[] ports = process.StandardOutput.ReadLine().Split(' ');
-            Assert.AreEqual("ports", ports[0], "the game server started");
-            LoginPort = ushort.Parse(ports[1]);
-            AccountPort = ushort.Parse(ports[3]);
-        }
-
-        public string StatePath { get { return Path.Combine(Folder, "state.json"); } }
-
-        // A state that knows one device, with those balances, no characters and no gifts.
-        public static string DeviceState(string deviceId, uint second, uint third)
-        {
-            return string.Format("{{\"accounts\": {{}}, \"rankings\": {{}}, \"next_connection\": 1, \"devices\": {{\"{0}\": "
-                                     + "{{\"second_currency\": {1}, \"third_currency\": {2}, \"currency\": 0, \"characters\": {{}}, "
-                                     + "\"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1}}}}}}",
-                                 deviceId, second, third);
-        }
-
-        public string State { get { return File.ReadAllText(StatePath); } }
-
-        public void Dispose()
-        {
-            try
-            {
-                process.StandardInput.WriteLine("quit");
-                process.StandardInput.Close();
-                if (!process.WaitForExit(5000))
-                    process.Kill();
-            }
-            finally
-            {
-                process.Dispose();
-                if (Directory.Exists(Folder))
-                    Directory.Delete(Folder, true);
-            }
-        }
-    }
-
     // The connect screen through the real network manager, against the game server and against a
     // login port that accepts and never answers.
     [TestFixture]

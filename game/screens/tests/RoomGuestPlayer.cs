@@ -1,5 +1,6 @@
 using System;
 using NUnit.Framework;
+using qirn.Game;
 using VarurIzorov;
 using Morvask.Screens.RoomPlayers;
 using eRaceID = TolvarRaceContext.eRaceID;
@@ -8,7 +9,8 @@ namespace Morvask.UIKit.Tests.RoomGuest
 {
     // The guest of the room match test, run by the host's test in a host process of its own on an
     // installation of its own: it logs in at the login port in MORVASK_TEST_LOGIN_PORT, enters the
-    // host's room quickly from the lobby, readies, and plays along until the match starts.
+    // host's room quickly from the lobby, readies, plays along until the match starts, and tells
+    // the host the wave the server spawns for it and the battle's result it is told.
     [TestFixture]
     public class RoomGuestPlayer
     {
@@ -30,6 +32,10 @@ namespace Morvask.UIKit.Tests.RoomGuest
                 RoomMember.RunUntil(() => guest.Panels.StartAnswers.Count == 1, "the match started");
                 Assert.IsTrue(guest.Panels.StartAnswers[0]);
                 Assert.AreEqual(1, GameState.GetStatBlock().RoomGameStartCount, "the guest counts the match too");
+                RoomMember.RunUntil(() => guest.Seam.Spawned.Count == 3, "the server's wave");
+                Console.WriteLine("guest's wave: " + string.Join(",", guest.Seam.Spawned));
+                RoomMember.RunUntil(() => guest.Battle.Results.Count == 1, "the battle's result");
+                Assert.AreEqual(Kind135.Value1, guest.Battle.Results[0].Outcome, "a win for the guest's own team, the second");
             }
         }
     }

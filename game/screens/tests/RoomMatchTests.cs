@@ -3,6 +3,7 @@ using System.Diagnostics;
 using System.IO;
 using System.Text;
 using NUnit.Framework;
+using qirn.Game;
 using VarurIzorov;
 using Morvask.Screens.RoomPlayers;
 using Morvask.UIKit.Tests;
@@ -12,7 +13,8 @@ namespace Morvask.Screens.RootTests
 {
     // Two players on one game server: this host opens a room from the lobby, a guest in a second
     // host process enters it quickly, both ready, and the host's countdown starts the match for
-    // both, each through its own network manager and room screen.
+    // both, each through its own network manager and room screen; the match is the server's
+    // battle, whose wave both see and whose result both are told once the host's hits fell it.
     [TestFixture]
     public class RoomMatchTests : RootFixture
     {
@@ -83,9 +85,22 @@ namespace Morvask.Screens.RootTests
                 RoomMember.RunUntil(() => host.Panels.StartAnswers.Count == 1, "the server's start after the countdown");
                 Assert.IsTrue(host.Panels.StartAnswers[0]);
                 Assert.AreEqual(1, GameState.GetStatBlock().RoomGameStartCount);
+
+                RoomMember.RunUntil(() => host.Seam.Spawned.Count == 3, "the server's wave");
+                // Two blows of the server's strength fell any monster of the wave.
+                foreach (uint mob in host.Seam.Spawned)
+                    for (int blow = 0; blow < 2; blow++)
+                        Assert.IsTrue(host.Net.SendHit(host.Seam.Id, Vector3.zero, new NetManager.HitTargetArgs { ActorId = mob }, 0, 0, 0));
+                RoomMember.RunUntil(() => host.Battle.Results.Count == 1, "the battle's result");
+                Assert.AreEqual(Kind135.Value0, host.Battle.Results[0].Outcome, "a win for the host's own team, the first");
+                // Without a stage the server's monsters are actors nowhere, as the network manager says
+                // of each order and hit answer naming them.
+                foreach (string error in UIKitPlayer.TakeErrors())
+                    StringAssert.Contains(": no actor 8", error);
                 Assert.IsTrue(m_Guest.WaitForExit(60000), GuestOutput);
                 Assert.AreEqual(0, m_Guest.ExitCode, GuestOutput);
                 StringAssert.Contains("Tests run: 1, Errors: 0, Failures: 0", GuestOutput, "the guest played its side");
+                StringAssert.Contains("guest's wave: " + string.Join(",", host.Seam.Spawned), GuestOutput, "the same wave on both");
             }
         }
 

@@ -11,12 +11,14 @@ using Object = VarurIzorov.Object;
 
 namespace Morvask.Screens.RoomPlayers
 {
-    // The local character as the room screen and the network manager reach it: one actor id.
+    // The local character as the room screen and the network manager reach it: one actor id, and
+    // the ids of the monsters the server spawns, which have no stage to stand on.
     public class LocalSeam : INetCharacters
     {
         public uint Id = 1;
         public string Name;
         public readonly Dictionary<uint, int> Sides = new Dictionary<uint, int>();
+        public readonly List<uint> Spawned = new List<uint>();
         public uint LocalId { get { return Id; } }
         public bool LocalStarted { get { return true; } }
         public bool Exists(uint actorId) { return Sides.ContainsKey(actorId) || actorId == Id; }
@@ -24,13 +26,29 @@ namespace Morvask.Screens.RoomPlayers
         public Vector3 GetPosition(uint actorId) { return Vector3.zero; }
         public void Place(uint actorId, Vector3 position, float heading) { }
         public bool CreateRemoteCharacter(PlayerInfo player) { return false; }
-        public uint SpawnMonster(uint kind, uint actorId, Vector3 position, float heading, uint health, uint secondStat) { return 0; }
+        public uint SpawnMonster(uint kind, uint actorId, Vector3 position, float heading, uint health, uint secondStat)
+        {
+            Spawned.Add(actorId);
+            return 0;
+        }
         public bool RemoveCharacter(uint actorId) { return false; }
         public void ChangeLocalId(uint oldId, uint newId) { Id = newId; }
         public void SetLocalName(string name) { Name = name; }
         public void PlaceLocal(PlayerInfo player, Vector3 position, float heading, int side) { }
         public void SetSide(uint actorId, int side) { Sides[actorId] = side; }
         public void LeaveScene() { }
+    }
+
+    // The battle panel as the network manager reaches it: the results it is told.
+    public class BattleStandIn : IBattlePanel
+    {
+        public readonly List<BattleResult> Results = new List<BattleResult>();
+        public void SetStatus(BattleStatus status) { }
+        public void ApplyScore(BattleScoreNotify score) { }
+        public void Finish(BattleResult result) { Results.Add(result); }
+        public void SetTimeLeft(float seconds) { }
+        public void AddPlayerLine(uint actorId, bool joined) { }
+        public void AddPickupLine(uint actorId, TolvarItemDef.ItemData item) { }
     }
 
     // The menu's panels as the room handlers reach them, standing in for the flow controller: the
@@ -146,6 +164,7 @@ namespace Morvask.Screens.RoomPlayers
         public readonly RankingScreen Lobby;
         public readonly RoomPanelStandIn Panels = new RoomPanelStandIn();
         public readonly LocalSeam Seam = new LocalSeam();
+        public readonly BattleStandIn Battle = new BattleStandIn();
         readonly List<GameObject> made = new List<GameObject>();
 
         // Without the lobby it only logs in.
@@ -154,6 +173,7 @@ namespace Morvask.Screens.RoomPlayers
             GameState.SetSavedSelection(-1);
             NetScene.Characters = Seam;
             NetScene.Screens = Panels;
+            NetScene.Battle = Battle;
             Net = (NetManager)Make("Network").AddComponent(typeof(NetManager));
             Net.ReadServerList("1,server_asia,127.0.0.2\r\n2,server_america,127.0.0.1\r\n");
             GameObject connect = Make("Connect");
@@ -189,6 +209,7 @@ namespace Morvask.Screens.RoomPlayers
             Net.Disconnect();
             NetScene.Screens = null;
             NetScene.Characters = null;
+            NetScene.Battle = null;
             if (Panels.Room != null)
                 Object.Destroy(Panels.Room.gameObject);
             foreach (GameObject gameObject in made)

@@ -37,6 +37,20 @@ namespace Morvask.Tests.Monsters
         }
 
         [Test]
+        public void AStartingWarriorBecomesATargetOfTheManagerOnce()
+        {
+            manager = MobAIManager.Instance;
+            maker.Build(true);
+            PlayerCharacterController player = maker.stage.player;
+            CollectionAssert.AreEqual(new[] { player.transform }, manager.targets, "the warrior's start-up registers it");
+            player.InitActor();
+            Assert.AreEqual(1, manager.targets.Count, "a second start-up adds nothing");
+            Object.Destroy(manager.gameObject);
+            maker.scene.Run(1);
+            Assert.IsNull(PlayerScene.AddMobTarget, "a destroyed manager takes its hook along");
+        }
+
+        [Test]
         public void TheManagerPrefersWhatAMonsterFacesWithinItsSight()
         {
             maker.Build(false);

@@ -19,7 +19,8 @@ namespace Morvask.MonsterStageTests
     // they find the warrior round it over the stage's grid graph and strike; the warrior's combos
     // kill them and the shaman's goblins, the kills pay experience and drop the stage's gold, which
     // the warrior picks up; the wave's clearing ends the stage. The stage's scenery takes part too,
-    // and last the loopback peer plays the game server and runs a wave of its own.
+    // and last come two waves in server combat: the repository's game server's, which the warrior
+    // fights, and one the loopback peer plays message by message.
     [TestFixture]
     public class MonsterStageTests
     {
@@ -79,6 +80,30 @@ namespace Morvask.MonsterStageTests
             Assert.IsTrue(done(), what + " within " + seconds + " s");
         }
 
+        // One frame of the warrior's fight: every half second it walks towards the nearest monster
+        // while none is near; with one near it holds its combo button.
+        void Fight(PlayerCharacterController warrior, int frame)
+        {
+            TolvarMobAIController nearest = null;
+            float distance = float.MaxValue;
+            foreach (TolvarMobAIController mob in Living())
+            {
+                float d = Flat(mob.transform.position, warrior.transform.position);
+                if (d < distance)
+                {
+                    distance = d;
+                    nearest = mob;
+                }
+            }
+            if (nearest != null && distance > 2.5f && frame % 25 == 0)
+                Tap(nearest.transform.position);
+            else if (nearest != null && distance <= 2.5f && !warrior.IsAttacking())
+            {
+                warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+                warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
+            }
+        }
+
         static float Flat(Vector3 a, Vector3 b)
         {
             a.y = b.y = 0f;
@@ -127,8 +152,8 @@ namespace Morvask.MonsterStageTests
         }
 
         // After the wave (or alone): the named path is registered, a zone shows the banner, the spike
-        // trap and the shrine take and give back hit points, the crate breaks into gold and the gate
-        // goes down and up with its clips.
+        // trap and the shrine take and give back hit points, the crate breaks into gold, the gate
+        // goes down and up with its clips, the marker marks and the billboard faces the camera.
         [Test]
         public void TheWarriorWalksThroughTheStagesScenery()
         {
@@ -177,6 +202,16 @@ namespace Morvask.MonsterStageTests
             RunUntil(() => !gate.busy, 3f, "the gate's closing");
             Assert.IsFalse(gate.isOpen);
             Assert.AreEqual(1f, door.localPosition.y, 1e-3f);
+
+            // The marker grows towards the warrior for its moment and hides; the billboard faces the camera.
+            var marker = GameObject.Find("Target Marker").GetComponent<TargetMarker>();
+            marker.SetTarget(warrior.transform);
+            PlayerProbe.RunFrames(15, Frame);
+            Assert.Greater(marker.transform.localScale.x, 1.1f, "half way to its larger size");
+            RunUntil(() => !marker.gameObject.active, 2f, "the marker's end");
+            Transform board = GameObject.Find("Billboard").transform;
+            Vector3 towards = (Camera.main.transform.position - board.position).normalized;
+            Assert.Greater(Vector3.Dot(board.forward, towards), 0.999f, "the billboard faces the camera");
             PlayerProbe.TakeLog();
         }
 
@@ -220,27 +255,9 @@ namespace Morvask.MonsterStageTests
 
             uint exp = GameState.GetExp();
             MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
-            // The warrior walks to the nearest monster and holds its combo button when one is near.
             int frame = 0;
             RunUntil(() => {
-                TolvarMobAIController nearest = null;
-                float distance = float.MaxValue;
-                foreach (TolvarMobAIController mob in Living())
-                {
-                    float d = Flat(mob.transform.position, spawned.position);
-                    if (d < distance)
-                    {
-                        distance = d;
-                        nearest = mob;
-                    }
-                }
-                if (nearest != null && distance > 2.5f && ++frame % 25 == 0)
-                    Tap(nearest.transform.position);
-                else if (nearest != null && distance <= 2.5f && !warrior.IsAttacking())
-                {
-                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
-                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
-                }
+                Fight(warrior, ++frame);
                 return wave.done;
             }, 60f, "the wave cleared");
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
@@ -285,6 +302,67 @@ namespace Morvask.MonsterStageTests
                 PlayerProbe.RunFrames(1, Frame);
                 System.Threading.Thread.Sleep(2);
             }
+        }
+
+        // Last but one, as the server takes the stage over: the repository's game server starts the
+        // room the warrior opens, readies and starts alone with a battle whose wave of the three
+        // kinds runs at the warrior and strikes it, and whose answers to its hit reports kill them.
+        [Test]
+        public void TheWaveOfTheGameServerFallsToTheWarrior()
+        {
+            // Where the server places the warrior at the start.
+            PlayerCharacterController warrior = Warrior();
+            warrior.Teleport(Vector3.zero);
+            NetManager net = NetManager.Instance;
+            using (var server = new Morvask.Screens.RootTests.GameServerProcess())
+            {
+                try
+                {
+                    net.ReadServerList("1,server_one,127.0.0.1\r\n");
+                    Assert.IsTrue(net.Connect("127.0.0.1", server.LoginPort));
+                    UntilInTime(() => !net.ConnectPending, "the connect");
+                    Assert.IsTrue(net.SendLogin("fighter", "two", "three"));
+                    UntilInTime(() => net.Room.AccountKey != 0, "the login answer");
+                    Assert.IsTrue(net.Reconnect());
+                    UntilInTime(() => !net.ConnectPending, "the game server's connect");
+                    Assert.IsTrue(net.SendRelogin());
+                    UntilInTime(() => net.IsLoggedIn, "the game server's login");
+                    // The server's wave follows the binding at once: its ids must be kept.
+                    net.LocalPlay = false;
+                    // A new room of no team battle, which its host starts on one team.
+                    Assert.IsTrue(net.SendEnterRoom(0, false, RoomMode.Value0, 1, 2, 3));
+                    UntilInTime(() => net.DatagramInUse, "the room's datagram channel");
+                    Assert.IsTrue(net.SendReady(true));
+                    Assert.IsTrue(net.SendStartCancel(), "the host's countdown is over");
+
+                    UntilInTime(() => Living().Count == 3, "the server's wave");
+                    var kinds = new List<int>();
+                    foreach (TolvarMobAIController mob in Living())
+                        kinds.Add(mob.raceId);
+                    CollectionAssert.AreEquivalent(new[] { 40, 90, 91 }, kinds);
+                    float before = warrior.hp;
+                    UntilInTime(() => warrior.hp < before, "a monster's blow on the server's word");
+
+                    DateTime end = DateTime.Now.AddSeconds(30);
+                    for (int frame = 1; Living().Count > 0; frame++)
+                    {
+                        Assert.Less(DateTime.Now, end, "the server's wave falls within 30 s");
+                        Fight(warrior, frame);
+                        PlayerProbe.RunFrames(1, Frame);
+                        System.Threading.Thread.Sleep(5);
+                    }
+                    warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+                    Assert.IsFalse(warrior.IsDead(), "the warrior wins");
+                    UntilInTime(() => CharacterRegistry.Instance.GetCharacter(80) == null && CharacterRegistry.Instance.GetCharacter(81) == null &&
+                                      CharacterRegistry.Instance.GetCharacter(82) == null, "the ends of their deaths");
+                }
+                finally
+                {
+                    net.Disconnect();
+                    net.LocalPlay = true;
+                }
+            }
+            PlayerProbe.TakeLog();
         }
 
         // Last, as the server takes the stage over: the loopback peer plays the game server, whose

@@ -38,7 +38,9 @@ class Connection:
         self.sock.close()
 
 
-class GameServerTests(unittest.TestCase):
+class RunningServer(unittest.TestCase):
+    """A server on free ports with its state in a fresh folder, for each test."""
+
     def setUp(self):
         self.folder = tempfile.mkdtemp()
         self.state = os.path.join(self.folder, "server", "state.json")
@@ -77,6 +79,8 @@ class GameServerTests(unittest.TestCase):
         self.assertEqual(["notice_welcome", "notice_maintenance"], list(answer.Texts), "the notice board's texts")
         return connection
 
+
+class GameServerTests(RunningServer):
     def test_a_login_gives_an_account_key_that_the_game_server_then_knows_and_no_other(self):
         login = Connection(self.login_port)
         answer = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1, Field5=1),
@@ -217,6 +221,91 @@ def outward_address():
     finally:
         probe.close()
     return "127.0.0.2" if address.startswith("127.") or address == "0.0.0.0" else address
+
+
+class BattleTests(RunningServer):
+    """A started room's battle: its wave's monsters come with their tables' level-1 statistics, run
+    at the player and strike it; the player's hit reports on its bound datagram channel are
+    answered with the monsters' hit points left and their kills."""
+
+    def enter(self):
+        login = Connection(self.login_port)
+        answer = login.ask(68, game.LoginReq(LoginName="fighter", DataVersion=1), 69, "LoginAns")
+        play = Connection(self.game_port)
+        play.ask(70, game.ReloginReq(LoginName="fighter", AccountKey=answer.AccountKey, DataVersion=1), 69, "LoginAns")
+        login.close()
+        return play
+
+    def read(self, play, ident, record_type):
+        while True:
+            got, room, payload = wire.read_packet(play.sock)
+            if got == ident:
+                self.assertEqual(12, room, "room messages carry the room's number")
+                record = getattr(game, record_type)()
+                record.ParseFromString(payload)
+                return record
+
+    def test_a_room_entry_before_the_login_is_refused(self):
+        play = Connection(self.game_port)
+        refused = play.ask(29, game.RoomEnterReq(ConnectionNo=1, QuickEntry=True), 16, "RoomEnterAns")
+        self.assertNotEqual(0, refused.Result)
+        self.assertFalse(refused.NoRoom, "refused for the login, not for want of a room")
+        play.close()
+
+    def test_the_wave_comes_chases_strikes_and_falls_to_the_players_hits(self):
+        play = self.enter()
+        # A room of its own, not a team battle's, which starts with one player.
+        entered = play.ask(29, game.RoomEnterReq(ConnectionNo=1, QuickEntry=False, Mode=0), 16, "RoomEnterAns")
+        self.assertEqual((0, 12), (entered.Result, entered.RoomNo))
+        actor = entered.Players[0].Actor.Field3
+        channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        channel.settimeout(5)
+        # A binding for another connection is not answered, and does not take the channel.
+        stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        stranger.settimeout(0.5)
+        wrong = game.RoomBindReq(ConnectionNumber=entered.Players[0].User.UserNo + 1, LocalId=actor, RoomNumber=12)
+        stranger.sendto(wire.frame(41, wrong.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort))
+        with self.assertRaises(socket.timeout):
+            stranger.recvfrom(65536)
+        stranger.close()
+        bind = game.RoomBindReq(ConnectionNumber=entered.Players[0].User.UserNo, LocalId=actor, RoomNumber=12)
+        channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort))
+        data, _ = channel.recvfrom(65536)
+        self.assertEqual(42, wire.parse_header(data[:wire.HEADER])[3], "the binding is answered on the channel")
+        play.ask(44, game.PlayerReady(ActorId=actor, Ready=True))
+        play.ask(45, game.StartSignal(ActorId=actor, Start=False))
+
+        spawned = self.read(play, 11, "MobSpawnNotify")
+        self.assertEqual([40, 90, 91], [m.MobKind for m in spawned.Mobs])
+        ids = [m.ActorId for m in spawned.Mobs]
+        chase = self.read(play, 13, "MobChaseNotify")
+        self.assertEqual(actor, chase.TargetId)
+        self.assertLess(chase.MobPos.Z, 110, "the monsters run towards the player at the origin")
+
+        attack = self.read(play, 14, "MobAttackNotify")
+        self.assertEqual(actor, attack.TargetId)
+        blow = self.read(play, 4, "HitAns")
+        self.assertEqual(attack.MobId, blow.AttackerId)
+        self.assertEqual(actor, blow.Targets[0].TargetId)
+        strength = {40: 8, 90: 10, 91: 50}[spawned.Mobs[ids.index(attack.MobId)].MobKind]
+        self.assertEqual((-strength, 1000 - strength), (blow.Targets[0].Damage, blow.Targets[0].RemainHp),
+                         "the monster's level-1 attack off the player's hit points")
+
+        # The shaman has 180 hit points at level 1: the wave file's blow of 100 leaves 80, the next
+        # one kills it.
+        hits = []
+        for sequence in (1, 2):
+            report = game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
+                                 Targets=[game.HitTarget(TargetId=ids[2], Angle=0, Field3=False)])
+            channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, 12, True), ("127.0.0.1", entered.DatagramPort))
+            while True:
+                answer = self.read(play, 4, "HitAns")
+                if answer.AttackerId == actor:
+                    break
+            hits.append((answer.Targets[0].RemainHp, answer.Targets[0].Killed))
+        self.assertEqual([(80, False), (0, True)], hits)
+        channel.close()
+        play.close()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """Two players in one room of the game server, each on a game conversation of its own: entering,
-the teams, readying, the host's countdown and start, the datagram binding, and leaving."""
+the teams, readying, the host's countdown and start, the battle both fight, the datagram binding,
+and leaving."""
 import socket
 import unittest
 
@@ -35,6 +36,15 @@ class Player(base.Connection):
                                  Actor=game.ActorInfo(Field1=100, Field2=50, Field3=0))
         return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
                                               QuickEntry=quick), 16, "RoomEnterAns")
+
+    def until(self, ident, kind):
+        """The next message of that kind, past the others."""
+        while True:
+            got, room, payload = wire.read_packet(self.sock)
+            if got == ident:
+                record = getattr(game, kind)()
+                record.ParseFromString(payload)
+                return room, record
 
     def silent(self):
         """True when nothing more arrives within a short while."""
@@ -86,6 +96,71 @@ class RoomTests(unittest.TestCase):
             self.assertEqual((own.Actor.Field3, True), (started.ActorId, started.Accepted))
         self.assertTrue(Player(self, "late").enter(quick=True).NoRoom, "a started room takes no one")
 
+    def test_both_members_fight_one_battle_and_both_are_told_its_result(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter(mode=0)
+        guest.enter(room=made.RoomNo)
+        guest_id = host.receive(10, "PlayerJoinNotify").Player.Actor.Field3
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        self.assertTrue(guest.receive(46, "StartAns").Accepted, "a room that is no team battle starts on one team too")
+        spawns = [member.until(11, "MobSpawnNotify") for member in (host, guest)]
+        self.assertEqual([made.RoomNo] * 2, [room for room, _ in spawns], "the room's own number")
+        self.assertEqual(*[[(m.ActorId, m.MobKind) for m in notice.Mobs] for _, notice in spawns])
+        ids = [m.ActorId for m in spawns[0][1].Mobs]
+
+        # The guest's hits on its bound channel and the host's on the stream are both the server's to decide.
+        channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        channel.settimeout(5)
+        bind = game.RoomBindReq(ConnectionNumber=guest.connection, LocalId=guest_id, RoomNumber=made.RoomNo)
+        channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, made.RoomNo, True), ("127.0.0.1", made.DatagramPort))
+        channel.recvfrom(4096)
+        hits, sequence = {made.HostId: 0, guest_id: 0}, 0
+        for target in ids:
+            killed = False
+            while not killed:
+                report = game.HitReq(AttackerId=made.HostId, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
+                                     Targets=[game.HitTarget(TargetId=target, Angle=0, Field3=False)])
+                if sequence % 2:
+                    channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, made.RoomNo, True),
+                                   ("127.0.0.1", made.DatagramPort))
+                else:
+                    host.ask(3, report)
+                sequence += 1
+                for member in (host, guest):
+                    while True:
+                        _, answer = member.until(4, "HitAns")
+                        if answer.AttackerId in hits:
+                            break
+                hits[answer.AttackerId] += 1
+                killed = answer.Targets[0].Killed
+        channel.close()
+        # The wave's 45, 90 and 180 hit points against blows of 100: the host kills the first, the
+        # guest the second, and the third falls to the guest's blow after the host's.
+        self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
+        for member, first in ((host, True), (guest, False)):
+            _, result = member.until(58, "BattleResult")
+            self.assertEqual((1, 0 if first else 1), (result.EndKind, result.Outcome), "won, for the member's own team")
+            self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
+                             [(e.EntryId, e.ValueA, e.ValueB) for e in result.Entries], "kills and damage by member")
+        self.assertTrue(host.silent(), "one result, once")
+
+    def test_a_member_that_falls_ends_the_battle_unwon(self):
+        host = Player(self, "host")
+        made = host.enter(mode=0)
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        host.until(11, "MobSpawnNotify")
+        # Among the wave, whose blows soon take the entry's 100 hit points.
+        host.ask(6, game.PositionSync(ActorId=0, Position=game.Point(X=0, Z=105), Heading=0))
+        blows = []
+        while not blows or not blows[-1].Killed:
+            _, answer = host.until(4, "HitAns")
+            if answer.Targets[0].TargetId == made.HostId:
+                blows.append(answer.Targets[0])
+        self.assertEqual(0, blows[-1].RemainHp)
+        _, result = host.until(58, "BattleResult")
+        self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
+        self.assertTrue(host.silent(), "no monster strikes on after the end")
+
     def test_a_match_with_one_team_empty_does_not_start(self):
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter()
@@ -127,6 +202,28 @@ class RoomTests(unittest.TestCase):
         answer = game.RoomBindAns()
         answer.ParseFromString(data[wire.HEADER:])
         self.assertEqual(host.connection, answer.ConnectionNumber)
+
+    def test_a_channel_stays_on_its_first_address_until_the_member_leaves(self):
+        host = Player(self, "host")
+
+        def bind(channel, room):
+            request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=room.RoomNo)
+            channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", room.DatagramPort))
+            try:
+                return wire.parse_header(channel.recvfrom(4096)[0][:wire.HEADER])[3] == 42
+            except socket.timeout:
+                return False
+
+        channels = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(3)]
+        for channel in channels:
+            channel.settimeout(0.5)
+        first = host.enter(mode=0)
+        self.assertEqual([True, False], [bind(channels[0], first), bind(channels[1], first)],
+                         "a second address does not take the bound channel")
+        host.ask(49, game.LeaveRoomReq(ActorId=0))
+        self.assertTrue(bind(channels[2], host.enter(mode=0)), "the next room binds anew")
+        for channel in channels:
+            channel.close()
 
     def test_entering_twice_or_before_the_login_is_refused(self):
         host = Player(self, "host")

@@ -1,0 +1,188 @@
+"""The game server's battle, a room's match once it starts: the server spawns its wave (the kinds
+and places of the wave file, their level-1 statistics from the monster tables) for every member,
+sends chase updates towards the nearest standing member every tick, orders an attack when a
+monster stands close enough and strikes that member with the monster's attack after the wind-up,
+and decides the members' hits: each hit report takes the member's blow from the struck monsters
+and tells everyone their hit points left, a kill at 0. The room ends with a battle result for
+every member when the wave has fallen or every member has."""
+import math
+import threading
+
+MOVE, POSITION = 1, 6
+HIT, HIT_ANSWER = 3, 4
+MOB_SPAWN, MOB_CHASE, MOB_ATTACK = 11, 13, 14
+BATTLE_RESULT = 58
+TICK = 0.25
+# Closer than this a monster stops and strikes; its swing lands after the wind-up.
+REACH = 1.6
+WINDUP = 0.3
+ATTACK_PAUSE = 2.0
+FIRST_MOB = 80
+# The battle's end and outcomes as the client reads them: ended, a side's win, or over unwon.
+ENDED, FIRST_TEAM_WON, SECOND_TEAM_WON, OVER = 1, 0, 1, 3
+
+
+def read_tables(path):
+    """{kind: {"attack", "hp", "moveSpeed"}} at level 1 from the monster tables' text: the first
+    value of a column is level 1's in each of its forms."""
+    tables, kind = {}, None
+    with open(path, encoding="utf-8") as source:
+        for line in source:
+            words = line.replace(",", " ").split()
+            if not words or words[0].startswith("#"):
+                continue
+            if words[0] == "table":
+                kind = int(words[1])
+                tables[kind] = {}
+            elif kind is not None and words[0] in ("attack", "hp", "moveSpeed"):
+                tables[kind][words[0]] = float(words[1])
+    return tables
+
+
+def point(x, z):
+    return {"X": int(round(x * 10)), "Z": int(round(z * 10))}
+
+
+def from_point(p):
+    return p.X / 10.0, p.Z / 10.0
+
+
+class Battle:
+    """One room's match: its monsters and, by member, the place and hit points. Every call comes
+    under the server's lock; the tick and the wind-up timers take it themselves."""
+
+    def __init__(self, server, rooms, room):
+        self.server, self.rooms, self.room = server, rooms, room
+        wave, tables = server.wave, server.tables
+        self.blow = wave["playerBlow"]
+        self.fighters = {}
+        for member in rooms.members(room):
+            entry = member["player"]
+            self.fighters[entry.Actor.Field3] = {"at": [0.0, 0.0], "hp": entry.Actor.Field1 or wave["playerHp"],
+                                                 "kills": 0, "damage": 0}
+        self.mobs = {}
+        for number, entry in enumerate(wave["monsters"]):
+            row = tables[entry["kind"]]
+            self.mobs[FIRST_MOB + number] = {"kind": entry["kind"], "at": list(entry["at"]), "hp": int(row["hp"]),
+                                             "attack": int(row["attack"]), "speed": row["moveSpeed"], "pause": 0.0}
+        self.ended = threading.Event()
+        self.tell(MOB_SPAWN, server.message("MobSpawnNotify", Mobs=[
+            {"MobKind": m["kind"], "ActorId": number, "Position": point(*m["at"]), "Heading": 180.0, "SpawnState": 1,
+             "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0}, "StartValue": 1}
+            for number, m in sorted(self.mobs.items())]))
+        threading.Thread(target=self.run, daemon=True).start()
+
+    def tell(self, ident, record):
+        self.rooms.tell(self.room, ident, record, number=self.room["number"])
+
+    def standing(self):
+        """The members still in the room and on their feet, by actor id."""
+        present = {m["player"].Actor.Field3 for m in self.rooms.members(self.room)}
+        return {actor: f for actor, f in self.fighters.items() if actor in present and f["hp"] > 0}
+
+    def on_message(self, actor, ident, payload):
+        """A member's room message, taken as its own whatever actor id it names."""
+        fighter = self.fighters.get(actor)
+        if fighter is None or self.ended.is_set():
+            return
+        if ident == MOVE:
+            request = self.server.message("MoveReq", payload)
+            if request.HasField("To"):
+                fighter["at"] = list(from_point(request.To))
+        elif ident == POSITION:
+            request = self.server.message("PositionSync", payload)
+            if request.HasField("Position"):
+                fighter["at"] = list(from_point(request.Position))
+        elif ident == HIT and fighter["hp"] > 0:
+            self.on_hit(actor, fighter, self.server.message("HitReq", payload))
+
+    def on_hit(self, actor, fighter, request):
+        states = []
+        for target in request.Targets:
+            mob = self.mobs.get(target.TargetId)
+            if mob is None or mob["hp"] <= 0:
+                continue
+            damage = min(self.blow, mob["hp"])
+            mob["hp"] -= damage
+            fighter["damage"] += damage
+            fighter["kills"] += mob["hp"] <= 0
+            at = point(*mob["at"])
+            states.append({"TargetId": target.TargetId, "Damage": -damage, "DamageFlag": False, "Killed": mob["hp"] <= 0,
+                           "HitPos": at, "PushPos": at, "Field7": True, "Field8": False, "RemainHp": mob["hp"], "EffectKind": 0})
+        if states:
+            self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=actor, AttackerPos=point(*fighter["at"]),
+                                                      SkillId=request.SkillId, StepIndex=request.StepIndex,
+                                                      HitIndex=request.HitIndex, Targets=states))
+        self.end_when_decided()
+
+    def run(self):
+        while not self.ended.wait(TICK):
+            with self.server.store.lock:
+                if self.ended.is_set():
+                    return
+                targets = self.standing()
+                for number, mob in sorted(self.mobs.items()):
+                    if mob["hp"] > 0 and targets:
+                        self.step(number, mob, targets)
+                self.end_when_decided()
+
+    def step(self, number, mob, targets):
+        def distance_to(actor):
+            at = targets[actor]["at"]
+            return math.hypot(at[0] - mob["at"][0], at[1] - mob["at"][1])
+        actor = min(sorted(targets), key=distance_to)
+        target = targets[actor]["at"]
+        dx, dz = target[0] - mob["at"][0], target[1] - mob["at"][1]
+        distance = math.hypot(dx, dz)
+        heading = math.degrees(math.atan2(dx, dz))
+        mob["pause"] = max(0.0, mob["pause"] - TICK)
+        if distance > REACH:
+            travel = min(mob["speed"] * TICK, distance - REACH * 0.8)
+            mob["at"][0] += dx / distance * travel
+            mob["at"][1] += dz / distance * travel
+            self.tell(MOB_CHASE, self.server.message("MobChaseNotify", MobId=number, TargetId=actor,
+                                                     MobPos=point(*mob["at"]), Heading=heading, Speed=mob["speed"]))
+        elif mob["pause"] <= 0.0:
+            mob["pause"] = ATTACK_PAUSE
+            self.tell(MOB_ATTACK, self.server.message("MobAttackNotify", MobId=number, TargetId=actor, AttackId=0,
+                                                      MobPos=point(*mob["at"]), Heading=heading, Field6=False,
+                                                      DelayMs=int(WINDUP * 1000)))
+            timer = threading.Timer(WINDUP, self.strike, args=(number, actor))
+            timer.daemon = True
+            timer.start()
+
+    def strike(self, number, actor):
+        with self.server.store.lock:
+            mob = self.mobs[number]
+            fighter = self.standing().get(actor)
+            if self.ended.is_set() or mob["hp"] <= 0 or fighter is None:
+                return
+            damage = min(mob["attack"], fighter["hp"])
+            fighter["hp"] -= damage
+            at = point(*fighter["at"])
+            self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
+                                                      StepIndex=0, HitIndex=0, Targets=[{
+                                                          "TargetId": actor, "Damage": -damage, "DamageFlag": False,
+                                                          "Killed": fighter["hp"] <= 0, "HitPos": at, "PushPos": at,
+                                                          "Field7": True, "Field8": False, "RemainHp": fighter["hp"],
+                                                          "EffectKind": 0}]))
+            self.end_when_decided()
+
+    def end_when_decided(self):
+        """Once the wave or every member has fallen, each member is told the result, once."""
+        if self.ended.is_set():
+            return
+        won = all(m["hp"] <= 0 for m in self.mobs.values())
+        if not won and self.standing():
+            return
+        self.ended.set()
+        entries = [{"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]} for actor, f in sorted(self.fighters.items())]
+        for member in self.rooms.members(self.room):
+            # Every member fought on one side: a won wave is a win for the member's own team.
+            outcome = (FIRST_TEAM_WON if member["player"].TeamFlag else SECOND_TEAM_WON) if won else OVER
+            result = self.server.message("BattleResult", EndKind=ENDED, Outcome=outcome, FirstTeamReward=0,
+                                         SecondTeamReward=0, Entries=entries)
+            self.rooms.send(member, BATTLE_RESULT, result, self.room["number"])
+
+    def close(self):
+        self.ended.set()
