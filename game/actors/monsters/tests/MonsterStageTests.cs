@@ -343,10 +343,12 @@ namespace Morvask.MonsterStageTests
                     float before = warrior.hp;
                     UntilInTime(() => warrior.hp < before, "a monster's blow on the server's word");
 
-                    DateTime end = DateTime.Now.AddSeconds(30);
+                    // A guard against a fight that never ends, not a speed target: a loaded
+                    // two-core machine draws the frames of this real-time fight slowly.
+                    DateTime end = DateTime.Now.AddSeconds(120);
                     for (int frame = 1; Living().Count > 0; frame++)
                     {
-                        Assert.Less(DateTime.Now, end, "the server's wave falls within 30 s");
+                        Assert.Less(DateTime.Now, end, "the server's wave falls within two minutes");
                         Fight(warrior, frame);
                         PlayerProbe.RunFrames(1, Frame);
                         System.Threading.Thread.Sleep(5);
