@@ -107,6 +107,10 @@ function(ziruz_add_managed_test name)
     COMMAND ManagedTestHost ${folder}/${name}.dll ${ARG_ARGS}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS managed TIMEOUT 600)
+  # The game's settings and save live in the user's data folder: each assembly gets one of its own,
+  # away from the user's and from the assemblies running beside it.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "XDG_DATA_HOME=set:${CMAKE_BINARY_DIR}/user-data/${name}")
   if(ARG_SANITIZED)
     set_property(TEST ${name} APPEND PROPERTY LABELS sanitized)
   endif()

@@ -228,9 +228,13 @@ namespace Morvask.StageTests
             Assert.AreEqual(onUi.y, onMain.y, 0.5f);
             Assert.AreEqual(main.GetComponent<CameraFollow>().distance, onMain.z, 0.5f);
 
+            // Below the high quality levels the flyer leaves its sparkle off.
+            int quality = QualityManager.Instance.Level;
+            QualityManager.Instance.SetLevel(1);
             flyer.Launch(element, 0.4f, 0.1f);
             PlayerProbe.RunFrames(4, Frame);
-            Assert.IsFalse(sparkle.gameObject.active, "the high quality part is off at the stage's quality");
+            QualityManager.Instance.SetLevel(quality);
+            Assert.IsFalse(sparkle.gameObject.active, "the high quality part is off below the high levels");
             Assert.AreEqual(start, flyer.transform.position, "it waits out its delay");
             PlayerProbe.RunFrames(11, Frame);
             float along = Vector3.Dot(flyer.transform.position - start, (end - start).normalized) / (end - start).magnitude;
@@ -239,6 +243,16 @@ namespace Morvask.StageTests
             Until(() => flyer == null, 0.5f, "arrival");
             Assert.AreEqual(1, hud.flyersArrived);
             Object.Destroy(element.gameObject);
+
+            QualityManager.Instance.SetLevel(3);
+            var bright = new GameObject("Bright Flyer").AddComponent<HudFlyer>();
+            var glow = new GameObject("Glow").transform;
+            glow.parent = bright.transform;
+            bright.highQualityPart = glow;
+            PlayerProbe.RunFrames(2, Frame);
+            QualityManager.Instance.SetLevel(quality);
+            Assert.IsTrue(glow.gameObject.active, "at the high levels it shows");
+            Object.Destroy(bright.gameObject);
         }
 
         [Test]
