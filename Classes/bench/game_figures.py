@@ -1,7 +1,8 @@
 """The game's speed figures on the Release player, headless on llvmpipe with 4 cores:
 
 - start-up to the title's first frame (the intro ended by a touch as soon as it takes one, on an
-  installation made by a run before), wall and CPU seconds, beside the same player on an empty level
+  installation made by a run before, starting the game server beside it on ports of its own as a
+  player's launch does where none answers), wall and CPU seconds, beside the same player on an empty level
   (one camera, no scripts) up to its first frame; the median of alternating launches and the ratio,
   and the wall ratio once more without the waits of the play script, for which the intro holds the
   player by design (it takes no touch in its first half second);
@@ -16,6 +17,7 @@ Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figure
 """
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -66,6 +68,19 @@ def script_waits(script):
         return sum(float(line.split()[1]) for line in steps if line.startswith("wait "))
 
 
+def free_ports(count=3):
+    """Ports nothing listens on now, for the game server the title's launches start beside them, so
+    that a server of another run on the machine's usual ports does not answer in its place."""
+    sockets = [socket.socket() for _ in range(count)]
+    try:
+        for each in sockets:
+            each.bind(("127.0.0.1", 0))
+        return ",".join(str(each.getsockname()[1]) for each in sockets)
+    finally:
+        for each in sockets:
+            each.close()
+
+
 def median(values):
     return sorted(values)[len(values) // 2]
 
@@ -101,11 +116,12 @@ def main(arguments):
     to_the_title = os.path.join(HERE, "to-the-title.play")
     title = [program, "--headless", "--play", to_the_title, "--shots", folder]
     empty = [program, "--headless", "--app", empty_app, "--frames", "1"]
+    title_environment = dict(environment, MORVASK_SERVER_PORTS=free_ports())
     try:
-        launch(title, environment)  # the installation
+        launch(title, title_environment)  # the installation
         ours, theirs = [], []
         for _ in range(launches):
-            ours.append(launch(title, environment))
+            ours.append(launch(title, title_environment))
             theirs.append(launch(empty, environment))
         print("Start-up to the first frame, median of %d launches on 4 cores:" % launches)
         for what, index, unit in (("wall", 0, "s"), ("CPU", 1, "s"), ("peak resident", 2, "MiB")):
