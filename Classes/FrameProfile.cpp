@@ -36,6 +36,13 @@ namespace
         using Period = std::chrono::steady_clock::period;
         return double(ticks) * 1000.0 * double(Period::num) / double(Period::den);
     }
+
+    double Script(const FrameStats& stats)
+    {
+        return Milliseconds(stats.fixedBehaviourTime + stats.behaviourUpdateTime + stats.delayedCallTime);
+    }
+
+    double Animation(const FrameStats& stats) { return Milliseconds(stats.animationTime + stats.skinningTime); }
 }
 
 FrameProfile::FrameProfile() { Restart(); }
@@ -43,8 +50,10 @@ FrameProfile::FrameProfile() { Restart(); }
 void FrameProfile::Restart()
 {
     m_Sum = {};
+    m_Slowest = {};
+    m_SlowestWall = 0;
     m_Frames = 0;
-    m_StartWall = WallSeconds();
+    m_StartWall = m_LastFrameWall = WallSeconds();
     m_StartCpu = CpuSeconds();
 }
 
@@ -59,6 +68,13 @@ void FrameProfile::AddFrame(const FrameStats& stats)
     m_Sum.renderTime += stats.renderTime;
     m_Sum.fixedStepCount += stats.fixedStepCount;
     ++m_Frames;
+    const double now = WallSeconds();
+    if (now - m_LastFrameWall > m_SlowestWall)
+    {
+        m_SlowestWall = now - m_LastFrameWall;
+        m_Slowest = stats;
+    }
+    m_LastFrameWall = now;
 }
 
 void FrameProfile::Report()
@@ -71,11 +87,12 @@ void FrameProfile::Report()
     const double frames = m_Frames;
     const double wall = (WallSeconds() - m_StartWall) * 1000.0 / frames;
     const double cpu = (CpuSeconds() - m_StartCpu) * 1000.0 / frames;
-    const double script = Milliseconds(m_Sum.fixedBehaviourTime + m_Sum.behaviourUpdateTime + m_Sum.delayedCallTime);
     PrintConsole("Frame profile over %d frames: %.2f ms a frame (CPU %.2f ms), script %.2f, physics %.2f, "
-                 "animation %.2f, rendering %.2f ms; %.1f fixed steps a frame; resident %.1f MiB\n",
-                 m_Frames, wall, cpu, script / frames, Milliseconds(m_Sum.physicsTime) / frames,
-                 Milliseconds(m_Sum.animationTime + m_Sum.skinningTime) / frames,
-                 Milliseconds(m_Sum.renderTime) / frames, m_Sum.fixedStepCount / frames, ResidentMiB());
+                 "animation %.2f, rendering %.2f ms; %.1f fixed steps a frame; resident %.1f MiB; "
+                 "slowest frame %.2f ms: script %.2f, physics %.2f, animation %.2f, rendering %.2f ms\n",
+                 m_Frames, wall, cpu, Script(m_Sum) / frames, Milliseconds(m_Sum.physicsTime) / frames,
+                 Animation(m_Sum) / frames, Milliseconds(m_Sum.renderTime) / frames, m_Sum.fixedStepCount / frames,
+                 ResidentMiB(), m_SlowestWall * 1000.0, Script(m_Slowest), Milliseconds(m_Slowest.physicsTime),
+                 Animation(m_Slowest), Milliseconds(m_Slowest.renderTime));
     Restart();
 }

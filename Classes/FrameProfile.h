@@ -5,7 +5,8 @@
 // last report (the shell reports with each frame rate and as a level loads), printed as milliseconds
 // a frame for the scripts (fixed and per-frame behaviours, coroutines and delayed calls), physics,
 // animation (with skinning) and rendering, beside the wall and the process's CPU time a frame and
-// its resident memory.
+// its resident memory, and the same split of the slowest frame (the longest from one frame's end to
+// the next's), which an average over hundreds of frames hides.
 class FrameProfile
 {
 public:
@@ -20,7 +21,10 @@ private:
     void Restart();
 
     FrameStats m_Sum = {};
+    FrameStats m_Slowest = {};
+    double m_SlowestWall = 0;
     int m_Frames = 0;
     double m_StartWall = 0;
+    double m_LastFrameWall = 0;
     double m_StartCpu = 0;
 };

@@ -1,8 +1,18 @@
 # Managed assemblies, compiled by Mono's mcs into Data/Managed.
+
+# The runtime's code generation option that the engine starts it with (MonoRuntime.cpp) and that
+# ahead-of-time images are compiled with: single-precision arithmetic rounds as the managed maths
+# expects rather than staying float32.
+set(ZIRUZ_MONO_OPTIMIZATION -O=-float32)
+
 if(NOT ZIRUZ_BUILD_MANAGED)
   return()
 endif()
 find_program(MCS_EXECUTABLE mcs REQUIRED)
+find_program(MONO_EXECUTABLE mono REQUIRED)
+pkg_get_variable(MONO_PREFIX mono-2 prefix)
+get_filename_component(ZIRUZ_MONO_GAC ${MONO_PREFIX}/lib/mono/gac REALPATH)
+
 set(ZIRUZ_NUNIT_FRAMEWORK /usr/lib/cli/nunit.framework-2.6.3/nunit.framework.dll)
 set(ZIRUZ_NUNIT_CONSOLE /usr/lib/nunit/nunit-console.exe)
 # The managed declarations of the test host's own internal calls (tools/managed-test-host/
@@ -60,6 +70,58 @@ function(ziruz_add_assembly name)
     DEPENDS ${sources} ${deps}
     COMMENT "Compiling ${file_name}.dll" VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${out})
+endfunction()
+
+# ziruz_compile_ahead_of_time(<target> ASSEMBLIES <assembly target>... LIBRARIES <class library>...)
+# Ahead-of-time images (<name>.dll.so beside <name>.dll) of the assemblies the player loads, as the
+# device runs its scripts compiled ahead of time: the runtime maps them in place of compiling each
+# method on its first call, which was most of the script time of a level's first frame. The class
+# libraries are copied from the runtime's assembly cache beside them with their own images, since the
+# runtime looks for a library's image beside the file it loads. Each file lands whole under its name,
+# as players and the packer may be loading from the folder meanwhile. The runtime passes over an image
+# whose assembly or references have changed since, and compiles as before. Optimised builds only:
+# debug builds keep the scripts to the JIT, which the managed tests run under.
+function(ziruz_compile_ahead_of_time target)
+  cmake_parse_arguments(ARG "" "" "ASSEMBLIES;LIBRARIES" ${ARGN})
+  add_custom_target(${target} ALL)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  set(assemblies)
+  foreach(name IN LISTS ARG_ASSEMBLIES)
+    list(APPEND assemblies ${ZIRUZ_MANAGED_DIR}/${name}.dll)
+  endforeach()
+  set(images)
+  foreach(name IN LISTS ARG_LIBRARIES)
+    file(GLOB library ${ZIRUZ_MONO_GAC}/${name}/*/${name}.dll)
+    list(LENGTH library found)
+    if(NOT found EQUAL 1)
+      message(FATAL_ERROR "The class library ${name} is not once in ${ZIRUZ_MONO_GAC}: ${library}")
+    endif()
+    set(out ${ZIRUZ_MANAGED_DIR}/${name})
+    add_custom_command(OUTPUT ${out}.dll ${out}.dll.so
+      COMMAND ${MONO_EXECUTABLE} --aot=outfile=${out}.dll.so.part ${ZIRUZ_MONO_OPTIMIZATION} ${library} > /dev/null
+      COMMAND ${CMAKE_COMMAND} -E copy ${library} ${out}.dll.part
+      COMMAND ${CMAKE_COMMAND} -E rename ${out}.dll.part ${out}.dll
+      COMMAND ${CMAKE_COMMAND} -E rename ${out}.dll.so.part ${out}.dll.so
+      DEPENDS ${library}
+      COMMENT "Compiling ${name}.dll ahead of time")
+    list(APPEND images ${ZIRUZ_MANAGED_DIR}/${name}.dll.so)
+  endforeach()
+  # An image holds what it took from the assemblies it references, so each follows all of them. The
+  # assemblies' own images keep their debug data, so that script stack traces still name source lines.
+  foreach(name IN LISTS ARG_ASSEMBLIES)
+    set(out ${ZIRUZ_MANAGED_DIR}/${name})
+    add_custom_command(OUTPUT ${out}.dll.so
+      COMMAND ${CMAKE_COMMAND} -E env MONO_PATH=${ZIRUZ_MANAGED_DIR} ${MONO_EXECUTABLE} --debug
+              --aot=outfile=${out}.dll.so.part ${ZIRUZ_MONO_OPTIMIZATION} ${out}.dll > /dev/null
+      COMMAND ${CMAKE_COMMAND} -E rename ${out}.dll.so.part ${out}.dll.so
+      DEPENDS ${assemblies} ${ARG_ASSEMBLIES}
+      COMMENT "Compiling ${name}.dll ahead of time")
+    list(APPEND images ${ZIRUZ_MANAGED_DIR}/${name}.dll.so)
+  endforeach()
+  add_custom_target(${target}-images DEPENDS ${images})
+  add_dependencies(${target} ${target}-images)
 endfunction()
 
 # ziruz_game_scripts(<source>...): sources of the game's scripts, Assembly-CSharp.dll, which

@@ -1,17 +1,23 @@
 """The game's speed figures on the Release player, headless on llvmpipe with 4 cores:
 
-- start-up to the title's first frame (the intro ended by a touch as it starts, on an installation
-  made by a run before), wall and CPU seconds, beside the same player on an empty level (one camera,
-  no scripts) up to its first frame; the median of alternating launches and the ratio;
+- start-up to the title's first frame (the intro ended by a touch as soon as it takes one, on an
+  installation made by a run before, starting the game server beside it on ports of its own as a
+  player's launch does where none answers), wall and CPU seconds, beside the same player on an empty level
+  (one camera, no scripts) up to its first frame; the median of alternating launches and the ratio,
+  and the wall ratio once more without the waits of the play script, for which the intro holds the
+  player by design (it takes no touch in its first half second);
 - the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
-  CPU a frame) and the resident memory of the menu (the road's last screens, from a new installation
-  against the repository's game server) and of the harbour, the busiest level the demo has;
+  CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen and of
+  story stage 1's busiest stretch (the report of the most CPU a frame after its battle starts), on
+  the road from a new installation against the repository's game server (Classes/tests/play/
+  road.play, then Classes/bench/busiest-wave.play), and of the harbour, the demo's busiest level;
 - the peak resident memory of each run.
 
 Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
 """
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -39,16 +45,40 @@ def launch(command, environment):
 
 
 def play_road(program, environment):
-    """The road from a new installation of its own, against the game server it needs."""
+    """The road from a new installation of its own, against the game server it needs, and then the
+    stage's waves."""
     folder = tempfile.mkdtemp(prefix="morvask-road-")
+    script = os.path.join(folder, "road-and-waves.play")
+    with open(script, "w") as out:
+        for part in (os.path.join(TESTS, "play", "road.play"), os.path.join(HERE, "busiest-wave.play")):
+            with open(part) as steps:
+                out.write(steps.read() + "\n")
     server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder)
     try:
-        return launch([program, "--headless", "--profile", "--play", os.path.join(TESTS, "play", "road.play"),
-                       "--shots", folder],
+        return launch([program, "--headless", "--profile", "--play", script, "--shots", folder],
                       dict(environment, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports))
     finally:
         stop_server(server)
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def script_waits(script):
+    """The seconds a play script's wait steps hold the player."""
+    with open(script) as steps:
+        return sum(float(line.split()[1]) for line in steps if line.startswith("wait "))
+
+
+def free_ports(count=3):
+    """Ports nothing listens on now, for the game server the title's launches start beside them, so
+    that a server of another run on the machine's usual ports does not answer in its place."""
+    sockets = [socket.socket() for _ in range(count)]
+    try:
+        for each in sockets:
+            each.bind(("127.0.0.1", 0))
+        return ",".join(str(each.getsockname()[1]) for each in sockets)
+    finally:
+        for each in sockets:
+            each.close()
 
 
 def median(values):
@@ -57,6 +87,21 @@ def median(values):
 
 def profiles(output):
     return [line for line in output.splitlines() if line.startswith("Frame profile over ")]
+
+
+def cpu_a_frame(report):
+    return float(report.split("(CPU ")[1].split()[0])
+
+
+def road_reports(output, battle="The battle of stage 101 starts"):
+    """The home screen's report (the last before the battle starts, as the stage's load ends it) and
+    the stage's busiest one."""
+    lines = output.splitlines()
+    start = next((i for i, line in enumerate(lines) if battle in line), len(lines))
+    home = profiles("\n".join(lines[:start]))
+    stage = profiles("\n".join(lines[start:]))
+    return (home[-1] if home else "no profile",
+            max(stage, key=cpu_a_frame) if stage else "no profile (the battle did not start)")
 
 
 def main(arguments):
@@ -68,27 +113,36 @@ def main(arguments):
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), LP_NUM_THREADS="4")
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
         environment.pop(name, None)
-    title = [program, "--headless", "--play", os.path.join(HERE, "to-the-title.play"), "--shots", folder]
+    to_the_title = os.path.join(HERE, "to-the-title.play")
+    title = [program, "--headless", "--play", to_the_title, "--shots", folder]
     empty = [program, "--headless", "--app", empty_app, "--frames", "1"]
+    title_environment = dict(environment, MORVASK_SERVER_PORTS=free_ports())
     try:
-        launch(title, environment)  # the installation
+        launch(title, title_environment)  # the installation
         ours, theirs = [], []
         for _ in range(launches):
-            ours.append(launch(title, environment))
+            ours.append(launch(title, title_environment))
             theirs.append(launch(empty, environment))
         print("Start-up to the first frame, median of %d launches on 4 cores:" % launches)
         for what, index, unit in (("wall", 0, "s"), ("CPU", 1, "s"), ("peak resident", 2, "MiB")):
             a, b = median([r[index] for r in ours]), median([r[index] for r in theirs])
             print("  %-14s the title %8.3f %s, an empty level %8.3f %s: ratio %.2f" % (what, a, unit, b, unit, a / b))
+            if index == 0:
+                held = script_waits(to_the_title)
+                print("  %-14s the title less the %.2f s the intro holds it %8.3f s: ratio %.2f"
+                      % ("wall", held, a - held, (a - held) / b))
 
         road = play_road(program, environment)
         harbour_environment = dict(environment, MORVASK_LEVEL="Harbour")
         harbour = launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)
-        print("Frame profiles (the last report of each run covers its last level's latest frames):")
-        for what, run in (("the menu", road), ("the harbour", harbour)):
-            lines = profiles(run[3])
-            print("  %s: %s" % (what, lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile"))
-            print("  %s: peak resident %.1f MiB" % (what, run[2]))
+        home, wave = road_reports(road[3])
+        lines = profiles(harbour[3])
+        # The harbour's last report covers only the frames after the latest frame-rate line.
+        print("Frame profiles:")
+        print("  the home screen: %s" % home)
+        print("  story stage 1's busiest stretch: %s" % wave)
+        print("  the harbour: %s" % (lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile"))
+        print("Peak resident memory: the road %.1f MiB, the harbour %.1f MiB" % (road[2], harbour[2]))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     return 0

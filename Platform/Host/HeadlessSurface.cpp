@@ -131,8 +131,18 @@ namespace host
 
     bool HeadlessSurface::IsCurrent() const { return eglGetCurrentContext() == m_Context; }
 
-    // A pbuffer is never shown; presenting only ends the frame's commands.
-    void HeadlessSurface::Present() { eglSwapBuffers(m_Display, m_Surface); }
+    // A pbuffer is never shown, and swapping one does nothing, not even hand the frame's commands to
+    // the rasteriser as a window's swap does: llvmpipe kept them until its bins filled, a few seconds
+    // of frames, and then drew them all in one frame (a 1.2 s frame every 3 s on one thread). The
+    // flush draws each frame in its own, as a display would.
+    void HeadlessSurface::Present()
+    {
+        using Flush = void (*)();
+        static const auto flush = reinterpret_cast<Flush>(GetGLProcAddress("glFlush"));
+        if (flush != nullptr)
+            flush();
+        eglSwapBuffers(m_Display, m_Surface);
+    }
 
     bool HeadlessSurface::Resize(int width, int height) { return ReplaceSurface(m_Config, width, height); }
 

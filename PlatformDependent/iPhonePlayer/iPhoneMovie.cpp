@@ -231,6 +231,10 @@ namespace
         FMOD::Sound sound;
         FMOD::Channel channel;
         bool soundPlaying = false;
+        // What the screen shows since the last drawing: the picture's frame on a screen of that size.
+        bool drawn = false;
+        int64_t drawnFrame = -1;
+        int drawnWidth = 0, drawnHeight = 0;
     };
 
     bool s_Playing = false;
@@ -289,12 +293,23 @@ namespace
         movie.soundPlaying = true;
     }
 
+    void Draw(Movie& movie);
+
     void Finish()
     {
         if (!s_Playing)
             return;
         if (s_Movie)
         {
+            // The player's next frame presents first what was drawn last: the movie's picture again,
+            // as the display showed it, since its buffer after a present holds nothing defined.
+            if (s_Movie->drawn)
+            {
+                EngineServices& services = GetEngineServices();
+                services.BeginFrame();
+                Draw(*s_Movie);
+                services.EndFrame();
+            }
             ReleaseSound(*s_Movie);
             s_Movie.reset();
         }
@@ -485,10 +500,25 @@ void UpdateFullScreenMovie()
     if (FMOD::System* system = movie.soundPlaying ? AudioSystem() : nullptr)
         system->update();
     EngineServices& services = GetEngineServices();
-    services.PresentFrame();
-    services.BeginFrame();
-    Draw(movie);
-    services.EndFrame();
+    // The picture moves on at the movie's own rate, a few times slower than the display's: a tick
+    // draws only when it or the screen changed, and shows the drawing at once; the display keeps it
+    // meanwhile. The first shows what the player drew last, as its own next frame would have.
+    const GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    const int64_t frame = movie.hasPicture ? movie.picture.GetPicture().GetFrameIndex() : -1;
+    if (!movie.drawn)
+        services.PresentFrame();
+    if (!movie.drawn || frame != movie.drawnFrame || stats.screenWidth != movie.drawnWidth ||
+        stats.screenHeight != movie.drawnHeight)
+    {
+        services.BeginFrame();
+        Draw(movie);
+        services.EndFrame();
+        services.PresentFrame();
+        movie.drawn = true;
+        movie.drawnFrame = frame;
+        movie.drawnWidth = stats.screenWidth;
+        movie.drawnHeight = stats.screenHeight;
+    }
     if (!going)
         Finish();
 }

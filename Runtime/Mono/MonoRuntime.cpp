@@ -61,8 +61,8 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     // Mono's own library folders stay; the player's folder is searched as well.
     mono_set_assemblies_path(searchPath.c_str());
     mono_set_config_dir(configFolder.empty() ? nullptr : configFolder.c_str());
-    // Single-precision arithmetic has to round like the managed maths expects, not stay float32.
-    char floatOption[] = "-O=-float32";
+    // ZIRUZ_MONO_OPTIMIZATION: the build's, which its ahead-of-time images are compiled with too.
+    char floatOption[] = ZIRUZ_MONO_OPTIMIZATION;
     char* jitOptions[] = { floatOption };
     mono_jit_parse_options(1, jitOptions);
     mono_config_parse(nullptr);

@@ -217,6 +217,26 @@ TYPED_TEST(MoviePictureTest, EachScalingModeCoversItsPartOfTheScreen)
     }
 }
 
+// The display keeps the picture between the movie's frames: a tick draws only once the picture moved
+// on, and the movie's end draws it once more for the player's first present.
+TEST_F(MovieTest, TicksBetweenTheMoviesFramesDrawNothingAndItsEndLeavesThePictureDrawn)
+{
+    const float black[4] = { 0, 0, 0, 1 };
+    const oggmovie::Rgb blackRgb = { 0, 0, 0 };
+    ASSERT_TRUE(PlayFullScreenMovie("picture.ogv", kBlue, kMovieControlCancelOnInput, kMovieScalingAspectFit));
+    TickAt(0.1);
+    EXPECT_TRUE(PixelNear(20, 20, kTop));
+    m_Device->Clear(kGfxClearAll, black, 1.0F, 0);
+    TickAt(0.2);
+    EXPECT_TRUE(PixelNear(20, 20, blackRgb, 2)) << "the picture's first frame is not drawn twice";
+    TickAt(1.1);
+    EXPECT_TRUE(PixelNear(20, 12, kLater)) << "its fifth frame is drawn";
+    m_Device->Clear(kGfxClearAll, black, 1.0F, 0);
+    MovieTouchEnded(20, 12);
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_TRUE(PixelNear(20, 12, kLater)) << "the end draws the picture once more";
+}
+
 TEST_F(MovieTest, ATouchCancelsOnlyInItsModeAndNotInTheFirstHalfSecond)
 {
     const struct
