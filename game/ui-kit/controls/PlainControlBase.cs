@@ -37,31 +37,14 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
     {
         if (label != null)
             label.ParentControl = this;
-        if (UIManager.Exists && Application.isPlaying)
-        {
-            UIManager manager = UIManager.Instance;
-            if (returnEasing == -1)
-                returnEasing = manager.defaultReturnEasing;
-            if (returnDuration == -1.0f)
-                returnDuration = manager.defaultReturnDuration;
-            if (float.IsNaN(dragLift))
-                dragLift = manager.defaultDragLift;
-        }
+        ControlKit.TakeDragDefaults(ref returnEasing, ref returnDuration, ref dragLift);
     }
 
     public virtual void OnEnable() {}
 
     public virtual void OnDisable()
     {
-        if (!Application.isPlaying)
-            return;
-        if (KitAnimationPump.Exists)
-        {
-            KitAnimationPump.Instance.StopAnimations(gameObject);
-            KitAnimationPump.Instance.StopAnimations(this);
-        }
-        if (releasePointersOnDisable && UIManager.Exists)
-            UIManager.Instance.DropTarget(this);
+        ControlKit.ReleaseOnDisable(this, releasePointersOnDisable);
     }
 
     public virtual void OnDestroy()
@@ -274,22 +257,8 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
         var control = source as PlainControlBase;
         if (control == null)
             return;
-        if ((flags & (int)CopyParts.Animations) != 0 && control.TransitionSets != null)
-        {
-            if (control.RebuildsTransitionsOnCopy || !Application.isPlaying)
-            {
-                var sets = new KitTransitionList[control.TransitionSets.Length];
-                for (int i = 0; i < sets.Length; ++i)
-                {
-                    sets[i] = new KitTransitionList();
-                    control.TransitionSets[i].CloneTo(sets[i], true);
-                }
-                TransitionSets = sets;
-            }
-            else if (TransitionSets != null)
-                for (int i = 0; i < TransitionSets.Length && i < control.TransitionSets.Length; ++i)
-                    control.TransitionSets[i].CopyTo(TransitionSets[i], true);
-        }
+        if ((flags & (int)CopyParts.Animations) != 0)
+            ControlKit.CopyTransitions(this, control, control.RebuildsTransitionsOnCopy);
         if ((flags & (int)CopyParts.Label) != 0)
         {
             if (label == null && control.label != null)

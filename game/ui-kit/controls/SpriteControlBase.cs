@@ -51,21 +51,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         if (HasStarted)
             return;
         base.Start();
-        if (UIManager.Exists)
-        {
-            UIManager manager = UIManager.Instance;
-            if (adoptUiCamera && manager.cameraSlots.Length > 0)
-                UseCamera(manager.cameraSlots[0].slotCamera);
-            if (Application.isPlaying)
-            {
-                if (returnEasing == -1)
-                    returnEasing = manager.defaultReturnEasing;
-                if (returnDuration == -1.0f)
-                    returnDuration = manager.defaultReturnDuration;
-                if (float.IsNaN(dragLift))
-                    dragLift = manager.defaultDragLift;
-            }
-        }
+        if (UIManager.Exists && adoptUiCamera && UIManager.Instance.cameraSlots.Length > 0)
+            UseCamera(UIManager.Instance.cameraSlots[0].slotCamera);
+        ControlKit.TakeDragDefaults(ref returnEasing, ref returnDuration, ref dragLift);
         if (label != null)
         {
             label.Persistent = keepAcrossLevels;
@@ -83,15 +71,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     public override void OnDisable()
     {
         base.OnDisable();
-        if (!Application.isPlaying)
-            return;
-        if (KitAnimationPump.Exists)
-        {
-            KitAnimationPump.Instance.StopAnimations(gameObject);
-            KitAnimationPump.Instance.StopAnimations(this);
-        }
-        if (releasePointersOnDisable && UIManager.Exists)
-            UIManager.Instance.DropTarget(this);
+        ControlKit.ReleaseOnDisable(this, releasePointersOnDisable);
     }
 
     public override void InitQuad()
@@ -563,7 +543,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         if (control == null)
             return;
         if ((flags & (int)CopyParts.Animations) != 0)
-            CopyTransitions(control);
+            ControlKit.CopyTransitions(this, control, control.RebuildsTransitionsOnCopy);
         if ((flags & (int)CopyParts.Label) != 0)
         {
             if (label != null && control.label != null)
@@ -612,29 +592,6 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
 
     // A source whose copies take new transition sets of their own, even while playing.
     protected virtual bool RebuildsTransitionsOnCopy { get { return false; } }
-
-    void CopyTransitions(SpriteControlBase control)
-    {
-        KitTransitionList[] sourceSets = control.TransitionSets;
-        if (sourceSets == null)
-            return;
-        if (control.RebuildsTransitionsOnCopy || !Application.isPlaying)
-        {
-            var sets = new KitTransitionList[sourceSets.Length];
-            for (int i = 0; i < sets.Length; ++i)
-            {
-                sets[i] = new KitTransitionList();
-                sourceSets[i].CloneTo(sets[i], true);
-            }
-            TransitionSets = sets;
-        }
-        else if (TransitionSets != null)
-        {
-            KitTransitionList[] own = TransitionSets;
-            for (int i = 0; i < own.Length && i < sourceSets.Length; ++i)
-                sourceSets[i].CopyTo(own[i], true);
-        }
-    }
 
     void CopyCollider(SpriteControlBase control)
     {

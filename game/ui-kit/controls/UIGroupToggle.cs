@@ -20,6 +20,9 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     const int HoverLook = 3, PressedLook = 4;
     // Which transition of a state's set leads there from each old state; -1 when there is no change.
     static readonly int[,] TransitionIndex = { { -1, 0, 1 }, { 0, -1, 1 }, { 0, 1, -1 } };
+    // The fields a copy takes with its sounds and with its options.
+    public static readonly string[] SoundFields = { "fireSound" };
+    public static readonly string[] OptionFields = { "defaultValue" };
 
     public Vector2[] stateTextureOffsets;
     protected ExclusiveGroup exclusiveGroup;
@@ -137,12 +140,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         ApplyTextureOffset(toggleState);
         if (Application.isPlaying)
         {
-            ControlKit.ForEachTransition(stateTransitions, t =>
-            {
-                t.MainSubject = gameObject;
-                if (label != null)
-                    t.AddSubSubject(label.gameObject);
-            });
+            ControlKit.TakeSubjects(stateTransitions, gameObject, label);
             overlayStateIndex = new int[overlaySprites.Length, 5];
             for (int j = 0; j < overlaySprites.Length; ++j)
             {
@@ -194,9 +192,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     void LeaveGroup()
     {
-        if (exclusiveGroup == null)
-            return;
-        exclusiveGroup.members.Remove(this);
+        ExclusiveGroup.Leave(exclusiveGroup, this);
         exclusiveGroup = null;
     }
 
@@ -222,10 +218,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
             Value = true;
             if (wasDestroyed || this == null)
                 return;
-            if (fireSound != null)
-                fireSound.PlayOneShot(fireSound.clip);
-            if (notifyTarget != null && notifyMethod.Length > 0)
-                notifyTarget.Invoke(notifyMethod, fireDelay);
+            ControlKit.Notify(fireSound, notifyTarget, notifyMethod, fireDelay);
         }
         switch ((PointerEventKind)ptr.eventKind)
         {
@@ -311,9 +304,15 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
             renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, stateTextureOffsets[state]);
     }
 
+    // Which transition of the new state's set to run, -1 for none.
+    public static int PickTransition(int next, int old)
+    {
+        return next >= 0 && next < 3 ? (old >= 0 && old < 3 ? TransitionIndex[next, old] : 0) : -1;
+    }
+
     protected void RunTransition(int next, int old)
     {
-        int index = next >= 0 && next < 3 ? (old >= 0 && old < 3 ? TransitionIndex[next, old] : 0) : -1;
+        int index = PickTransition(next, old);
         if (index < 0 || next >= stateTransitions.Length)
         {
             runningTransition = null;
@@ -361,12 +360,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     public void SetGroup(int key)
     {
-        LeaveGroup();
         groupId = key;
-        exclusiveGroup = ExclusiveGroup.GetOrCreate(key);
-        exclusiveGroup.members.Add(this);
-        if (value)
-            exclusiveGroup.SwitchOffAllBut(this);
+        exclusiveGroup = ExclusiveGroup.Move(exclusiveGroup, key, this, value);
     }
 
     public void SetGroup(GameObject go)
@@ -398,18 +393,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
                 Value = toggle.Value;
         }
         if ((flags & (int)CopyParts.Options) != 0)
-        {
             exclusiveGroup = toggle.exclusiveGroup;
-            defaultValue = toggle.defaultValue;
-        }
-        if ((flags & (int)CopyParts.Callbacks) != 0)
-        {
-            notifyTarget = toggle.notifyTarget;
-            notifyMethod = toggle.notifyMethod;
-            fireOn = toggle.fireOn;
-            fireDelay = toggle.fireDelay;
-        }
-        if ((flags & (int)CopyParts.Sounds) != 0)
-            fireSound = toggle.fireSound;
+        ControlKit.CopyFiring(this, toggle, flags, SoundFields, OptionFields);
     }
 }

@@ -57,7 +57,7 @@ public class UIListEntry : UIButton, IUIListObject
         base.OnEnable();
         if (!Application.isPlaying || !HasStarted)
             return;
-        buttonState = -1;
+        Machine.Forget();
         if (isEnabled && isSelected)
             SetButtonState((int)ButtonState.Pressed);
         else
@@ -204,7 +204,7 @@ public class UIListEntry : UIButton, IUIListObject
         PassUp(ref ptr);
         if (wasDestroyed || this == null)
             return;
-        bool fires = fireWhileHeld ? buttonState == (int)ButtonState.Pressed : ptr.eventKind == fireOn;
+        bool fires = fireWhileHeld ? CurrentState == (int)ButtonState.Pressed : ptr.eventKind == fireOn;
         if (fires)
             Fire(ptr.eventKind == fireOn);
     }
@@ -238,7 +238,7 @@ public class UIListEntry : UIButton, IUIListObject
             case PointerEventKind.HoverMove:
                 if (!isSelected)
                 {
-                    if (buttonState != (int)ButtonState.Hover && hoverSound != null)
+                    if (CurrentState != (int)ButtonState.Hover && hoverSound != null)
                         hoverSound.PlayOneShot(hoverSound.clip);
                     SetButtonState((int)ButtonState.Hover);
                 }

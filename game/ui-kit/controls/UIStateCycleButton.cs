@@ -6,6 +6,9 @@ public class UIStateCycleButton : SpriteControlBase
 {
     public static readonly string[] DefaultStateNames = { "State 0", UIButton.StateNames[3] };
     public static readonly string[] TransitionNames = { "Enter state 0", "Enter disabled" };
+    // The fields a copy takes with its sounds and with its options.
+    public static readonly string[] SoundFields = { "toggleSound" };
+    public static readonly string[] OptionFields = { "initialState" };
 
     public StateAnimation[] states = { new StateAnimation(DefaultStateNames[0]), new StateAnimation(DefaultStateNames[1]) };
     public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
@@ -87,7 +90,7 @@ public class UIStateCycleButton : SpriteControlBase
             pressLook = n + 2;
             for (int i = 0; i < n; ++i)
             {
-                KitTransition entry = FirstTransition(i);
+                KitTransition entry = ControlKit.FirstTransition(stateTransitions, i);
                 if (entry == null)
                     continue;
                 entry.MainSubject = gameObject;
@@ -118,13 +121,6 @@ public class UIStateCycleButton : SpriteControlBase
         }
         if (batched && hidden)
             SetHidden(true);
-    }
-
-    KitTransition FirstTransition(int state)
-    {
-        return state < stateTransitions.Length && stateTransitions[state] != null && stateTransitions[state].list.Length > 0
-                   ? stateTransitions[state].list[0]
-                   : null;
     }
 
     public override void OnEnable()
@@ -183,7 +179,7 @@ public class UIStateCycleButton : SpriteControlBase
             runningTransition.FinishAll();
         if (!instant)
         {
-            runningTransition = FirstTransition(currentState);
+            runningTransition = ControlKit.FirstTransition(stateTransitions, currentState);
             if (runningTransition != null)
                 runningTransition.Start();
         }
@@ -214,7 +210,7 @@ public class UIStateCycleButton : SpriteControlBase
                     overlaySprites[j].StartAnimAt(overlayStateIndex[j, last]);
         if (runningTransition != null)
             runningTransition.FinishAll();
-        runningTransition = FirstTransition(last);
+        runningTransition = ControlKit.FirstTransition(stateTransitions, last);
         if (runningTransition != null)
             runningTransition.Start();
     }
@@ -260,10 +256,7 @@ public class UIStateCycleButton : SpriteControlBase
             AdvanceState();
             if (wasDestroyed || this == null)
                 return;
-            if (toggleSound != null)
-                toggleSound.PlayOneShot(toggleSound.clip);
-            if (notifyTarget != null && notifyMethod.Length > 0)
-                notifyTarget.Invoke(notifyMethod, fireDelay);
+            ControlKit.Notify(toggleSound, notifyTarget, notifyMethod, fireDelay);
         }
         switch (ptr.EventKind)
         {
@@ -300,22 +293,12 @@ public class UIStateCycleButton : SpriteControlBase
         var button = s as UIStateCycleButton;
         if (button == null)
             return;
-        if ((flags & (int)CopyParts.Options) != 0)
-            initialState = button.initialState;
         if ((flags & (int)CopyParts.Status) != 0)
         {
             runningTransition = button.runningTransition;
             if (Application.isPlaying)
                 EnterState(button.currentState);
         }
-        if ((flags & (int)CopyParts.Callbacks) != 0)
-        {
-            notifyTarget = button.notifyTarget;
-            notifyMethod = button.notifyMethod;
-            fireOn = button.fireOn;
-            fireDelay = button.fireDelay;
-        }
-        if ((flags & (int)CopyParts.Sounds) != 0)
-            toggleSound = button.toggleSound;
+        ControlKit.CopyFiring(this, button, flags, SoundFields, OptionFields);
     }
 }
