@@ -75,6 +75,40 @@ function(ziruz_add_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
+# ziruz_add_player_benchmark(name SOURCES ... MANAGED_SOURCES ... REFERENCES ... [SYSTEM_REFERENCES ...]
+#   DATA descriptions [SOUNDS list] [SCRIPTS ...] [DATA_DEPENDS ...] [LIBS ...]): a benchmark that runs
+# in the player, with its managed assembly <name>Managed and its application folder packed from the
+# descriptions as <name>-data; the program is told both folders. A build without the managed
+# assemblies only compiles the program, as a check.
+function(ziruz_add_player_benchmark name)
+  if(NOT ZIRUZ_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DATA;SOUNDS"
+    "SOURCES;MANAGED_SOURCES;REFERENCES;SYSTEM_REFERENCES;SCRIPTS;DATA_DEPENDS;LIBS" ${ARGN})
+  set(app ${CMAKE_CURRENT_BINARY_DIR}/player)
+  if(ZIRUZ_BUILD_MANAGED)
+    ziruz_add_assembly(${name}Managed SOURCES ${ARG_MANAGED_SOURCES} REFERENCES ${ARG_REFERENCES}
+      SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
+    set(packing)
+    if(ARG_SOUNDS)
+      list(APPEND packing SOUNDS ${ARG_SOUNDS})
+    endif()
+    if(ARG_SCRIPTS)
+      list(APPEND packing SCRIPTS ${ARG_SCRIPTS})
+    endif()
+    if(ARG_DATA_DEPENDS)
+      list(APPEND packing DEPENDS ${ARG_DATA_DEPENDS})
+    endif()
+    ziruz_pack_player_data(${name}-data ${app} ${ARG_DATA} ${packing})
+  endif()
+  ziruz_add_benchmark(${name} SOURCES ${ARG_SOURCES} LIBS ZiruzPlayerBench ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE ZIRUZ_MANAGED_DIR="${ZIRUZ_MANAGED_DIR}" ZIRUZ_BENCH_APP="${app}")
+  if(TARGET ${name}Managed)
+    add_dependencies(${name} ${name}Managed ${name}-data)
+  endif()
+endfunction()
+
 # ziruz_share_test_headers(): every test program compiles the test framework's headers, which took
 # about a third of a test source's compile, from one precompiled header made once per build folder.
 # The header is valid only with the options it was made with: a program that sets compile options

@@ -4,7 +4,7 @@
 // parses, the language manager's text lookup against a plain dictionary, and the built-in tables:
 // a text load against decoding its literals alone, the monster tables' fill against building the
 // same rows from a plain array, and their row lookup against a dictionary probe and an index.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include <benchmark/benchmark.h>
@@ -22,10 +22,9 @@ namespace
         return image;
     }
 
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Data.Bench.") + method, args);
-    }
+    const std::string kBench = "Morvask.Data.Bench.";
+
+    MonoObject* Call(const char* method) { return bench::CallStatic(BenchImage(), kBench + method); }
 
     void Prepare()
     {
@@ -44,28 +43,15 @@ namespace
     // A managed side's time for count runs; with a language, for that language's texts.
     double Nanoseconds(const char* method, int count, int* language = nullptr)
     {
-        void* args[] = { &count };
-        void* withLanguage[] = { language, &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, language ? withLanguage : args))));
+        return bench::ManagedNanoseconds(BenchImage(), kBench + method, count, language);
     }
 
-    // Both sides in each iteration, so the ratio compares measurements of the same run.
     void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
                  const char* label)
     {
         Prepare();
-        double mine = 0, theirs = 0;
-        for (auto _ : state)
-        {
-            theirs += Nanoseconds(reference, count);
-            const double ns = Nanoseconds(ours, count);
-            mine += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        const double calls = double(state.iterations()) * count;
-        state.counters[std::string(label) + " ours"] = mine / calls / unit;
-        state.counters[std::string(label) + " reference"] = theirs / calls / unit;
-        state.counters["ratio"] = mine / theirs;
+        bench::CompareSides(state, [](const char* method, int n) { return Nanoseconds(method, n); }, ours, reference,
+                            count, unit, label);
     }
 
     void BM_SaveGame(benchmark::State& state)
@@ -111,19 +97,8 @@ namespace
     {
         Prepare();
         int language = int(state.range(0));
-        const int count = 100;
-        double mine = 0, theirs = 0;
-        for (auto _ : state)
-        {
-            theirs += Nanoseconds("TableBench:DecodeLiterals(int,int)", count, &language);
-            const double ns = Nanoseconds("TableBench:LoadTexts(int,int)", count, &language);
-            mine += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        const double loads = double(state.iterations()) * count;
-        state.counters["ms ours"] = mine / loads / 1e6;
-        state.counters["ms reference"] = theirs / loads / 1e6;
-        state.counters["ratio"] = mine / theirs;
+        bench::CompareSides(state, [&](const char* method, int n) { return Nanoseconds(method, n, &language); },
+                            "TableBench:LoadTexts(int,int)", "TableBench:DecodeLiterals(int,int)", 100, 1e6, "ms");
     }
     BENCHMARK(BM_LoadTexts)->DenseRange(1, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -131,15 +106,8 @@ namespace
     void BM_LanguageChange(benchmark::State& state)
     {
         Prepare();
-        const int count = 20;
-        double total = 0;
-        for (auto _ : state)
-        {
-            const double ns = Nanoseconds("TableBench:ChangeLanguage(int)", count);
-            total += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        state.counters["ms per change"] = total / (double(state.iterations()) * count) / 1e6;
+        bench::TimeSide(state, [](const char* method, int n) { return Nanoseconds(method, n); },
+                        "TableBench:ChangeLanguage(int)", 20, "ms per change");
     }
     BENCHMARK(BM_LanguageChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -3,7 +3,7 @@
 // the handlers' reads and a counting scene against deserialising the same payloads alone;
 // SendMove and SendHits against serialising the record and one socket send of its bytes; and the
 // upload and acknowledgement of 10,000 pending records.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include <benchmark/benchmark.h>
@@ -21,10 +21,9 @@ namespace
         return image;
     }
 
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Net.Bench.GameNetBench:") + method, args);
-    }
+    const std::string kBench = "Morvask.Net.Bench.GameNetBench:";
+
+    MonoObject* Call(const char* method) { return bench::CallStatic(BenchImage(), kBench + method); }
 
     void Prepare()
     {
@@ -41,27 +40,15 @@ namespace
 
     double Nanoseconds(const char* method, int count)
     {
-        void* args[] = { &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
+        return bench::ManagedNanoseconds(BenchImage(), kBench + method, count);
     }
 
-    // Both sides in each iteration, so the ratio compares measurements of the same run.
     void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
                  const char* label)
     {
         Prepare();
-        double mine = 0, theirs = 0;
-        for (auto _ : state)
-        {
-            theirs += Nanoseconds(reference, count);
-            const double ns = Nanoseconds(ours, count);
-            mine += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        const double calls = double(state.iterations()) * count;
-        state.counters[std::string(label) + " ours"] = mine / calls / unit;
-        state.counters[std::string(label) + " reference"] = theirs / calls / unit;
-        state.counters["ratio"] = mine / theirs;
+        bench::CompareSides(state, [](const char* method, int n) { return Nanoseconds(method, n); }, ours, reference,
+                            count, unit, label);
     }
 
     void BM_Pump(benchmark::State& state)
@@ -108,14 +95,7 @@ namespace
     void Alone(benchmark::State& state, const char* method, int count)
     {
         Prepare();
-        double total = 0;
-        for (auto _ : state)
-        {
-            const double ns = Nanoseconds(method, count);
-            total += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        state.counters["ms"] = total / (double(state.iterations()) * count) / 1e6;
+        bench::TimeSide(state, Nanoseconds, method, count, "ms");
     }
 
     void BM_BuildRecordSync(benchmark::State& state) { Alone(state, "BuildRecordSync(int)", 10); }
