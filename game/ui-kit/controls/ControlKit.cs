@@ -1,5 +1,13 @@
 using VarurIzorov;
 
+// What the pointer rule of a control asks of it: whether it is gone (destroyed, or on its way), and
+// whether it only passes pointer events up (disabled, or hidden).
+public interface IPointerGate : IUIObject
+{
+    bool IsGone { get; }
+    bool PassesPointersOn { get; }
+}
+
 // What the two control bases share that is not state.
 public static class ControlKit
 {
@@ -96,6 +104,46 @@ public static class ControlKit
         if (own != null)
             for (int i = 0; i < own.Length && i < from.Length; ++i)
                 from[i].CopyTo(own[i], true);
+    }
+
+    public static void PassPointerUp(IUIObject control, ref POINTER_INFO ptr)
+    {
+        IChildContainer owner = control.ParentContainer;
+        if (owner != null && UIManager.IsAlive(owner))
+        {
+            ptr.viaChildControl = true;
+            owner.HandlePointer(ptr);
+        }
+    }
+
+    // A control that passes pointers on, before or after its own pointer handlers (which may change
+    // that), only passes the event up; true when the control itself is to answer it.
+    public static bool RunPointerHandlers(IPointerGate control, PointerHandler handlers, ref POINTER_INFO ptr)
+    {
+        if (control.IsGone)
+            return false;
+        if (!control.PassesPointersOn && handlers != null)
+        {
+            handlers(ref ptr);
+            if (control.IsGone || !UIManager.IsAlive(control))
+                return false;
+        }
+        if (control.PassesPointersOn)
+        {
+            PassPointerUp(control, ref ptr);
+            return false;
+        }
+        return true;
+    }
+
+    // A state's label text of a control that keeps one a state; the shown state shows the new one.
+    public static void SetStateLabel(IStatefulControl control, string[] labels, int shown, int state, string text)
+    {
+        if (labels == null)
+            return;
+        labels[state] = text;
+        if (state == shown)
+            control.ShowLabelForState(state);
     }
 
     // Walks up from the object's parent: the container's own transform accepts, a nearer container

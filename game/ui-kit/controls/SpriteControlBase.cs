@@ -3,7 +3,7 @@ using VarurIzorov;
 // What every sprite-drawn control shares: a label made on demand, layer sprites that follow the
 // control's look, a box collider fitted for picking, a container, the pointer and change handler
 // chains, and drag-and-drop.
-public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulControl, IDragDropControl, ISpriteTextOwner
+public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatefulControl, IDragDropControl, ISpriteTextOwner
 {
     public string labelText;
     public SpriteText label;
@@ -206,13 +206,10 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         {
             bool hadLabel = label != null;
             SetLabelText(value);
-            if (LabelJoinsTransitions && !hadLabel && label != null && Application.isPlaying)
+            if (StateLabels != null && !hadLabel && label != null && Application.isPlaying)
                 ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
         }
     }
-
-    // A label made after start joins every state's transitions, so it animates with the control.
-    protected virtual bool LabelJoinsTransitions { get { return false; } }
 
     protected void SetLabelText(string value)
     {
@@ -431,42 +428,15 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     // Subclasses react first, then pass the sample up to the container.
     public virtual void ReactToPointer(ref POINTER_INFO ptr)
     {
-        PassPointerUp(ref ptr);
+        ControlKit.PassPointerUp(this, ref ptr);
     }
 
-    void PassPointerUp(ref POINTER_INFO ptr)
-    {
-        IChildContainer owner = ParentContainer;
-        if (owner != null && UIManager.IsAlive(owner))
-        {
-            ptr.viaChildControl = true;
-            owner.HandlePointer(ptr);
-        }
-    }
+    public bool IsGone { get { return wasDestroyed; } }
+    public bool PassesPointersOn { get { return !IsEnabled || hidden; } }
 
-    // A disabled or hidden control, before or after its own pointer handlers (which may change
-    // that), only passes the event up; true when the control itself is to answer it.
     protected bool RunPointerHandlers(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
-            return false;
-        if (!IsEnabled || hidden)
-        {
-            PassPointerUp(ref ptr);
-            return false;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return false;
-        }
-        if (!IsEnabled || hidden)
-        {
-            PassPointerUp(ref ptr);
-            return false;
-        }
-        return true;
+        return ControlKit.RunPointerHandlers(this, pointerHandlers, ref ptr);
     }
 
     // The states.
@@ -491,8 +461,12 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         return sets != null && state >= 0 && state < sets.Length ? sets[state] : null;
     }
     public abstract KitTransitionList[] TransitionSets { get; set; }
-    public virtual string GetLabelForState(int state) { return null; }
-    public virtual void SetLabelForState(int state, string text) {}
+    // The label text of each state, for a control that keeps them (its label, made after start,
+    // then joins every state's transitions), and the state it shows.
+    protected virtual string[] StateLabels { get { return null; } }
+    protected virtual int ShownState { get { return -1; } }
+    public virtual string GetLabelForState(int state) { return StateLabels != null ? StateLabels[state] : null; }
+    public virtual void SetLabelForState(int state, string text) { ControlKit.SetStateLabel(this, StateLabels, ShownState, state, text); }
 
     public virtual ControlStateInfo GetStateInfo(int state)
     {

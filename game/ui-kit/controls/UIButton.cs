@@ -32,7 +32,7 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
     public string notifyMethod = "";
     public AudioSource hoverSound;
     public AudioSource fireSound;
-    protected int[,] overlayStateIndex;
+    OverlayLooks overlayLooks;
     public int fireOn = (int)PointerEventKind.Click;
     public float fireDelay;
     public bool fireWhileHeld;
@@ -74,7 +74,6 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
     public int CurrentState { get { return Machine.State; } }
     public KitTransition RunningTransition { get { return Machine.Running; } }
     public bool FinishesPressTransition { get { return finishPressTransition; } }
-    public bool IsGone { get { return wasDestroyed; } }
 
     public override KitTransitionList[] TransitionSets
     {
@@ -82,14 +81,8 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
         set { stateTransitions = value; }
     }
 
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == CurrentState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return CurrentState; } }
 
     public void SetNotify(MonoBehaviour target, string method)
     {
@@ -101,8 +94,6 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
 
     // The idle state's first frame is what a new button shows.
     public override void Start()
@@ -120,28 +111,11 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
         {
             layerSets = new[] { overlaySprites };
             ControlKit.TakeSubjects(stateTransitions, gameObject, label);
-            overlayStateIndex = new int[overlaySprites.Length, 4];
-            for (int j = 0; j < overlaySprites.Length; ++j)
-            {
-                SpriteRoot overlay = overlaySprites[j];
-                if (overlay == null)
-                {
-                    Debug.LogError("The button " + name + " has an empty overlay sprite slot, which is skipped.");
-                    continue;
-                }
-                for (int s = 0; s < 4; ++s)
-                {
-                    overlayStateIndex[j, s] = overlay.FindAnimIndex(OverlayNames[s]);
-                    if (overlayStateIndex[j, s] != -1 && stateTransitions[s] != null)
-                        foreach (KitTransition t in stateTransitions[s].list)
-                            t.AddSubSubject(overlay.gameObject);
-                }
-                int current = Mathf.Clamp(CurrentState, 0, 3);
-                if (overlayStateIndex[j, current] != -1)
-                    overlay.StartAnimAt(overlayStateIndex[j, current]);
-                else
-                    overlay.SetHidden(true);
-            }
+            overlayLooks = new OverlayLooks(overlaySprites, OverlayNames, "button " + name);
+            for (int s = 0; s < 4; ++s)
+                if (stateTransitions[s] != null)
+                    overlayLooks.JoinTransitions(s, stateTransitions[s].list);
+            overlayLooks.Begin(Mathf.Clamp(CurrentState, 0, 3));
             if (collider == null)
                 CreateFittedCollider();
             if (animations != null && CurrentState < animations.Length && animations[CurrentState].FrameCount > 0)
@@ -222,20 +196,8 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
             ShowLabelForState(s);
         isEnabled = s != (int)ButtonState.Inactive;
         FitCollider();
-        if (overlayStateIndex != null && s >= 0 && s < 4)
-            for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
-            {
-                SpriteRoot overlay = overlaySprites[j];
-                if (overlay == null)
-                    continue;
-                if (overlayStateIndex[j, s] != -1)
-                {
-                    overlay.SetHidden(hidden);
-                    overlay.StartAnimAt(overlayStateIndex[j, s]);
-                }
-                else
-                    overlay.SetHidden(true);
-            }
+        if (overlayLooks != null && s >= 0 && s < 4)
+            overlayLooks.Show(s, hidden);
     }
 
     public override void Copy(SpriteRoot s, int flags)

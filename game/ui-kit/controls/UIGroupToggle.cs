@@ -37,9 +37,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     public MonoBehaviour notifyTarget;
     public string notifyMethod = "";
     public AudioSource fireSound;
-    protected int[,] overlayStateIndex;
+    OverlayLooks overlayLooks;
     protected int toggleState;
-    protected int shownOverlayLook;
     public bool value;
     public bool groupByParent = true;
     public int groupId;
@@ -97,21 +96,13 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         set { stateTransitions = value; }
     }
 
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == toggleState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return toggleState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
 
     int StateOf(bool on)
     {
@@ -141,27 +132,10 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         if (Application.isPlaying)
         {
             ControlKit.TakeSubjects(stateTransitions, gameObject, label);
-            overlayStateIndex = new int[overlaySprites.Length, 5];
-            for (int j = 0; j < overlaySprites.Length; ++j)
-            {
-                SpriteRoot overlay = overlaySprites[j];
-                if (overlay == null)
-                {
-                    Debug.LogError("The toggle " + gameObject.name + " has an empty overlay sprite slot, which is skipped.");
-                    continue;
-                }
-                for (int look = 0; look < 5; ++look)
-                {
-                    overlayStateIndex[j, look] = overlay.FindAnimIndex(OverlayNames[look]);
-                    if (look < 3 && overlayStateIndex[j, look] != -1)
-                        foreach (KitTransition t in stateTransitions[look].list)
-                            t.AddSubSubject(overlay.gameObject);
-                }
-                if (overlayStateIndex[j, toggleState] != -1)
-                    overlay.StartAnimAt(overlayStateIndex[j, toggleState]);
-                else
-                    overlay.SetHidden(true);
-            }
+            overlayLooks = new OverlayLooks(overlaySprites, OverlayNames, "toggle " + gameObject.name, HoverLook, PressedLook);
+            for (int look = 0; look < 3; ++look)
+                overlayLooks.JoinTransitions(look, stateTransitions[look].list);
+            overlayLooks.Begin(toggleState);
             if (collider == null)
                 CreateFittedCollider();
             SetValue(value, true);
@@ -220,30 +194,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
                 return;
             ControlKit.Notify(fireSound, notifyTarget, notifyMethod, fireDelay);
         }
-        switch ((PointerEventKind)ptr.eventKind)
-        {
-            case PointerEventKind.Down:
-            case PointerEventKind.DragMove:
-                if (!noHoverLooks)
-                    SetOverlayLook(PressedLook);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-                if (ptr.pointerKind != (int)PointerKind.Finger && collider != null && ptr.lastHit.collider == collider &&
-                    !noHoverLooks)
-                    SetOverlayLook(HoverLook);
-                else
-                    SetOverlayLook(toggleState);
-                break;
-            case PointerEventKind.HoverMove:
-                if (!noHoverLooks)
-                    SetOverlayLook(HoverLook);
-                break;
-            case PointerEventKind.HoverOff:
-            case PointerEventKind.UpOff:
-                SetOverlayLook(toggleState);
-                break;
-        }
+        if (overlayLooks != null)
+            overlayLooks.FollowPointer(ref ptr, collider, toggleState, !noHoverLooks, hidden);
         base.ReactToPointer(ref ptr);
     }
 
@@ -324,22 +276,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     void SetOverlayLook(int look)
     {
-        if (look == shownOverlayLook || overlayStateIndex == null)
-            return;
-        shownOverlayLook = look;
-        for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
-        {
-            SpriteRoot overlay = overlaySprites[j];
-            if (overlay == null)
-                continue;
-            if (overlayStateIndex[j, look] != -1)
-            {
-                overlay.SetHidden(hidden);
-                overlay.StartAnimAt(overlayStateIndex[j, look]);
-            }
-            else
-                overlay.SetHidden(true);
-        }
+        if (overlayLooks != null)
+            overlayLooks.Change(look, hidden);
     }
 
     void ShowDisabled()
@@ -347,10 +285,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         int d = states.Length - 1;
         PlayState(d);
         ShowLabelForState(d);
-        if (overlayStateIndex != null)
-            for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
-                if (overlaySprites[j] != null && overlayStateIndex[j, d] != -1)
-                    overlaySprites[j].StartAnimAt(overlayStateIndex[j, d]);
+        if (overlayLooks != null)
+            overlayLooks.Play(d);
         if (runningTransition != null)
             runningTransition.FinishAll();
         RunTransition((int)ToggleState.Disabled, toggleState);

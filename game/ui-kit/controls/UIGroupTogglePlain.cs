@@ -50,21 +50,13 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == toggleState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return toggleState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
 
     int StateOf(bool on)
     {

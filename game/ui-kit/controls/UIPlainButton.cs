@@ -33,24 +33,15 @@ public class UIPlainButton : PlainControlBase, IButtonStateOwner
     public int CurrentState { get { return Machine.State; } }
     public KitTransition RunningTransition { get { return Machine.Running; } }
     public bool FinishesPressTransition { get { return finishPressTransition; } }
-    public bool IsGone { get { return shuttingDown; } }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == CurrentState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return CurrentState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Start()
     {

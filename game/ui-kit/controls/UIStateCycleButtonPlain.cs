@@ -36,21 +36,13 @@ public class UIStateCycleButtonPlain : PlainControlBase
     protected override bool RebuildsTransitionsOnCopy { get { return true; } }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == currentState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return currentState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Awake()
     {
