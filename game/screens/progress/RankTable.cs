@@ -30,6 +30,35 @@ public static class RankTable
 
     public static void Caption(SpriteText text, string key) { Write(text, GameState.GetText(key)); }
 
+    // Keeps a page's answer unless the page has one already, and takes its entries and the total,
+    // capped; true when the answer is the page's first.
+    public static bool TakePage(RankRangeAns answer, int page, Dictionary<int, RankRangeAns> cache, List<RankEntry> entries,
+                                int maxEntries, out int total)
+    {
+        bool fresh = !cache.ContainsKey(page);
+        if (fresh)
+            cache[page] = answer;
+        entries.Clear();
+        entries.AddRange(answer.Entries);
+        total = (int)Math.Min(answer.Count, (uint)maxEntries);
+        return fresh;
+    }
+
+    // One page back or on; false when there is none that way.
+    public static bool Step(ref int page, int delta, int total, int perPage)
+    {
+        if (delta < 0 ? page <= 1 : page >= PageCount(total, perPage))
+            return false;
+        page += delta;
+        return true;
+    }
+
+    public static void ShowWaiting(GameObject indicator, bool waiting)
+    {
+        if (indicator != null)
+            indicator.SetActiveRecursively(waiting);
+    }
+
     // The first rank and the last of a page, asked of the server for that ranking.
     public static void RequestPage(uint ranking, int page, int perPage, bool first, Action<RankRangeAns> onPage)
     {

@@ -140,29 +140,19 @@ public class RankingScreen : MonoBehaviour
             hiddenObject.gameObject.SetActiveRecursively(false);
     }
 
-    public void SetWaiting(bool waiting)
-    {
-        if (waitingIndicator != null)
-            waitingIndicator.SetActiveRecursively(waiting);
-    }
-
+    public void SetWaiting(bool waiting) { RankTable.ShowWaiting(waitingIndicator, waiting); }
 
     public void OnRankPage(RankRangeAns answer)
     {
         if (!gameObject.active)
             return;
-        bool fresh = !pageCache.ContainsKey(page);
-        if (fresh)
-            pageCache[page] = answer;
+        bool fresh = RankTable.TakePage(answer, page, pageCache, pageEntries, maxEntries, out totalEntries);
         if (answer.HasOwn && answer.Own != null)
         {
             RankTable.Write(ownRankText, answer.Own.Rank.ToString());
             RankTable.Write(ownScoreText, answer.Own.Score.ToString());
             ownEntryName = answer.Own.Name;
         }
-        pageEntries.Clear();
-        pageEntries.AddRange(answer.Entries);
-        totalEntries = (int)Math.Min(answer.Count, (uint)maxEntries);
         FillRankPage();
         // A page shown again from the cache pays no reward a second time.
         if (fresh && answer.HasSummary && answer.Summary != null)
@@ -198,35 +188,30 @@ public class RankingScreen : MonoBehaviour
 
     public void OnPrevPage()
     {
-        if (page <= 1)
-            return;
-        page--;
-        ShowCached();
+        if (RankTable.Step(ref page, -1, totalEntries, rowsPerPage))
+            ShowCached();
     }
 
     public void OnNextPage()
     {
-        if (page >= RankTable.PageCount(totalEntries, rowsPerPage))
+        if (!RankTable.Step(ref page, 1, totalEntries, rowsPerPage) || ShowCached())
             return;
-        page++;
-        if (pageCache.ContainsKey(page))
-        {
-            ShowCached();
-            return;
-        }
         RankTable.RequestPage(OnlineRanking, page, rowsPerPage, false, OnRankPage);
         SetWaiting(true);
     }
 
-    // A page whose records have not come yet shows without them until they do.
-    void ShowCached()
+    // A page whose records have not come yet shows without them until they do; false when the page
+    // never came.
+    bool ShowCached()
     {
         RankRangeAns ranking;
         RankListAns records;
-        if (pageCache.TryGetValue(page, out ranking))
-            OnRankPage(ranking);
+        if (!pageCache.TryGetValue(page, out ranking))
+            return false;
+        OnRankPage(ranking);
         if (recordCache.TryGetValue(page, out records))
             OnRecordList(records);
+        return true;
     }
 
     public void OnRoomList(RoomListAns answer)

@@ -101,11 +101,7 @@ public class TowerScreen : MonoBehaviour
         SetWaiting(true);
     }
 
-    public void SetWaiting(bool waiting)
-    {
-        if (waitingIndicator != null)
-            waitingIndicator.SetActiveRecursively(waiting);
-    }
+    public void SetWaiting(bool waiting) { RankTable.ShowWaiting(waitingIndicator, waiting); }
 
     public void ShowKeyCount()
     {
@@ -119,9 +115,7 @@ public class TowerScreen : MonoBehaviour
     {
         if (!gameObject.active)
             return;
-        bool fresh = !pageCache.ContainsKey(page);
-        if (fresh)
-            pageCache[page] = answer;
+        bool fresh = RankTable.TakePage(answer, page, pageCache, pageEntries, maxEntries, out totalEntries);
         if (answer.HasOwn && answer.Own != null)
         {
             uint floors = Floors(answer.Own.Score);
@@ -129,9 +123,6 @@ public class TowerScreen : MonoBehaviour
             if (answer.Own.Rank > 0)
                 GameState.UpdateTowerRecords(floors, (uint)(answer.Own.Score & uint.MaxValue));
         }
-        pageEntries.Clear();
-        pageEntries.AddRange(answer.Entries);
-        totalEntries = (int)Math.Min(answer.Count, (uint)maxEntries);
         FillRankPage();
         // A page shown again from the cache pays no reward a second time.
         if (fresh && answer.HasSummary && answer.Summary != null)
@@ -152,27 +143,26 @@ public class TowerScreen : MonoBehaviour
 
     public void OnPrevPage()
     {
-        RankRangeAns cached;
-        if (page <= 1)
-            return;
-        page--;
-        if (pageCache.TryGetValue(page, out cached))
-            OnRankPage(cached);
+        if (RankTable.Step(ref page, -1, totalEntries, rowsPerPage))
+            ShowCached();
     }
 
     public void OnNextPage()
     {
-        if (page >= RankTable.PageCount(totalEntries, rowsPerPage))
+        if (!RankTable.Step(ref page, 1, totalEntries, rowsPerPage) || ShowCached())
             return;
-        page++;
-        RankRangeAns cached;
-        if (pageCache.TryGetValue(page, out cached))
-        {
-            OnRankPage(cached);
-            return;
-        }
         RankTable.RequestPage(TowerRanking, page, rowsPerPage, false, OnRankPage);
         SetWaiting(true);
+    }
+
+    // False when the page never came.
+    bool ShowCached()
+    {
+        RankRangeAns cached;
+        if (!pageCache.TryGetValue(page, out cached))
+            return false;
+        OnRankPage(cached);
+        return true;
     }
 
     public void FillRewardTable()
