@@ -1,15 +1,16 @@
 using VarurIzorov;
 
 // What a push button's state machine asks of the control it runs.
-public interface IButtonStateOwner
+public interface IButtonStateOwner : IPointerGate
 {
     KitTransitionList[] TransitionSets { get; }
     // Whether a running press transition plays to its end before the next state shows.
     bool FinishesPressTransition { get; }
-    bool IsGone { get; }
     // The looks of the state just entered, before its transition runs.
     void ShowButtonState(int state);
     void SetButtonState(int state);
+    // The fire event's sound, when asked for, the target's method and the change handlers.
+    void Fire(bool withSound);
 }
 
 // The push button's four states and the transitions between them, for the sprite button and the
@@ -149,6 +150,24 @@ public class ButtonStateMachine
             stopping = false;
         }
         running = null;
+    }
+
+    // A pointer event the button answers: the state it moves to, the event passed up to the
+    // container, then the fire, unless the container's answer destroyed the button.
+    public void React(ref POINTER_INFO ptr, Collider own, AudioSource hoverSound, bool whileHeld, int fireOn)
+    {
+        FollowPointer(ref ptr, own, hoverSound);
+        ControlKit.PassPointerUp(owner, ref ptr);
+        if (owner.IsGone || !UIManager.IsAlive(owner))
+            return;
+        if (Fires(ref ptr, whileHeld, fireOn))
+            owner.Fire(ptr.eventKind == fireOn);
+    }
+
+    // The event it fires on, or, firing while held, any while it is pressed.
+    public bool Fires(ref POINTER_INFO ptr, bool whileHeld, int fireOn)
+    {
+        return whileHeld ? State == Pressed : ptr.eventKind == fireOn;
     }
 
     // Moves the button as a pointer event asks: a pointer let go over its own collider leaves it

@@ -157,19 +157,12 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (!RunPointerHandlers(ref ptr))
-            return;
-        Machine.FollowPointer(ref ptr, collider, hoverSound);
-        base.ReactToPointer(ref ptr);
-        if (wasDestroyed || this == null)
-            return;
-        bool fires = fireWhileHeld ? CurrentState == (int)ButtonState.Pressed : ptr.eventKind == fireOn;
-        if (fires)
-            Fire(ptr.eventKind == fireOn);
+        if (RunPointerHandlers(ref ptr))
+            Machine.React(ref ptr, collider, hoverSound, fireWhileHeld, fireOn);
     }
 
     // The target's method runs after the delay, even when the handlers destroy the button.
-    protected void Fire(bool withSound)
+    public void Fire(bool withSound)
     {
         ControlKit.Notify(withSound ? fireSound : null, notifyTarget, notifyMethod, fireDelay);
         if (changeHandlers != null)

@@ -204,8 +204,7 @@ public class UIListEntry : UIButton, IUIListObject
         PassUp(ref ptr);
         if (wasDestroyed || this == null)
             return;
-        bool fires = fireWhileHeld ? CurrentState == (int)ButtonState.Pressed : ptr.eventKind == fireOn;
-        if (fires)
+        if (Machine.Fires(ref ptr, fireWhileHeld, fireOn))
             Fire(ptr.eventKind == fireOn);
     }
 

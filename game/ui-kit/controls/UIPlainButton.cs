@@ -80,19 +80,15 @@ public class UIPlainButton : PlainControlBase, IButtonStateOwner
         }
     }
 
-    // As the button's, but only the enabled flag counts: a plain control has no hidden state.
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (!RunPointerHandlers(ref ptr))
-            return;
-        Machine.FollowPointer(ref ptr, collider, hoverSound);
-        base.ReactToPointer(ref ptr);
-        if (shuttingDown || this == null)
-            return;
-        bool fires = fireWhileHeld ? CurrentState == (int)UIButton.ButtonState.Pressed : ptr.eventKind == fireOn;
-        if (!fires)
-            return;
-        ControlKit.Notify(ptr.eventKind == fireOn ? fireSound : null, notifyTarget, notifyMethod, fireDelay);
+        if (RunPointerHandlers(ref ptr))
+            Machine.React(ref ptr, collider, hoverSound, fireWhileHeld, fireOn);
+    }
+
+    public void Fire(bool withSound)
+    {
+        ControlKit.Notify(withSound ? fireSound : null, notifyTarget, notifyMethod, fireDelay);
         if (changeHandlers != null)
             changeHandlers(this);
     }
