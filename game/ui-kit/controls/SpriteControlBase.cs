@@ -441,6 +441,30 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
 
     // The states.
 
+    // A state's first frame, shown from before the control starts; false when it has none.
+    protected bool ShowFirstFrame(StateAnimation state)
+    {
+        if (state == null || state.frames == null || state.frames.Length == 0)
+            return false;
+        currentFrame = new SPRITE_FRAME(state.frames[0]);
+        shownUV = currentFrame.texRect;
+        return true;
+    }
+
+    // A state's animation, when the control has frames for it.
+    protected void PlayStateAnimation(int state)
+    {
+        if (animations != null && state >= 0 && state < animations.Length && animations[state].FrameCount > 0)
+            StartAnimAt(state);
+    }
+
+    // A state's offset into the material's texture, for a control that moves its texture by state.
+    protected void ApplyTextureOffset(Vector2[] offsets, int state)
+    {
+        if (offsets != null && state >= 0 && state < offsets.Length && renderer != null)
+            renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, offsets[state]);
+    }
+
     public virtual int DrawStateInspector(int state, bool expanded) { return 0; }
     public virtual int DrawExtraInspector(int state) { return 0; }
     public virtual void RemapNotifyTarget(object owner, INotifyRemapper remapper) {}

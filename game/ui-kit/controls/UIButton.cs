@@ -100,12 +100,7 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
     {
         if (HasStarted)
             return;
-        StateAnimation idle = states.Length > 0 ? states[0] : null;
-        if (idle != null && idle.frames != null && idle.frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(idle.frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(states.Length > 0 ? states[0] : null);
         base.Start();
         if (Application.isPlaying)
         {
@@ -118,8 +113,7 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
             overlayLooks.Begin(Mathf.Clamp(CurrentState, 0, 3));
             if (collider == null)
                 CreateFittedCollider();
-            if (animations != null && CurrentState < animations.Length && animations[CurrentState].FrameCount > 0)
-                StartAnimAt(CurrentState);
+            PlayStateAnimation(CurrentState);
         }
         if (batched && hidden)
             SetHidden(true);
@@ -161,6 +155,13 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
             Machine.React(ref ptr, collider, hoverSound, fireWhileHeld, fireOn);
     }
 
+    // After the button's reaction: whether the event was the one it fires on and the button is still
+    // there, enabled and shown, to act on it.
+    protected bool FiredBy(ref POINTER_INFO ptr)
+    {
+        return !wasDestroyed && this != null && isEnabled && !hidden && ptr.eventKind == fireOn;
+    }
+
     // The target's method runs after the delay, even when the handlers destroy the button.
     public void Fire(bool withSound)
     {
@@ -181,10 +182,8 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
 
     public void ShowButtonState(int s)
     {
-        if (stateTextureOffsets != null && s >= 0 && s < stateTextureOffsets.Length && renderer != null)
-            renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, stateTextureOffsets[s]);
-        if (animations != null && s >= 0 && s < animations.Length && animations[s].FrameCount > 0)
-            StartAnimAt(s);
+        ApplyTextureOffset(stateTextureOffsets, s);
+        PlayStateAnimation(s);
         if (s >= 0 && s < labelPerState.Length)
             ShowLabelForState(s);
         isEnabled = s != (int)ButtonState.Inactive;

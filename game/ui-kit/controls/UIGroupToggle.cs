@@ -119,16 +119,11 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     {
         if (HasStarted)
             return;
-        StateAnimation first = states[StateOf(defaultValue)];
-        if (first.frames != null && first.frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(first.frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(states[StateOf(defaultValue)]);
         base.Start();
         layerSets = new[] { overlaySprites };
         toggleState = StateOf(value);
-        ApplyTextureOffset(toggleState);
+        ApplyTextureOffset(stateTextureOffsets, toggleState);
         if (Application.isPlaying)
         {
             ControlKit.TakeSubjects(stateTransitions, gameObject, label);
@@ -227,13 +222,13 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
             return;
         int old = toggleState;
         toggleState = StateOf(value);
-        ApplyTextureOffset(toggleState);
+        ApplyTextureOffset(stateTextureOffsets, toggleState);
         if (!gameObject.active)
         {
             changedWhileInactive = true;
             return;
         }
-        PlayState(toggleState);
+        PlayStateAnimation(toggleState);
         ShowLabelForState(toggleState);
         FitCollider();
         SetOverlayLook(toggleState);
@@ -242,18 +237,6 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         if (runningTransition != null && toggleState != old)
             runningTransition.FinishAll();
         RunTransition(toggleState, old);
-    }
-
-    void PlayState(int state)
-    {
-        if (animations != null && state < animations.Length && animations[state].FrameCount > 0)
-            StartAnimAt(state);
-    }
-
-    void ApplyTextureOffset(int state)
-    {
-        if (stateTextureOffsets != null && state < stateTextureOffsets.Length && renderer != null)
-            renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, stateTextureOffsets[state]);
     }
 
     // Which transition of the new state's set to run, -1 for none.
@@ -283,7 +266,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     void ShowDisabled()
     {
         int d = states.Length - 1;
-        PlayState(d);
+        PlayStateAnimation(d);
         ShowLabelForState(d);
         if (overlayLooks != null)
             overlayLooks.Play(d);
@@ -291,7 +274,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
             runningTransition.FinishAll();
         RunTransition((int)ToggleState.Disabled, toggleState);
         toggleState = (int)ToggleState.Disabled;
-        ApplyTextureOffset(toggleState);
+        ApplyTextureOffset(stateTextureOffsets, toggleState);
     }
 
     public void SetGroup(int key)
@@ -308,11 +291,6 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     public void SetGroup(object o)
     {
         SetGroup(o.GetHashCode());
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)

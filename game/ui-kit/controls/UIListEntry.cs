@@ -286,11 +286,6 @@ public class UIListEntry : UIButton, IUIListObject
         PassUp(ref ptr);
     }
 
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
-    }
-
     public override void Copy(SpriteRoot s, int flags)
     {
         base.Copy(s, flags);

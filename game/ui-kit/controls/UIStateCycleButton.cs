@@ -64,11 +64,7 @@ public class UIStateCycleButton : SpriteControlBase
     {
         if (HasStarted)
             return;
-        if (initialState < states.Length && states[initialState].frames != null && states[initialState].frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(states[initialState].frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(initialState < states.Length ? states[initialState] : null);
         base.Start();
         layerSets = new[] { overlaySprites };
         if (Application.isPlaying)
@@ -134,7 +130,7 @@ public class UIStateCycleButton : SpriteControlBase
                 changeHandlers(this);
             return;
         }
-        PlayState(currentState);
+        PlayStateAnimation(currentState);
         ShowLabelForState(currentState);
         FitCollider();
         if (overlayLooks != null)
@@ -151,12 +147,6 @@ public class UIStateCycleButton : SpriteControlBase
             changeHandlers(this);
     }
 
-    void PlayState(int state)
-    {
-        if (animations != null && state < animations.Length && animations[state].FrameCount > 0)
-            StartAnimAt(state);
-    }
-
     public int AdvanceState()
     {
         EnterState(currentState + 1);
@@ -166,7 +156,7 @@ public class UIStateCycleButton : SpriteControlBase
     void ShowDisabled()
     {
         int last = states.Length - 1;
-        PlayState(last);
+        PlayStateAnimation(last);
         ShowLabelForState(last);
         if (overlayLooks != null)
             overlayLooks.Play(last);
@@ -204,11 +194,6 @@ public class UIStateCycleButton : SpriteControlBase
         if (overlayLooks != null)
             overlayLooks.FollowPointer(ref ptr, collider, currentState, !noHoverLooks, hidden);
         base.ReactToPointer(ref ptr);
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)
