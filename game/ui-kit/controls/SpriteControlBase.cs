@@ -105,6 +105,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
             ForEachLayer(s => s.ClipOn = value);
             FitCollider();
             ForEachCompanion(s => s.ClipOn = value);
+            ClipChanged();
         }
     }
 
@@ -121,6 +122,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
             ForEachLayer(s => s.ClipArea = value);
             FitCollider();
             ForEachCompanion(s => s.ClipArea = value);
+            ClipChanged();
         }
     }
 
@@ -134,7 +136,11 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         ForEachLayer(s => s.ClearClip());
         FitCollider();
         ForEachCompanion(s => s.ClearClip());
+        ClipChanged();
     }
+
+    // After the control and its parts took a new clip.
+    protected virtual void ClipChanged() {}
 
     public override void Uncut() { base.Uncut(); ForEachLayer(s => s.Uncut()); }
     public override void CutTop(float keep) { base.CutTop(keep); ForEachLayer(s => s.CutTop(keep)); }

@@ -175,17 +175,7 @@ public class UIListEntry : UIButton, IUIListObject
             return;
         }
         if (ownerList != null)
-        {
-            float slop = ownerList.TapSlop;
-            if ((ptr.downPosition - ptr.pointerPosition).sqrMagnitude > slop * slop)
-            {
-                ptr.tapCandidate = false;
-                if (ptr.EventKind == PointerEventKind.Click)
-                    ptr.EventKind = PointerEventKind.Up;
-            }
-            else
-                ptr.tapCandidate = true;
-        }
+            ptr.tapCandidate = ownerList.KeepsTap(ref ptr);
         if (pointerHandlers != null)
         {
             pointerHandlers(ref ptr);

@@ -147,7 +147,6 @@ public partial class UIScrollingList : UndraggedControl
     public int ShownCount { get { return shownItems.Count; } }
     public bool Gliding { get { return gliding; } }
     public bool Coasting { get { return coasting; } }
-    public float TapSlop { get { return tapSlop; } }
     public ListItemHook ItemReachedDelegate { set { itemReachedDelegate = value; } }
 
     public IUIListObject GetItem(int index)

@@ -357,7 +357,18 @@ public partial class UIScrollingList
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    // Pointer input: a touch travelling beyond the tap slop is a drag, not a tap.
+    // A touch that travelled beyond the tap slop is a drag, not a tap: its click is a plain up, and
+    // false comes back.
+    public bool KeepsTap(ref POINTER_INFO ptr)
+    {
+        if ((ptr.downPosition - ptr.pointerPosition).sqrMagnitude <= tapSlop * tapSlop)
+            return true;
+        ptr.tapCandidate = false;
+        if (ptr.EventKind == PointerEventKind.Click)
+            ptr.EventKind = PointerEventKind.Up;
+        return false;
+    }
+
     public override void HandlePointer(POINTER_INFO ptr)
     {
         if (!inputEnabled)
@@ -365,14 +376,7 @@ public partial class UIScrollingList
             PassToContainer(ptr);
             return;
         }
-        if ((ptr.downPosition - ptr.pointerPosition).sqrMagnitude > tapSlop * tapSlop)
-        {
-            ptr.tapCandidate = false;
-            if (ptr.EventKind == PointerEventKind.Click)
-                ptr.EventKind = PointerEventKind.Up;
-        }
-        else
-            ptr.tapCandidate = true;
+        ptr.tapCandidate = KeepsTap(ref ptr);
         if (pointerHandlers != null)
             pointerHandlers(ref ptr);
         ScrollByPointer(ptr);

@@ -232,35 +232,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             cursorSprite.ClipArea = textClip;
     }
 
-    public override bool ClipOn
+    protected override void ClipChanged()
     {
-        get { return base.ClipOn; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipOn = value;
-            RecomputeTextClip();
-        }
-    }
-
-    public override Rect3D ClipArea
-    {
-        get { return base.ClipArea; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipArea = value;
-            RecomputeTextClip();
-        }
-    }
-
-    public override void ClearClip()
-    {
-        if (noClipping)
-            return;
-        base.ClearClip();
         RecomputeTextClip();
     }
 

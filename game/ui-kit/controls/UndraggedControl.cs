@@ -1,8 +1,8 @@
 using VarurIzorov;
 
-// The control interface of what holds controls and is never dragged itself (a panel, the panel
-// switcher, a scrolling list): its container, its handler chains, and drop events handed to its
-// listeners only.
+// The control interface of what holds or reaches controls and is never dragged itself (a panel, the
+// panel switcher, a scrolling list, the surface bridge): its container, its handler chains, and drop
+// events handed to its listeners only.
 public abstract class UndraggedControl : MonoBehaviour, IUIObject, IDragDropControl
 {
     protected IChildContainer parentContainer;
@@ -15,7 +15,7 @@ public abstract class UndraggedControl : MonoBehaviour, IUIObject, IDragDropCont
     public abstract IChildContainer ParentContainer { get; set; }
     public abstract void HandlePointer(POINTER_INFO ptr);
 
-    public IUIObject Acknowledge(ref POINTER_INFO ptr) { return this; }
+    public virtual IUIObject Acknowledge(ref POINTER_INFO ptr) { return this; }
     public bool WantsKeyboardFocus() { return false; }
 
     public virtual bool AcceptContainer(IChildContainer c)
