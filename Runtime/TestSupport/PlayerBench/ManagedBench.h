@@ -15,14 +15,15 @@ namespace bench
     {
         void* args[] = { &count };
         void* withFirst[] = { first, &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(CallStatic(image, signature, first ? withFirst : args))));
+        return double(
+            *static_cast<int64_t*>(mono_object_unbox(CallStatic(image, signature, first ? withFirst : args))));
     }
 
     // side(method, count) gives the nanoseconds of one method's runs; the iteration's time is ours,
     // and the counters give each side's time a run in unit, named by label.
     template<class Side>
-    void CompareSides(benchmark::State& state, Side side, const char* ours, const char* reference, int count, double unit,
-                      const char* label)
+    void CompareSides(benchmark::State& state, Side side, const char* ours, const char* reference, int count,
+                      double unit, const char* label)
     {
         double mine = 0, theirs = 0;
         for (auto _ : state)

@@ -40,18 +40,16 @@ namespace
         (void)prepared;
     }
 
-    // A managed side's time for count runs; with a language, for that language's texts.
-    double Nanoseconds(const char* method, int count, int* language = nullptr)
+    double Nanoseconds(const char* method, int count)
     {
-        return bench::ManagedNanoseconds(BenchImage(), kBench + method, count, language);
+        return bench::ManagedNanoseconds(BenchImage(), kBench + method, count);
     }
 
     void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
                  const char* label)
     {
         Prepare();
-        bench::CompareSides(state, [](const char* method, int n) { return Nanoseconds(method, n); }, ours, reference,
-                            count, unit, label);
+        bench::CompareSides(state, Nanoseconds, ours, reference, count, unit, label);
     }
 
     void BM_SaveGame(benchmark::State& state)
@@ -97,8 +95,12 @@ namespace
     {
         Prepare();
         int language = int(state.range(0));
-        bench::CompareSides(state, [&](const char* method, int n) { return Nanoseconds(method, n, &language); },
-                            "TableBench:LoadTexts(int,int)", "TableBench:DecodeLiterals(int,int)", 100, 1e6, "ms");
+        bench::CompareSides(
+            state,
+            [&](const char* method, int n) {
+                return bench::ManagedNanoseconds(BenchImage(), kBench + method, n, &language);
+            },
+            "TableBench:LoadTexts(int,int)", "TableBench:DecodeLiterals(int,int)", 100, 1e6, "ms");
     }
     BENCHMARK(BM_LoadTexts)->DenseRange(1, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -106,8 +108,7 @@ namespace
     void BM_LanguageChange(benchmark::State& state)
     {
         Prepare();
-        bench::TimeSide(state, [](const char* method, int n) { return Nanoseconds(method, n); },
-                        "TableBench:ChangeLanguage(int)", 20, "ms per change");
+        bench::TimeSide(state, Nanoseconds, "TableBench:ChangeLanguage(int)", 20, "ms per change");
     }
     BENCHMARK(BM_LanguageChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

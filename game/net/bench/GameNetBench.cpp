@@ -47,8 +47,7 @@ namespace
                  const char* label)
     {
         Prepare();
-        bench::CompareSides(state, [](const char* method, int n) { return Nanoseconds(method, n); }, ours, reference,
-                            count, unit, label);
+        bench::CompareSides(state, Nanoseconds, ours, reference, count, unit, label);
     }
 
     void BM_Pump(benchmark::State& state)
