@@ -5,75 +5,39 @@
 // a text load against decoding its literals alone, the monster tables' fill against building the
 // same rows from a plain array, and their row lookup against a dictionary probe and an index.
 #include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                                 "GameDataBenchManaged.dll", bench::GameClock::Real);
-        return image;
-    }
-
-    const std::string kBench = "Morvask.Data.Bench.";
-
-    MonoObject* Call(const char* method) { return bench::CallStatic(BenchImage(), kBench + method); }
-
-    void Prepare()
-    {
-        static const bool prepared = [] {
-            Call("GameDataBench:Prepare()");
-            Call("TableBench:Prepare()");
-            std::atexit([] {
-                Call("GameDataBench:Finish()");
-                PlayerShutdown(true, true);
-            });
-            return true;
-        }();
-        (void)prepared;
-    }
-
-    double Nanoseconds(const char* method, int count)
-    {
-        return bench::ManagedNanoseconds(BenchImage(), kBench + method, count);
-    }
-
-    void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
-                 const char* label)
-    {
-        Prepare();
-        bench::CompareSides(state, Nanoseconds, ours, reference, count, unit, label);
-    }
+    bench::ManagedSide s_Side("GameDataBenchManaged.dll", "Morvask.Data.Bench.",
+                              { "GameDataBench:Prepare()", "TableBench:Prepare()" }, { "GameDataBench:Finish()" });
 
     void BM_SaveGame(benchmark::State& state)
     {
-        Compare(state, "GameDataBench:SaveGame(int)", "GameDataBench:SerializeAndWrite(int)", 10, 1e6, "ms");
+        s_Side.Compare(state, "GameDataBench:SaveGame(int)", "GameDataBench:SerializeAndWrite(int)", 10, 1e6, "ms");
     }
     BENCHMARK(BM_SaveGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_ReadSaveFile(benchmark::State& state)
     {
-        Compare(state, "GameDataBench:ReadSaveFile(int)", "GameDataBench:ReadAndDeserialize(int)", 10, 1e6, "ms");
+        s_Side.Compare(state, "GameDataBench:ReadSaveFile(int)", "GameDataBench:ReadAndDeserialize(int)", 10, 1e6,
+                       "ms");
     }
     BENCHMARK(BM_ReadSaveFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_DelimitedReader(benchmark::State& state)
     {
-        Prepare();
+        s_Side.Prepare();
         const double megabytes =
-            double(*static_cast<int*>(mono_object_unbox(Call("GameDataBench:TextLength()")))) / 1e6;
+            double(*static_cast<int*>(mono_object_unbox(s_Side.Call("GameDataBench:TextLength()")))) / 1e6;
         double mine = 0, theirs = 0;
         for (auto _ : state)
         {
-            theirs += Nanoseconds("GameDataBench:SplitLines(int)", 3);
-            const double ns = Nanoseconds("GameDataBench:ReadTable(int)", 3);
+            theirs += s_Side.Nanoseconds("GameDataBench:SplitLines(int)", 3);
+            const double ns = s_Side.Nanoseconds("GameDataBench:ReadTable(int)", 3);
             mine += ns;
             state.SetIterationTime(ns * 1e-9);
         }
@@ -86,20 +50,17 @@ namespace
 
     void BM_GetText(benchmark::State& state)
     {
-        Compare(state, "GameDataBench:GetText(int)", "GameDataBench:DictionaryLookup(int)", 10000000, 1.0, "ns");
+        s_Side.Compare(state, "GameDataBench:GetText(int)", "GameDataBench:DictionaryLookup(int)", 10000000, 1.0, "ns");
     }
     BENCHMARK(BM_GetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
     // One language's 633 texts through the language manager, beside decoding the same literals.
     void BM_LoadTexts(benchmark::State& state)
     {
-        Prepare();
+        s_Side.Prepare();
         int language = int(state.range(0));
         bench::CompareSides(
-            state,
-            [&](const char* method, int n) {
-                return bench::ManagedNanoseconds(BenchImage(), kBench + method, n, &language);
-            },
+            state, [&](const char* method, int n) { return s_Side.Nanoseconds(method, n, &language); },
             "TableBench:LoadTexts(int,int)", "TableBench:DecodeLiterals(int,int)", 100, 1e6, "ms");
     }
     BENCHMARK(BM_LoadTexts)->DenseRange(1, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -107,22 +68,21 @@ namespace
     // A change of language as the language screen makes it: the load and the settings save.
     void BM_LanguageChange(benchmark::State& state)
     {
-        Prepare();
-        bench::TimeSide(state, Nanoseconds, "TableBench:ChangeLanguage(int)", 20, "ms per change");
+        s_Side.Time(state, "TableBench:ChangeLanguage(int)", 20, "ms per change");
     }
     BENCHMARK(BM_LanguageChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_MonsterStatAwake(benchmark::State& state)
     {
-        Compare(state, "TableBench:FillMonsterTables(int)", "TableBench:BuildPlainRows(int)", 200, 1e3, "us");
+        s_Side.Compare(state, "TableBench:FillMonsterTables(int)", "TableBench:BuildPlainRows(int)", 200, 1e3, "us");
     }
     BENCHMARK(BM_MonsterStatAwake)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
     void BM_GetStats(benchmark::State& state)
     {
-        Compare(state, "TableBench:GetStats(int)", "TableBench:ProbeAndIndex(int)", 10000000, 1.0, "ns");
+        s_Side.Compare(state, "TableBench:GetStats(int)", "TableBench:ProbeAndIndex(int)", 10000000, 1.0, "ns");
         const int count = 1000000;
-        state.counters["bytes per lookup"] = Nanoseconds("TableBench:GetStatsAllocation(int)", count) / count;
+        state.counters["bytes per lookup"] = s_Side.Nanoseconds("TableBench:GetStatsAllocation(int)", count) / count;
     }
     BENCHMARK(BM_GetStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -46,6 +46,12 @@ public class ExclusiveGroup
         return null;
     }
 
+    // A member's group: by default that of its parent, else the one it names.
+    public static int KeyFor(Transform member, bool byParent, int key)
+    {
+        return byParent && member.parent != null ? member.parent.GetHashCode() : key;
+    }
+
     public static IExclusiveMember GetActive(GameObject go)
     {
         return GetActive(go.transform.GetHashCode());

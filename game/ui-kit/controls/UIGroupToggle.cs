@@ -104,9 +104,11 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    int StateOf(bool on)
+    int StateOf(bool on) { return StateOf(isEnabled, on); }
+
+    public static int StateOf(bool enabled, bool on)
     {
-        return (int)(!isEnabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
+        return (int)(!enabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
     }
 
     public override void Awake()
@@ -134,10 +136,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
             if (collider == null)
                 CreateFittedCollider();
             SetValue(value, true);
-            if (groupByParent && transform.parent != null)
-                SetGroup(transform.parent.GetHashCode());
-            else
-                SetGroup(groupId);
+            SetGroup(ExclusiveGroup.KeyFor(transform, groupByParent, groupId));
         }
         if (batched && hidden)
             SetHidden(true);

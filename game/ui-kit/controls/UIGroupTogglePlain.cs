@@ -58,11 +58,6 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    int StateOf(bool on)
-    {
-        return (int)(!isEnabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
-    }
-
     public override void Awake()
     {
         base.Awake();
@@ -72,7 +67,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     public override void Start()
     {
         base.Start();
-        toggleState = StateOf(value);
+        toggleState = UIGroupToggle.StateOf(isEnabled, value);
         if (Application.isPlaying)
         {
             ControlKit.TakeSubjects(stateTransitions, gameObject, label);
@@ -80,10 +75,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
                 CreateFittedCollider();
         }
         Value = value;
-        if (groupByParent && transform.parent != null)
-            SetGroup(transform.parent.GetHashCode());
-        else
-            SetGroup(groupId);
+        SetGroup(ExclusiveGroup.KeyFor(transform, groupByParent, groupId));
     }
 
     public override void OnEnable()
@@ -120,7 +112,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     public virtual void RefreshState()
     {
         int old = toggleState;
-        toggleState = StateOf(value);
+        toggleState = UIGroupToggle.StateOf(isEnabled, value);
         if (!gameObject.active)
         {
             changedWhileInactive = true;
