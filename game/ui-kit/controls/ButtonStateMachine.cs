@@ -61,8 +61,8 @@ public class ButtonStateMachine
         if (s == State)
             return;
         KitTransitionList[] sets = owner.TransitionSets;
-        if (!stopping && owner.FinishesPressTransition && running != null && running.IsRunning() && sets[Pressed] != null &&
-            System.Array.IndexOf(sets[Pressed].list, running) >= 0)
+        if (!stopping && owner.FinishesPressTransition && running != null && running.IsRunning() &&
+            sets[Pressed] != null && System.Array.IndexOf(sets[Pressed].list, running) >= 0)
         {
             Defer(s, Pressed, instant);
             return;
@@ -97,14 +97,12 @@ public class ButtonStateMachine
 
     void Defer(int next, int old, bool instant)
     {
-        if (owner.IsGone)
+        if (owner.IsGone || (instant && !instantShowsTransition))
             return;
+        pending = TransitionFor(next, old);
+        pendingState = next;
         if (instant)
         {
-            if (!instantShowsTransition)
-                return;
-            pending = TransitionFor(next, old);
-            pendingState = next;
             running.FinishAll();
             running = pending;
             if (running != null)
@@ -114,8 +112,6 @@ public class ButtonStateMachine
             }
             return;
         }
-        pending = TransitionFor(next, old);
-        pendingState = next;
         if (!awaitingPressEnd)
             running.AddEndDelegate(OnPressTransitionDone);
         awaitingPressEnd = true;

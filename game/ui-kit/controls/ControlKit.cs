@@ -69,7 +69,7 @@ public static class ControlKit
     }
 
     // A disabled control's animations stop, and it lets go of the pointers when asked to.
-    public static void ReleaseOnDisable(MonoBehaviour control, bool releasePointers)
+    public static void ReleaseOnDisable(IUIObject control, bool releasePointers)
     {
         if (!Application.isPlaying)
             return;
@@ -79,7 +79,7 @@ public static class ControlKit
             KitAnimationPump.Instance.StopAnimations(control);
         }
         if (releasePointers && UIManager.Exists)
-            UIManager.Instance.DropTarget((IUIObject)control);
+            UIManager.Instance.DropTarget(control);
     }
 
     // A copy takes new transition sets cloned from the source's, or, while playing and unless
