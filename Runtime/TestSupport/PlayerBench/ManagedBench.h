@@ -46,27 +46,62 @@ namespace bench
         state.counters[counter] = total / (double(state.iterations()) * count) / 1e6;
     }
 
-    // A benchmark's managed side: its assembly, opened once the player runs on the real clock, and
-    // its static methods, called by signature after the prefix. The preparing methods run once,
-    // before the first measurement; then the finishing ones and the player's shutdown at exit. One
-    // side a program, made before main, in a program the build tells its application and managed
-    // folders (ziruz_add_managed_benchmark).
+    // How a benchmark's managed side starts, besides its assembly.
+    struct SideSetup
+    {
+        GameClock clock = GameClock::Real;
+        // A headless ES 2.0 surface of this size, made before the player starts; none at 0.
+        int width = 0, height = 0;
+        // Before the player starts, after the surface (such as the shell's input layer).
+        void (*beforeStart)() = nullptr;
+        // Once the assembly is open (such as a managed set-up call through the side).
+        void (*afterStart)() = nullptr;
+        // Called once before the first measurement, and the finishing ones at exit after them.
+        std::vector<std::string> prepare = {}, finish = {};
+    };
+
+    // A benchmark's managed side: its assembly, opened once the player runs as the setup asks on
+    // the first call, and its static methods, called by signature after the prefix; the player
+    // shuts down at exit. One side a program, made before main, in a program the build tells its
+    // application and managed folders (ziruz_add_managed_benchmark).
     class ManagedSide
     {
     public:
-        ManagedSide(std::string assembly, std::string prefix, std::vector<std::string> prepare,
-                    std::vector<std::string> finish)
-            : m_Assembly(std::move(assembly)), m_Prefix(std::move(prefix)), m_Prepare(std::move(prepare)),
-              m_Finish(std::move(finish))
+        ManagedSide(std::string assembly, std::string prefix, SideSetup setup)
+            : m_Assembly(std::move(assembly)), m_Prefix(std::move(prefix)), m_Setup(std::move(setup))
         {
             s_Side = this;
         }
 
+        MonoImage* Image()
+        {
+            if (m_Image != nullptr)
+                return m_Image;
+            if (m_Setup.width > 0)
+                StartHeadlessGLES20(m_Setup.width, m_Setup.height);
+            if (m_Setup.beforeStart != nullptr)
+                m_Setup.beforeStart();
+            m_Image = StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, m_Assembly, m_Setup.clock);
+            std::atexit([] {
+                if (s_Side->m_Prepared)
+                    for (const std::string& method : s_Side->m_Setup.finish)
+                        s_Side->Call(method);
+                PlayerShutdown(true, true);
+            });
+            if (m_Setup.afterStart != nullptr)
+                m_Setup.afterStart();
+            return m_Image;
+        }
+
         MonoObject* Call(const std::string& method, void** args = nullptr)
         {
-            if (m_Image == nullptr)
-                m_Image = StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, m_Assembly, GameClock::Real);
-            return CallStatic(m_Image, m_Prefix + method, args);
+            return CallStatic(Image(), m_Prefix + method, args);
+        }
+
+        // The nanoseconds a method returns, for its runs.
+        double Nanoseconds(const std::string& method, void** args)
+        {
+            return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
         }
 
         // The method takes (int count), or (int first, int count) when first is given.
@@ -74,7 +109,7 @@ namespace bench
         {
             void* args[] = { &count };
             void* withFirst[] = { first, &count };
-            return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, first ? withFirst : args))));
+            return Nanoseconds(method, first ? withFirst : args);
         }
 
         void Prepare()
@@ -82,13 +117,8 @@ namespace bench
             if (m_Prepared)
                 return;
             m_Prepared = true;
-            for (const std::string& method : m_Prepare)
+            for (const std::string& method : m_Setup.prepare)
                 Call(method);
-            std::atexit([] {
-                for (const std::string& method : s_Side->m_Finish)
-                    s_Side->Call(method);
-                PlayerShutdown(true, true);
-            });
         }
 
         void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
@@ -110,7 +140,7 @@ namespace bench
     private:
         static inline ManagedSide* s_Side = nullptr;
         std::string m_Assembly, m_Prefix;
-        std::vector<std::string> m_Prepare, m_Finish;
+        SideSetup m_Setup;
         MonoImage* m_Image = nullptr;
         bool m_Prepared = false;
     };

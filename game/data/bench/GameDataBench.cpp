@@ -13,7 +13,8 @@
 namespace
 {
     bench::ManagedSide s_Side("GameDataBenchManaged.dll", "Morvask.Data.Bench.",
-                              { "GameDataBench:Prepare()", "TableBench:Prepare()" }, { "GameDataBench:Finish()" });
+                              { .prepare = { "GameDataBench:Prepare()", "TableBench:Prepare()" },
+                                .finish = { "GameDataBench:Finish()" } });
 
     void BM_SaveGame(benchmark::State& state)
     {

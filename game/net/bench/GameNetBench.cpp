@@ -11,8 +11,8 @@
 
 namespace
 {
-    bench::ManagedSide s_Side("GameNetBenchManaged.dll", "Morvask.Net.Bench.GameNetBench:", { "Prepare()" },
-                              { "Finish()" });
+    bench::ManagedSide s_Side("GameNetBenchManaged.dll", "Morvask.Net.Bench.GameNetBench:",
+                              { .prepare = { "Prepare()" }, .finish = { "Finish()" } });
 
     void BM_Pump(benchmark::State& state)
     {
