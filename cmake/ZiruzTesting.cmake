@@ -75,6 +75,56 @@ function(ziruz_add_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
+# ziruz_add_managed_benchmark(name SOURCES ... MANAGED_SOURCES ... REFERENCES ... [SYSTEM_REFERENCES ...]
+#   [DATA descriptions [SOUNDS list] [SCRIPTS ...] [DATA_DEPENDS ...] | APP_OF benchmark] [LIBS ...]): a
+# benchmark with its managed assembly <name>Managed, whose folder the program is told. With DATA it
+# runs in the player on the application folder <name>-player packed from the descriptions by
+# <name>-data; with APP_OF, on that of another benchmark of the same folder. A build without the
+# managed assemblies only compiles the program, as a check.
+function(ziruz_add_managed_benchmark name)
+  if(NOT ZIRUZ_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DATA;SOUNDS;APP_OF"
+    "SOURCES;MANAGED_SOURCES;REFERENCES;SYSTEM_REFERENCES;SCRIPTS;DATA_DEPENDS;LIBS" ${ARGN})
+  set(owner ${name})
+  if(ARG_APP_OF)
+    set(owner ${ARG_APP_OF})
+  endif()
+  set(app ${CMAKE_CURRENT_BINARY_DIR}/${owner}-player)
+  set(data ${owner}-data)
+  if(ZIRUZ_BUILD_MANAGED)
+    ziruz_add_assembly(${name}Managed SOURCES ${ARG_MANAGED_SOURCES} REFERENCES ${ARG_REFERENCES}
+      SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
+    if(ARG_DATA)
+      set(packing)
+      if(ARG_SOUNDS)
+        list(APPEND packing SOUNDS ${ARG_SOUNDS})
+      endif()
+      if(ARG_SCRIPTS)
+        list(APPEND packing SCRIPTS ${ARG_SCRIPTS})
+      endif()
+      if(ARG_DATA_DEPENDS)
+        list(APPEND packing DEPENDS ${ARG_DATA_DEPENDS})
+      endif()
+      ziruz_pack_player_data(${data} ${app} ${ARG_DATA} ${packing})
+    endif()
+  endif()
+  set(libs ${ARG_LIBS})
+  set(definitions ZIRUZ_MANAGED_DIR="${ZIRUZ_MANAGED_DIR}")
+  set(depends ${name}Managed)
+  if(ARG_DATA OR ARG_APP_OF)
+    set(libs ZiruzPlayerBench ${ARG_LIBS})
+    list(APPEND definitions ZIRUZ_BENCH_APP="${app}")
+    list(APPEND depends ${data})
+  endif()
+  ziruz_add_benchmark(${name} SOURCES ${ARG_SOURCES} LIBS ${libs})
+  target_compile_definitions(${name} PRIVATE ${definitions})
+  if(TARGET ${name}Managed)
+    add_dependencies(${name} ${depends})
+  endif()
+endfunction()
+
 # ziruz_share_test_headers(): every test program compiles the test framework's headers, which took
 # about a third of a test source's compile, from one precompiled header made once per build folder.
 # The header is valid only with the options it was made with: a program that sets compile options

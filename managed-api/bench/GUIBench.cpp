@@ -11,10 +11,9 @@
 #include "Runtime/Misc/InputEvent.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <mono/metadata/class.h>
 #include <string>
@@ -23,25 +22,12 @@ namespace
 {
     const int kSurface = 512;
 
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = [] {
-            bench::StartHeadlessGLES20(kSurface, kSurface);
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                               "GUIBenchManaged.dll", bench::GameClock::Simulated);
-            GetScreenManager().SetScreenSize(kSurface, kSurface);
-            bench::CallStatic(opened, "VarurIzorov.Bench.GUIBench:Setup()");
-            std::atexit([] { PlayerShutdown(true, true); });
-            return opened;
-        }();
-        return image;
-    }
-
-    double Nanoseconds(const char* method, void** args)
-    {
-        return double(*static_cast<int64_t*>(mono_object_unbox(
-            bench::CallStatic(BenchImage(), std::string("VarurIzorov.Bench.GUIBench:") + method, args))));
-    }
+    bench::ManagedSide s_Side(
+        "GUIBenchManaged.dll", "VarurIzorov.Bench.GUIBench:",
+        { .clock = bench::GameClock::Simulated, .width = kSurface, .height = kSurface, .afterStart = [] {
+             GetScreenManager().SetScreenSize(kSurface, kSurface);
+             s_Side.Call("Setup()");
+         } });
 
     void BM_PanelOfOneHundredControls(benchmark::State& state)
     {
@@ -52,8 +38,8 @@ namespace
         double ours = 0, reference = 0;
         for (auto _ : state)
         {
-            ours += Nanoseconds("Frames(int,bool)", layoutArgs);
-            reference += Nanoseconds("Frames(int,bool)", fixedArgs);
+            ours += s_Side.Nanoseconds("Frames(int,bool)", layoutArgs);
+            reference += s_Side.Nanoseconds("Frames(int,bool)", fixedArgs);
         }
         const double count = double(state.iterations()) * frames;
         state.counters["ms_guilayout"] = ours / count / 1e6;
@@ -69,8 +55,8 @@ namespace
         double ours = 0, reference = 0;
         for (auto _ : state)
         {
-            ours += Nanoseconds("ControlIDs(int)", args);
-            reference += Nanoseconds("DictionaryLookups(int)", args);
+            ours += s_Side.Nanoseconds("ControlIDs(int)", args);
+            reference += s_Side.Nanoseconds("DictionaryLookups(int)", args);
         }
         const double count = double(state.iterations()) * calls;
         state.counters["ns_getcontrolid"] = ours / count;
@@ -86,7 +72,7 @@ namespace
         static const bool made = [] {
             for (const char* name : { "EmptyGUI", "EmptyUpdate" })
             {
-                MonoClass* klass = mono_class_from_name(BenchImage(), "VarurIzorov.Bench", name);
+                MonoClass* klass = mono_class_from_name(s_Side.Image(), "VarurIzorov.Bench", name);
                 auto* script = static_cast<MonoScript*>(Object::Produce(kMonoScriptClassID));
                 if (klass == nullptr || !script->SetScriptClass(klass))
                     bench::Fail(std::string("no script for ") + name);

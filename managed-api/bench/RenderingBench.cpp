@@ -3,33 +3,16 @@
 // the copy), and 10,000 quads a frame through GL.Begin / Vertex3 / End against one
 // Graphics.DrawMeshNow of the same quads. Each case runs both sides in every iteration and reports
 // the time of each and their ratio (ours over the reference).
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 namespace
 {
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = [] {
-            bench::StartHeadlessGLES20(64, 64);
-            MonoImage* opened =
-                bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "RenderingBenchManaged.dll",
-                                               bench::GameClock::Simulated);
-            bench::CallStatic(opened, "VarurIzorov.Bench.RenderingBench:Setup()");
-            std::atexit([] { PlayerShutdown(true, true); });
-            return opened;
-        }();
-        return image;
-    }
-
-    double Nanoseconds(const char* method, void** args)
-    {
-        return double(*static_cast<int64_t*>(mono_object_unbox(
-            bench::CallStatic(BenchImage(), std::string("VarurIzorov.Bench.RenderingBench:") + method, args))));
-    }
+    bench::ManagedSide s_Side("RenderingBenchManaged.dll", "VarurIzorov.Bench.RenderingBench:",
+                              { .clock = bench::GameClock::Simulated, .width = 64, .height = 64, .afterStart = [] {
+                                   s_Side.Call("Setup()");
+                               } });
 
     void BM_MeshVerticesSetAndGet(benchmark::State& state)
     {
@@ -38,8 +21,8 @@ namespace
         double ours = 0, reference = 0;
         for (auto _ : state)
         {
-            ours += Nanoseconds("MeshVertices(int)", args);
-            reference += Nanoseconds("BlockCopy(int)", args);
+            ours += s_Side.Nanoseconds("MeshVertices(int)", args);
+            reference += s_Side.Nanoseconds("BlockCopy(int)", args);
         }
         const double count = double(state.iterations()) * passes;
         state.counters["us_mesh"] = ours / count / 1000.0;
@@ -58,9 +41,9 @@ namespace
         double ours = 0, reference = 0, bare = 0;
         for (auto _ : state)
         {
-            ours += Nanoseconds("Quads(int,int)", glArgs);
-            reference += Nanoseconds("Quads(int,int)", meshArgs);
-            bare += Nanoseconds("Quads(int,int)", bareArgs);
+            ours += s_Side.Nanoseconds("Quads(int,int)", glArgs);
+            reference += s_Side.Nanoseconds("Quads(int,int)", meshArgs);
+            bare += s_Side.Nanoseconds("Quads(int,int)", bareArgs);
         }
         const double count = double(state.iterations()) * frames;
         state.counters["ms_gl"] = ours / count / 1e6;

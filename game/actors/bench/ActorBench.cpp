@@ -3,27 +3,16 @@
 // tell them) against 50 plain objects with colliders of which 20 move their transforms along the
 // same paths, in ms a frame with nothing drawn and no sound played; and one area hit query among 50
 // actors against the overlap query alone, in µs.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <chrono>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                                 "ActorBenchManaged.dll", bench::GameClock::Simulated);
-        return image;
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Actors.Bench.ActorBench:") + method, args);
-    }
+    bench::ManagedSide s_Side("ActorBenchManaged.dll",
+                              "Morvask.Actors.Bench.ActorBench:", { .clock = bench::GameClock::Simulated });
 
     // With replay, the server's move orders arrive every 0.5 s, as its move notices do.
     void Frames(int count, bool replay)
@@ -31,7 +20,7 @@ namespace
         for (int i = 0; i < count; i++)
         {
             if (replay && i % 25 == 0)
-                Call("ReplayMoves()");
+                s_Side.Call("ReplayMoves()");
             bench::RunSimulatedFrame();
         }
     }
@@ -39,10 +28,9 @@ namespace
     void Prepare()
     {
         static const bool prepared = [] {
-            Call("LoadStage()");
+            s_Side.Call("LoadStage()");
             Frames(3, false);
-            Call("Prepare()");
-            std::atexit([] { PlayerShutdown(true, true); });
+            s_Side.Call("Prepare()");
             return true;
         }();
         (void)prepared;
@@ -51,12 +39,12 @@ namespace
     // The milliseconds a frame of one side takes, after the side has settled.
     double FrameMilliseconds(const char* build, bool replay, int frames)
     {
-        Call(build);
+        s_Side.Call(build);
         Frames(50, replay);
         const auto start = std::chrono::steady_clock::now();
         Frames(frames, replay);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        Call("Clear()");
+        s_Side.Call("Clear()");
         Frames(2, false);
         return ms / frames;
     }
@@ -83,23 +71,17 @@ namespace
     }
     BENCHMARK(BM_FiftyFighters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-    double Nanoseconds(const char* method, int count)
-    {
-        void* args[] = { &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
-    }
-
     void BM_HitQuery(benchmark::State& state)
     {
         Prepare();
-        Call("BuildHitQuery()");
+        s_Side.Call("BuildHitQuery()");
         Frames(5, false);
         const int count = 2000;
         double mine = 0, theirs = 0;
         for (auto _ : state)
         {
-            theirs += Nanoseconds("OverlapSphere(int)", count);
-            const double ns = Nanoseconds("HitQuery(int)", count);
+            theirs += s_Side.Nanoseconds("OverlapSphere(int)", count);
+            const double ns = s_Side.Nanoseconds("HitQuery(int)", count);
             mine += ns;
             state.SetIterationTime(ns * 1e-9);
         }
@@ -107,7 +89,7 @@ namespace
         state.counters["us ours"] = mine / calls / 1e3;
         state.counters["us reference"] = theirs / calls / 1e3;
         state.counters["ratio"] = mine / theirs;
-        Call("Clear()");
+        s_Side.Call("Clear()");
     }
     BENCHMARK(BM_HitQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

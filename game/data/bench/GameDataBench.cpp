@@ -4,92 +4,41 @@
 // parses, the language manager's text lookup against a plain dictionary, and the built-in tables:
 // a text load against decoding its literals alone, the monster tables' fill against building the
 // same rows from a plain array, and their row lookup against a dictionary probe and an index.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                                 "GameDataBenchManaged.dll", bench::GameClock::Real);
-        return image;
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Data.Bench.") + method, args);
-    }
-
-    void Prepare()
-    {
-        static const bool prepared = [] {
-            Call("GameDataBench:Prepare()");
-            Call("TableBench:Prepare()");
-            std::atexit([] {
-                Call("GameDataBench:Finish()");
-                PlayerShutdown(true, true);
-            });
-            return true;
-        }();
-        (void)prepared;
-    }
-
-    // A managed side's time for count runs; with a language, for that language's texts.
-    double Nanoseconds(const char* method, int count, int* language = nullptr)
-    {
-        void* args[] = { &count };
-        void* withLanguage[] = { language, &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, language ? withLanguage : args))));
-    }
-
-    // Both sides in each iteration, so the ratio compares measurements of the same run.
-    void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
-                 const char* label)
-    {
-        Prepare();
-        double mine = 0, theirs = 0;
-        for (auto _ : state)
-        {
-            theirs += Nanoseconds(reference, count);
-            const double ns = Nanoseconds(ours, count);
-            mine += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        const double calls = double(state.iterations()) * count;
-        state.counters[std::string(label) + " ours"] = mine / calls / unit;
-        state.counters[std::string(label) + " reference"] = theirs / calls / unit;
-        state.counters["ratio"] = mine / theirs;
-    }
+    bench::ManagedSide s_Side("GameDataBenchManaged.dll", "Morvask.Data.Bench.",
+                              { .prepare = { "GameDataBench:Prepare()", "TableBench:Prepare()" },
+                                .finish = { "GameDataBench:Finish()" } });
 
     void BM_SaveGame(benchmark::State& state)
     {
-        Compare(state, "GameDataBench:SaveGame(int)", "GameDataBench:SerializeAndWrite(int)", 10, 1e6, "ms");
+        s_Side.Compare(state, "GameDataBench:SaveGame(int)", "GameDataBench:SerializeAndWrite(int)", 10, 1e6, "ms");
     }
     BENCHMARK(BM_SaveGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_ReadSaveFile(benchmark::State& state)
     {
-        Compare(state, "GameDataBench:ReadSaveFile(int)", "GameDataBench:ReadAndDeserialize(int)", 10, 1e6, "ms");
+        s_Side.Compare(state, "GameDataBench:ReadSaveFile(int)", "GameDataBench:ReadAndDeserialize(int)", 10, 1e6,
+                       "ms");
     }
     BENCHMARK(BM_ReadSaveFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_DelimitedReader(benchmark::State& state)
     {
-        Prepare();
+        s_Side.Prepare();
         const double megabytes =
-            double(*static_cast<int*>(mono_object_unbox(Call("GameDataBench:TextLength()")))) / 1e6;
+            double(*static_cast<int*>(mono_object_unbox(s_Side.Call("GameDataBench:TextLength()")))) / 1e6;
         double mine = 0, theirs = 0;
         for (auto _ : state)
         {
-            theirs += Nanoseconds("GameDataBench:SplitLines(int)", 3);
-            const double ns = Nanoseconds("GameDataBench:ReadTable(int)", 3);
+            theirs += s_Side.Nanoseconds("GameDataBench:SplitLines(int)", 3);
+            const double ns = s_Side.Nanoseconds("GameDataBench:ReadTable(int)", 3);
             mine += ns;
             state.SetIterationTime(ns * 1e-9);
         }
@@ -102,58 +51,39 @@ namespace
 
     void BM_GetText(benchmark::State& state)
     {
-        Compare(state, "GameDataBench:GetText(int)", "GameDataBench:DictionaryLookup(int)", 10000000, 1.0, "ns");
+        s_Side.Compare(state, "GameDataBench:GetText(int)", "GameDataBench:DictionaryLookup(int)", 10000000, 1.0, "ns");
     }
     BENCHMARK(BM_GetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
     // One language's 633 texts through the language manager, beside decoding the same literals.
     void BM_LoadTexts(benchmark::State& state)
     {
-        Prepare();
+        s_Side.Prepare();
         int language = int(state.range(0));
-        const int count = 100;
-        double mine = 0, theirs = 0;
-        for (auto _ : state)
-        {
-            theirs += Nanoseconds("TableBench:DecodeLiterals(int,int)", count, &language);
-            const double ns = Nanoseconds("TableBench:LoadTexts(int,int)", count, &language);
-            mine += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        const double loads = double(state.iterations()) * count;
-        state.counters["ms ours"] = mine / loads / 1e6;
-        state.counters["ms reference"] = theirs / loads / 1e6;
-        state.counters["ratio"] = mine / theirs;
+        bench::CompareSides(
+            state, [&](const char* method, int n) { return s_Side.Nanoseconds(method, n, &language); },
+            "TableBench:LoadTexts(int,int)", "TableBench:DecodeLiterals(int,int)", 100, 1e6, "ms");
     }
     BENCHMARK(BM_LoadTexts)->DenseRange(1, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
     // A change of language as the language screen makes it: the load and the settings save.
     void BM_LanguageChange(benchmark::State& state)
     {
-        Prepare();
-        const int count = 20;
-        double total = 0;
-        for (auto _ : state)
-        {
-            const double ns = Nanoseconds("TableBench:ChangeLanguage(int)", count);
-            total += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        state.counters["ms per change"] = total / (double(state.iterations()) * count) / 1e6;
+        s_Side.Time(state, "TableBench:ChangeLanguage(int)", 20, "ms per change");
     }
     BENCHMARK(BM_LanguageChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_MonsterStatAwake(benchmark::State& state)
     {
-        Compare(state, "TableBench:FillMonsterTables(int)", "TableBench:BuildPlainRows(int)", 200, 1e3, "us");
+        s_Side.Compare(state, "TableBench:FillMonsterTables(int)", "TableBench:BuildPlainRows(int)", 200, 1e3, "us");
     }
     BENCHMARK(BM_MonsterStatAwake)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
     void BM_GetStats(benchmark::State& state)
     {
-        Compare(state, "TableBench:GetStats(int)", "TableBench:ProbeAndIndex(int)", 10000000, 1.0, "ns");
+        s_Side.Compare(state, "TableBench:GetStats(int)", "TableBench:ProbeAndIndex(int)", 10000000, 1.0, "ns");
         const int count = 1000000;
-        state.counters["bytes per lookup"] = Nanoseconds("TableBench:GetStatsAllocation(int)", count) / count;
+        state.counters["bytes per lookup"] = s_Side.Nanoseconds("TableBench:GetStatsAllocation(int)", count) / count;
     }
     BENCHMARK(BM_GetStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }

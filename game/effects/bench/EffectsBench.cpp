@@ -6,14 +6,12 @@
 // And QuadMeshBuilder.MeshesForGrid (320, 180) against the same arrays filled in a plain loop.
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/TestSupport/FrameAgreement.h"
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
@@ -21,25 +19,23 @@ namespace
     constexpr int kWidth = 1280, kHeight = 720;
     constexpr float kSpread = 1.5F, kThreshold = 0.6F, kAmount = 0.35F;
 
-    MonoImage* BenchImage()
+    void HandTheShaders();
+
+    bench::ManagedSide s_Side(
+        "EffectsBenchManaged.dll", "Morvask.Effects.Bench.EffectsBench:",
+        { .clock = bench::GameClock::Simulated, .width = 64, .height = 64, .afterStart = HandTheShaders });
+
+    // The effects' shaders are read from the source folder.
+    void HandTheShaders()
     {
-        static MonoImage* image = [] {
-            bench::StartHeadlessGLES20(64, 64);
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                               "EffectsBenchManaged.dll", bench::GameClock::Simulated);
-            MonoString* shaders = mono_string_new(mono_domain_get(), ZIRUZ_EFFECT_SHADERS);
-            void* args[] = { shaders };
-            bench::CallStatic(opened, "Morvask.Effects.Bench.EffectsBench:Setup(string)", args);
-            std::atexit([] { PlayerShutdown(true, true); });
-            return opened;
-        }();
-        return image;
+        MonoString* shaders = mono_string_new(mono_domain_get(), ZIRUZ_EFFECT_SHADERS);
+        void* args[] = { shaders };
+        s_Side.Call("Setup(string)", args);
     }
 
     int64_t Managed(const char* method, void** args)
     {
-        return *static_cast<int64_t*>(mono_object_unbox(
-            bench::CallStatic(BenchImage(), std::string("Morvask.Effects.Bench.EffectsBench:") + method, args)));
+        return *static_cast<int64_t*>(mono_object_unbox(s_Side.Call(method, args)));
     }
 
     const char kVertex[] = R"(attribute vec4 position;
@@ -126,8 +122,7 @@ void main() {
     public:
         PlainBloom()
         {
-            MonoArray* pixels = reinterpret_cast<MonoArray*>(
-                bench::CallStatic(BenchImage(), "Morvask.Effects.Bench.EffectsBench:SourcePixels()"));
+            MonoArray* pixels = reinterpret_cast<MonoArray*>(s_Side.Call("SourcePixels()"));
             m_Source = MakeTarget(kWidth, kHeight, mono_array_addr_with_size(pixels, 4, 0));
             m_Destination = MakeTarget(kWidth, kHeight, nullptr);
             m_Half = MakeTarget(kWidth / 2, kHeight / 2, nullptr);
@@ -209,15 +204,14 @@ void main() {
         void* bloomArgs[] = { &frames, &bloom };
         void* copyArgs[] = { &frames, &copies };
         void* bareArgs[] = { &frames, &none };
-        BenchImage();
+        s_Side.Image();
         PlainBloom plain;
         // One frame of each before the timing, which takes the driver's first-use compiles and must
         // leave the same picture on both sides.
         int one = 1;
         void* oneBloom[] = { &one, &bloom };
         Managed("Frames(int,int)", oneBloom);
-        MonoArray* ourPixels = reinterpret_cast<MonoArray*>(
-            bench::CallStatic(BenchImage(), "Morvask.Effects.Bench.EffectsBench:DestinationPixels()"));
+        MonoArray* ourPixels = reinterpret_cast<MonoArray*>(s_Side.Call("DestinationPixels()"));
         const uint8_t* ourBytes = reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(ourPixels, 4, 0));
         const std::vector<uint8_t> ourFrame(ourBytes, ourBytes + size_t(kWidth) * kHeight * 4);
         plain.Frame();
@@ -263,7 +257,7 @@ void main() {
         int bloom = 5, copies = 6;
         void* bloomArgs[] = { &frames, &bloom };
         void* copyArgs[] = { &frames, &copies };
-        BenchImage();
+        s_Side.Image();
         // A frame of the copies before the timing takes the driver's first-use compiles, as the setup
         // does for the bloom.
         int one = 1;
@@ -293,7 +287,7 @@ void main() {
         int focus = 3, copy = 4;
         void* focusArgs[] = { &frames, &focus };
         void* copyArgs[] = { &frames, &copy };
-        BenchImage();
+        s_Side.Image();
         // A frame of each before the timing takes the driver's first-use compiles.
         int one = 1;
         void* warmFocus[] = { &one, &focus };
@@ -317,7 +311,7 @@ void main() {
     {
         int builds = 2;
         void* args[] = { &builds };
-        BenchImage();
+        s_Side.Image();
         double ours = 0, reference = 0;
         for (auto _ : state)
         {

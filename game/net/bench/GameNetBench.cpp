@@ -3,76 +3,26 @@
 // the handlers' reads and a counting scene against deserialising the same payloads alone;
 // SendMove and SendHits against serialising the record and one socket send of its bytes; and the
 // upload and acknowledgement of 10,000 pending records.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                                 "GameNetBenchManaged.dll", bench::GameClock::Real);
-        return image;
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Net.Bench.GameNetBench:") + method, args);
-    }
-
-    void Prepare()
-    {
-        static const bool prepared = [] {
-            Call("Prepare()");
-            std::atexit([] {
-                Call("Finish()");
-                PlayerShutdown(true, true);
-            });
-            return true;
-        }();
-        (void)prepared;
-    }
-
-    double Nanoseconds(const char* method, int count)
-    {
-        void* args[] = { &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
-    }
-
-    // Both sides in each iteration, so the ratio compares measurements of the same run.
-    void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
-                 const char* label)
-    {
-        Prepare();
-        double mine = 0, theirs = 0;
-        for (auto _ : state)
-        {
-            theirs += Nanoseconds(reference, count);
-            const double ns = Nanoseconds(ours, count);
-            mine += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        const double calls = double(state.iterations()) * count;
-        state.counters[std::string(label) + " ours"] = mine / calls / unit;
-        state.counters[std::string(label) + " reference"] = theirs / calls / unit;
-        state.counters["ratio"] = mine / theirs;
-    }
+    bench::ManagedSide s_Side("GameNetBenchManaged.dll", "Morvask.Net.Bench.GameNetBench:",
+                              { .prepare = { "Prepare()" }, .finish = { "Finish()" } });
 
     void BM_Pump(benchmark::State& state)
     {
-        Prepare();
+        s_Side.Prepare();
         double mine = 0, theirs = 0, allocated = 0;
         for (auto _ : state)
         {
-            theirs += Nanoseconds("DeserializeAlone(int)", 1);
-            const double ns = Nanoseconds("Pump(int)", 1);
-            allocated += double(*static_cast<int64_t*>(mono_object_unbox(Call("LastAllocated()"))));
+            theirs += s_Side.Nanoseconds("DeserializeAlone(int)", 1);
+            const double ns = s_Side.Nanoseconds("Pump(int)", 1);
+            allocated += double(*static_cast<int64_t*>(mono_object_unbox(s_Side.Call("LastAllocated()"))));
             mine += ns;
             state.SetIterationTime(ns * 1e-9);
         }
@@ -87,43 +37,30 @@ namespace
     // Milliseconds per 10,000 queued packets cut by the client's receive, beside deserialising them.
     void BM_Receive(benchmark::State& state)
     {
-        Compare(state, "ReceiveAlone(int)", "DeserializeAlone(int)", 1, 1e6, "ms");
+        s_Side.Compare(state, "ReceiveAlone(int)", "DeserializeAlone(int)", 1, 1e6, "ms");
     }
     BENCHMARK(BM_Receive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
     void BM_SendMove(benchmark::State& state)
     {
-        Compare(state, "SendMove(int)", "SerializeAndSendMove(int)", 10000, 1e3, "us");
+        s_Side.Compare(state, "SendMove(int)", "SerializeAndSendMove(int)", 10000, 1e3, "us");
     }
     BENCHMARK(BM_SendMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
     void BM_SendHits(benchmark::State& state)
     {
-        Compare(state, "SendHits(int)", "SerializeAndSendHits(int)", 10000, 1e3, "us");
+        s_Side.Compare(state, "SendHits(int)", "SerializeAndSendHits(int)", 10000, 1e3, "us");
     }
     BENCHMARK(BM_SendHits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
     // Milliseconds per call over 10,000 pending records; linear is the goal. The acknowledgement is
     // set beside the list's own removal followed by the same durable save.
-    void Alone(benchmark::State& state, const char* method, int count)
-    {
-        Prepare();
-        double total = 0;
-        for (auto _ : state)
-        {
-            const double ns = Nanoseconds(method, count);
-            total += ns;
-            state.SetIterationTime(ns * 1e-9);
-        }
-        state.counters["ms"] = total / (double(state.iterations()) * count) / 1e6;
-    }
-
-    void BM_BuildRecordSync(benchmark::State& state) { Alone(state, "BuildRecordSync(int)", 10); }
+    void BM_BuildRecordSync(benchmark::State& state) { s_Side.Time(state, "BuildRecordSync(int)", 10, "ms"); }
     BENCHMARK(BM_BuildRecordSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_AcknowledgeRecords(benchmark::State& state)
     {
-        Compare(state, "AcknowledgeRecords(int)", "RemoveAndSave(int)", 3, 1e6, "ms");
+        s_Side.Compare(state, "AcknowledgeRecords(int)", "RemoveAndSave(int)", 3, 1e6, "ms");
     }
     BENCHMARK(BM_AcknowledgeRecords)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

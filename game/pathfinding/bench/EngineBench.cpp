@@ -3,12 +3,11 @@
 // loading the scanned grid with its nodes against the same entries through ZipArchive and Newtonsoft
 // directly, and 1,000 requested paths searched on 1, 2 and 4 search threads against one thread. Game
 // time is simulated at 50 frames a second; every figure is real time.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "ManagedBenchHost.h"
 #include <chrono>
-#include <string>
 
 namespace
 {
@@ -19,51 +18,44 @@ namespace
 
     using Clock = std::chrono::steady_clock;
 
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = [] {
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                               "EngineBenchManaged.dll", bench::GameClock::Simulated);
-            std::atexit([] { PlayerShutdown(true, true); });
-            int size = kSize, seed = kSeed;
-            double blocked = kBlocked;
-            void* args[] = { &size, &blocked, &seed };
-            bench::CallStatic(opened, "Morvask.Bench.EngineBench:Lay(int,double,int)", args);
-            bench::RunSimulatedFrame();
-            return opened;
-        }();
-        return image;
-    }
+    void LayTheGrid();
 
-    MonoObject* Call(const char* method, void** args = nullptr)
+    bench::ManagedSide s_Side("EngineBenchManaged.dll", "Morvask.Bench.EngineBench:",
+                              { .clock = bench::GameClock::Simulated, .afterStart = LayTheGrid });
+
+    // The grid is laid, and settled for a frame, before any measurement.
+    void LayTheGrid()
     {
-        const std::string signature = std::string("Morvask.Bench.EngineBench:") + method;
-        return bench::CallStatic(BenchImage(), signature, args);
+        int size = kSize, seed = kSeed;
+        double blocked = kBlocked;
+        void* args[] = { &size, &blocked, &seed };
+        s_Side.Call("Lay(int,double,int)", args);
+        bench::RunSimulatedFrame();
     }
 
     int64_t CallLong(const char* method, int passes)
     {
         void* args[] = { &passes };
-        return *static_cast<int64_t*>(mono_object_unbox(Call(method, args)));
+        return *static_cast<int64_t*>(mono_object_unbox(s_Side.Call(method, args)));
     }
 
-    int CallInt(const char* method) { return *static_cast<int*>(mono_object_unbox(Call(method))); }
+    int CallInt(const char* method) { return *static_cast<int*>(mono_object_unbox(s_Side.Call(method))); }
 
     // The nanoseconds a timing method reports, as seconds.
     double Seconds(const char* method)
     {
-        return static_cast<double>(*static_cast<int64_t*>(mono_object_unbox(Call(method)))) * 1e-9;
+        return static_cast<double>(*static_cast<int64_t*>(mono_object_unbox(s_Side.Call(method)))) * 1e-9;
     }
 
-    int64_t LastCount() { return *static_cast<int64_t*>(mono_object_unbox(Call("LastCount()"))); }
+    int64_t LastCount() { return *static_cast<int64_t*>(mono_object_unbox(s_Side.Call("LastCount()"))); }
 
     // A new engine with its threads, awake and started, once the old one is gone.
     void StartEngine(int threads)
     {
-        Call("StopEngine()");
+        s_Side.Call("StopEngine()");
         bench::RunSimulatedFrame();
         void* args[] = { &threads };
-        Call("StartEngine(int)", args);
+        s_Side.Call("StartEngine(int)", args);
         bench::RunSimulatedFrame();
     }
 
@@ -79,7 +71,7 @@ namespace
 
     void PlainScan(benchmark::State& state)
     {
-        BenchImage();
+        s_Side.Image();
         for (auto _ : state)
             state.SetIterationTime(Seconds("PlainScan()"));
         state.counters["free"] = static_cast<double>(LastCount());
@@ -100,12 +92,12 @@ namespace
     {
         static int64_t s_Cost = -1;
         StartEngine(threads);
-        Call("LoadStored()");
+        s_Side.Call("LoadStored()");
         bench::RunSimulatedFrame();
         static bool s_Chosen = [] {
             int count = kPairs, seed = kSeed;
             void* args[] = { &count, &seed };
-            Call("ChoosePairs(int,int)", args);
+            s_Side.Call("ChoosePairs(int,int)", args);
             return true;
         }();
         (void)s_Chosen;
@@ -120,7 +112,7 @@ namespace
                 bench::RunSimulatedFrame();
             state.ResumeTiming();
         }
-        const int64_t cost = *static_cast<int64_t*>(mono_object_unbox(Call("SearchedCost()")));
+        const int64_t cost = *static_cast<int64_t*>(mono_object_unbox(s_Side.Call("SearchedCost()")));
         if (cost < 0)
             bench::Fail("a benchmark path failed");
         if (s_Cost >= 0 && cost != s_Cost)

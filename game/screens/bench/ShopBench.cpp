@@ -2,35 +2,21 @@
 // first tab's 200 product rows built by the shop screen (catalogue, order, a row and its view each)
 // up to the end of the frame that draws them, for a character with 300 bag entries, against a
 // plain loop making the same rows' game objects and drawing that frame.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <chrono>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
     const int kWidth = 320, kHeight = 240;
 
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = [] {
-            bench::StartHeadlessGLES20(kWidth, kHeight);
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                               "ShopBenchManaged.dll", bench::GameClock::Simulated);
-            std::atexit([] { PlayerShutdown(true, true); });
-            bench::CallStatic(opened, "Morvask.Screens.Bench.ShopBench:SetUp()", nullptr);
-            return opened;
-        }();
-        return image;
-    }
-
-    MonoObject* Call(const char* method)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Screens.Bench.ShopBench:") + method, nullptr);
-    }
+    bench::ManagedSide s_Side("ShopBenchManaged.dll", "Morvask.Screens.Bench.ShopBench:",
+                              { .clock = bench::GameClock::Simulated,
+                                .width = kWidth,
+                                .height = kHeight,
+                                .afterStart = [] { s_Side.Call("SetUp()"); } });
 
     void RunFrame()
     {
@@ -43,18 +29,18 @@ namespace
     double Opening(const char* method, double& rows)
     {
         const auto start = std::chrono::steady_clock::now();
-        Call(method);
+        s_Side.Call(method);
         RunFrame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        rows = double(*static_cast<int*>(mono_object_unbox(Call("ShownRows()"))));
-        Call("Clear()");
+        rows = double(*static_cast<int*>(mono_object_unbox(s_Side.Call("ShownRows()"))));
+        s_Side.Call("Clear()");
         RunFrame();
         return ms;
     }
 
     void BM_OpenShop(benchmark::State& state)
     {
-        BenchImage();
+        s_Side.Image();
         double shop = 0, plain = 0, rows = 0, shown = 0, none = 0;
         for (auto _ : state)
         {

@@ -1,9 +1,11 @@
 using System;
+using System.Collections.Generic;
+using qirn.Game;
 using VarurIzorov;
 using Object = VarurIzorov.Object;
 
-// What the lobby's and the tower's ranking tables share: pages counted from the capped total,
-// the time to the period's reset and the reward rows with their price labels.
+// What the lobby's and the tower's ranking tables share: pages counted from the capped total, the
+// rows of a page, the time to the period's reset and the reward rows with their price labels.
 public static class RankTable
 {
     public const string PriceLabelName = "Price";
@@ -18,6 +20,82 @@ public static class RankTable
     public static string PageText(int page, int total, int perPage)
     {
         return page + PageSeparator + Math.Max(1, PageCount(total, perPage));
+    }
+
+    public static void Write(SpriteText text, string value)
+    {
+        if (text != null)
+            text.Text = value;
+    }
+
+    public static void Caption(SpriteText text, string key) { Write(text, GameState.GetText(key)); }
+
+    // Keeps a page's answer unless the page has one already, and takes its entries and the total,
+    // capped; true when the answer is the page's first.
+    public static bool TakePage(RankRangeAns answer, int page, Dictionary<int, RankRangeAns> cache, List<RankEntry> entries,
+                                int maxEntries, out int total)
+    {
+        bool fresh = !cache.ContainsKey(page);
+        if (fresh)
+            cache[page] = answer;
+        entries.Clear();
+        entries.AddRange(answer.Entries);
+        total = (int)Math.Min(answer.Count, (uint)maxEntries);
+        return fresh;
+    }
+
+    // One page back or on; false when there is none that way.
+    public static bool Step(ref int page, int delta, int total, int perPage)
+    {
+        if (delta < 0 ? page <= 1 : page >= PageCount(total, perPage))
+            return false;
+        page += delta;
+        return true;
+    }
+
+    public static void ShowWaiting(GameObject indicator, bool waiting)
+    {
+        if (indicator != null)
+            indicator.SetActiveRecursively(waiting);
+    }
+
+    // The first rank and the last of a page, asked of the server for that ranking.
+    public static void RequestPage(uint ranking, int page, int perPage, bool first, Action<RankRangeAns> onPage)
+    {
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.RequestRankRange(ranking, (uint)((page - 1) * perPage + 1), (uint)(page * perPage), first, onPage);
+    }
+
+    // A page's rows: each entry's rank, name, score and last column, the two last as the screen
+    // writes them; the rows past the entries are cleared.
+    public static void ShowPage(SpriteText pageText, int page, int total, int perPage, List<RankEntry> entries,
+                                SpriteText[] ranks, SpriteText[] names, SpriteText[] scores, Func<RankEntry, string> score,
+                                SpriteText[] last, Func<RankEntry, string> lastText)
+    {
+        Write(pageText, PageText(page, total, perPage));
+        int shown = Math.Min(entries.Count, perPage);
+        for (int i = 0; i < shown; i++)
+        {
+            RankEntry entry = entries[i];
+            if (i < names.Length)
+                RankEntryName.Show(names[i], entry.Name);
+            if (i < ranks.Length)
+                Write(ranks[i], entry.Rank.ToString());
+            if (i < scores.Length)
+                Write(scores[i], score(entry));
+            if (i < last.Length)
+                Write(last[i], lastText(entry));
+        }
+        ClearRows(shown, perPage, ranks, names, scores, last);
+    }
+
+    public static void ClearRows(int from, int to, params SpriteText[][] columns)
+    {
+        for (int i = from; i < to; i++)
+            foreach (SpriteText[] column in columns)
+                if (i < column.Length)
+                    Write(column[i], "");
     }
 
     public static string ResetTime(uint seconds)

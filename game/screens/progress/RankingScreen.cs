@@ -82,40 +82,32 @@ public class RankingScreen : MonoBehaviour
         SetWaiting(false);
     }
 
-    static void Write(SpriteText text, string value)
-    {
-        if (text != null)
-            text.Text = value;
-    }
-
-    static void Caption(SpriteText text, string key) { Write(text, GameState.GetText(key)); }
-
     void Start()
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
-        Caption(titleText, "btn_play_online");
-        Caption(captionText1, "info_ranking");
-        Caption(captionText5, "rank_week");
-        Caption(captionText6, "rank_period");
+        RankTable.Caption(titleText, "btn_play_online");
+        RankTable.Caption(captionText1, "info_ranking");
+        RankTable.Caption(captionText5, "rank_week");
+        RankTable.Caption(captionText6, "rank_period");
         if (enterButton != null)
             enterButton.Text = GameState.GetText("stage_start");
-        Caption(columnCaption1, "rank_label");
-        Caption(columnCaption2, "rank_name");
-        Caption(columnCaption3, "label_score");
-        Caption(columnCaption4, "rank_score");
-        Caption(captionText2, "rank_my_rank");
-        Caption(captionText3, "label_level");
-        Caption(captionText4, "rank_reward_title");
-        Caption(ownRowCaption1, "rank_label");
-        Caption(ownRowCaption2, "label_score");
-        Caption(ownRowCaption3, "rank_score");
-        Write(statusText, "");
-        Write(resetTimeText, RankTable.ResetTime(0));
-        Write(ownNameText, GameState.GetName());
-        Write(ownLevelText, GameState.GetLevel().ToString());
-        Caption(ownRankText, "rank_my_rank");
-        Write(ownScoreText, ScorePlaceholder);
-        Write(ownRecordText, RecordPlaceholder);
+        RankTable.Caption(columnCaption1, "rank_label");
+        RankTable.Caption(columnCaption2, "rank_name");
+        RankTable.Caption(columnCaption3, "label_score");
+        RankTable.Caption(columnCaption4, "rank_score");
+        RankTable.Caption(captionText2, "rank_my_rank");
+        RankTable.Caption(captionText3, "label_level");
+        RankTable.Caption(captionText4, "rank_reward_title");
+        RankTable.Caption(ownRowCaption1, "rank_label");
+        RankTable.Caption(ownRowCaption2, "label_score");
+        RankTable.Caption(ownRowCaption3, "rank_score");
+        RankTable.Write(statusText, "");
+        RankTable.Write(resetTimeText, RankTable.ResetTime(0));
+        RankTable.Write(ownNameText, GameState.GetName());
+        RankTable.Write(ownLevelText, GameState.GetLevel().ToString());
+        RankTable.Caption(ownRankText, "rank_my_rank");
+        RankTable.Write(ownScoreText, ScorePlaceholder);
+        RankTable.Write(ownRecordText, RecordPlaceholder);
         GameFlowController flow = GameFlowController.Instance;
         GameFlowController.HideCharacter(null);
         if (flow != null)
@@ -128,15 +120,14 @@ public class RankingScreen : MonoBehaviour
         KeepConnection = false;
         pageEntries.Clear();
         page = 1;
-        Write(pageText, "");
-        for (int i = 0; i < rowsPerPage; i++)
-            ClearRow(i);
+        RankTable.Write(pageText, "");
+        RankTable.ClearRows(0, rowsPerPage, rankColumn, nameColumn, scoreColumn, recordColumn);
         if (flow != null)
         {
             flow.RefreshCurrency();
             flow.SetCurrencyLabelsVisible(true);
         }
-        Caption(rewardTitleText, "rank_reward_title");
+        RankTable.Caption(rewardTitleText, "rank_reward_title");
         FillRewardTable();
         NetManager net = NetManager.Instance;
         if (net != null)
@@ -149,41 +140,24 @@ public class RankingScreen : MonoBehaviour
             hiddenObject.gameObject.SetActiveRecursively(false);
     }
 
-    void ClearRow(int i)
-    {
-        foreach (SpriteText[] column in new[] { rankColumn, nameColumn, scoreColumn, recordColumn })
-            if (i < column.Length)
-                Write(column[i], "");
-    }
-
-    public void SetWaiting(bool waiting)
-    {
-        if (waitingIndicator != null)
-            waitingIndicator.SetActiveRecursively(waiting);
-    }
-
+    public void SetWaiting(bool waiting) { RankTable.ShowWaiting(waitingIndicator, waiting); }
 
     public void OnRankPage(RankRangeAns answer)
     {
         if (!gameObject.active)
             return;
-        bool fresh = !pageCache.ContainsKey(page);
-        if (fresh)
-            pageCache[page] = answer;
+        bool fresh = RankTable.TakePage(answer, page, pageCache, pageEntries, maxEntries, out totalEntries);
         if (answer.HasOwn && answer.Own != null)
         {
-            Write(ownRankText, answer.Own.Rank.ToString());
-            Write(ownScoreText, answer.Own.Score.ToString());
+            RankTable.Write(ownRankText, answer.Own.Rank.ToString());
+            RankTable.Write(ownScoreText, answer.Own.Score.ToString());
             ownEntryName = answer.Own.Name;
         }
-        pageEntries.Clear();
-        pageEntries.AddRange(answer.Entries);
-        totalEntries = (int)Math.Min(answer.Count, (uint)maxEntries);
         FillRankPage();
         // A page shown again from the cache pays no reward a second time.
         if (fresh && answer.HasSummary && answer.Summary != null)
             ShowRankReward(answer.Summary.Value1, answer.Summary.Value2, answer.Summary.Value3);
-        Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
+        RankTable.Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
         NetManager net = NetManager.Instance;
         if (net != null)
             net.RequestRankList(OnlineRecords, answer.Entries, answer.HasOwn ? answer.Own : null, OnRecordList);
@@ -191,22 +165,8 @@ public class RankingScreen : MonoBehaviour
 
     public void FillRankPage()
     {
-        Write(pageText, RankTable.PageText(page, totalEntries, rowsPerPage));
-        int shown = Math.Min(pageEntries.Count, rowsPerPage);
-        for (int i = 0; i < shown; i++)
-        {
-            RankEntry entry = pageEntries[i];
-            if (i < nameColumn.Length)
-                RankEntryName.Show(nameColumn[i], entry.Name);
-            if (i < rankColumn.Length)
-                Write(rankColumn[i], entry.Rank.ToString());
-            if (i < scoreColumn.Length)
-                Write(scoreColumn[i], entry.Score.ToString());
-            if (i < recordColumn.Length)
-                Write(recordColumn[i], "");
-        }
-        for (int i = shown; i < rowsPerPage; i++)
-            ClearRow(i);
+        RankTable.ShowPage(pageText, page, totalEntries, rowsPerPage, pageEntries, rankColumn, nameColumn, scoreColumn,
+                           entry => entry.Score.ToString(), recordColumn, entry => "");
     }
 
     public void OnRecordList(RankListAns answer)
@@ -218,54 +178,47 @@ public class RankingScreen : MonoBehaviour
         foreach (RankEntry entry in answer.Entries)
         {
             if (ownEntryName != null && entry.Name == ownEntryName)
-                Write(ownRecordText, RankEntryName.Record(entry));
+                RankTable.Write(ownRecordText, RankEntryName.Record(entry));
             int row = pageEntries.FindIndex(e => e.Name == entry.Name);
             if (row >= 0 && row < recordColumn.Length)
-                Write(recordColumn[row], RankEntryName.Record(entry));
+                RankTable.Write(recordColumn[row], RankEntryName.Record(entry));
         }
         SetWaiting(false);
     }
 
     public void OnPrevPage()
     {
-        if (page <= 1)
-            return;
-        page--;
-        ShowCached();
+        if (RankTable.Step(ref page, -1, totalEntries, rowsPerPage))
+            ShowCached();
     }
 
     public void OnNextPage()
     {
-        if (page >= RankTable.PageCount(totalEntries, rowsPerPage))
+        if (!RankTable.Step(ref page, 1, totalEntries, rowsPerPage) || ShowCached())
             return;
-        page++;
-        if (pageCache.ContainsKey(page))
-        {
-            ShowCached();
-            return;
-        }
-        NetManager net = NetManager.Instance;
-        if (net != null)
-            net.RequestRankRange(OnlineRanking, (uint)((page - 1) * rowsPerPage + 1), (uint)(page * rowsPerPage), false, OnRankPage);
+        RankTable.RequestPage(OnlineRanking, page, rowsPerPage, false, OnRankPage);
         SetWaiting(true);
     }
 
-    // A page whose records have not come yet shows without them until they do.
-    void ShowCached()
+    // A page whose records have not come yet shows without them until they do; false when the page
+    // never came.
+    bool ShowCached()
     {
         RankRangeAns ranking;
         RankListAns records;
-        if (pageCache.TryGetValue(page, out ranking))
-            OnRankPage(ranking);
+        if (!pageCache.TryGetValue(page, out ranking))
+            return false;
+        OnRankPage(ranking);
         if (recordCache.TryGetValue(page, out records))
             OnRecordList(records);
+        return true;
     }
 
     public void OnRoomList(RoomListAns answer)
     {
         if (!gameObject.active)
             return;
-        Write(statusText, answer.Field3 + GameState.GetText("room_players"));
+        RankTable.Write(statusText, answer.Field3 + GameState.GetText("room_players"));
     }
 
     public void ShowRankReward(uint rank, uint third, uint second)

@@ -58,14 +58,6 @@ public class TowerScreen : MonoBehaviour
     [NonSerialized]
     public bool entering;
 
-    static void Write(SpriteText text, string value)
-    {
-        if (text != null)
-            text.Text = value;
-    }
-
-    static void Caption(SpriteText text, string key) { Write(text, GameState.GetText(key)); }
-
     // A page asked for while the screen hides leaves no waiting indicator behind.
     void OnDisable() { ResetWaiting(); }
 
@@ -82,27 +74,26 @@ public class TowerScreen : MonoBehaviour
         }
         if (enterButton != null)
             enterButton.Text = GameState.GetText("tower_enter");
-        Caption(captionText1, "info_tower");
-        Caption(captionText2, "rank_label");
-        Caption(captionText3, "rank_name");
-        Caption(captionText4, "rank_floor");
-        Caption(titleText, "tower_title");
-        Caption(captionText5, "tower_keys");
-        Caption(captionText6, "rank_week");
-        Write(ownRankText, GameState.GetText("rank_my_rank") + " -");
-        Write(resetTimeText, RankTable.ResetTime(0));
+        RankTable.Caption(captionText1, "info_tower");
+        RankTable.Caption(captionText2, "rank_label");
+        RankTable.Caption(captionText3, "rank_name");
+        RankTable.Caption(captionText4, "rank_floor");
+        RankTable.Caption(titleText, "tower_title");
+        RankTable.Caption(captionText5, "tower_keys");
+        RankTable.Caption(captionText6, "rank_week");
+        RankTable.Write(ownRankText, GameState.GetText("rank_my_rank") + " -");
+        RankTable.Write(resetTimeText, RankTable.ResetTime(0));
         ShowKeyCount();
         pageEntries.Clear();
         page = 1;
-        Write(pageText, "");
-        for (int i = 0; i < rowsPerPage; i++)
-            ClearRow(i);
+        RankTable.Write(pageText, "");
+        RankTable.ClearRows(0, rowsPerPage, rankColumn, nameColumn, scoreColumn, rawScoreColumn);
         if (flow != null)
         {
             flow.RefreshCurrency();
             flow.SetCurrencyLabelsVisible(true);
         }
-        Caption(rewardTitleText, "tower_reward");
+        RankTable.Caption(rewardTitleText, "tower_reward");
         FillRewardTable();
         NetManager net = NetManager.Instance;
         if (net != null)
@@ -110,22 +101,11 @@ public class TowerScreen : MonoBehaviour
         SetWaiting(true);
     }
 
-    void ClearRow(int i)
-    {
-        foreach (SpriteText[] column in new[] { rankColumn, nameColumn, scoreColumn, rawScoreColumn })
-            if (i < column.Length)
-                Write(column[i], "");
-    }
-
-    public void SetWaiting(bool waiting)
-    {
-        if (waitingIndicator != null)
-            waitingIndicator.SetActiveRecursively(waiting);
-    }
+    public void SetWaiting(bool waiting) { RankTable.ShowWaiting(waitingIndicator, waiting); }
 
     public void ShowKeyCount()
     {
-        Write(keyCountText, KeyPrefix + GameState.GetTowerKeys());
+        RankTable.Write(keyCountText, KeyPrefix + GameState.GetTowerKeys());
     }
 
     // A floor score packs the floor in its thousands.
@@ -135,19 +115,14 @@ public class TowerScreen : MonoBehaviour
     {
         if (!gameObject.active)
             return;
-        bool fresh = !pageCache.ContainsKey(page);
-        if (fresh)
-            pageCache[page] = answer;
+        bool fresh = RankTable.TakePage(answer, page, pageCache, pageEntries, maxEntries, out totalEntries);
         if (answer.HasOwn && answer.Own != null)
         {
             uint floors = Floors(answer.Own.Score);
-            Write(ownRankText, GameState.GetText("rank_my_rank") + " " + answer.Own.Rank + OwnScoreSeparator + floors);
+            RankTable.Write(ownRankText, GameState.GetText("rank_my_rank") + " " + answer.Own.Rank + OwnScoreSeparator + floors);
             if (answer.Own.Rank > 0)
                 GameState.UpdateTowerRecords(floors, (uint)(answer.Own.Score & uint.MaxValue));
         }
-        pageEntries.Clear();
-        pageEntries.AddRange(answer.Entries);
-        totalEntries = (int)Math.Min(answer.Count, (uint)maxEntries);
         FillRankPage();
         // A page shown again from the cache pays no reward a second time.
         if (fresh && answer.HasSummary && answer.Summary != null)
@@ -156,55 +131,38 @@ public class TowerScreen : MonoBehaviour
             GameState.ClearTowerRecord();
         }
         GameState.SaveGame();
-        Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
+        RankTable.Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
         SetWaiting(false);
     }
 
     public void FillRankPage()
     {
-        Write(pageText, RankTable.PageText(page, totalEntries, rowsPerPage));
-        int shown = Math.Min(pageEntries.Count, rowsPerPage);
-        for (int i = 0; i < shown; i++)
-        {
-            RankEntry entry = pageEntries[i];
-            if (i < nameColumn.Length)
-                RankEntryName.Show(nameColumn[i], entry.Name);
-            if (i < rankColumn.Length)
-                Write(rankColumn[i], entry.Rank.ToString());
-            if (i < scoreColumn.Length)
-                Write(scoreColumn[i], Floors(entry.Score).ToString());
-            if (i < rawScoreColumn.Length)
-                Write(rawScoreColumn[i], entry.Score.ToString());
-        }
-        for (int i = shown; i < rowsPerPage; i++)
-            ClearRow(i);
+        RankTable.ShowPage(pageText, page, totalEntries, rowsPerPage, pageEntries, rankColumn, nameColumn, scoreColumn,
+                           entry => Floors(entry.Score).ToString(), rawScoreColumn, entry => entry.Score.ToString());
     }
 
     public void OnPrevPage()
     {
-        RankRangeAns cached;
-        if (page <= 1)
-            return;
-        page--;
-        if (pageCache.TryGetValue(page, out cached))
-            OnRankPage(cached);
+        if (RankTable.Step(ref page, -1, totalEntries, rowsPerPage))
+            ShowCached();
     }
 
     public void OnNextPage()
     {
-        if (page >= RankTable.PageCount(totalEntries, rowsPerPage))
+        if (!RankTable.Step(ref page, 1, totalEntries, rowsPerPage) || ShowCached())
             return;
-        page++;
-        RankRangeAns cached;
-        if (pageCache.TryGetValue(page, out cached))
-        {
-            OnRankPage(cached);
-            return;
-        }
-        NetManager net = NetManager.Instance;
-        if (net != null)
-            net.RequestRankRange(TowerRanking, (uint)((page - 1) * rowsPerPage + 1), (uint)(page * rowsPerPage), false, OnRankPage);
+        RankTable.RequestPage(TowerRanking, page, rowsPerPage, false, OnRankPage);
         SetWaiting(true);
+    }
+
+    // False when the page never came.
+    bool ShowCached()
+    {
+        RankRangeAns cached;
+        if (!pageCache.TryGetValue(page, out cached))
+            return false;
+        OnRankPage(cached);
+        return true;
     }
 
     public void FillRewardTable()

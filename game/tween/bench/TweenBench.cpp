@@ -2,15 +2,13 @@
 // that each move their own transform, launches of a travel against adding an empty behaviour, and
 // the curves called through a tween's curve function against five of their formulas written out in
 // a loop. Game time is simulated at 50 frames a second, so the frame-rate limit never waits.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -19,47 +17,22 @@ namespace
     const int kLaunches = 10000;
     const int kEvaluations = 10000000;
 
+    bench::ManagedSide s_Side("TweenBenchManaged.dll",
+                              "Morvask.Tween.Bench.TweenBench:", { .clock = bench::GameClock::Simulated });
+
     typedef std::chrono::steady_clock Clock;
-
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = [] {
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                               "TweenBenchManaged.dll", bench::GameClock::Simulated);
-            std::atexit([] { PlayerShutdown(true, true); });
-            return opened;
-        }();
-        return image;
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Tween.Bench.TweenBench:") + method, args);
-    }
-
-    double Nanoseconds(const char* method, int a, int b)
-    {
-        void* args[] = { &a, &b };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
-    }
-
-    double Nanoseconds(const char* method, int count)
-    {
-        void* args[] = { &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
-    }
 
     void Populate(const char* method)
     {
         int count = kObjects;
         void* args[] = { &count };
-        Call(method, args);
+        s_Side.Call(method, args);
         bench::RunSimulatedFrame();
     }
 
     void ClearScene()
     {
-        Call("Clear()");
+        s_Side.Call("Clear()");
         bench::RunSimulatedFrame();
     }
 
@@ -98,9 +71,9 @@ namespace
         double launches = 0, adds = 0;
         for (auto _ : state)
         {
-            adds += Nanoseconds("AddEmpties(int)", kLaunches);
+            adds += s_Side.Nanoseconds("AddEmpties(int)", kLaunches);
             ClearScene();
-            const double ns = Nanoseconds("LaunchTravels(int)", kLaunches);
+            const double ns = s_Side.Nanoseconds("LaunchTravels(int)", kLaunches);
             launches += ns;
             state.SetIterationTime(ns * 1e-9);
             ClearScene();
@@ -114,17 +87,17 @@ namespace
 
     void BM_Curve(benchmark::State& state)
     {
-        const int curve = int(state.range(0));
-        void* args[] = { const_cast<int*>(&curve) };
-        const bool direct = *static_cast<MonoBoolean*>(mono_object_unbox(Call("HasDirectCall(int)", args)));
+        int curve = int(state.range(0));
+        void* args[] = { &curve };
+        const bool direct = *static_cast<MonoBoolean*>(mono_object_unbox(s_Side.Call("HasDirectCall(int)", args)));
         double through = 0, called = 0;
         for (auto _ : state)
         {
-            const double ns = Nanoseconds("CurveCalls(int,int)", curve, kEvaluations);
+            const double ns = s_Side.Nanoseconds("CurveCalls(int,int)", kEvaluations, &curve);
             through += ns;
             state.SetIterationTime(ns * 1e-9);
             if (direct)
-                called += Nanoseconds("DirectCalls(int,int)", curve, kEvaluations);
+                called += s_Side.Nanoseconds("DirectCalls(int,int)", kEvaluations, &curve);
         }
         const double count = double(state.iterations()) * kEvaluations;
         state.counters["curveFn ns"] = through / count;

@@ -1,5 +1,13 @@
 using VarurIzorov;
 
+// What the pointer rule of a control asks of it: whether it is gone (destroyed, or on its way), and
+// whether it only passes pointer events up (disabled, or hidden).
+public interface IPointerGate : IUIObject
+{
+    bool IsGone { get; }
+    bool PassesPointersOn { get; }
+}
+
 // What the two control bases share that is not state.
 public static class ControlKit
 {
@@ -27,6 +35,115 @@ public static class ControlKit
             if (set != null && set.list != null)
                 foreach (KitTransition t in set.list)
                     act(t);
+    }
+
+    // Every state's transitions animate the control's object, its label with it.
+    public static void TakeSubjects(KitTransitionList[] sets, GameObject control, SpriteText label)
+    {
+        ForEachTransition(sets, t =>
+        {
+            t.MainSubject = control;
+            if (label != null)
+                t.AddSubSubject(label.gameObject);
+        });
+    }
+
+    // A state's first transition, or none for a state without one.
+    public static KitTransition FirstTransition(KitTransitionList[] sets, int state)
+    {
+        return state < sets.Length && sets[state] != null && sets[state].list.Length > 0 ? sets[state].list[0] : null;
+    }
+
+    // The UI manager's drag settings for those a control leaves at their defaults.
+    public static void TakeDragDefaults(ref int returnEasing, ref float returnDuration, ref float dragLift)
+    {
+        if (!UIManager.Exists || !Application.isPlaying)
+            return;
+        UIManager manager = UIManager.Instance;
+        if (returnEasing == -1)
+            returnEasing = manager.defaultReturnEasing;
+        if (returnDuration == -1.0f)
+            returnDuration = manager.defaultReturnDuration;
+        if (float.IsNaN(dragLift))
+            dragLift = manager.defaultDragLift;
+    }
+
+    // A disabled control's animations stop, and it lets go of the pointers when asked to.
+    public static void ReleaseOnDisable(IUIObject control, bool releasePointers)
+    {
+        if (!Application.isPlaying)
+            return;
+        if (KitAnimationPump.Exists)
+        {
+            KitAnimationPump.Instance.StopAnimations(control.gameObject);
+            KitAnimationPump.Instance.StopAnimations(control);
+        }
+        if (releasePointers && UIManager.Exists)
+            UIManager.Instance.DropTarget(control);
+    }
+
+    // A copy takes new transition sets cloned from the source's, or, while playing and unless
+    // rebuilt, the source's copied into its own.
+    public static void CopyTransitions(IStatefulControl target, IStatefulControl source, bool rebuild)
+    {
+        KitTransitionList[] from = source.TransitionSets;
+        if (from == null)
+            return;
+        if (rebuild || !Application.isPlaying)
+        {
+            var sets = new KitTransitionList[from.Length];
+            for (int i = 0; i < sets.Length; ++i)
+            {
+                sets[i] = new KitTransitionList();
+                from[i].CloneTo(sets[i], true);
+            }
+            target.TransitionSets = sets;
+            return;
+        }
+        KitTransitionList[] own = target.TransitionSets;
+        if (own != null)
+            for (int i = 0; i < own.Length && i < from.Length; ++i)
+                from[i].CopyTo(own[i], true);
+    }
+
+    public static void PassPointerUp(IUIObject control, ref POINTER_INFO ptr)
+    {
+        IChildContainer owner = control.ParentContainer;
+        if (owner != null && UIManager.IsAlive(owner))
+        {
+            ptr.viaChildControl = true;
+            owner.HandlePointer(ptr);
+        }
+    }
+
+    // A control that passes pointers on, before or after its own pointer handlers (which may change
+    // that), only passes the event up; true when the control itself is to answer it.
+    public static bool RunPointerHandlers(IPointerGate control, PointerHandler handlers, ref POINTER_INFO ptr)
+    {
+        if (control.IsGone)
+            return false;
+        if (!control.PassesPointersOn && handlers != null)
+        {
+            handlers(ref ptr);
+            if (control.IsGone || !UIManager.IsAlive(control))
+                return false;
+        }
+        if (control.PassesPointersOn)
+        {
+            PassPointerUp(control, ref ptr);
+            return false;
+        }
+        return true;
+    }
+
+    // A state's label text of a control that keeps one a state; the shown state shows the new one.
+    public static void SetStateLabel(IStatefulControl control, string[] labels, int shown, int state, string text)
+    {
+        if (labels == null)
+            return;
+        labels[state] = text;
+        if (state == shown)
+            control.ShowLabelForState(state);
     }
 
     // Walks up from the object's parent: the container's own transform accepts, a nearer container
@@ -82,6 +199,42 @@ public static class ControlKit
         topLeft = control.InverseTransformPoint(t.TransformPoint(label.TopLeft));
         bottomRight = control.InverseTransformPoint(t.TransformPoint(label.BottomRight));
         return bottomRight.x - topLeft.x > 0 && topLeft.y - bottomRight.y > 0;
+    }
+
+    // The fire event's sound, when there is one, and its call of the target's method by name after
+    // the delay.
+    public static void Notify(AudioSource sound, MonoBehaviour target, string method, float delay)
+    {
+        if (sound != null)
+            sound.PlayOneShot(sound.clip);
+        if (target != null && method.Length > 0)
+            target.Invoke(method, delay);
+    }
+
+    // The fire event's wiring, which every firing control names alike.
+    static readonly string[] NotifyFields = { "notifyTarget", "notifyMethod", "fireOn", "fireDelay" };
+
+    // What a copy of a firing control takes by its flags, besides its base's parts: the fire event's
+    // wiring with the callbacks, and the named sound and option fields, which the source's class
+    // (that of the target or a subclass of it) has.
+    public static void CopyFiring(object target, object source, int flags, string[] sounds, string[] options)
+    {
+        if ((flags & (int)CopyParts.Callbacks) != 0)
+            CopyFields(target, source, NotifyFields);
+        if ((flags & (int)CopyParts.Sounds) != 0)
+            CopyFields(target, source, sounds);
+        if ((flags & (int)CopyParts.Options) != 0)
+            CopyFields(target, source, options);
+    }
+
+    static void CopyFields(object target, object source, string[] names)
+    {
+        System.Type type = source.GetType();
+        foreach (string name in names)
+        {
+            System.Reflection.FieldInfo field = type.GetField(name);
+            field.SetValue(target, field.GetValue(source));
+        }
     }
 
     public static void CopyColliderSettings(Collider from, Collider to)

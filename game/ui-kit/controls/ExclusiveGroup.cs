@@ -46,9 +46,33 @@ public class ExclusiveGroup
         return null;
     }
 
+    // A member's group: by default that of its parent, else the one it names.
+    public static int KeyFor(Transform member, bool byParent, int key)
+    {
+        return byParent && member.parent != null ? member.parent.GetHashCode() : key;
+    }
+
     public static IExclusiveMember GetActive(GameObject go)
     {
         return GetActive(go.transform.GetHashCode());
+    }
+
+    // The member leaves its old group, if any, for the one of the key, where being on switches the
+    // others off; the group it is now in.
+    public static ExclusiveGroup Move(ExclusiveGroup from, int key, IExclusiveMember member, bool on)
+    {
+        Leave(from, member);
+        ExclusiveGroup group = GetOrCreate(key);
+        group.members.Add(member);
+        if (on)
+            group.SwitchOffAllBut(member);
+        return group;
+    }
+
+    public static void Leave(ExclusiveGroup group, IExclusiveMember member)
+    {
+        if (group != null)
+            group.members.Remove(member);
     }
 
     // A member whose object the engine destroyed is dropped, never asked.

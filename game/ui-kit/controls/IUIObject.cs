@@ -63,6 +63,7 @@ public interface IStatefulControl
     KitTransitionList[] TransitionSets { get; set; }
     string GetLabelForState(int state);
     void SetLabelForState(int state, string text);
+    void ShowLabelForState(int state);
     ControlStateInfo GetStateInfo(int state);
     object Payload { get; set; }
 }

@@ -3,7 +3,7 @@ using VarurIzorov;
 // The base of the controls without a sprite of their own: the label, payload, container, handler
 // chains and drag-and-drop of the sprite controls, for objects whose look is their label, their
 // transitions and their children.
-public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulControl, IDragDropControl, ISpriteTextOwner
+public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulControl, IDragDropControl, ISpriteTextOwner
 {
     public string labelText;
     public SpriteText label;
@@ -37,31 +37,14 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
     {
         if (label != null)
             label.ParentControl = this;
-        if (UIManager.Exists && Application.isPlaying)
-        {
-            UIManager manager = UIManager.Instance;
-            if (returnEasing == -1)
-                returnEasing = manager.defaultReturnEasing;
-            if (returnDuration == -1.0f)
-                returnDuration = manager.defaultReturnDuration;
-            if (float.IsNaN(dragLift))
-                dragLift = manager.defaultDragLift;
-        }
+        ControlKit.TakeDragDefaults(ref returnEasing, ref returnDuration, ref dragLift);
     }
 
     public virtual void OnEnable() {}
 
     public virtual void OnDisable()
     {
-        if (!Application.isPlaying)
-            return;
-        if (KitAnimationPump.Exists)
-        {
-            KitAnimationPump.Instance.StopAnimations(gameObject);
-            KitAnimationPump.Instance.StopAnimations(this);
-        }
-        if (releasePointersOnDisable && UIManager.Exists)
-            UIManager.Instance.DropTarget(this);
+        ControlKit.ReleaseOnDisable(this, releasePointersOnDisable);
     }
 
     public virtual void OnDestroy()
@@ -78,13 +61,10 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
         {
             bool hadLabel = label != null;
             SetLabelText(value);
-            if (LabelJoinsTransitions && !hadLabel && label != null && Application.isPlaying)
+            if (StateLabels != null && !hadLabel && label != null && Application.isPlaying)
                 ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
         }
     }
-
-    // A label made after start joins every state's transitions, so it animates with the control.
-    protected virtual bool LabelJoinsTransitions { get { return false; } }
 
     protected void SetLabelText(string value)
     {
@@ -202,42 +182,16 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
 
     public virtual void ReactToPointer(ref POINTER_INFO ptr)
     {
-        PassPointerUp(ref ptr);
+        ControlKit.PassPointerUp(this, ref ptr);
     }
 
-    void PassPointerUp(ref POINTER_INFO ptr)
-    {
-        IChildContainer owner = ParentContainer;
-        if (owner != null && UIManager.IsAlive(owner))
-        {
-            ptr.viaChildControl = true;
-            owner.HandlePointer(ptr);
-        }
-    }
+    public bool IsGone { get { return shuttingDown; } }
+    // Only the enabled flag counts: a plain control has no hidden state.
+    public bool PassesPointersOn { get { return !isEnabled; } }
 
-    // A disabled control, before or after its own pointer handlers (which may change that), only
-    // passes the event up; true when the control itself is to answer it.
     protected bool RunPointerHandlers(ref POINTER_INFO ptr)
     {
-        if (shuttingDown)
-            return false;
-        if (!isEnabled)
-        {
-            PassPointerUp(ref ptr);
-            return false;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (shuttingDown || this == null)
-                return false;
-        }
-        if (!isEnabled)
-        {
-            PassPointerUp(ref ptr);
-            return false;
-        }
-        return true;
+        return ControlKit.RunPointerHandlers(this, pointerHandlers, ref ptr);
     }
 
     // The states.
@@ -254,8 +208,12 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
         return sets != null && state >= 0 && state < sets.Length ? sets[state] : null;
     }
     public abstract KitTransitionList[] TransitionSets { get; set; }
-    public virtual string GetLabelForState(int state) { return null; }
-    public virtual void SetLabelForState(int state, string text) {}
+    // The label text of each state, for a control that keeps them (its label, made after start,
+    // then joins every state's transitions), and the state it shows.
+    protected virtual string[] StateLabels { get { return null; } }
+    protected virtual int ShownState { get { return -1; } }
+    public virtual string GetLabelForState(int state) { return StateLabels != null ? StateLabels[state] : null; }
+    public virtual void SetLabelForState(int state, string text) { ControlKit.SetStateLabel(this, StateLabels, ShownState, state, text); }
 
     public virtual ControlStateInfo GetStateInfo(int state)
     {
@@ -274,22 +232,8 @@ public abstract class PlainControlBase : MonoBehaviour, IUIObject, IStatefulCont
         var control = source as PlainControlBase;
         if (control == null)
             return;
-        if ((flags & (int)CopyParts.Animations) != 0 && control.TransitionSets != null)
-        {
-            if (control.RebuildsTransitionsOnCopy || !Application.isPlaying)
-            {
-                var sets = new KitTransitionList[control.TransitionSets.Length];
-                for (int i = 0; i < sets.Length; ++i)
-                {
-                    sets[i] = new KitTransitionList();
-                    control.TransitionSets[i].CloneTo(sets[i], true);
-                }
-                TransitionSets = sets;
-            }
-            else if (TransitionSets != null)
-                for (int i = 0; i < TransitionSets.Length && i < control.TransitionSets.Length; ++i)
-                    control.TransitionSets[i].CopyTo(TransitionSets[i], true);
-        }
+        if ((flags & (int)CopyParts.Animations) != 0)
+            ControlKit.CopyTransitions(this, control, control.RebuildsTransitionsOnCopy);
         if ((flags & (int)CopyParts.Label) != 0)
         {
             if (label == null && control.label != null)

@@ -3,7 +3,7 @@ using VarurIzorov;
 // What every sprite-drawn control shares: a label made on demand, layer sprites that follow the
 // control's look, a box collider fitted for picking, a container, the pointer and change handler
 // chains, and drag-and-drop.
-public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulControl, IDragDropControl, ISpriteTextOwner
+public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatefulControl, IDragDropControl, ISpriteTextOwner
 {
     public string labelText;
     public SpriteText label;
@@ -51,21 +51,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         if (HasStarted)
             return;
         base.Start();
-        if (UIManager.Exists)
-        {
-            UIManager manager = UIManager.Instance;
-            if (adoptUiCamera && manager.cameraSlots.Length > 0)
-                UseCamera(manager.cameraSlots[0].slotCamera);
-            if (Application.isPlaying)
-            {
-                if (returnEasing == -1)
-                    returnEasing = manager.defaultReturnEasing;
-                if (returnDuration == -1.0f)
-                    returnDuration = manager.defaultReturnDuration;
-                if (float.IsNaN(dragLift))
-                    dragLift = manager.defaultDragLift;
-            }
-        }
+        if (UIManager.Exists && adoptUiCamera && UIManager.Instance.cameraSlots.Length > 0)
+            UseCamera(UIManager.Instance.cameraSlots[0].slotCamera);
+        ControlKit.TakeDragDefaults(ref returnEasing, ref returnDuration, ref dragLift);
         if (label != null)
         {
             label.Persistent = keepAcrossLevels;
@@ -83,15 +71,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     public override void OnDisable()
     {
         base.OnDisable();
-        if (!Application.isPlaying)
-            return;
-        if (KitAnimationPump.Exists)
-        {
-            KitAnimationPump.Instance.StopAnimations(gameObject);
-            KitAnimationPump.Instance.StopAnimations(this);
-        }
-        if (releasePointersOnDisable && UIManager.Exists)
-            UIManager.Instance.DropTarget(this);
+        ControlKit.ReleaseOnDisable(this, releasePointersOnDisable);
     }
 
     public override void InitQuad()
@@ -125,6 +105,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             ForEachLayer(s => s.ClipOn = value);
             FitCollider();
             ForEachCompanion(s => s.ClipOn = value);
+            ClipChanged();
         }
     }
 
@@ -141,6 +122,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             ForEachLayer(s => s.ClipArea = value);
             FitCollider();
             ForEachCompanion(s => s.ClipArea = value);
+            ClipChanged();
         }
     }
 
@@ -154,7 +136,11 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         ForEachLayer(s => s.ClearClip());
         FitCollider();
         ForEachCompanion(s => s.ClearClip());
+        ClipChanged();
     }
+
+    // After the control and its parts took a new clip.
+    protected virtual void ClipChanged() {}
 
     public override void Uncut() { base.Uncut(); ForEachLayer(s => s.Uncut()); }
     public override void CutTop(float keep) { base.CutTop(keep); ForEachLayer(s => s.CutTop(keep)); }
@@ -226,13 +212,10 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         {
             bool hadLabel = label != null;
             SetLabelText(value);
-            if (LabelJoinsTransitions && !hadLabel && label != null && Application.isPlaying)
+            if (StateLabels != null && !hadLabel && label != null && Application.isPlaying)
                 ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
         }
     }
-
-    // A label made after start joins every state's transitions, so it animates with the control.
-    protected virtual bool LabelJoinsTransitions { get { return false; } }
 
     protected void SetLabelText(string value)
     {
@@ -451,45 +434,42 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     // Subclasses react first, then pass the sample up to the container.
     public virtual void ReactToPointer(ref POINTER_INFO ptr)
     {
-        PassPointerUp(ref ptr);
+        ControlKit.PassPointerUp(this, ref ptr);
     }
 
-    void PassPointerUp(ref POINTER_INFO ptr)
-    {
-        IChildContainer owner = ParentContainer;
-        if (owner != null && UIManager.IsAlive(owner))
-        {
-            ptr.viaChildControl = true;
-            owner.HandlePointer(ptr);
-        }
-    }
+    public bool IsGone { get { return wasDestroyed; } }
+    public bool PassesPointersOn { get { return !IsEnabled || hidden; } }
 
-    // A disabled or hidden control, before or after its own pointer handlers (which may change
-    // that), only passes the event up; true when the control itself is to answer it.
     protected bool RunPointerHandlers(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
-            return false;
-        if (!IsEnabled || hidden)
-        {
-            PassPointerUp(ref ptr);
-            return false;
-        }
-        if (pointerHandlers != null)
-        {
-            pointerHandlers(ref ptr);
-            if (wasDestroyed || this == null)
-                return false;
-        }
-        if (!IsEnabled || hidden)
-        {
-            PassPointerUp(ref ptr);
-            return false;
-        }
-        return true;
+        return ControlKit.RunPointerHandlers(this, pointerHandlers, ref ptr);
     }
 
     // The states.
+
+    // A state's first frame, shown from before the control starts; false when it has none.
+    protected bool ShowFirstFrame(StateAnimation state)
+    {
+        if (state == null || state.frames == null || state.frames.Length == 0)
+            return false;
+        currentFrame = new SPRITE_FRAME(state.frames[0]);
+        shownUV = currentFrame.texRect;
+        return true;
+    }
+
+    // A state's animation, when the control has frames for it.
+    protected void PlayStateAnimation(int state)
+    {
+        if (animations != null && state >= 0 && state < animations.Length && animations[state].FrameCount > 0)
+            StartAnimAt(state);
+    }
+
+    // A state's offset into the material's texture, for a control that moves its texture by state.
+    protected void ApplyTextureOffset(Vector2[] offsets, int state)
+    {
+        if (offsets != null && state >= 0 && state < offsets.Length && renderer != null)
+            renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, offsets[state]);
+    }
 
     public virtual int DrawStateInspector(int state, bool expanded) { return 0; }
     public virtual int DrawExtraInspector(int state) { return 0; }
@@ -511,8 +491,12 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         return sets != null && state >= 0 && state < sets.Length ? sets[state] : null;
     }
     public abstract KitTransitionList[] TransitionSets { get; set; }
-    public virtual string GetLabelForState(int state) { return null; }
-    public virtual void SetLabelForState(int state, string text) {}
+    // The label text of each state, for a control that keeps them (its label, made after start,
+    // then joins every state's transitions), and the state it shows.
+    protected virtual string[] StateLabels { get { return null; } }
+    protected virtual int ShownState { get { return -1; } }
+    public virtual string GetLabelForState(int state) { return StateLabels != null ? StateLabels[state] : null; }
+    public virtual void SetLabelForState(int state, string text) { ControlKit.SetStateLabel(this, StateLabels, ShownState, state, text); }
 
     public virtual ControlStateInfo GetStateInfo(int state)
     {
@@ -563,7 +547,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         if (control == null)
             return;
         if ((flags & (int)CopyParts.Animations) != 0)
-            CopyTransitions(control);
+            ControlKit.CopyTransitions(this, control, control.RebuildsTransitionsOnCopy);
         if ((flags & (int)CopyParts.Label) != 0)
         {
             if (label != null && control.label != null)
@@ -612,29 +596,6 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
 
     // A source whose copies take new transition sets of their own, even while playing.
     protected virtual bool RebuildsTransitionsOnCopy { get { return false; } }
-
-    void CopyTransitions(SpriteControlBase control)
-    {
-        KitTransitionList[] sourceSets = control.TransitionSets;
-        if (sourceSets == null)
-            return;
-        if (control.RebuildsTransitionsOnCopy || !Application.isPlaying)
-        {
-            var sets = new KitTransitionList[sourceSets.Length];
-            for (int i = 0; i < sets.Length; ++i)
-            {
-                sets[i] = new KitTransitionList();
-                sourceSets[i].CloneTo(sets[i], true);
-            }
-            TransitionSets = sets;
-        }
-        else if (TransitionSets != null)
-        {
-            KitTransitionList[] own = TransitionSets;
-            for (int i = 0; i < own.Length && i < sourceSets.Length; ++i)
-                sourceSets[i].CopyTo(own[i], true);
-        }
-    }
 
     void CopyCollider(SpriteControlBase control)
     {

@@ -21,7 +21,7 @@ public class UIBeamButton : UIButton
         if (isEnabled && !hidden && UIManager.Exists)
         {
             if (fireWhileHeld)
-                UIManager.Instance.BeamPressState = buttonState == (int)ButtonState.Pressed ? 2 : 0;
+                UIManager.Instance.BeamPressState = CurrentState == (int)ButtonState.Pressed ? 2 : 0;
             else if (ptr.eventKind == fireOn)
                 UIManager.Instance.BeamPressState = 1;
         }

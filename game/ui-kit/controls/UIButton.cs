@@ -2,7 +2,7 @@ using VarurIzorov;
 
 // The push button: pointer events move it through four looks, and on its fire event it plays its
 // sound, calls a method by name on its target script and tells its change handlers.
-public class UIButton : SpriteControlBase, INotifyButton
+public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
 {
     public enum ButtonState
     {
@@ -15,8 +15,9 @@ public class UIButton : SpriteControlBase, INotifyButton
     public static readonly string[] StateNames = { "Idle", "Hover", "Pressed", "Inactive" };
     // The animation names an overlay sprite marks its look of each state with.
     public static readonly string[] OverlayNames = { "Idle overlay", "Hover overlay", "Pressed overlay", "Inactive overlay" };
-    // Which transition of a state's set leads there from each old state, by new state then old.
-    static readonly int[,] TransitionIndex = { { 0, 0, 1, 2 }, { 0, 0, 1, 0 }, { 0, 1, 0, 0 }, { 0, 1, 2, 0 } };
+    // The fields a copy takes with its sounds and with its options.
+    public static readonly string[] SoundFields = { "hoverSound", "fireSound" };
+    public static readonly string[] OptionFields = { "fireWhileHeld" };
 
     public Vector2[] stateTextureOffsets;
     public StateAnimation[] states =
@@ -25,22 +26,18 @@ public class UIButton : SpriteControlBase, INotifyButton
         new StateAnimation(StateNames[3]),
     };
     public KitTransitionList[] stateTransitions = MakeStateTransitions();
-    protected KitTransition runningTransition;
     public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
     public SpriteRoot[] overlaySprites = new SpriteRoot[0];
     public MonoBehaviour notifyTarget;
     public string notifyMethod = "";
     public AudioSource hoverSound;
     public AudioSource fireSound;
-    protected KitTransition pendingTransition;
-    protected int[,] overlayStateIndex;
-    protected int buttonState;
+    OverlayLooks overlayLooks;
     public int fireOn = (int)PointerEventKind.Click;
     public float fireDelay;
     public bool fireWhileHeld;
     public bool finishPressTransition;
-    protected bool awaitingPressTransitionEnd;
-    protected int pendingState;
+    ButtonStateMachine machine;
 
     // The four states' transition sets, each transition named after the state it leads from.
     public static KitTransitionList[] MakeStateTransitions()
@@ -73,8 +70,10 @@ public class UIButton : SpriteControlBase, INotifyButton
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
-    public int CurrentState { get { return buttonState; } }
-    public KitTransition RunningTransition { get { return runningTransition; } }
+    protected ButtonStateMachine Machine { get { return machine ?? (machine = new ButtonStateMachine(this, true)); } }
+    public int CurrentState { get { return Machine.State; } }
+    public KitTransition RunningTransition { get { return Machine.Running; } }
+    public bool FinishesPressTransition { get { return finishPressTransition; } }
 
     public override KitTransitionList[] TransitionSets
     {
@@ -82,14 +81,8 @@ public class UIButton : SpriteControlBase, INotifyButton
         set { stateTransitions = value; }
     }
 
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == buttonState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return CurrentState; } }
 
     public void SetNotify(MonoBehaviour target, string method)
     {
@@ -102,55 +95,25 @@ public class UIButton : SpriteControlBase, INotifyButton
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    protected override bool LabelJoinsTransitions { get { return true; } }
-
     // The idle state's first frame is what a new button shows.
     public override void Start()
     {
         if (HasStarted)
             return;
-        StateAnimation idle = states.Length > 0 ? states[0] : null;
-        if (idle != null && idle.frames != null && idle.frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(idle.frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(states.Length > 0 ? states[0] : null);
         base.Start();
         if (Application.isPlaying)
         {
             layerSets = new[] { overlaySprites };
-            ControlKit.ForEachTransition(stateTransitions, t =>
-            {
-                t.MainSubject = gameObject;
-                if (label != null)
-                    t.AddSubSubject(label.gameObject);
-            });
-            overlayStateIndex = new int[overlaySprites.Length, 4];
-            for (int j = 0; j < overlaySprites.Length; ++j)
-            {
-                SpriteRoot overlay = overlaySprites[j];
-                if (overlay == null)
-                {
-                    Debug.LogError("The button " + name + " has an empty overlay sprite slot, which is skipped.");
-                    continue;
-                }
-                for (int s = 0; s < 4; ++s)
-                {
-                    overlayStateIndex[j, s] = overlay.FindAnimIndex(OverlayNames[s]);
-                    if (overlayStateIndex[j, s] != -1 && stateTransitions[s] != null)
-                        foreach (KitTransition t in stateTransitions[s].list)
-                            t.AddSubSubject(overlay.gameObject);
-                }
-                int current = Mathf.Clamp(buttonState, 0, 3);
-                if (overlayStateIndex[j, current] != -1)
-                    overlay.StartAnimAt(overlayStateIndex[j, current]);
-                else
-                    overlay.SetHidden(true);
-            }
+            ControlKit.TakeSubjects(stateTransitions, gameObject, label);
+            overlayLooks = new OverlayLooks(overlaySprites, OverlayNames, "button " + name);
+            for (int s = 0; s < 4; ++s)
+                if (stateTransitions[s] != null)
+                    overlayLooks.JoinTransitions(s, stateTransitions[s].list);
+            overlayLooks.Begin(Mathf.Clamp(CurrentState, 0, 3));
             if (collider == null)
                 CreateFittedCollider();
-            if (animations != null && buttonState < animations.Length && animations[buttonState].FrameCount > 0)
-                StartAnimAt(buttonState);
+            PlayStateAnimation(CurrentState);
         }
         if (batched && hidden)
             SetHidden(true);
@@ -161,7 +124,7 @@ public class UIButton : SpriteControlBase, INotifyButton
         base.OnEnable();
         if (Application.isPlaying && HasStarted)
         {
-            buttonState = -1;
+            Machine.Forget();
             SetButtonState((int)(isEnabled ? ButtonState.Idle : ButtonState.Inactive), true);
         }
     }
@@ -169,23 +132,7 @@ public class UIButton : SpriteControlBase, INotifyButton
     public override void OnDisable()
     {
         base.OnDisable();
-        if (awaitingPressTransitionEnd)
-        {
-            if (pendingTransition != null)
-                pendingTransition.RemoveEndDelegate(OnPressTransitionDone);
-            if (runningTransition != null)
-                runningTransition.RemoveEndDelegate(OnPressTransitionDone);
-            awaitingPressTransitionEnd = false;
-        }
-        if (KitAnimationPump.Exists && !wasDestroyed)
-        {
-            bool finish = finishPressTransition;
-            finishPressTransition = false;
-            if (runningTransition != null)
-                runningTransition.FinishAll();
-            finishPressTransition = finish;
-        }
-        runningTransition = null;
+        Machine.Stop(KitAnimationPump.Exists && !wasDestroyed);
     }
 
     public override bool IsEnabled
@@ -204,49 +151,21 @@ public class UIButton : SpriteControlBase, INotifyButton
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (!RunPointerHandlers(ref ptr))
-            return;
-        switch ((PointerEventKind)ptr.eventKind)
-        {
-            case PointerEventKind.Down:
-            case PointerEventKind.DragMove:
-                SetButtonState((int)ButtonState.Pressed);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-                if (ptr.pointerKind != (int)PointerKind.Finger && ptr.lastHit.collider == collider && collider != null)
-                    SetButtonState((int)ButtonState.Hover);
-                else
-                    SetButtonState((int)ButtonState.Idle);
-                break;
-            case PointerEventKind.HoverMove:
-                if (buttonState != (int)ButtonState.Hover)
-                {
-                    SetButtonState((int)ButtonState.Hover);
-                    if (hoverSound != null)
-                        hoverSound.PlayOneShot(hoverSound.clip);
-                }
-                break;
-            case PointerEventKind.HoverOff:
-            case PointerEventKind.UpOff:
-                SetButtonState((int)ButtonState.Idle);
-                break;
-        }
-        base.ReactToPointer(ref ptr);
-        if (wasDestroyed || this == null)
-            return;
-        bool fires = fireWhileHeld ? buttonState == (int)ButtonState.Pressed : ptr.eventKind == fireOn;
-        if (fires)
-            Fire(ptr.eventKind == fireOn);
+        if (RunPointerHandlers(ref ptr))
+            Machine.React(ref ptr, collider, hoverSound, fireWhileHeld, fireOn);
+    }
+
+    // After the button's reaction: whether the event was the one it fires on and the button is still
+    // there, enabled and shown, to act on it.
+    protected bool FiredBy(ref POINTER_INFO ptr)
+    {
+        return !wasDestroyed && this != null && isEnabled && !hidden && ptr.eventKind == fireOn;
     }
 
     // The target's method runs after the delay, even when the handlers destroy the button.
-    protected void Fire(bool withSound)
+    public void Fire(bool withSound)
     {
-        if (withSound && fireSound != null)
-            fireSound.PlayOneShot(fireSound.clip);
-        if (notifyTarget != null && notifyMethod.Length > 0)
-            notifyTarget.Invoke(notifyMethod, fireDelay);
+        ControlKit.Notify(withSound ? fireSound : null, notifyTarget, notifyMethod, fireDelay);
         if (changeHandlers != null)
             changeHandlers(this);
     }
@@ -258,104 +177,19 @@ public class UIButton : SpriteControlBase, INotifyButton
 
     public virtual void SetButtonState(int s, bool instant)
     {
-        if (s == buttonState)
-            return;
-        if (finishPressTransition && runningTransition != null && runningTransition.IsRunning() &&
-            stateTransitions[(int)ButtonState.Pressed] != null &&
-            System.Array.IndexOf(stateTransitions[(int)ButtonState.Pressed].list, runningTransition) >= 0)
-        {
-            DeferStateChange(s, (int)ButtonState.Pressed, instant);
-            return;
-        }
-        int old = buttonState;
-        buttonState = s;
-        if (stateTextureOffsets != null && s >= 0 && s < stateTextureOffsets.Length && renderer != null)
-            renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, stateTextureOffsets[s]);
-        if (animations != null && s >= 0 && s < animations.Length && animations[s].FrameCount > 0)
-            StartAnimAt(s);
+        Machine.Change(s, instant);
+    }
+
+    public void ShowButtonState(int s)
+    {
+        ApplyTextureOffset(stateTextureOffsets, s);
+        PlayStateAnimation(s);
         if (s >= 0 && s < labelPerState.Length)
             ShowLabelForState(s);
         isEnabled = s != (int)ButtonState.Inactive;
         FitCollider();
-        if (overlayStateIndex != null && s >= 0 && s < 4)
-            for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
-            {
-                SpriteRoot overlay = overlaySprites[j];
-                if (overlay == null)
-                    continue;
-                if (overlayStateIndex[j, s] != -1)
-                {
-                    overlay.SetHidden(hidden);
-                    overlay.StartAnimAt(overlayStateIndex[j, s]);
-                }
-                else
-                    overlay.SetHidden(true);
-            }
-        if (runningTransition != null)
-            runningTransition.End();
-        RunTransition(s, old, instant);
-    }
-
-    public static int PickTransition(int next, int old)
-    {
-        if (next < 0 || next > 3 || old < 0 || old > 3)
-            return 0;
-        return TransitionIndex[next, old];
-    }
-
-    KitTransition TransitionFor(int next, int old)
-    {
-        if (next < 0 || next >= stateTransitions.Length || stateTransitions[next] == null)
-            return null;
-        KitTransition[] list = stateTransitions[next].list;
-        int index = PickTransition(next, old);
-        return index < list.Length ? list[index] : null;
-    }
-
-    protected void RunTransition(int next, int old, bool instant)
-    {
-        runningTransition = TransitionFor(next, old);
-        if (runningTransition == null || runningTransition.animationTypes.Length == 0)
-        {
-            runningTransition = null;
-            return;
-        }
-        runningTransition.Start();
-        if (instant)
-            runningTransition.FinishAll();
-    }
-
-    protected void DeferStateChange(int next, int old, bool instant)
-    {
-        if (wasDestroyed)
-            return;
-        pendingTransition = TransitionFor(next, old);
-        pendingState = next;
-        if (instant)
-        {
-            runningTransition.FinishAll();
-            runningTransition = pendingTransition;
-            if (runningTransition != null)
-            {
-                runningTransition.Start();
-                runningTransition.FinishAll();
-            }
-            return;
-        }
-        if (!awaitingPressTransitionEnd)
-            runningTransition.AddEndDelegate(OnPressTransitionDone);
-        awaitingPressTransitionEnd = true;
-    }
-
-    void OnPressTransitionDone(KitTransition t)
-    {
-        t.RemoveEndDelegate(OnPressTransitionDone);
-        if (wasDestroyed)
-            return;
-        runningTransition = null;
-        pendingTransition = null;
-        awaitingPressTransitionEnd = false;
-        SetButtonState(pendingState);
+        if (overlayLooks != null && s >= 0 && s < 4)
+            overlayLooks.Show(s, hidden);
     }
 
     public override void Copy(SpriteRoot s, int flags)
@@ -366,23 +200,10 @@ public class UIButton : SpriteControlBase, INotifyButton
             return;
         if ((flags & (int)CopyParts.Status) != 0)
         {
-            runningTransition = button.runningTransition;
+            Machine.TakeRunning(button.Machine);
             if (Application.isPlaying)
-                SetButtonState(button.buttonState);
+                SetButtonState(button.CurrentState);
         }
-        if ((flags & (int)CopyParts.Callbacks) != 0)
-        {
-            notifyTarget = button.notifyTarget;
-            notifyMethod = button.notifyMethod;
-            fireOn = button.fireOn;
-            fireDelay = button.fireDelay;
-        }
-        if ((flags & (int)CopyParts.Sounds) != 0)
-        {
-            hoverSound = button.hoverSound;
-            fireSound = button.fireSound;
-        }
-        if ((flags & (int)CopyParts.Options) != 0)
-            fireWhileHeld = button.fireWhileHeld;
+        ControlKit.CopyFiring(this, button, flags, SoundFields, OptionFields);
     }
 }

@@ -20,6 +20,9 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     const int HoverLook = 3, PressedLook = 4;
     // Which transition of a state's set leads there from each old state; -1 when there is no change.
     static readonly int[,] TransitionIndex = { { -1, 0, 1 }, { 0, -1, 1 }, { 0, 1, -1 } };
+    // The fields a copy takes with its sounds and with its options.
+    public static readonly string[] SoundFields = { "fireSound" };
+    public static readonly string[] OptionFields = { "defaultValue" };
 
     public Vector2[] stateTextureOffsets;
     protected ExclusiveGroup exclusiveGroup;
@@ -34,9 +37,8 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     public MonoBehaviour notifyTarget;
     public string notifyMethod = "";
     public AudioSource fireSound;
-    protected int[,] overlayStateIndex;
+    OverlayLooks overlayLooks;
     protected int toggleState;
-    protected int shownOverlayLook;
     public bool value;
     public bool groupByParent = true;
     public int groupId;
@@ -94,25 +96,19 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         set { stateTransitions = value; }
     }
 
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == toggleState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return toggleState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    protected override bool LabelJoinsTransitions { get { return true; } }
+    int StateOf(bool on) { return StateOf(isEnabled, on); }
 
-    int StateOf(bool on)
+    public static int StateOf(bool enabled, bool on)
     {
-        return (int)(!isEnabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
+        return (int)(!enabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
     }
 
     public override void Awake()
@@ -125,52 +121,22 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     {
         if (HasStarted)
             return;
-        StateAnimation first = states[StateOf(defaultValue)];
-        if (first.frames != null && first.frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(first.frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(states[StateOf(defaultValue)]);
         base.Start();
         layerSets = new[] { overlaySprites };
         toggleState = StateOf(value);
-        ApplyTextureOffset(toggleState);
+        ApplyTextureOffset(stateTextureOffsets, toggleState);
         if (Application.isPlaying)
         {
-            ControlKit.ForEachTransition(stateTransitions, t =>
-            {
-                t.MainSubject = gameObject;
-                if (label != null)
-                    t.AddSubSubject(label.gameObject);
-            });
-            overlayStateIndex = new int[overlaySprites.Length, 5];
-            for (int j = 0; j < overlaySprites.Length; ++j)
-            {
-                SpriteRoot overlay = overlaySprites[j];
-                if (overlay == null)
-                {
-                    Debug.LogError("The toggle " + gameObject.name + " has an empty overlay sprite slot, which is skipped.");
-                    continue;
-                }
-                for (int look = 0; look < 5; ++look)
-                {
-                    overlayStateIndex[j, look] = overlay.FindAnimIndex(OverlayNames[look]);
-                    if (look < 3 && overlayStateIndex[j, look] != -1)
-                        foreach (KitTransition t in stateTransitions[look].list)
-                            t.AddSubSubject(overlay.gameObject);
-                }
-                if (overlayStateIndex[j, toggleState] != -1)
-                    overlay.StartAnimAt(overlayStateIndex[j, toggleState]);
-                else
-                    overlay.SetHidden(true);
-            }
+            ControlKit.TakeSubjects(stateTransitions, gameObject, label);
+            overlayLooks = new OverlayLooks(overlaySprites, OverlayNames, "toggle " + gameObject.name, HoverLook, PressedLook);
+            for (int look = 0; look < 3; ++look)
+                overlayLooks.JoinTransitions(look, stateTransitions[look].list);
+            overlayLooks.Begin(toggleState);
             if (collider == null)
                 CreateFittedCollider();
             SetValue(value, true);
-            if (groupByParent && transform.parent != null)
-                SetGroup(transform.parent.GetHashCode());
-            else
-                SetGroup(groupId);
+            SetGroup(ExclusiveGroup.KeyFor(transform, groupByParent, groupId));
         }
         if (batched && hidden)
             SetHidden(true);
@@ -194,9 +160,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     void LeaveGroup()
     {
-        if (exclusiveGroup == null)
-            return;
-        exclusiveGroup.members.Remove(this);
+        ExclusiveGroup.Leave(exclusiveGroup, this);
         exclusiveGroup = null;
     }
 
@@ -222,35 +186,10 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
             Value = true;
             if (wasDestroyed || this == null)
                 return;
-            if (fireSound != null)
-                fireSound.PlayOneShot(fireSound.clip);
-            if (notifyTarget != null && notifyMethod.Length > 0)
-                notifyTarget.Invoke(notifyMethod, fireDelay);
+            ControlKit.Notify(fireSound, notifyTarget, notifyMethod, fireDelay);
         }
-        switch ((PointerEventKind)ptr.eventKind)
-        {
-            case PointerEventKind.Down:
-            case PointerEventKind.DragMove:
-                if (!noHoverLooks)
-                    SetOverlayLook(PressedLook);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-                if (ptr.pointerKind != (int)PointerKind.Finger && collider != null && ptr.lastHit.collider == collider &&
-                    !noHoverLooks)
-                    SetOverlayLook(HoverLook);
-                else
-                    SetOverlayLook(toggleState);
-                break;
-            case PointerEventKind.HoverMove:
-                if (!noHoverLooks)
-                    SetOverlayLook(HoverLook);
-                break;
-            case PointerEventKind.HoverOff:
-            case PointerEventKind.UpOff:
-                SetOverlayLook(toggleState);
-                break;
-        }
+        if (overlayLooks != null)
+            overlayLooks.FollowPointer(ref ptr, collider, toggleState, !noHoverLooks, hidden);
         base.ReactToPointer(ref ptr);
     }
 
@@ -282,13 +221,13 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
             return;
         int old = toggleState;
         toggleState = StateOf(value);
-        ApplyTextureOffset(toggleState);
+        ApplyTextureOffset(stateTextureOffsets, toggleState);
         if (!gameObject.active)
         {
             changedWhileInactive = true;
             return;
         }
-        PlayState(toggleState);
+        PlayStateAnimation(toggleState);
         ShowLabelForState(toggleState);
         FitCollider();
         SetOverlayLook(toggleState);
@@ -299,21 +238,15 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         RunTransition(toggleState, old);
     }
 
-    void PlayState(int state)
+    // Which transition of the new state's set to run, -1 for none.
+    public static int PickTransition(int next, int old)
     {
-        if (animations != null && state < animations.Length && animations[state].FrameCount > 0)
-            StartAnimAt(state);
-    }
-
-    void ApplyTextureOffset(int state)
-    {
-        if (stateTextureOffsets != null && state < stateTextureOffsets.Length && renderer != null)
-            renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, stateTextureOffsets[state]);
+        return next >= 0 && next < 3 ? (old >= 0 && old < 3 ? TransitionIndex[next, old] : 0) : -1;
     }
 
     protected void RunTransition(int next, int old)
     {
-        int index = next >= 0 && next < 3 ? (old >= 0 && old < 3 ? TransitionIndex[next, old] : 0) : -1;
+        int index = PickTransition(next, old);
         if (index < 0 || next >= stateTransitions.Length)
         {
             runningTransition = null;
@@ -325,48 +258,28 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
 
     void SetOverlayLook(int look)
     {
-        if (look == shownOverlayLook || overlayStateIndex == null)
-            return;
-        shownOverlayLook = look;
-        for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
-        {
-            SpriteRoot overlay = overlaySprites[j];
-            if (overlay == null)
-                continue;
-            if (overlayStateIndex[j, look] != -1)
-            {
-                overlay.SetHidden(hidden);
-                overlay.StartAnimAt(overlayStateIndex[j, look]);
-            }
-            else
-                overlay.SetHidden(true);
-        }
+        if (overlayLooks != null)
+            overlayLooks.Change(look, hidden);
     }
 
     void ShowDisabled()
     {
         int d = states.Length - 1;
-        PlayState(d);
+        PlayStateAnimation(d);
         ShowLabelForState(d);
-        if (overlayStateIndex != null)
-            for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
-                if (overlaySprites[j] != null && overlayStateIndex[j, d] != -1)
-                    overlaySprites[j].StartAnimAt(overlayStateIndex[j, d]);
+        if (overlayLooks != null)
+            overlayLooks.Play(d);
         if (runningTransition != null)
             runningTransition.FinishAll();
         RunTransition((int)ToggleState.Disabled, toggleState);
         toggleState = (int)ToggleState.Disabled;
-        ApplyTextureOffset(toggleState);
+        ApplyTextureOffset(stateTextureOffsets, toggleState);
     }
 
     public void SetGroup(int key)
     {
-        LeaveGroup();
         groupId = key;
-        exclusiveGroup = ExclusiveGroup.GetOrCreate(key);
-        exclusiveGroup.members.Add(this);
-        if (value)
-            exclusiveGroup.SwitchOffAllBut(this);
+        exclusiveGroup = ExclusiveGroup.Move(exclusiveGroup, key, this, value);
     }
 
     public void SetGroup(GameObject go)
@@ -377,11 +290,6 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     public void SetGroup(object o)
     {
         SetGroup(o.GetHashCode());
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)
@@ -398,18 +306,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
                 Value = toggle.Value;
         }
         if ((flags & (int)CopyParts.Options) != 0)
-        {
             exclusiveGroup = toggle.exclusiveGroup;
-            defaultValue = toggle.defaultValue;
-        }
-        if ((flags & (int)CopyParts.Callbacks) != 0)
-        {
-            notifyTarget = toggle.notifyTarget;
-            notifyMethod = toggle.notifyMethod;
-            fireOn = toggle.fireOn;
-            fireDelay = toggle.fireDelay;
-        }
-        if ((flags & (int)CopyParts.Sounds) != 0)
-            fireSound = toggle.fireSound;
+        ControlKit.CopyFiring(this, toggle, flags, SoundFields, OptionFields);
     }
 }

@@ -11,9 +11,6 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
         Disabled = 2,
     }
 
-    // Which transition of a state's set leads there from each old state; an unchanged state takes 0.
-    static readonly int[,] TransitionIndex = { { 0, 0, 1 }, { 0, 0, 1 }, { 0, 1, 0 } };
-
     protected ExclusiveGroup exclusiveGroup;
     public string[] stateNames = (string[])UIGroupToggle.StateNames.Clone();
     public KitTransitionList[] stateTransitions = UIGroupToggle.MakeStateTransitions();
@@ -53,25 +50,12 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == toggleState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return toggleState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
-    }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
-
-    int StateOf(bool on)
-    {
-        return (int)(!isEnabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
     }
 
     public override void Awake()
@@ -83,23 +67,15 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     public override void Start()
     {
         base.Start();
-        toggleState = StateOf(value);
+        toggleState = UIGroupToggle.StateOf(isEnabled, value);
         if (Application.isPlaying)
         {
-            ControlKit.ForEachTransition(stateTransitions, t =>
-            {
-                t.MainSubject = gameObject;
-                if (label != null)
-                    t.AddSubSubject(label.gameObject);
-            });
+            ControlKit.TakeSubjects(stateTransitions, gameObject, label);
             if (collider == null)
                 CreateFittedCollider();
         }
         Value = value;
-        if (groupByParent && transform.parent != null)
-            SetGroup(transform.parent.GetHashCode());
-        else
-            SetGroup(groupId);
+        SetGroup(ExclusiveGroup.KeyFor(transform, groupByParent, groupId));
     }
 
     public override void OnEnable()
@@ -114,8 +90,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     public override void OnDestroy()
     {
         shuttingDown = true;
-        if (exclusiveGroup != null)
-            exclusiveGroup.members.Remove(this);
+        ExclusiveGroup.Leave(exclusiveGroup, this);
         exclusiveGroup = null;
     }
 
@@ -137,7 +112,7 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     public virtual void RefreshState()
     {
         int old = toggleState;
-        toggleState = StateOf(value);
+        toggleState = UIGroupToggle.StateOf(isEnabled, value);
         if (!gameObject.active)
         {
             changedWhileInactive = true;
@@ -153,7 +128,8 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
     {
         if (next < 0 || next >= stateTransitions.Length || stateTransitions[next] == null)
             return;
-        int index = old >= 0 && old < 3 && next < 3 ? TransitionIndex[next, old] : 0;
+        // An unchanged state runs its set's first transition again.
+        int index = Mathf.Max(UIGroupToggle.PickTransition(next, old), 0);
         KitTransition[] list = stateTransitions[next].list;
         runningTransition = index < list.Length ? list[index] : null;
         if (runningTransition != null)
@@ -191,23 +167,15 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
             Value = true;
             if (shuttingDown || this == null)
                 return;
-            if (fireSound != null)
-                fireSound.PlayOneShot(fireSound.clip);
-            if (notifyTarget != null && notifyMethod.Length > 0)
-                notifyTarget.Invoke(notifyMethod, fireDelay);
+            ControlKit.Notify(fireSound, notifyTarget, notifyMethod, fireDelay);
         }
         base.ReactToPointer(ref ptr);
     }
 
     public void SetGroup(int key)
     {
-        if (exclusiveGroup != null)
-            exclusiveGroup.members.Remove(this);
         groupId = key;
-        exclusiveGroup = ExclusiveGroup.GetOrCreate(key);
-        exclusiveGroup.members.Add(this);
-        if (value)
-            exclusiveGroup.SwitchOffAllBut(this);
+        exclusiveGroup = ExclusiveGroup.Move(exclusiveGroup, key, this, value);
     }
 
     public void SetGroup(GameObject go)
@@ -222,24 +190,13 @@ public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
             return;
         base.Copy(source, flags);
         if ((flags & (int)CopyParts.Options) != 0)
-        {
             exclusiveGroup = toggle.exclusiveGroup;
-            defaultValue = toggle.defaultValue;
-        }
         if ((flags & (int)CopyParts.Status) != 0)
         {
             runningTransition = toggle.runningTransition;
             if (Application.isPlaying)
                 Value = toggle.Value;
         }
-        if ((flags & (int)CopyParts.Callbacks) != 0)
-        {
-            notifyTarget = toggle.notifyTarget;
-            notifyMethod = toggle.notifyMethod;
-            fireOn = toggle.fireOn;
-            fireDelay = toggle.fireDelay;
-        }
-        if ((flags & (int)CopyParts.Sounds) != 0)
-            fireSound = toggle.fireSound;
+        ControlKit.CopyFiring(this, toggle, flags, UIGroupToggle.SoundFields, UIGroupToggle.OptionFields);
     }
 }

@@ -40,7 +40,7 @@ public class UIListActionEntry : UIListEntry
                     SetButtonState((int)ButtonState.Idle);
                 break;
             case PointerEventKind.HoverMove:
-                if (buttonState != (int)ButtonState.Hover && hoverSound != null)
+                if (CurrentState != (int)ButtonState.Hover && hoverSound != null)
                     hoverSound.PlayOneShot(hoverSound.clip);
                 SetButtonState((int)ButtonState.Hover);
                 break;

@@ -57,7 +57,7 @@ public class UIListEntry : UIButton, IUIListObject
         base.OnEnable();
         if (!Application.isPlaying || !HasStarted)
             return;
-        buttonState = -1;
+        Machine.Forget();
         if (isEnabled && isSelected)
             SetButtonState((int)ButtonState.Pressed);
         else
@@ -175,17 +175,7 @@ public class UIListEntry : UIButton, IUIListObject
             return;
         }
         if (ownerList != null)
-        {
-            float slop = ownerList.TapSlop;
-            if ((ptr.downPosition - ptr.pointerPosition).sqrMagnitude > slop * slop)
-            {
-                ptr.tapCandidate = false;
-                if (ptr.EventKind == PointerEventKind.Click)
-                    ptr.EventKind = PointerEventKind.Up;
-            }
-            else
-                ptr.tapCandidate = true;
-        }
+            ptr.tapCandidate = ownerList.KeepsTap(ref ptr);
         if (pointerHandlers != null)
         {
             pointerHandlers(ref ptr);
@@ -204,8 +194,7 @@ public class UIListEntry : UIButton, IUIListObject
         PassUp(ref ptr);
         if (wasDestroyed || this == null)
             return;
-        bool fires = fireWhileHeld ? buttonState == (int)ButtonState.Pressed : ptr.eventKind == fireOn;
-        if (fires)
+        if (Machine.Fires(ref ptr, fireWhileHeld, fireOn))
             Fire(ptr.eventKind == fireOn);
     }
 
@@ -238,7 +227,7 @@ public class UIListEntry : UIButton, IUIListObject
             case PointerEventKind.HoverMove:
                 if (!isSelected)
                 {
-                    if (buttonState != (int)ButtonState.Hover && hoverSound != null)
+                    if (CurrentState != (int)ButtonState.Hover && hoverSound != null)
                         hoverSound.PlayOneShot(hoverSound.clip);
                     SetButtonState((int)ButtonState.Hover);
                 }
@@ -285,11 +274,6 @@ public class UIListEntry : UIButton, IUIListObject
             ownerList.ScrollByPointer(ptr);
         Wheel(ref ptr);
         PassUp(ref ptr);
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)

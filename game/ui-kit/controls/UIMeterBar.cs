@@ -43,12 +43,7 @@ public class UIMeterBar : SpriteControlBase
     {
         if (HasStarted)
             return;
-        StateAnimation filled = states[0];
-        if (filled.frames != null && filled.frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(filled.frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(states[0]);
         base.Start();
         layerSets = new[] { fillOverlays, remainderOverlays };
         if (Application.isPlaying)
@@ -113,11 +108,6 @@ public class UIMeterBar : SpriteControlBase
     {
         if (remainderBar != null)
             act(remainderBar);
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)

@@ -34,7 +34,7 @@ public class StartItemSpec
 // A list of item controls in a row or a column inside a fixed window: the finger scrolls it with
 // inertia and a rubber band past its ends, the wheel, a scroll bar or an eased glide; items that
 // leave the window are hidden and those crossing its edges clipped.
-public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropControl
+public partial class UIScrollingList : UndraggedControl
 {
     const string ContentRootName = "Content";
 
@@ -54,14 +54,10 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropContro
     protected List<IUIListObject> items = new List<IUIListObject>();
     protected List<IUIListObject> shownItems = new List<IUIListObject>();
     protected List<IUIListObject> shownScratch = new List<IUIListObject>();
-    protected IChildContainer parentContainer;
-    protected PointerHandler pointerHandlers;
-    protected ChangeHandler changeHandlers;
     protected ListItemHook itemReachedDelegate;
     protected List<IUIListObject> pendingItems = new List<IUIListObject>();
     protected KitAnimation.Interpolator glideEasing;
     protected IUIListObject glideTarget;
-    protected DragListener dragDropDelegate;
     public bool dragScrolling = true;
     public float wheelFactor = 100.0f;
     public float friction = 0.04f;
@@ -151,7 +147,6 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropContro
     public int ShownCount { get { return shownItems.Count; } }
     public bool Gliding { get { return gliding; } }
     public bool Coasting { get { return coasting; } }
-    public float TapSlop { get { return tapSlop; } }
     public ListItemHook ItemReachedDelegate { set { itemReachedDelegate = value; } }
 
     public IUIListObject GetItem(int index)

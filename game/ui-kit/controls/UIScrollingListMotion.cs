@@ -357,22 +357,26 @@ public partial class UIScrollingList
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
 
-    // Pointer input: a touch travelling beyond the tap slop is a drag, not a tap.
-    public virtual void HandlePointer(POINTER_INFO ptr)
+    // A touch that travelled beyond the tap slop is a drag, not a tap: its click is a plain up, and
+    // false comes back.
+    public bool KeepsTap(ref POINTER_INFO ptr)
+    {
+        if ((ptr.downPosition - ptr.pointerPosition).sqrMagnitude <= tapSlop * tapSlop)
+            return true;
+        ptr.tapCandidate = false;
+        if (ptr.EventKind == PointerEventKind.Click)
+            ptr.EventKind = PointerEventKind.Up;
+        return false;
+    }
+
+    public override void HandlePointer(POINTER_INFO ptr)
     {
         if (!inputEnabled)
         {
             PassToContainer(ptr);
             return;
         }
-        if ((ptr.downPosition - ptr.pointerPosition).sqrMagnitude > tapSlop * tapSlop)
-        {
-            ptr.tapCandidate = false;
-            if (ptr.EventKind == PointerEventKind.Click)
-                ptr.EventKind = PointerEventKind.Up;
-        }
-        else
-            ptr.tapCandidate = true;
+        ptr.tapCandidate = KeepsTap(ref ptr);
         if (pointerHandlers != null)
             pointerHandlers(ref ptr);
         ScrollByPointer(ptr);
@@ -391,7 +395,7 @@ public partial class UIScrollingList
 
     // The control interface.
 
-    public bool IsEnabled
+    public override bool IsEnabled
     {
         get { return inputEnabled; }
         set
@@ -403,10 +407,9 @@ public partial class UIScrollingList
         }
     }
 
-    public virtual bool ReleasePointers { get { return releasePointersOnDisable; } set { releasePointersOnDisable = value; } }
-    public IUIObject Acknowledge(ref POINTER_INFO ptr) { return this; }
+    public override bool ReleasePointers { get { return releasePointersOnDisable; } set { releasePointersOnDisable = value; } }
 
-    public virtual IChildContainer ParentContainer
+    public override IChildContainer ParentContainer
     {
         get { return parentContainer; }
         set
@@ -424,42 +427,4 @@ public partial class UIScrollingList
             parentContainer = value;
         }
     }
-
-    public bool AcceptContainer(IChildContainer c)
-    {
-        if (!ControlKit.FindsContainer(transform, c))
-            return false;
-        parentContainer = c;
-        return true;
-    }
-
-    public bool WantsKeyboardFocus() { return false; }
-    public void SetPointerHandler(PointerHandler handler) { pointerHandlers = handler; }
-    public void AddPointerHandler(PointerHandler handler) { pointerHandlers += handler; }
-    public void RemovePointerHandler(PointerHandler handler) { pointerHandlers -= handler; }
-    public void SetChangeHandler(ChangeHandler handler) { changeHandlers = handler; }
-    public void AddChangeHandler(ChangeHandler handler) { changeHandlers += handler; }
-    public void RemoveChangeHandler(ChangeHandler handler) { changeHandlers -= handler; }
-
-    // Not dragged itself.
-
-    public object Payload { get { return null; } set {} }
-    public bool DragEnabled { get { return false; } set {} }
-    public LayerMask DropLayers { get { return -1; } set {} }
-    public bool DragActive { get { return false; } set {} }
-    public GameObject HoverTarget { get { return null; } set {} }
-    public bool DropAccepted { get { return false; } set {} }
-    public float DragLift { get { return 0; } set {} }
-    public int ReturnEasing { get { return -1; } set {} }
-    public float ReturnDuration { get { return 0; } set {} }
-    public void FollowPointer(POINTER_INFO ptr) {}
-    public void AbortDrag() {}
-    public void DeliverDragEvent(KitDragDropParams parms) { if (dragDropDelegate != null) dragDropDelegate(parms); }
-    public void AddDragListener(DragListener listener) { dragDropDelegate += listener; }
-    public void RemoveDragListener(DragListener listener) { dragDropDelegate -= listener; }
-    public void SetDragListener(DragListener listener) { dragDropDelegate = listener; }
-    public void SetDragPointerHandler(PointerHandler handler) {}
-    public void AddDragPointerHandler(PointerHandler handler) {}
-    public void RemoveDragPointerHandler(PointerHandler handler) {}
-    public PointerHandler GetDragPointerHandler() { return null; }
 }

@@ -6,6 +6,9 @@ public class UIStateCycleButton : SpriteControlBase
 {
     public static readonly string[] DefaultStateNames = { "State 0", UIButton.StateNames[3] };
     public static readonly string[] TransitionNames = { "Enter state 0", "Enter disabled" };
+    // The fields a copy takes with its sounds and with its options.
+    public static readonly string[] SoundFields = { "toggleSound" };
+    public static readonly string[] OptionFields = { "initialState" };
 
     public StateAnimation[] states = { new StateAnimation(DefaultStateNames[0]), new StateAnimation(DefaultStateNames[1]) };
     public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
@@ -19,16 +22,13 @@ public class UIStateCycleButton : SpriteControlBase
     public MonoBehaviour notifyTarget;
     public string notifyMethod = "";
     public AudioSource toggleSound;
-    protected int[,] overlayStateIndex;
+    OverlayLooks overlayLooks;
     protected int currentState;
     protected bool changedWhileInactive;
     public int initialState;
     public int fireOn = (int)PointerEventKind.Click;
     public float fireDelay;
     public bool noHoverLooks;
-    protected int hoverLook;
-    protected int pressLook;
-    protected int shownOverlayLook;
 
     public static UIStateCycleButton Create(string name, Vector3 position)
     {
@@ -46,21 +46,13 @@ public class UIStateCycleButton : SpriteControlBase
     protected override bool RebuildsTransitionsOnCopy { get { return true; } }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == currentState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return currentState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Awake()
     {
@@ -72,45 +64,28 @@ public class UIStateCycleButton : SpriteControlBase
     {
         if (HasStarted)
             return;
-        if (initialState < states.Length && states[initialState].frames != null && states[initialState].frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(states[initialState].frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(initialState < states.Length ? states[initialState] : null);
         base.Start();
         layerSets = new[] { overlaySprites };
         if (Application.isPlaying)
         {
+            // The looks are the states, then hover and press.
             int n = states.Length;
-            overlayStateIndex = new int[overlaySprites.Length, n + 3];
-            hoverLook = n + 1;
-            pressLook = n + 2;
+            var looks = new string[n + 2];
+            for (int i = 0; i < n; ++i)
+                looks[i] = states[i].name;
+            looks[n] = UIButton.StateNames[1];
+            looks[n + 1] = UIButton.StateNames[2];
+            overlayLooks = new OverlayLooks(overlaySprites, looks, "cycling button " + name, n, n + 1);
             for (int i = 0; i < n; ++i)
             {
-                KitTransition entry = FirstTransition(i);
+                KitTransition entry = ControlKit.FirstTransition(stateTransitions, i);
                 if (entry == null)
                     continue;
                 entry.MainSubject = gameObject;
-                for (int j = 0; j < overlaySprites.Length; ++j)
-                {
-                    if (overlaySprites[j] == null)
-                        continue;
-                    overlayStateIndex[j, i] = overlaySprites[j].FindAnimIndex(states[i].name);
-                    if (overlayStateIndex[j, i] != -1)
-                        entry.AddSubSubject(overlaySprites[j].gameObject);
-                }
+                overlayLooks.JoinTransitions(i, new[] { entry });
                 if (label != null)
                     entry.AddSubSubject(label.gameObject);
-            }
-            for (int j = 0; j < overlaySprites.Length; ++j)
-            {
-                if (overlaySprites[j] == null)
-                {
-                    Debug.LogError("The cycling button " + name + " has an empty overlay sprite slot, which is skipped.");
-                    continue;
-                }
-                overlayStateIndex[j, hoverLook] = overlaySprites[j].FindAnimIndex(UIButton.StateNames[1]);
-                overlayStateIndex[j, pressLook] = overlaySprites[j].FindAnimIndex(UIButton.StateNames[2]);
             }
             if (collider == null)
                 CreateFittedCollider();
@@ -118,13 +93,6 @@ public class UIStateCycleButton : SpriteControlBase
         }
         if (batched && hidden)
             SetHidden(true);
-    }
-
-    KitTransition FirstTransition(int state)
-    {
-        return state < stateTransitions.Length && stateTransitions[state] != null && stateTransitions[state].list.Length > 0
-                   ? stateTransitions[state].list[0]
-                   : null;
     }
 
     public override void OnEnable()
@@ -162,39 +130,21 @@ public class UIStateCycleButton : SpriteControlBase
                 changeHandlers(this);
             return;
         }
-        PlayState(currentState);
+        PlayStateAnimation(currentState);
         ShowLabelForState(currentState);
         FitCollider();
-        SetOverlayLook(currentState);
-        if (overlayStateIndex != null)
-            for (int j = 0; j < overlaySprites.Length; ++j)
-            {
-                if (overlaySprites[j] == null)
-                    continue;
-                if (overlayStateIndex[j, currentState] != -1)
-                {
-                    overlaySprites[j].SetHidden(hidden);
-                    overlaySprites[j].StartAnimAt(overlayStateIndex[j, currentState]);
-                }
-                else
-                    overlaySprites[j].SetHidden(true);
-            }
+        if (overlayLooks != null)
+            overlayLooks.Show(currentState, hidden);
         if (runningTransition != null)
             runningTransition.FinishAll();
         if (!instant)
         {
-            runningTransition = FirstTransition(currentState);
+            runningTransition = ControlKit.FirstTransition(stateTransitions, currentState);
             if (runningTransition != null)
                 runningTransition.Start();
         }
         if (changeHandlers != null && !changedWhileInactive)
             changeHandlers(this);
-    }
-
-    void PlayState(int state)
-    {
-        if (animations != null && state < animations.Length && animations[state].FrameCount > 0)
-            StartAnimAt(state);
     }
 
     public int AdvanceState()
@@ -206,36 +156,15 @@ public class UIStateCycleButton : SpriteControlBase
     void ShowDisabled()
     {
         int last = states.Length - 1;
-        PlayState(last);
+        PlayStateAnimation(last);
         ShowLabelForState(last);
-        if (overlayStateIndex != null)
-            for (int j = 0; j < overlaySprites.Length; ++j)
-                if (overlaySprites[j] != null && overlayStateIndex[j, last] != -1)
-                    overlaySprites[j].StartAnimAt(overlayStateIndex[j, last]);
+        if (overlayLooks != null)
+            overlayLooks.Play(last);
         if (runningTransition != null)
             runningTransition.FinishAll();
-        runningTransition = FirstTransition(last);
+        runningTransition = ControlKit.FirstTransition(stateTransitions, last);
         if (runningTransition != null)
             runningTransition.Start();
-    }
-
-    void SetOverlayLook(int look)
-    {
-        if (look == shownOverlayLook || overlayStateIndex == null)
-            return;
-        shownOverlayLook = look;
-        for (int j = 0; j < overlaySprites.Length; ++j)
-        {
-            if (overlaySprites[j] == null)
-                continue;
-            if (overlayStateIndex[j, look] != -1)
-            {
-                overlaySprites[j].SetHidden(false);
-                overlaySprites[j].StartAnimAt(overlayStateIndex[j, look]);
-            }
-            else
-                overlaySprites[j].SetHidden(true);
-        }
     }
 
     public override bool IsEnabled
@@ -260,38 +189,11 @@ public class UIStateCycleButton : SpriteControlBase
             AdvanceState();
             if (wasDestroyed || this == null)
                 return;
-            if (toggleSound != null)
-                toggleSound.PlayOneShot(toggleSound.clip);
-            if (notifyTarget != null && notifyMethod.Length > 0)
-                notifyTarget.Invoke(notifyMethod, fireDelay);
+            ControlKit.Notify(toggleSound, notifyTarget, notifyMethod, fireDelay);
         }
-        switch (ptr.EventKind)
-        {
-            case PointerEventKind.Down:
-            case PointerEventKind.DragMove:
-                if (!noHoverLooks)
-                    SetOverlayLook(pressLook);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-                bool over = ptr.pointerKind != (int)PointerKind.Finger && collider != null && ptr.lastHit.collider == collider;
-                SetOverlayLook(over && !noHoverLooks ? hoverLook : currentState);
-                break;
-            case PointerEventKind.HoverMove:
-                if (!noHoverLooks)
-                    SetOverlayLook(hoverLook);
-                break;
-            case PointerEventKind.HoverOff:
-            case PointerEventKind.UpOff:
-                SetOverlayLook(currentState);
-                break;
-        }
+        if (overlayLooks != null)
+            overlayLooks.FollowPointer(ref ptr, collider, currentState, !noHoverLooks, hidden);
         base.ReactToPointer(ref ptr);
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)
@@ -300,22 +202,12 @@ public class UIStateCycleButton : SpriteControlBase
         var button = s as UIStateCycleButton;
         if (button == null)
             return;
-        if ((flags & (int)CopyParts.Options) != 0)
-            initialState = button.initialState;
         if ((flags & (int)CopyParts.Status) != 0)
         {
             runningTransition = button.runningTransition;
             if (Application.isPlaying)
                 EnterState(button.currentState);
         }
-        if ((flags & (int)CopyParts.Callbacks) != 0)
-        {
-            notifyTarget = button.notifyTarget;
-            notifyMethod = button.notifyMethod;
-            fireOn = button.fireOn;
-            fireDelay = button.fireDelay;
-        }
-        if ((flags & (int)CopyParts.Sounds) != 0)
-            toggleSound = button.toggleSound;
+        ControlKit.CopyFiring(this, button, flags, SoundFields, OptionFields);
     }
 }

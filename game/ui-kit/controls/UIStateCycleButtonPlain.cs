@@ -36,28 +36,13 @@ public class UIStateCycleButtonPlain : PlainControlBase
     protected override bool RebuildsTransitionsOnCopy { get { return true; } }
 
     public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    public override string GetLabelForState(int i) { return labelPerState[i]; }
-
-    public override void SetLabelForState(int i, string text)
-    {
-        labelPerState[i] = text;
-        if (i == currentState)
-            ShowLabelForState(i);
-    }
+    protected override string[] StateLabels { get { return labelPerState; } }
+    protected override int ShownState { get { return currentState; } }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
         notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
     }
-
-    KitTransition FirstTransition(int state)
-    {
-        return state < stateTransitions.Length && stateTransitions[state] != null && stateTransitions[state].list.Length > 0
-                   ? stateTransitions[state].list[0]
-                   : null;
-    }
-
-    protected override bool LabelJoinsTransitions { get { return true; } }
 
     public override void Awake()
     {
@@ -73,7 +58,7 @@ public class UIStateCycleButtonPlain : PlainControlBase
             return;
         for (int i = 0; i < stateNames.Length; ++i)
         {
-            KitTransition entry = FirstTransition(i);
+            KitTransition entry = ControlKit.FirstTransition(stateTransitions, i);
             if (entry == null)
                 continue;
             entry.MainSubject = gameObject;
@@ -102,7 +87,7 @@ public class UIStateCycleButtonPlain : PlainControlBase
     {
         if (runningTransition != null)
             runningTransition.FinishAll();
-        runningTransition = FirstTransition(state);
+        runningTransition = ControlKit.FirstTransition(stateTransitions, state);
         if (runningTransition != null)
             runningTransition.Start();
     }
@@ -155,22 +140,12 @@ public class UIStateCycleButtonPlain : PlainControlBase
         var button = source as UIStateCycleButtonPlain;
         if (button == null)
             return;
-        if ((flags & (int)CopyParts.Options) != 0)
-            initialState = button.initialState;
         if ((flags & (int)CopyParts.Status) != 0)
         {
             runningTransition = button.runningTransition;
             if (Application.isPlaying)
                 EnterState(button.currentState);
         }
-        if ((flags & (int)CopyParts.Callbacks) != 0)
-        {
-            notifyTarget = button.notifyTarget;
-            notifyMethod = button.notifyMethod;
-            fireOn = button.fireOn;
-            fireDelay = button.fireDelay;
-        }
-        if ((flags & (int)CopyParts.Sounds) != 0)
-            toggleSound = button.toggleSound;
+        ControlKit.CopyFiring(this, button, flags, UIStateCycleButton.SoundFields, UIStateCycleButton.OptionFields);
     }
 }

@@ -5,12 +5,11 @@ using VarurIzorov;
 // Operates a UI that one camera draws (into a texture shown on a mesh of the scene) through that
 // mesh: a pick ray that meets the mesh is carried on, from the texture coordinate it hit, into the
 // UI camera's view, and the control found there takes the pointer.
-public class UISurfaceBridge : MonoBehaviour, IUIObject, IDragDropControl
+public class UISurfaceBridge : UndraggedControl
 {
     public Camera surfaceCamera;
     public GameObject surfaceRoot;
     protected List<IUIObject> surfaceControls = new List<IUIObject>();
-    protected IChildContainer parentContainer;
     public int surfaceLayers = -1;
     public float surfaceRayLength = float.PositiveInfinity;
     public bool collectOnStart = true;
@@ -169,7 +168,7 @@ public class UISurfaceBridge : MonoBehaviour, IUIObject, IDragDropControl
         return found;
     }
 
-    public IUIObject Acknowledge(ref POINTER_INFO ptr)
+    public override IUIObject Acknowledge(ref POINTER_INFO ptr)
     {
         return FindSurfaceControl(ref ptr);
     }
@@ -248,46 +247,11 @@ public class UISurfaceBridge : MonoBehaviour, IUIObject, IDragDropControl
         cameraOnDemand = false;
     }
 
-    // The container, and the neutral rest of the control interfaces: the bridge takes no input of
-    // its own.
+    // The container, and the neutral rest of the control interface: the bridge takes no input of its
+    // own.
 
-    public virtual IChildContainer ParentContainer { get { return parentContainer; } set { parentContainer = value; } }
-
-    public bool AcceptContainer(IChildContainer c)
-    {
-        if (!ControlKit.FindsContainer(transform, c))
-            return false;
-        ParentContainer = c;
-        return true;
-    }
-
-    public bool IsEnabled { get { return false; } set {} }
-    public bool ReleasePointers { get { return false; } set {} }
-    public bool WantsKeyboardFocus() { return false; }
-    public void HandlePointer(POINTER_INFO ptr) {}
-    public void SetPointerHandler(PointerHandler handler) {}
-    public void AddPointerHandler(PointerHandler handler) {}
-    public void RemovePointerHandler(PointerHandler handler) {}
-    public void SetChangeHandler(ChangeHandler handler) {}
-    public void AddChangeHandler(ChangeHandler handler) {}
-    public void RemoveChangeHandler(ChangeHandler handler) {}
-    public object Payload { get { return null; } set {} }
-    public bool DragEnabled { get { return false; } set {} }
-    public LayerMask DropLayers { get { return -1; } set {} }
-    public bool DragActive { get { return false; } set {} }
-    public GameObject HoverTarget { get { return null; } set {} }
-    public bool DropAccepted { get { return false; } set {} }
-    public float DragLift { get { return 0; } set {} }
-    public int ReturnEasing { get { return 0; } set {} }
-    public float ReturnDuration { get { return 0; } set {} }
-    public void FollowPointer(POINTER_INFO ptr) {}
-    public void AbortDrag() {}
-    public void DeliverDragEvent(KitDragDropParams parms) {}
-    public void AddDragListener(DragListener listener) {}
-    public void RemoveDragListener(DragListener listener) {}
-    public void SetDragListener(DragListener listener) {}
-    public void SetDragPointerHandler(PointerHandler handler) {}
-    public void AddDragPointerHandler(PointerHandler handler) {}
-    public void RemoveDragPointerHandler(PointerHandler handler) {}
-    public PointerHandler GetDragPointerHandler() { return null; }
+    public override IChildContainer ParentContainer { get { return parentContainer; } set { parentContainer = value; } }
+    public override bool IsEnabled { get { return false; } set {} }
+    public override bool ReleasePointers { get { return false; } set {} }
+    public override void HandlePointer(POINTER_INFO ptr) {}
 }

@@ -102,13 +102,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     {
         if (HasStarted)
             return;
-        StateAnimation look = states[0];
-        bool framed = look.frames != null && look.frames.Length > 0;
-        if (framed)
-        {
-            currentFrame = new SPRITE_FRAME(look.frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        bool framed = ShowFirstFrame(states[0]);
         base.Start();
         // The quad was made before the frame was taken: without this it shows the whole texture.
         if (framed)
@@ -238,35 +232,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             cursorSprite.ClipArea = textClip;
     }
 
-    public override bool ClipOn
+    protected override void ClipChanged()
     {
-        get { return base.ClipOn; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipOn = value;
-            RecomputeTextClip();
-        }
-    }
-
-    public override Rect3D ClipArea
-    {
-        get { return base.ClipArea; }
-        set
-        {
-            if (noClipping)
-                return;
-            base.ClipArea = value;
-            RecomputeTextClip();
-        }
-    }
-
-    public override void ClearClip()
-    {
-        if (noClipping)
-            return;
-        base.ClearClip();
         RecomputeTextClip();
     }
 
@@ -534,11 +501,6 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             }
             base.ParentContainer = value;
         }
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)

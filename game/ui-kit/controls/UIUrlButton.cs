@@ -17,23 +17,15 @@ public class UIUrlButton : UIButton
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
-            return;
         base.ReactToPointer(ref ptr);
-        if (wasDestroyed || this == null || !isEnabled || hidden || ptr.eventKind != fireOn)
-            return;
-        Invoke("OpenUrl", fireDelay);
+        if (FiredBy(ref ptr))
+            Invoke("OpenUrl", fireDelay);
     }
 
     void OpenUrl()
     {
         if (Application.internetReachability != NetworkReachability.NotReachable && !string.IsNullOrEmpty(url))
             Application.OpenURL(url);
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)

@@ -97,12 +97,7 @@ public class UIValueSlider : SpriteControlBase
     {
         if (HasStarted)
             return;
-        StateAnimation filled = states[0];
-        if (filled.frames != null && filled.frames.Length > 0)
-        {
-            currentFrame = new SPRITE_FRAME(filled.frames[0]);
-            shownUV = currentFrame.texRect;
-        }
+        ShowFirstFrame(states[0]);
         base.Start();
         layerSets = new[] { fillOverlays, remainderOverlays };
         if (Application.isPlaying)
@@ -375,11 +370,6 @@ public class UIValueSlider : SpriteControlBase
         if (knobControl != null)
             knobControl.RemovePointerHandler(handler);
         base.RemovePointerHandler(handler);
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)

@@ -354,16 +354,9 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
             }
             return;
         }
+        // Only a drag is marked here; the list decides a tap.
         if (ownerList != null)
-        {
-            float slop = ownerList.TapSlop;
-            if ((ptr.downPosition - ptr.pointerPosition).sqrMagnitude > slop * slop)
-            {
-                ptr.tapCandidate = false;
-                if (ptr.EventKind == PointerEventKind.Click)
-                    ptr.EventKind = PointerEventKind.Up;
-            }
-        }
+            ownerList.KeepsTap(ref ptr);
         if (pointerHandlers != null)
             pointerHandlers(ref ptr);
         MoveList(ref ptr, true);

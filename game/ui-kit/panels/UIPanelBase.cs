@@ -14,7 +14,7 @@ public delegate void PanelTransitionDoneDelegate(UIPanelBase panel, KitTransitio
 
 // A group of controls and sub-panels that shows and hides through its transitions, holds UI input
 // while a transition that asks for it runs, and passes pointer input up to its own container.
-public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, IDragDropControl
+public abstract class UIPanelBase : UndraggedControl, IChildContainer
 {
     public static readonly string[] TransitionNames = { "Show forward", "Show back", "Hide forward", "Hide back" };
 
@@ -24,10 +24,6 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
     protected KitTransition currentTransition;
     protected Dictionary<int, GameObject> transitionSubjects = new Dictionary<int, GameObject>();
     protected PanelTransitionDoneDelegate transitionDoneCallbacks;
-    protected IChildContainer parentContainer;
-    protected PointerHandler pointerHandlers;
-    protected ChangeHandler changeHandlers;
-    protected DragListener dragListeners;
     protected int lastTransitionKind;
     protected bool startDone;
     public int orderIndex;
@@ -338,7 +334,7 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
 
     // The control interface.
 
-    public virtual IChildContainer ParentContainer
+    public override IChildContainer ParentContainer
     {
         get { return parentContainer; }
         set
@@ -354,53 +350,14 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
         }
     }
 
-    public virtual bool AcceptContainer(IChildContainer c)
-    {
-        if (!ControlKit.FindsContainer(transform, c))
-            return false;
-        parentContainer = c;
-        return true;
-    }
+    public override bool ReleasePointers { get { return releasePointersOnDestroy; } set { releasePointersOnDestroy = value; } }
+    public override bool IsEnabled { get { return inputEnabled; } set { inputEnabled = value; } }
 
-    public virtual bool ReleasePointers { get { return releasePointersOnDestroy; } set { releasePointersOnDestroy = value; } }
-    public virtual bool IsEnabled { get { return inputEnabled; } set { inputEnabled = value; } }
-    public IUIObject Acknowledge(ref POINTER_INFO ptr) { return this; }
-    public bool WantsKeyboardFocus() { return false; }
-
-    public virtual void HandlePointer(POINTER_INFO ptr)
+    public override void HandlePointer(POINTER_INFO ptr)
     {
         if (parentContainer != null && UIManager.IsAlive(parentContainer))
             parentContainer.HandlePointer(ptr);
     }
-
-    public virtual void RemoveChangeHandler(ChangeHandler handler) { changeHandlers -= handler; }
-    public virtual void AddChangeHandler(ChangeHandler handler) { changeHandlers += handler; }
-    public virtual void SetChangeHandler(ChangeHandler handler) { changeHandlers = handler; }
-    public virtual void RemovePointerHandler(PointerHandler handler) { pointerHandlers -= handler; }
-    public virtual void AddPointerHandler(PointerHandler handler) { pointerHandlers += handler; }
-    public virtual void SetPointerHandler(PointerHandler handler) { pointerHandlers = handler; }
-
-    // Panels are not dragged.
-
-    public object Payload { get { return null; } set {} }
-    public bool DragEnabled { get { return false; } set {} }
-    public LayerMask DropLayers { get { return -1; } set {} }
-    public bool DragActive { get { return false; } set {} }
-    public GameObject HoverTarget { get { return null; } set {} }
-    public bool DropAccepted { get { return false; } set {} }
-    public float DragLift { get { return 0; } set {} }
-    public int ReturnEasing { get { return -1; } set {} }
-    public float ReturnDuration { get { return 0; } set {} }
-    public void FollowPointer(POINTER_INFO ptr) {}
-    public void AbortDrag() {}
-    public void DeliverDragEvent(KitDragDropParams parms) { if (dragListeners != null) dragListeners(parms); }
-    public void AddDragListener(DragListener listener) { dragListeners += listener; }
-    public void RemoveDragListener(DragListener listener) { dragListeners -= listener; }
-    public void SetDragListener(DragListener listener) { dragListeners = listener; }
-    public void SetDragPointerHandler(PointerHandler handler) {}
-    public void AddDragPointerHandler(PointerHandler handler) {}
-    public void RemoveDragPointerHandler(PointerHandler handler) {}
-    public PointerHandler GetDragPointerHandler() { return null; }
 
     // A panel destroyed mid-transition gives back the input lock that transition took.
     public virtual void Teardown()

@@ -85,11 +85,6 @@ public class UIPanelSwitchButton : UIButton
         }
     }
 
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
-    }
-
     public override void Copy(SpriteRoot s, int flags)
     {
         base.Copy(s, flags);

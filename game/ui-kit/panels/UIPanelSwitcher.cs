@@ -12,7 +12,7 @@ public enum SwitchDirection
 
 // Shows one of its sibling panels at a time: it switches through their transitions onward or back,
 // keeps the panels shown in a history to retrace, and steps through them in order.
-public class UIPanelSwitcher : MonoBehaviour, IUIObject, IChildContainer, IDragDropControl
+public class UIPanelSwitcher : UndraggedControl, IChildContainer
 {
     static UIPanelSwitcher instance;
 
@@ -20,10 +20,6 @@ public class UIPanelSwitcher : MonoBehaviour, IUIObject, IChildContainer, IDragD
     public UIPanelBase initialPanel;
     protected UIPanelBase currentPanel;
     protected List<UIPanelBase> panelHistory = new List<UIPanelBase>();
-    protected IChildContainer parentContainer;
-    protected PointerHandler pointerHandlers;
-    protected ChangeHandler changeHandlers;
-    protected DragListener dragListeners;
     public bool deactivateIdlePanels;
     public bool retreatByOrder;
     public bool wrapAround;
@@ -374,47 +370,8 @@ public class UIPanelSwitcher : MonoBehaviour, IUIObject, IChildContainer, IDragD
 
     // The control interface.
 
-    public virtual bool IsEnabled { get { return switcherEnabled; } set { switcherEnabled = value; } }
-    public virtual bool ReleasePointers { get { return false; } set {} }
-    public IUIObject Acknowledge(ref POINTER_INFO ptr) { return this; }
-    public virtual IChildContainer ParentContainer { get { return parentContainer; } set { parentContainer = value; } }
-
-    public bool AcceptContainer(IChildContainer c)
-    {
-        if (!ControlKit.FindsContainer(transform, c))
-            return false;
-        parentContainer = c;
-        return true;
-    }
-
-    public bool WantsKeyboardFocus() { return false; }
-    public virtual void HandlePointer(POINTER_INFO ptr) {}
-    public virtual void RemoveChangeHandler(ChangeHandler handler) { changeHandlers -= handler; }
-    public virtual void AddChangeHandler(ChangeHandler handler) { changeHandlers += handler; }
-    public virtual void SetChangeHandler(ChangeHandler handler) { changeHandlers = handler; }
-    public virtual void RemovePointerHandler(PointerHandler handler) { pointerHandlers -= handler; }
-    public virtual void AddPointerHandler(PointerHandler handler) { pointerHandlers += handler; }
-    public virtual void SetPointerHandler(PointerHandler handler) { pointerHandlers = handler; }
-
-    // Not dragged.
-
-    public object Payload { get { return null; } set {} }
-    public bool DragEnabled { get { return false; } set {} }
-    public LayerMask DropLayers { get { return -1; } set {} }
-    public bool DragActive { get { return false; } set {} }
-    public GameObject HoverTarget { get { return null; } set {} }
-    public bool DropAccepted { get { return false; } set {} }
-    public float DragLift { get { return 0; } set {} }
-    public int ReturnEasing { get { return -1; } set {} }
-    public float ReturnDuration { get { return 0; } set {} }
-    public void FollowPointer(POINTER_INFO ptr) {}
-    public void AbortDrag() {}
-    public void DeliverDragEvent(KitDragDropParams parms) { if (dragListeners != null) dragListeners(parms); }
-    public void AddDragListener(DragListener listener) { dragListeners += listener; }
-    public void RemoveDragListener(DragListener listener) { dragListeners -= listener; }
-    public void SetDragListener(DragListener listener) { dragListeners = listener; }
-    public void SetDragPointerHandler(PointerHandler handler) {}
-    public void AddDragPointerHandler(PointerHandler handler) {}
-    public void RemoveDragPointerHandler(PointerHandler handler) {}
-    public PointerHandler GetDragPointerHandler() { return null; }
+    public override bool IsEnabled { get { return switcherEnabled; } set { switcherEnabled = value; } }
+    public override bool ReleasePointers { get { return false; } set {} }
+    public override IChildContainer ParentContainer { get { return parentContainer; } set { parentContainer = value; } }
+    public override void HandlePointer(POINTER_INFO ptr) {}
 }

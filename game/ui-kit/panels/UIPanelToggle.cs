@@ -116,11 +116,6 @@ public class UIPanelToggle : UIGroupToggle
         base.Value = lastApplied;
     }
 
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
-    }
-
     public override void Copy(SpriteRoot s, int flags)
     {
         base.Copy(s, flags);

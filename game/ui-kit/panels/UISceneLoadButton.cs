@@ -19,10 +19,8 @@ public class UISceneLoadButton : UIButton
 
     public override void ReactToPointer(ref POINTER_INFO ptr)
     {
-        if (wasDestroyed)
-            return;
         base.ReactToPointer(ref ptr);
-        if (wasDestroyed || this == null || !isEnabled || hidden || ptr.eventKind != fireOn)
+        if (!FiredBy(ref ptr))
             return;
         if (loadingPanel != null)
         {
@@ -51,11 +49,6 @@ public class UISceneLoadButton : UIButton
     {
         yield return null;
         Application.LoadLevel(sceneName);
-    }
-
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
     }
 
     public override void Copy(SpriteRoot s, int flags)

@@ -2,28 +2,17 @@
 // graph scanned from it: 100 monsters chasing the warrior in device combat against 100 figures
 // going to and fro with the stage's plain movers over as long a way, in ms a frame with nothing drawn; and the mob manager's
 // target assignment and path scheduling among those monsters, in µs a round.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 namespace
 {
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image =
-            bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "MonsterBenchManaged.dll",
-                                           bench::GameClock::Simulated);
-        return image;
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.Monsters.Bench.MonsterBench:") + method, args);
-    }
+    bench::ManagedSide s_Side("MonsterBenchManaged.dll",
+                              "Morvask.Monsters.Bench.MonsterBench:", { .clock = bench::GameClock::Simulated });
 
     void Frames(int count)
     {
@@ -34,29 +23,28 @@ namespace
     void Prepare()
     {
         static const bool prepared = [] {
-            Call("LoadStage()");
+            s_Side.Call("LoadStage()");
             Frames(3);
-            Call("Prepare()");
+            s_Side.Call("Prepare()");
             Frames(2);
-            std::atexit([] { PlayerShutdown(true, true); });
             return true;
         }();
         (void)prepared;
     }
 
-    int Moving() { return *static_cast<int*>(mono_object_unbox(Call("Moving()"))); }
+    int Moving() { return *static_cast<int*>(mono_object_unbox(s_Side.Call("Moving()"))); }
 
     // The milliseconds a frame of one side takes after it has settled, and how many of its figures
     // moved, so a broken side never passes for a fast one.
     double FrameMilliseconds(const char* build, int frames, int& moving)
     {
-        Call(build);
+        s_Side.Call(build);
         Frames(60);
         moving = Moving();
         const auto start = std::chrono::steady_clock::now();
         Frames(frames);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        Call("Clear()");
+        s_Side.Call("Clear()");
         Frames(2);
         return ms / frames;
     }
@@ -91,19 +79,19 @@ namespace
     void BM_MobScheduling(benchmark::State& state)
     {
         Prepare();
-        Call("BuildMonsters()");
+        s_Side.Call("BuildMonsters()");
         Frames(30);
         int rounds = 2000;
         void* args[] = { &rounds };
         double total = 0;
         for (auto _ : state)
         {
-            const double ns = double(*static_cast<int64_t*>(mono_object_unbox(Call("Scheduling(int)", args))));
+            const double ns = double(*static_cast<int64_t*>(mono_object_unbox(s_Side.Call("Scheduling(int)", args))));
             total += ns;
             state.SetIterationTime(ns * 1e-9);
         }
         state.counters["us/round"] = total / (double(state.iterations()) * rounds) / 1e3;
-        Call("Clear()");
+        s_Side.Call("Clear()");
     }
     BENCHMARK(BM_MobScheduling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

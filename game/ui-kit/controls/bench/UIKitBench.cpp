@@ -6,13 +6,11 @@
 // edges). The fingers are touches through the shell's input entry, as a device reports them.
 #include "Platform/Host/InputEvents.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace
@@ -21,23 +19,9 @@ namespace
     // The first two fingers lie over the first camera's buttons (FingerPoints in the managed half).
     const int kFirstCameraFingers = 2;
 
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = [] {
-            bench::StartHeadlessGLES20(kWidth, kHeight);
-            ZiruzInputInit();
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                               "UIKitBenchManaged.dll", bench::GameClock::Simulated);
-            std::atexit([] { PlayerShutdown(true, true); });
-            return opened;
-        }();
-        return image;
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.UIKit.Bench.UIKitBench:") + method, args);
-    }
+    bench::ManagedSide s_Side(
+        "UIKitBenchManaged.dll", "Morvask.UIKit.Bench.UIKitBench:",
+        { .clock = bench::GameClock::Simulated, .width = kWidth, .height = kHeight, .beforeStart = ZiruzInputInit });
 
     // As the shell's frame: the input frame closes just before the player's loop.
     void RunShellFrame()
@@ -76,28 +60,28 @@ namespace
         double manager = 0, raycasts = 0, hits = 0;
         for (auto _ : state)
         {
-            Call("SetUpPointers()");
+            s_Side.Call("SetUpPointers()");
             RunShellFrame();
-            MonoArray* points = reinterpret_cast<MonoArray*>(Call("FingerPoints()"));
+            MonoArray* points = reinterpret_cast<MonoArray*>(s_Side.Call("FingerPoints()"));
             Touch(points, 0, 0, 0);
             RunShellFrame();
-            Double(Call("ManagerNanosecondsPerFrame()"));
+            Double(s_Side.Call("ManagerNanosecondsPerFrame()"));
             for (int f = 0; f < kFrames; ++f)
             {
                 const float dx = float(f & 1), previous = float((f + 1) & 1);
                 Touch(points, 1, dx, previous);
                 RunShellFrame();
             }
-            const double ns = Double(Call("ManagerNanosecondsPerFrame()"));
-            hits += double(*static_cast<int*>(mono_object_unbox(Call("PointerHits()"))));
+            const double ns = Double(s_Side.Call("ManagerNanosecondsPerFrame()"));
+            hits += double(*static_cast<int*>(mono_object_unbox(s_Side.Call("PointerHits()"))));
             int first = kFirstCameraFingers, frames = kFrames;
             void* args[] = { points, &first, &frames };
-            raycasts += Double(Call("RaycastNanosecondsPerFrame(single[],int,int)", args));
+            raycasts += Double(s_Side.Call("RaycastNanosecondsPerFrame(single[],int,int)", args));
             manager += ns;
             state.SetIterationTime(ns * 1e-9);
             Touch(points, 3, 0, 0);
             RunShellFrame();
-            Call("Clear()");
+            s_Side.Call("Clear()");
             RunShellFrame();
         }
         const double n = double(state.iterations());
@@ -111,15 +95,15 @@ namespace
     double ScrollFrames(int plain)
     {
         void* args[] = { &plain };
-        Call("SetUpList(int)", args);
+        s_Side.Call("SetUpList(int)", args);
         RunShellFrame();
         double ns = 0;
         for (int f = 0; f < kFrames; ++f)
         {
-            ns += Double(Call("ScrollStep()"));
+            ns += Double(s_Side.Call("ScrollStep()"));
             RunShellFrame();
         }
-        Call("Clear()");
+        s_Side.Call("Clear()");
         RunShellFrame();
         return ns / kFrames;
     }

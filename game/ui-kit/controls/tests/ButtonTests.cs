@@ -56,6 +56,71 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "enabling from disabled goes to idle");
         }
 
+        // An overlay plays its look of each state the button enters, and hides in a state it has no
+        // look for, or while the button is hidden.
+        [Test]
+        public void AnOverlayShowsItsLookOfTheButtonsStateAndHidesWithoutOne()
+        {
+            var overlayObject = Keep(new GameObject("Overlay"));
+            overlayObject.active = false;
+            var overlay = (StateSprite)overlayObject.AddComponent(typeof(StateSprite));
+            overlay.states = new[] { new StateAnimation(UIButton.OverlayNames[0]), new StateAnimation(UIButton.OverlayNames[2]) };
+            overlay.states[0].frames = new[] { UIKitPlayer.Cell("idle") };
+            overlay.states[1].frames = new[] { UIKitPlayer.Cell("pressed") };
+            overlay.width = 10;
+            overlay.height = 10;
+            overlayObject.active = true;
+            overlay.SetMaterial(UIKitPlayer.Atlas);
+            overlay.Start();
+            UIButton button = MakeButton("Button", kSpot, overlay);
+            UIKitPlayer.Run(1);
+            Assert.AreEqual(UIButton.OverlayNames[0], overlay.CurAnim.title);
+            Assert.IsFalse(overlay.Hidden);
+            button.SetButtonState((int)UIButton.ButtonState.Hover);
+            Assert.IsTrue(overlay.Hidden, "no hover look");
+            button.SetButtonState((int)UIButton.ButtonState.Pressed);
+            Assert.IsFalse(overlay.Hidden);
+            Assert.AreEqual(UIButton.OverlayNames[2], overlay.CurAnim.title);
+            button.SetHidden(true);
+            button.SetButtonState((int)UIButton.ButtonState.Idle);
+            Assert.IsTrue(overlay.Hidden, "hidden with its button");
+            Assert.AreEqual(UIButton.OverlayNames[0], overlay.CurAnim.title, "with the look of the state");
+        }
+
+        // Letting the press transition finish holds the next state back until that transition ends,
+        // for the sprite button and the plain one alike.
+        [Test]
+        public void AButtonThatFinishesItsPressTransitionChangesStateWhenItEnds()
+        {
+            UIButton sprite = MakeButton("Sprite", kSpot);
+            sprite.finishPressTransition = true;
+            UIPlainButton plain = UIPlainButton.Create("Plain", new Vector3(0, -70, 0));
+            Keep(plain.gameObject);
+            plain.finishPressTransition = true;
+            UIKitPlayer.Run(1);
+            foreach (IButtonStateOwner button in new IButtonStateOwner[] { sprite, plain })
+            {
+                KitTransition fromIdle = button.TransitionSets[(int)UIButton.ButtonState.Pressed].list[0];
+                KitAnimationSettings nod = fromIdle.AddAnimation(KitAnimation.ANIM_TYPE.Translate);
+                nod.mode = KitAnimation.ANIM_MODE.By;
+                nod.vec = Vector3.zero;
+                nod.duration = 0.3f;
+                button.SetButtonState((int)UIButton.ButtonState.Pressed);
+                button.SetButtonState((int)UIButton.ButtonState.Idle);
+                string kind = button.GetType().Name;
+                UIKitPlayer.Run(5);
+                Assert.AreEqual((int)UIButton.ButtonState.Pressed, CurrentState(button), kind + ": held back");
+                UIKitPlayer.Run(15);
+                Assert.AreEqual((int)UIButton.ButtonState.Idle, CurrentState(button), kind + ": once the press has ended");
+            }
+        }
+
+        static int CurrentState(IButtonStateOwner button)
+        {
+            var sprite = button as UIButton;
+            return sprite != null ? sprite.CurrentState : ((UIPlainButton)button).CurrentState;
+        }
+
         [Test]
         public void ADisabledOrHiddenButtonRunsNoHandlersAndDoesNotFire()
         {

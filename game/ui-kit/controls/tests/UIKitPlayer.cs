@@ -92,14 +92,16 @@ namespace Morvask.UIKit.Tests
             return thing;
         }
 
-        // A button of the atlas's four state cells, 40 x 20 world units, on the UI layer.
-        protected UIButton MakeButton(string name, Vector3 position)
+        // A button of the atlas's four state cells, 40 x 20 world units, on the UI layer, with the
+        // overlay sprites given.
+        protected UIButton MakeButton(string name, Vector3 position, params SpriteRoot[] overlays)
         {
             var gameObject = Keep(new GameObject(name));
             gameObject.layer = UIKitPlayer.kUILayer;
             gameObject.transform.position = position;
             gameObject.active = false;
             var button = (UIButton)gameObject.AddComponent(typeof(UIButton));
+            button.overlaySprites = overlays;
             string[] cells = { "idle", "hover", "pressed", "inactive" };
             for (int i = 0; i < 4; ++i)
                 button.states[i].frames = new[] { UIKitPlayer.Cell(cells[i]) };

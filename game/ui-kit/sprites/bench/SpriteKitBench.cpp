@@ -5,14 +5,13 @@
 // against each with a mesh of its own; and setting the text of a 200-character wrapped, colour-tagged
 // label against a TextMesh given the same string. Game time is simulated at 50 frames a second, so the
 // frame-rate limit never waits; the tweens step on real time.
-#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -21,39 +20,18 @@ namespace
     const int kAnimations = 10000;
     const int kFrames = 200;
 
+    bench::ManagedSide s_Side("SpriteKitBenchManaged.dll", "Morvask.SpriteKit.Bench.SpriteKitBench:",
+                              { .clock = bench::GameClock::Simulated, .width = 256, .height = 256 });
+
     typedef std::chrono::steady_clock Clock;
 
-    MonoImage* BenchImage()
-    {
-        static MonoImage* image = [] {
-            bench::StartHeadlessGLES20(256, 256);
-            MonoImage* opened =
-                bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "SpriteKitBenchManaged.dll",
-                                               bench::GameClock::Simulated);
-            std::atexit([] { PlayerShutdown(true, true); });
-            return opened;
-        }();
-        return image;
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr)
-    {
-        return bench::CallStatic(BenchImage(), std::string("Morvask.SpriteKit.Bench.SpriteKitBench:") + method, args);
-    }
-
-    double Nanoseconds(const char* method, int count)
-    {
-        void* args[] = { &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
-    }
-
-    int64_t AllocatedBytes() { return *static_cast<int64_t*>(mono_object_unbox(Call("AllocatedBytes()"))); }
+    int64_t AllocatedBytes() { return *static_cast<int64_t*>(mono_object_unbox(s_Side.Call("AllocatedBytes()"))); }
 
     void Populate(const char* method)
     {
         int count = kAnimations;
         void* args[] = { &count };
-        Call(method, args);
+        s_Side.Call(method, args);
         // Two frames: the pump's loop starts a frame after the first request, behaviours start too.
         bench::RunSimulatedFrame();
         bench::RunSimulatedFrame();
@@ -61,7 +39,7 @@ namespace
 
     void ClearScene()
     {
-        Call("Clear()");
+        s_Side.Call("Clear()");
         bench::RunSimulatedFrame();
     }
 
@@ -87,7 +65,7 @@ namespace
             plain += SecondsOfFrames(&plainBytes);
             ClearScene();
             Populate("AddAnimations(int)");
-            running = *static_cast<int*>(mono_object_unbox(Call("RunningAnimations()")));
+            running = *static_cast<int*>(mono_object_unbox(s_Side.Call("RunningAnimations()")));
             const double seconds = SecondsOfFrames(&kitBytes);
             kit += seconds;
             state.SetIterationTime(seconds);
@@ -116,11 +94,11 @@ namespace
         for (int i = 0; i < kSpriteFrames; ++i)
         {
             const Clock::time_point start = Clock::now();
-            Call("Animate()");
+            s_Side.Call("Animate()");
             const Clock::time_point animated = Clock::now();
             bench::RunSimulatedFrame();
             const Clock::time_point updated = Clock::now();
-            Call("Render()");
+            s_Side.Call("Render()");
             const Clock::time_point drawn = Clock::now();
             phases[0] += std::chrono::duration<double>(animated - start).count();
             phases[1] += std::chrono::duration<double>(updated - animated).count();
@@ -134,9 +112,9 @@ namespace
     void AddSprites(int batched)
     {
         void* args[] = { &batched };
-        Call("AddSprites(int)", args);
+        s_Side.Call("AddSprites(int)", args);
         bench::RunSimulatedFrame();
-        Call("Render()");
+        s_Side.Call("Render()");
     }
 
     void BM_ThousandSprites(benchmark::State& state)
@@ -172,7 +150,7 @@ namespace
     void BM_SetText(benchmark::State& state)
     {
         static const bool prepared = [] {
-            Call("PrepareTexts()");
+            s_Side.Call("PrepareTexts()");
             return true;
         }();
         (void)prepared;
@@ -180,8 +158,8 @@ namespace
         double labels = 0, signs = 0;
         for (auto _ : state)
         {
-            signs += Nanoseconds("SetSigns(int)", count);
-            const double ns = Nanoseconds("SetLabels(int)", count);
+            signs += s_Side.Nanoseconds("SetSigns(int)", count);
+            const double ns = s_Side.Nanoseconds("SetLabels(int)", count);
             labels += ns;
             state.SetIterationTime(ns * 1e-9);
         }
@@ -189,7 +167,7 @@ namespace
         state.counters["SpriteText us"] = labels * 1e-3 / calls;
         state.counters["TextMesh us"] = signs * 1e-3 / calls;
         state.counters["ratio"] = labels / signs;
-        state.counters["quads"] = *static_cast<int*>(mono_object_unbox(Call("LabelQuads()")));
+        state.counters["quads"] = *static_cast<int*>(mono_object_unbox(s_Side.Call("LabelQuads()")));
     }
     BENCHMARK(BM_SetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
