@@ -235,6 +235,29 @@ namespace Morvask.FirstRun.Tests
         }
 
         [Test]
+        public void TheShopShowsTheCharacterAndBackHomeItStandsAgainBesideTheNewAmounts()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Transform character = FlowLinks.Characters.LocalCharacter;
+            Vector3 stand = character.position;
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button4);
+            RunUntil(() => Showing(HomeScreen.PanelC), "the shop button opens the shop");
+            PlayerProbe.RunFrames(2, kFrame);
+            var shop = FlowLinks.Find<ShopScreen>(Flow.Current.Instance);
+            Assert.AreSame(shop.modelAnchor, character.parent, "the shop's character view holds the character");
+            // What a purchase or a sale does to a balance while the home panel is hidden.
+            GameState.SetCurrency(GameState.GetCurrency() + 25);
+            ShopScreen.RefreshCurrencyLabels();
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+            Assert.IsTrue(character != null, "the character outlives the shop");
+            Assert.IsNull(character.parent);
+            Assert.AreEqual(stand, character.position, "on its stand again");
+            Assert.AreEqual(GameState.GetCurrency().ToString(), CurrencyLabels.Current.firstLabel.Text);
+        }
+
+        [Test]
         public void TheOnlineMatchButtonConnectsThroughTheConnectPanelToTheLobby()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
