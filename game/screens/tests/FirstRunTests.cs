@@ -257,6 +257,56 @@ namespace Morvask.FirstRun.Tests
             Assert.AreEqual(GameState.GetCurrency().ToString(), CurrencyLabels.Current.firstLabel.Text);
         }
 
+        // Light texels of a caption in a box of the given size round a control, on a picture of the screen.
+        static int CaptionTexels(Component control, int width, int height)
+        {
+            Camera ui = UIManager.Instance.FirstUICamera;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, ui);
+            Vector3 at = Vector3.Scale(ui.WorldToViewportPoint(control.transform.position), new Vector3(480, 320, 1));
+            int light = 0;
+            for (int y = (int)at.y - height / 2; y < (int)at.y + height / 2; ++y)
+                for (int x = (int)at.x - width / 2; x < (int)at.x + width / 2; ++x)
+                {
+                    Color c = shot.GetPixel(x, y);
+                    if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f)
+                        ++light;
+                }
+            Object.DestroyImmediate(shot);
+            return light;
+        }
+
+        [Test]
+        public void TheStageSelectNamesItsStageAndTheBackButtonShowsItsCaption()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button1);
+            RunUntil(() => Showing(HomeScreen.StagePanel), "the stage button opens the stage select");
+            PlayerProbe.RunFrames(2, kFrame);
+            var stages = FlowLinks.Find<StageSelectScreen>(Flow.Current.Instance);
+            StringAssert.StartsWith(GameState.GetText(HomeScreen.StagePanel), stages.stageTitle.Text);
+            StringAssert.DoesNotContain("[NO TEXT]", stages.stageTitle.Text, "the title's text is in the table");
+            Assert.Greater(CaptionTexels(Flow.BackButton.transform, 40, 10), 0, "the back button's caption shows");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+        }
+
+        // The drops a stage keeps in its pools, each found where the item manager looks.
+        [TestCase(900001u)]
+        [TestCase(900002u)]
+        [TestCase(900003u)]
+        public void ADropsModelIsInTheResourcesForItsItem(uint item)
+        {
+            var type = (TolvarItemDef.ItemType)item;
+            string path = ItemManager.Instance.GetModelPath(ItemDataTable.GetItemData(type).Category, type);
+            var model = Resources.Load(path) as GameObject;
+            Assert.IsNotNull(model, path);
+            var drop = (DroppedItem)model.GetComponent(typeof(DroppedItem));
+            Assert.IsNotNull(drop, "a drop to pick up");
+            Assert.AreEqual(type, drop.settings.Type);
+            Assert.IsNotNull(drop.model, "with a model to show");
+        }
+
         [Test]
         public void TheOnlineMatchButtonConnectsThroughTheConnectPanelToTheLobby()
         {
