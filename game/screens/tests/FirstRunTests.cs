@@ -291,6 +291,14 @@ namespace Morvask.FirstRun.Tests
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
         }
 
+        [Test]
+        public void EveryServerTheSelectOffersIsNamedInTheTexts()
+        {
+            Assert.IsNotEmpty(NetManager.Instance.Servers);
+            foreach (var server in NetManager.Instance.Servers)
+                StringAssert.DoesNotContain("[NO TEXT]", GameState.GetText(server.NameKey), server.NameKey);
+        }
+
         // The drops a stage keeps in its pools, each found where the item manager looks.
         [TestCase(900001u)]
         [TestCase(900002u)]
