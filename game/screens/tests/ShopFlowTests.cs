@@ -166,8 +166,12 @@ namespace Morvask.Screens.RootTests
                 Assert.GreaterOrEqual(index, 0, "a weapon a new character can pay for and wear");
                 ProductInfo product = m_Shop.ShownProducts[index];
                 uint weapon = product.Goods[0].Kind;
+                // A row below the list's view takes no touch until the list shows it.
+                m_Shop.productList.GlideTo(index, 0.0f);
+                UIKitPlayer.Run(2);
                 var row = (ProductRowView)m_Shop.productList.GetItem(index).gameObject.GetComponent(typeof(ProductRowView));
                 row.button.HandlePointer(new POINTER_INFO { EventKind = PointerEventKind.Click });
+                Assert.AreSame(row.button, m_Shop.SelectedProductButton);
                 m_Shop.OnBuyButton();
                 Dialogs().Single().OnFirstButton();
                 UIKitPlayer.Run(10);
