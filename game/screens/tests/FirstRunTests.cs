@@ -137,6 +137,10 @@ namespace Morvask.FirstRun.Tests
             // The selection: the new character is looked at; start keeps it.
             var selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
             Assert.AreEqual("Brig", selection.slotEntries[0].Text);
+            Transform shown = FlowLinks.Characters.LocalCharacter;
+            // Between its blades, where the dark of the menu shows when the body is not drawn.
+            Assert.Greater(Texels(Camera.main, shown.position + Vector3.up * 1.25f, 16, 16, c => c.r + c.g + c.b > 1.0f), 0,
+                           "the character's body shows, not only its blades");
             long savedBefore = File.GetLastWriteTimeUtc(saveFile).Ticks;
             Tap(selection.startButton);
             RunUntil(() => Showing(GameFlowController.MainPanel), "the start button leads to the home screen");
@@ -257,23 +261,22 @@ namespace Morvask.FirstRun.Tests
             Assert.AreEqual(GameState.GetCurrency().ToString(), CurrencyLabels.Current.firstLabel.Text);
         }
 
-        // Light texels of a caption in a box of the given size round a control, on a picture of the screen.
-        static int CaptionTexels(Component control, int width, int height)
+        // Texels of a kind in a box of the given size round a point as a camera sees it, on a picture
+        // of the screen.
+        static int Texels(Camera seer, Vector3 world, int width, int height, Func<Color, bool> kind)
         {
-            Camera ui = UIManager.Instance.FirstUICamera;
-            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, ui);
-            Vector3 at = Vector3.Scale(ui.WorldToViewportPoint(control.transform.position), new Vector3(480, 320, 1));
-            int light = 0;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, UIManager.Instance.FirstUICamera);
+            Vector3 at = Vector3.Scale(seer.WorldToViewportPoint(world), new Vector3(480, 320, 1));
+            int found = 0;
             for (int y = (int)at.y - height / 2; y < (int)at.y + height / 2; ++y)
                 for (int x = (int)at.x - width / 2; x < (int)at.x + width / 2; ++x)
-                {
-                    Color c = shot.GetPixel(x, y);
-                    if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f)
-                        ++light;
-                }
+                    if (kind(shot.GetPixel(x, y)))
+                        ++found;
             Object.DestroyImmediate(shot);
-            return light;
+            return found;
         }
+
+        static bool Light(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
 
         [Test]
         public void TheStageSelectNamesItsStageAndTheBackButtonShowsItsCaption()
@@ -285,7 +288,8 @@ namespace Morvask.FirstRun.Tests
             var stages = FlowLinks.Find<StageSelectScreen>(Flow.Current.Instance);
             StringAssert.StartsWith(GameState.GetText(HomeScreen.StagePanel), stages.stageTitle.Text);
             StringAssert.DoesNotContain("[NO TEXT]", stages.stageTitle.Text, "the title's text is in the table");
-            Assert.Greater(CaptionTexels(Flow.BackButton.transform, 40, 10), 0, "the back button's caption shows");
+            Assert.Greater(Texels(UIManager.Instance.FirstUICamera, Flow.BackButton.transform.position, 40, 10, Light), 0,
+                           "the back button's caption shows");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
