@@ -256,6 +256,38 @@ namespace Morvask.StageTests
         }
 
         [Test]
+        public void EveryWeaponOfTheItemTableHasAModelInBothRacesFolders()
+        {
+            var missing = new System.Collections.Generic.List<string>();
+            foreach (TolvarItemDef.ItemType type in Enum.GetValues(typeof(TolvarItemDef.ItemType)))
+            {
+                TolvarItemDef.ItemData item = ItemDataTable.GetItemData(type);
+                if (item == null || !item.IsWeapon())
+                    continue;
+                foreach (eRaceID race in new[] { eRaceID.R_Warrior, eRaceID.R_Ranger })
+                {
+                    string path = "Weapons/" + race + "/" + EquipmentView.ModelName(item.Key);
+                    if (!(Resources.Load(path) is GameObject))
+                        missing.Add(path);
+                }
+            }
+            Assert.IsEmpty(missing);
+            Assert.IsTrue(warrior.GetComponent<EquipmentView>().EquipWeapon("item_102031", 0));
+            Assert.AreEqual("Blade item_102031(Clone)", warrior.weaponBone1.name, "a better weapon is not the starter's");
+        }
+
+        [TestCase("Warrior_Stage")]
+        [TestCase("Warrior_Character")]
+        [TestCase("Ranger_Stage")]
+        [TestCase("Ranger_Character")]
+        public void TheRaceContextFindsTheFiguresUnderItsOwnNames(string name)
+        {
+            var figure = Resources.Load(name) as GameObject;
+            Assert.IsNotNull(figure);
+            Assert.IsNotNull(figure.GetComponent(typeof(ActorController)), "a character's figure");
+        }
+
+        [Test]
         public void TheRangersBowComesInItsRightHandFromItsRacesWeapons()
         {
             Transform prefab = TolvarRaceContext.Instance.GetRaceEntry(eRaceID.R_Ranger).basePrefab;

@@ -52,6 +52,8 @@ BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
 TOWER_KEY_DONE, TOWER_KEY_SHORT = 1, 2
 ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
 COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
+# A new device holds what a new save holds: the second currency of the game's new-game values.
+NEW_DEVICE_SECOND_CURRENCY = 5
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -92,7 +94,7 @@ class Store:
     def device(self, device_id, create=False):
         devices = self.state["devices"]
         if device_id not in devices and create:
-            devices[device_id] = {"second_currency": 0, "third_currency": 0, "currency": 0, "characters": {},
+            devices[device_id] = {"second_currency": NEW_DEVICE_SECOND_CURRENCY, "third_currency": 0, "currency": 0, "characters": {},
                                   "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)], "next_gift": 2, "public_id": len(devices) + 1}
         return devices.get(device_id)
 

@@ -43,6 +43,7 @@ public partial class GameFlowController : MonoBehaviour
     const string StartStepMessage = "SetStartStep";
     const string LoadingMarker = "LoadingMarker";
     const string ServerSelectPath = "UI/ServerSelect";
+    const string BackCaptionKey = "btn_back";
     const float PanelDistance = 50.1f;
     const float OverlayDepth = 2.0f;
 
@@ -233,11 +234,8 @@ public partial class GameFlowController : MonoBehaviour
         SetCaption(MenuButton2, "menu_button_2");
         SetCaption(MenuButton3, "menu_button_3");
         SetCaption(MenuButton4, "menu_button_4");
-        if (BackButton != null)
-        {
-            var label = BackButton.GetComponent(typeof(UIButton)) as UIButton;
-            SetCaption(label, "btn_back");
-        }
+        if (BackButton != null && BackButton.active)
+            ShowBackCaption();
         if (MenuPopup != null)
             PopupComponent = MenuPopup.transform.GetComponent(typeof(MonoBehaviour));
         if (GameState.GetProgressCounter() != 0 && NoticeBoard != null)
@@ -391,6 +389,14 @@ public partial class GameFlowController : MonoBehaviour
     public void SetBackButtonVisible(bool visible)
     {
         SetVisible(BackButton, visible);
+        if (visible && BackButton != null)
+            ShowBackCaption();
+    }
+
+    // Only on the shown button: a label made while the button is hidden stays blank once it shows.
+    void ShowBackCaption()
+    {
+        SetCaption(BackButton.GetComponent(typeof(UIButton)) as UIButton, BackCaptionKey);
     }
 
     public void SetMenuButtonsVisible(bool visible)

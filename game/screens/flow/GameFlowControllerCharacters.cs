@@ -66,9 +66,10 @@ public partial class GameFlowController
         Transform character = characters.CreateLocal(kind);
         if (character == null)
             return;
-        // Its controller starts in the battle, whose set-up enables it, rather than in the menu.
+        // Its controller starts in the battle, whose set-up enables it, rather than in the menu, where
+        // the main camera draws it (the screens that show it place it).
         characters.StopLocalController();
-        SetCharacterLayersOnMainCamera(false);
+        SetCharacterLayersOnMainCamera(true);
         DontDestroyOnLoad(character.gameObject);
         ApplyEquipmentModels(GameState.GetCurrentCharacter(), character.gameObject);
     }

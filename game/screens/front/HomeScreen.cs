@@ -46,6 +46,14 @@ public class HomeScreen : MonoBehaviour
     void Start()
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+    }
+
+    // Each time the panel shows, so that what a panel above changed (the language, the character's
+    // place, the menu's buttons) is the home's again.
+    void OnEnable()
+    {
+        if (GameDataManager.Instance == null)
+            return;
         ShowCaptions();
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
@@ -56,13 +64,6 @@ public class HomeScreen : MonoBehaviour
             flow.SetMenuButtonsVisible(true);
             flow.SetFourthButtonVisible(false);
         }
-    }
-
-    // Again each time the panel shows, so that a language chosen on a panel above reaches it.
-    void OnEnable()
-    {
-        if (GameDataManager.Instance != null)
-            ShowCaptions();
     }
 
     void ShowCaptions()

@@ -13,11 +13,21 @@ public class CurrencyLabels : MonoBehaviour
     // Null until one has started, and once its object is destroyed.
     public static CurrencyLabels Current { get { return current; } }
 
+    bool started;
+
     void Start()
     {
         current = this;
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
         Refresh();
+        started = true;
+    }
+
+    // A panel above may have changed a balance while these labels were hidden with theirs.
+    void OnEnable()
+    {
+        if (started)
+            Refresh();
     }
 
     public void Refresh()

@@ -36,13 +36,6 @@ public class InventorySlotView : ItemRowView
             icon.transform.position = iconHolder.transform.position;
             icon.layer = iconHolder.layer;
         }
-        bool graded = itemData.Grade > 0 && itemData.IsEquipment();
-        if (graded)
-        {
-            string caption = itemData.Grade < GradeKeys.Length ? GameState.GetText(GradeKeys[itemData.Grade]) : "";
-            SetText(gradeText, TextFormat.FormatQuantity(itemData.Grade, caption, 1, false));
-        }
-        Show(gradeText, graded);
     }
 
     void MakeNewMark()
@@ -64,6 +57,7 @@ public class InventorySlotView : ItemRowView
         newMark.transform.localScale = Vector3.one * 1.5f;
     }
 
+    // Also after the slot was shown with all its parts: only those that apply stay.
     public void Refresh() { FillTexts(); }
 
     void FillTexts()
@@ -71,8 +65,13 @@ public class InventorySlotView : ItemRowView
         if (item == null || itemData == null)
             return;
         SetText(nameText, ItemName(itemData, 1));
-        if (itemData.Grade == 0 || !itemData.IsEquipment())
-            Show(gradeText, false);
+        bool graded = itemData.Grade > 0 && itemData.IsEquipment();
+        if (graded)
+        {
+            string caption = itemData.Grade < GradeKeys.Length ? GameState.GetText(GradeKeys[itemData.Grade]) : "";
+            SetText(gradeText, TextFormat.FormatQuantity(itemData.Grade, caption, 1, false));
+        }
+        Show(gradeText, graded);
         if (priceLabel != null)
         {
             if (itemData.Tradeable)

@@ -70,6 +70,13 @@ public partial class ShopScreen
         Dress(entry, definition, true);
         PlaceEquipIcon(definition, entry);
         UpdateActionButtons();
+        // The bag's marks: the item put off shows as worn no more, the one put on does.
+        foreach (GameObject slot in inventorySlots)
+        {
+            var view = slot == null ? null : (InventorySlotView)slot.GetComponent(typeof(InventorySlotView));
+            if (view != null && slot.active)
+                view.Refresh();
+        }
         return true;
     }
 

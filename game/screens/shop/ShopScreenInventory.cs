@@ -120,6 +120,10 @@ public partial class ShopScreen : IFeeShop
         slot.transform.localRotation = Quaternion.identity;
         slot.transform.localPosition = place;
         slot.SetActiveRecursively(visible);
+        // Showing it showed every part, the marks and captions that do not apply too.
+        var view = visible ? (InventorySlotView)slot.GetComponent(typeof(InventorySlotView)) : null;
+        if (view != null)
+            view.Refresh();
     }
 
     public void ClearInventoryList(bool full)

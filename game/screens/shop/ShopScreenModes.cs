@@ -57,6 +57,8 @@ public partial class ShopScreen
         RefreshStatPanel();
         ShowEquipIcons();
         ApplyMode();
+        if (modelAnchor != null)
+            GameFlowController.AttachCharacterTo(modelAnchor);
         // The server's list, with its currencies, is asked for whenever the shop opens.
         if (ServerSession.Instance != null)
             RequestProducts();
@@ -73,9 +75,17 @@ public partial class ShopScreen
         productListAnswer = null;
     }
 
+    // The character goes back to the menu before the panel, its parent, is destroyed.
     public void ReleaseModel()
     {
         UIPrefabFactory.Instance.CreatePanel(false);
+        GameFlowController.AttachCharacterTo(null);
+    }
+
+    void OnPanelClosing()
+    {
+        Close();
+        ReleaseModel();
     }
 
     void SetCaptions()

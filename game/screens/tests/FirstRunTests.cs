@@ -137,6 +137,10 @@ namespace Morvask.FirstRun.Tests
             // The selection: the new character is looked at; start keeps it.
             var selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
             Assert.AreEqual("Brig", selection.slotEntries[0].Text);
+            Transform shown = FlowLinks.Characters.LocalCharacter;
+            // Between its blades, where the dark of the menu shows when the body is not drawn.
+            Assert.Greater(Texels(Camera.main, shown.position + Vector3.up * 1.25f, 16, 16, c => c.r + c.g + c.b > 1.0f), 0,
+                           "the character's body shows, not only its blades");
             long savedBefore = File.GetLastWriteTimeUtc(saveFile).Ticks;
             Tap(selection.startButton);
             RunUntil(() => Showing(GameFlowController.MainPanel), "the start button leads to the home screen");
@@ -232,6 +236,87 @@ namespace Morvask.FirstRun.Tests
             Tap(window);
             Assert.IsTrue(Find<DeviceInfoPopup>() == null, "a tap on the window closes it");
             Assert.IsTrue(Showing(GameFlowController.MainPanel));
+        }
+
+        [Test]
+        public void TheShopShowsTheCharacterAndBackHomeItStandsAgainBesideTheNewAmounts()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Transform character = FlowLinks.Characters.LocalCharacter;
+            Vector3 stand = character.position;
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button4);
+            RunUntil(() => Showing(HomeScreen.PanelC), "the shop button opens the shop");
+            PlayerProbe.RunFrames(2, kFrame);
+            var shop = FlowLinks.Find<ShopScreen>(Flow.Current.Instance);
+            Assert.AreSame(shop.modelAnchor, character.parent, "the shop's character view holds the character");
+            // What a purchase or a sale does to a balance while the home panel is hidden.
+            GameState.SetCurrency(GameState.GetCurrency() + 25);
+            ShopScreen.RefreshCurrencyLabels();
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+            Assert.IsTrue(character != null, "the character outlives the shop");
+            Assert.IsNull(character.parent);
+            Assert.AreEqual(stand, character.position, "on its stand again");
+            Assert.AreEqual(GameState.GetCurrency().ToString(), CurrencyLabels.Current.firstLabel.Text);
+        }
+
+        // Texels of a kind in a box of the given size round a point as a camera sees it, on a picture
+        // of the screen.
+        static int Texels(Camera seer, Vector3 world, int width, int height, Func<Color, bool> kind)
+        {
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, UIManager.Instance.FirstUICamera);
+            Vector3 at = Vector3.Scale(seer.WorldToViewportPoint(world), new Vector3(480, 320, 1));
+            int found = 0;
+            for (int y = (int)at.y - height / 2; y < (int)at.y + height / 2; ++y)
+                for (int x = (int)at.x - width / 2; x < (int)at.x + width / 2; ++x)
+                    if (kind(shot.GetPixel(x, y)))
+                        ++found;
+            Object.DestroyImmediate(shot);
+            return found;
+        }
+
+        static bool Light(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+
+        [Test]
+        public void TheStageSelectNamesItsStageAndTheBackButtonShowsItsCaption()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button1);
+            RunUntil(() => Showing(HomeScreen.StagePanel), "the stage button opens the stage select");
+            PlayerProbe.RunFrames(2, kFrame);
+            var stages = FlowLinks.Find<StageSelectScreen>(Flow.Current.Instance);
+            StringAssert.StartsWith(GameState.GetText(HomeScreen.StagePanel), stages.stageTitle.Text);
+            StringAssert.DoesNotContain("[NO TEXT]", stages.stageTitle.Text, "the title's text is in the table");
+            Assert.Greater(Texels(UIManager.Instance.FirstUICamera, Flow.BackButton.transform.position, 40, 10, Light), 0,
+                           "the back button's caption shows");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+        }
+
+        [Test]
+        public void EveryServerTheSelectOffersIsNamedInTheTexts()
+        {
+            Assert.IsNotEmpty(NetManager.Instance.Servers);
+            foreach (var server in NetManager.Instance.Servers)
+                StringAssert.DoesNotContain("[NO TEXT]", GameState.GetText(server.NameKey), server.NameKey);
+        }
+
+        // The drops a stage keeps in its pools, each found where the item manager looks.
+        [TestCase(900001u)]
+        [TestCase(900002u)]
+        [TestCase(900003u)]
+        public void ADropsModelIsInTheResourcesForItsItem(uint item)
+        {
+            var type = (TolvarItemDef.ItemType)item;
+            string path = ItemManager.Instance.GetModelPath(ItemDataTable.GetItemData(type).Category, type);
+            var model = Resources.Load(path) as GameObject;
+            Assert.IsNotNull(model, path);
+            var drop = (DroppedItem)model.GetComponent(typeof(DroppedItem));
+            Assert.IsNotNull(drop, "a drop to pick up");
+            Assert.AreEqual(type, drop.settings.Type);
+            Assert.IsNotNull(drop.model, "with a model to show");
         }
 
         [Test]

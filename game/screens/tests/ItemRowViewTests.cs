@@ -96,11 +96,31 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual("D" + helmet, Slot(Entry(Helmet, 1, helmet)).statText.Text);
         }
 
+        // The game's texts in English, for the checks of what a caption reads.
+        void UseTheTexts()
+        {
+            GameState.SetLanguageSetting(2);
+            Keep(new GameObject("Texts")).AddComponent(typeof(LanguageManager));
+        }
+
+        [Test]
+        public void AnEnchantableItemShowsItsStepOfTheLastStep()
+        {
+            UseTheTexts();
+            ItemInfo entry = Entry(GradedSword);
+            entry.Field7 = 2;
+            int last = ItemEnchantTable.GetMaxEnchantLevel((TolvarItemDef.ItemType)GradedSword);
+            StringAssert.Contains("2/" + last, Slot(entry).enchantText.Text);
+        }
+
         [Test]
         public void GradeAndRequiredLevelCaptionsShowWhenTheyApply()
         {
             Assert.IsFalse(Slot(Entry(Sword)).gradeText.gameObject.active, "grade 0 has no caption");
-            Assert.IsTrue(Slot(Entry(GradedSword)).gradeText.gameObject.active);
+            UseTheTexts();
+            SpriteText grade = Slot(Entry(GradedSword)).gradeText;
+            Assert.IsTrue(grade.gameObject.active);
+            StringAssert.DoesNotContain("[NO TEXT]", grade.Text, "the grade's name is in the texts");
             GameState.SetLevel(2);
             Assert.IsTrue(Slot(Entry(BigSword)).requiredLevelText.gameObject.active, "level 3 needed");
             GameState.SetLevel(3);

@@ -145,6 +145,50 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(3, m_Shop.equipButton.CurrentState, "worn: no further equip");
         }
 
+        // The road's purchase: a new save's first character, a new device on the server.
+        [Test]
+        public void ANewCharacterBuysAWeaponOfTheServersListAndWearsIt()
+        {
+            GameState.ResetSaveDefaults();
+            GameState.SetLevel(1);
+            uint first = GameState.GetCurrency(), second = GameState.GetSecondCurrency();
+            WireTheScreen();
+            GameDataManager.Instance.TargetPanelName = ShopScreen.ShopTarget;
+            using (var server = new GameServerProcess())
+            {
+                Connect(server);
+                Assert.AreEqual(second, GameState.GetSecondCurrency(), "the server's balance of a new device is a new save's");
+                Assert.AreEqual(second, ServerSecondCurrency(server));
+
+                m_Shop.OnCategoryTabB();
+                int index = m_Shop.ShownProducts.ToList().FindIndex(p => p.Price > 0 && p.Price <= first && !p.BuyOnServer
+                    && ShopScreen.CanWear(ShopCatalogue.Definition(p.Goods[0].Kind)));
+                Assert.GreaterOrEqual(index, 0, "a weapon a new character can pay for and wear");
+                ProductInfo product = m_Shop.ShownProducts[index];
+                uint weapon = product.Goods[0].Kind;
+                // A row below the list's view takes no touch until the list shows it.
+                m_Shop.productList.GlideTo(index, 0.0f);
+                UIKitPlayer.Run(2);
+                var row = (ProductRowView)m_Shop.productList.GetItem(index).gameObject.GetComponent(typeof(ProductRowView));
+                row.button.HandlePointer(new POINTER_INFO { EventKind = PointerEventKind.Click });
+                Assert.AreSame(row.button, m_Shop.SelectedProductButton);
+                m_Shop.OnBuyButton();
+                Dialogs().Single().OnFirstButton();
+                UIKitPlayer.Run(10);
+                Assert.AreEqual(first - product.Price, GameState.GetCurrency());
+                ItemInfo bought = GameState.FindItem(weapon);
+                Assert.IsNotNull(bought, "the weapon is in the bag");
+
+                m_Shop.OnInventoryTab();
+                var toggle = (UIGroupToggle)m_Shop.FindSlotObject(bought).GetComponent(typeof(UIGroupToggle));
+                toggle.SetValue(true);
+                Assert.AreEqual(0, m_Shop.equipButton.CurrentState, "level 1 may wear it");
+                m_Shop.OnEquipButton();
+                Assert.AreSame(bought, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+                Assert.AreEqual(ShopCatalogue.Definition(weapon).Key, m_Model.Weapon, "the model wears it");
+            }
+        }
+
         ItemEnchantScreen Enchanter(ItemInfo entry, TolvarItemDef.ItemType second)
         {
             var screen = (ItemEnchantScreen)Keep(new GameObject("Enchant")).AddComponent(typeof(ItemEnchantScreen));

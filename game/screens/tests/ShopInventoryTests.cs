@@ -16,7 +16,7 @@ namespace Morvask.Screens.RootTests
     [TestFixture]
     public class ShopInventoryTests : RootFixture
     {
-        const uint Material = 900020, Potion = 900001, Gold = 900003, Sword = 100000, Helmet = 110000, TrainingBlade = 101010;
+        const uint Material = 900020, Potion = 900001, Gold = 900003, Sword = 100000, Helmet = 110000, TrainingBlade = 101010, TitanBlade = 102031;
 
         sealed class WornModel : IEquipmentViews
         {
@@ -107,6 +107,28 @@ namespace Morvask.Screens.RootTests
         static ModalDialogController[] Dialogs()
         {
             return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Where(d => d.IsShown).ToArray();
+        }
+
+        [Test]
+        public void OnlyTheWornItemsSlotShowsTheEquippedMarkAlsoAfterAnotherIsPutOn()
+        {
+            var prefabView = (InventorySlotView)m_Shop.inventorySlotPrefab.GetComponent(typeof(InventorySlotView));
+            UIButton mark = MakeButton("Equipped", Vector3.zero);
+            mark.transform.parent = m_Shop.inventorySlotPrefab.transform;
+            prefabView.equippedMark = mark;
+            ItemInfo old = Add(Sword, 1, 5, 10);
+            old.Equipped = true;
+            ItemInfo titan = Add(TitanBlade, 1, 113, 128);
+            Open();
+            System.Func<ItemInfo, bool> marked = entry =>
+                ((InventorySlotView)m_Shop.FindSlotObject(entry).GetComponent(typeof(InventorySlotView))).equippedMark.gameObject.active;
+            Assert.IsTrue(marked(old));
+            Assert.IsFalse(marked(titan), "shown with its slot, the mark stays off an item not worn");
+            Select(titan);
+            m_Shop.OnEquipButton();
+            Assert.IsTrue(titan.Equipped);
+            Assert.IsTrue(marked(titan));
+            Assert.IsFalse(marked(old), "the blade put off is marked no more");
         }
 
         [Test]

@@ -211,6 +211,31 @@ def armour_model(id_, category, key, bone, boxes, material):
 
 weapon_model(70, "Starter Blade", 1026, 1027, "r_warrior", "item_100000")
 weapon_model(2040, "Starter Bow", 1226, 1227, "r_ranger", "item_100000")
+# Every other weapon of the item table in both races' folders: a plain one looks as the starter's,
+# a better grade is longer, broader and of its grade's colour.
+ITEMS = os.path.join(out, "..", "..", "..", "data", "tables", "ItemDefinitions.tsv")
+weapons = [(cells[1], int(cells[12])) for cells in (line.rstrip("\n").split("\t") for line in open(ITEMS))
+           if not cells[0].startswith("#") and cells[3] == "0" and cells[1] != "item_100000"]
+GRADE_LOOKS = {1: (1.0, [120, 200, 120]), 2: (1.15, [170, 120, 230]), 3: (1.3, [240, 200, 80])}
+grade_meshes = {0: {"r_warrior": (1026, 1027), "r_ranger": (1226, 1227)}}
+for grade, (length, rgb) in GRADE_LOOKS.items():
+    material, texture = 2900 + 10 * grade, 2901 + 10 * grade
+    tex(texture, "Grade %d Weapon" % grade, rgb)
+    mat(material, "Grade %d Weapon" % grade, texture)
+    grade_meshes[grade] = {}
+    for n, race in enumerate(("r_warrior", "r_ranger")):
+        mesh = 2902 + 10 * grade + n
+        add({"id": mesh, "class": "Mesh", "mesh": {"name": "Grade %d Weapon" % grade, "boxes": [
+             {"center": [0, 0.5 * length, 0], "size": [0.07, length, 0.14], "bone": 0}],
+             "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]]}})
+        grade_meshes[grade][race] = (mesh, material)
+for i, (key, grade) in enumerate(weapons):
+    for n, (race, kind) in enumerate((("r_warrior", "Blade"), ("r_ranger", "Bow"))):
+        weapon_model(3000 + 1000 * n + 4 * i, "%s %s" % (kind, key), *grade_meshes[grade][race], race, key)
+# The race context's own resource names of the two figures (their objects, one id before their
+# transforms): the stage's and the other players'.
+for race, local, other in (("Warrior", warrior_local, warrior_other), ("Ranger", ranger_local, ranger_other)):
+    resources += [(race.lower() + "_stage", local - 1), (race.lower() + "_character", other - 1)]
 for i, (category, key, bone, boxes) in enumerate((
         ("Helmet", "item_110000", "Upper Body", [([0, 1.86, 0], [0.3, 0.12, 0.3])]),
         ("Armour", "item_120000", "Upper Body", [([0, 1.25, 0], [0.48, 0.5, 0.3])]),

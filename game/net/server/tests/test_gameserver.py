@@ -125,7 +125,7 @@ class GameServerTests(RunningServer):
         self.assertFalse(twice.Success, "a gift is claimed once")
         listed = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
         self.assertEqual(7, listed.AckedSequence, "the records acknowledged before the restart")
-        self.assertEqual(10, listed.SecondCurrency, "the claimed gift is on the server's balance")
+        self.assertEqual(15, listed.SecondCurrency, "the claimed gift is on a new save's balance of 5")
         self.assertEqual({"name": "Arin", "kind": 1}, self.records()["devices"]["device-1"]["characters"]["1"],
                          "a login without a character keeps the named ones")
 
@@ -138,11 +138,11 @@ class GameServerTests(RunningServer):
                                                       CharacterNumber=1, Level=1), 35, "ProductBuyAns")
 
         short = buy(2001)
-        self.assertEqual((3, 10), (short.Result, short.SecondCurrency), "20 asked of 10: short, with the balance")
+        self.assertEqual((3, 15), (short.Result, short.SecondCurrency), "20 asked of 15: short, with the balance")
         self.assertEqual(8, buy(2002).Result, "no third currency")
         self.assertEqual(2, buy(2001, device="stranger").Result, "an unknown buyer")
         self.assertEqual(2, buy(999).Result, "an unknown product")
-        key = account.ask(89, game.BuyTowerKeyReq(Price=4), 90, "BuyTowerKeyAns")
+        key = account.ask(89, game.BuyTowerKeyReq(Price=9), 90, "BuyTowerKeyAns")
         self.assertEqual(1, key.Result)
         self.assertEqual(6, self.records()["devices"]["device-1"]["second_currency"])
         self.assertEqual(2, account.ask(89, game.BuyTowerKeyReq(Price=7), 90, "BuyTowerKeyAns").Result)
@@ -160,12 +160,12 @@ class GameServerTests(RunningServer):
         self.assertEqual((1, 1, 32, 36, True), (done.Result, done.EnchantLevel, done.ItemStat1, done.ItemStat2,
                                                  done.PaidWithSecondCurrency))
         self.assertNotEqual(0, done.ItemSerial, "the enchanted item gets a serial")
-        self.assertEqual(8, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertEqual(13, self.records()["devices"]["device-1"]["second_currency"])
         self.assertEqual(2, enchant(101010, 4).Result, "past the last step")
         self.assertEqual(2, enchant(900020, 0).Result, "no steps for a material")
         first = enchant(101010, 0, second=False)
         self.assertEqual(1, first.Result)
-        self.assertEqual(8, self.records()["devices"]["device-1"]["second_currency"], "the first currency is the device's")
+        self.assertEqual(13, self.records()["devices"]["device-1"]["second_currency"], "the first currency is the device's")
 
     def test_composing_takes_its_gems_and_refuses_what_composes_into_nothing(self):
         account = self.account()
@@ -175,12 +175,12 @@ class GameServerTests(RunningServer):
             return account.ask(66, game.ComposeItemReq(DeviceId="device-1", ItemType=item, Field5=second), 67, "ComposeItemAns")
 
         self.assertIn(compose(900021).Result, (1, 3), "done or failed")
-        self.assertEqual(8, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertEqual(13, self.records()["devices"]["device-1"]["second_currency"])
         self.assertEqual(4, compose(101010).Result)
-        for _ in range(4):
+        for _ in range(6):
             compose(900021)
-        self.assertEqual(2, compose(900021).Result, "no gems left")
-        self.assertEqual(0, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertEqual(2, compose(900021).Result, "one gem is too few")
+        self.assertEqual(1, self.records()["devices"]["device-1"]["second_currency"])
 
     def test_tower_records_rank_by_score_and_name_no_device(self):
         first = self.account(device="device-1", name="Arin")
