@@ -304,6 +304,7 @@ namespace Morvask.Flow.Tests
             GameDataManager data = GameDataManager.Instance;
             data.StageId = 101;
             data.PlayMode = 4;
+            PlayerProbe.TakeLog();
             Assert.IsTrue(Flow.EnterStage(true));
             Assert.AreEqual(0, data.PlayMode, "the stage's row gives the play mode");
             RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
@@ -317,6 +318,8 @@ namespace Morvask.Flow.Tests
             Assert.IsNotNull(Camera.main.GetComponent(typeof(CameraFollow)), "the main camera is the stage's battle camera");
             Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), BattleSceneSetup.Instance.cameraRig, "as the set-up found it");
             Assert.AreEqual("UI Camera", UIManager.Instance.FirstUICamera.name, "the stage's UI manager is in charge");
+            StringAssert.DoesNotContain("A second UIManager woke", string.Join("\n", PlayerProbe.TakeLog()),
+                                        "the loading scene's went before the stage's woke");
             // A player with a character comes back to the panel asked for, over the main panel.
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");
             GameFlowController.LoadLevel(GameFlowController.RoomListPanel);

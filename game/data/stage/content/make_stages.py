@@ -237,11 +237,13 @@ def battle_hud_nodes(level):
     level.objs += hud.objects
     return wired
 
+# The settings come first in the level (a level's behaviours wake in the order of their ids), so
+# the battle's set-up lets the loading scene go before the stage's UI manager and cameras wake.
 def stage_settings(level, fog, fog_start, fog_end, ambient, spawn):
-    level.game_object(9650, "Stage Settings", [(4, 9651), (114, 9652), (114, 9653)])
-    level.transform(9651, 9650)
-    level.behaviour(9652, 9650, "StageRenderSettings", fogColor=colour(*fog), fogStart=fog_start, fogEnd=fog_end, ambientLight=colour(*ambient))
-    level.behaviour(9653, 9650, "BattleSceneSetup")
+    level.game_object(8950, "Stage Settings", [(4, 8951), (114, 8952), (114, 8953)])
+    level.transform(8951, 8950)
+    level.behaviour(8952, 8950, "StageRenderSettings", fogColor=colour(*fog), fogStart=fog_start, fogEnd=fog_end, ambientLight=colour(*ambient))
+    level.behaviour(8953, 8950, "BattleSceneSetup")
     level.game_object(9660, "PlayerSpawn", [(4, 9661)])
     level.transform(9661, 9660, spawn)
 
