@@ -108,6 +108,21 @@ namespace Morvask.Screens.Battle.ContentTests
             Assert.Greater(pad.BaseHalfSize.x, 0f, "measured from its sprite");
         }
 
+        [Test]
+        public void ThePauseButtonOpensThePauseMenu()
+        {
+            var button = Find<UIButton>("Pause");
+            var pause = (PausePopup)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0];
+            Assert.AreSame(pause, button.notifyTarget);
+            Assert.IsFalse(pause.gameObject.active);
+            button.notifyTarget.Invoke(button.notifyMethod, 0f);
+            PlayerProbe.RunFrames(1, HudPlayer.Frame);
+            Assert.IsTrue(pause.gameObject.active, "a tap opens it");
+            pause.Close();
+            Assert.IsFalse(pause.gameObject.active);
+            Assert.AreEqual(1f, Time.timeScale);
+        }
+
         static string Shown(SpriteText text) { return text.gameObject.active ? text.Text : "-"; }
         static string Fill(UIMeterBar bar) { return bar.Value.ToString("0.##", CultureInfo.InvariantCulture); }
 
