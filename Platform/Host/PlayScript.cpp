@@ -72,7 +72,7 @@ namespace host
         const Form kForms[] = {
             { "wait", PlayStep::kWait, "wait SECONDS", 1, false, false },
             { "tap", PlayStep::kTap, "tap X Y", 2, false, false },
-            { "hold", PlayStep::kHold, "hold X Y SECONDS", 3, false, false },
+            { "hold", PlayStep::kHold, "hold X Y SECONDS [until \"TEXT\"]", 3, false, false },
             { "drag", PlayStep::kDrag, "drag X1 Y1 X2 Y2 SECONDS", 5, false, false },
             { "type", PlayStep::kType, "type \"TEXT\"", 0, true, false },
             { "until", PlayStep::kUntil, "until \"TEXT\" [SECONDS]", 0, true, true },
@@ -120,7 +120,10 @@ namespace host
             step.kind = form->kind;
             step.line = number;
             const size_t fixed = 1 + form->numbers + (form->text || form->kind == PlayStep::kShot ? 1 : 0);
-            bool fits = words.size() == fixed || (form->optionalSeconds && words.size() == fixed + 1);
+            // A hold may end on a text of the log instead: hold X Y SECONDS until "TEXT".
+            const bool holdUntil = form->kind == PlayStep::kHold && words.size() == fixed + 2 && !words[fixed].quoted &&
+                                   words[fixed].text == "until" && words[fixed + 1].quoted;
+            bool fits = holdUntil || words.size() == fixed || (form->optionalSeconds && words.size() == fixed + 1);
             double numbers[5] = {};
             for (int i = 0; fits && i < form->numbers; ++i)
                 fits = ParseNumber(words[1 + i], numbers[i]);
@@ -129,7 +132,7 @@ namespace host
             if (fits && form->kind == PlayStep::kShot)
                 fits = !words[1].quoted && IsShotName(words[1].text);
             double optional = kUntilSeconds;
-            if (fits && words.size() == fixed + 1)
+            if (fits && !holdUntil && words.size() == fixed + 1)
                 fits = ParseNumber(words[fixed], optional);
             if (!fits)
             {
@@ -139,7 +142,11 @@ namespace host
             switch (form->kind)
             {
             case PlayStep::kWait: step.seconds = numbers[0]; break;
-            case PlayStep::kHold: step.seconds = numbers[2]; [[fallthrough]];
+            case PlayStep::kHold:
+                step.seconds = numbers[2];
+                if (holdUntil)
+                    step.text = words[fixed + 1].text;
+                [[fallthrough]];
             case PlayStep::kTap:
                 step.x = float(numbers[0]);
                 step.y = float(numbers[1]);
@@ -214,7 +221,12 @@ namespace host
                 Touch(kTouchEventBegan, step.x, step.y, now, input);
                 return false;
             }
-            if (elapsed < step.seconds)
+            if (step.kind == PlayStep::kHold && !step.text.empty())
+            {
+                if (!world.TakeLogged(step.text))
+                    return elapsed > step.seconds ? Fail(step, NotPrinted(step)) : false;
+            }
+            else if (elapsed < step.seconds)
                 return false;
             Touch(kTouchEventEnded, step.x, step.y, now, input);
             return true;
@@ -253,8 +265,7 @@ namespace host
             if (world.TakeLogged(step.text))
                 return true;
             if (elapsed > step.seconds)
-                return Fail(step, "the log did not print \"" + step.text + "\" within " +
-                                      std::to_string(int(std::ceil(step.seconds))) + " s");
+                return Fail(step, NotPrinted(step));
             return false;
         case PlayStep::kShot: {
             if (!m_ShotRequested)
@@ -301,6 +312,12 @@ namespace host
         m_LastX = x;
         m_LastY = y;
         m_FingerDown = phase != kTouchEventEnded;
+    }
+
+    std::string PlayScript::NotPrinted(const PlayStep& step)
+    {
+        return "the log did not print \"" + step.text + "\" within " + std::to_string(int(std::ceil(step.seconds))) +
+               " s";
     }
 
     bool PlayScript::Fail(const PlayStep& step, const std::string& what)

@@ -10,6 +10,7 @@
 //   wait SECONDS                    nothing for a while
 //   tap X Y                         a finger down and up again on the next frame
 //   hold X Y SECONDS                a finger kept down in place
+//   hold X Y SECONDS until "TEXT"   a finger kept down until the log prints TEXT (at most SECONDS)
 //   drag X1 Y1 X2 Y2 SECONDS        a finger moved in a straight line, then lifted
 //   type "TEXT"                     typed text
 //   until "TEXT" [SECONDS]          waits until the log prints TEXT (at most 60 s by default)
@@ -32,7 +33,7 @@ namespace host
         int line = 0;
         float x = 0, y = 0, toX = 0, toY = 0;
         double seconds = 0;
-        std::string text; // typed, awaited, or the shot's name
+        std::string text; // typed, awaited (also by a hold), or the shot's name
     };
 
     // The steps of a script's text; false with "line N: ..." in error for a step it cannot take.
@@ -77,6 +78,7 @@ namespace host
         bool Play(const PlayStep& step, double now, PlayWorld& world, std::vector<InputEvent>& input, bool& yield);
         void Touch(int phase, float x, float y, double now, std::vector<InputEvent>& input);
         bool Fail(const PlayStep& step, const std::string& what);
+        static std::string NotPrinted(const PlayStep& step);
 
         std::vector<PlayStep> m_Steps;
         size_t m_Next = 0;

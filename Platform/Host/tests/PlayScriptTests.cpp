@@ -67,6 +67,13 @@ TEST(PlayScript, ParsesEachStep)
     host::PlayStep hold = ParseOne("hold 1 2 3");
     EXPECT_EQ(hold.kind, host::PlayStep::kHold);
     EXPECT_EQ(hold.seconds, 3);
+    EXPECT_EQ(hold.text, "") << "a hold for its time";
+
+    host::PlayStep holdUntil = ParseOne("hold 1 2 90 until \"group 1 cleared\"");
+    EXPECT_EQ(holdUntil.kind, host::PlayStep::kHold);
+    EXPECT_EQ(holdUntil.x, 1);
+    EXPECT_EQ(holdUntil.seconds, 90) << "its limit";
+    EXPECT_EQ(holdUntil.text, "group 1 cleared");
 
     host::PlayStep until = ParseOne("until \"Loaded level 4: # not a comment\"");
     EXPECT_EQ(until.kind, host::PlayStep::kUntil);
@@ -99,6 +106,11 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         { "tap 1 nan", "line 1: takes the form tap X Y" },
         { "wait \"1\"", "line 1: takes the form wait SECONDS" },
         { "wait -1", "line 1: seconds cannot be negative" },
+        { "hold 1 2", "line 1: takes the form hold X Y SECONDS [until \"TEXT\"]" },
+        { "hold 1 2 3 until title", "line 1: takes the form hold X Y SECONDS [until \"TEXT\"]" },
+        { "hold 1 2 3 \"title\"", "line 1: takes the form hold X Y SECONDS [until \"TEXT\"]" },
+        { "hold 1 2 3 till \"title\"", "line 1: takes the form hold X Y SECONDS [until \"TEXT\"]" },
+        { "hold 1 2 -3 until \"title\"", "line 1: seconds cannot be negative" },
         { "until title", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title\" 1 2", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title", "line 1: a quoted text is not closed" },
@@ -189,6 +201,8 @@ TEST(PlayScript, FailsAWaitPastItsLimitAndAShotNotWritten)
     } cases[] = {
         { "wait 1\nuntil \"the home screen\" 5", true, "line 2: the log did not print \"the home screen\" within 5 s" },
         { "shot title", false, "line 1: the shot title was not written" },
+        { "hold 1 2 5 until \"the stage cleared\"", true,
+          "line 1: the log did not print \"the stage cleared\" within 5 s" },
     };
     for (const auto& c : cases)
     {
@@ -207,6 +221,32 @@ TEST(PlayScript, FailsAWaitPastItsLimitAndAShotNotWritten)
         EXPECT_EQ(script.GetFailure(), c.failure);
         EXPECT_EQ(script.Advance(20, world, input), host::PlayScript::kFailed) << "a failure stays";
     }
+}
+
+// A hold on a text keeps its finger down past its time until the log prints the text, and lifts it
+// on that frame; the next step waits for what is printed after it.
+TEST(PlayScript, AHoldUntilATextLiftsItsFingerWhenTheLogPrintsIt)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("hold 5 6 30 until \"group cleared\"\nuntil \"group cleared\" 1\n"));
+    std::vector<host::InputEvent> input;
+    EXPECT_EQ(script.Advance(0, world, input), host::PlayScript::kPlaying);
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].touch.phase, host::kTouchEventBegan);
+    input.clear();
+    for (double now = 0.5; now < 20; now += 0.5)
+        EXPECT_EQ(script.Advance(now, world, input), host::PlayScript::kPlaying);
+    EXPECT_TRUE(input.empty()) << "held without a lift or a move";
+    world.log = "group cleared\n";
+    EXPECT_EQ(script.Advance(20.5, world, input), host::PlayScript::kPlaying);
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].touch.phase, host::kTouchEventEnded);
+    EXPECT_FLOAT_EQ(input[0].touch.x, 5);
+    input.clear();
+    for (double now = 21; now < 23; now += 0.5)
+        script.Advance(now, world, input);
+    EXPECT_EQ(script.GetFailure(), "line 2: the log did not print \"group cleared\" within 1 s")
+        << "the hold took the text";
 }
 
 // A shot is asked for once and the script goes on when it is written.

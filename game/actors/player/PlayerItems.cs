@@ -9,6 +9,7 @@ public partial class PlayerCharacterController
     public const int GuardBuff = 900904;
     public const int SpeedBuff = 900905;
     const string NoticePotionCooling = "battle_notice_potion_cooling";
+    public const string PotionUsedFormat = "Potion {0} used, {1} left";
     // Whether each slot's cool-down overlay is up, by slot number.
     readonly bool[] potionOverlayShown = new bool[3];
 
@@ -75,6 +76,7 @@ public partial class PlayerCharacterController
         else
             RestoreMp(amount);
         entry.Count--;
+        GameLog.Log(string.Format(PotionUsedFormat, itemType, entry.Count));
         GameState.MarkDirty();
         UpdatePotionSlot(itemType, (int)entry.Count, true);
         if (entry.Count == 0)

@@ -31,6 +31,7 @@ public class BattleSceneSetup : MonoBehaviour
     void Awake()
     {
         Instance = this;
+        StageSceneLoader.ReleaseLoadingScene();
         activeStage = SelectStageVariant();
         SetupCamera();
         GameDataManager data = GameDataManager.Instance;
@@ -53,6 +54,7 @@ public class BattleSceneSetup : MonoBehaviour
             PlaceLocalPlayer();
         else
             StartNetworkBattle();
+        FollowLocalCharacter();
         GameLog.Log(string.Format(StartFormat, activeStage == null ? "without a variant" : activeStage.name));
         ItemManager items = ItemManager.Instance;
         if (items != null)
@@ -118,6 +120,15 @@ public class BattleSceneSetup : MonoBehaviour
         cameraRig = main == null ? null : main.GetComponent(typeof(CameraFollow)) as CameraFollow;
         if (cameraRig != null && SoundObjectManager.Instance != null)
             SoundObjectManager.Instance.ApplyMusicMuted();
+    }
+
+    // The battle camera keeps the player's own character in view wherever the battle placed it.
+    public void FollowLocalCharacter()
+    {
+        CharacterRegistry registry = CharacterRegistry.Instance;
+        Transform local = registry == null ? null : registry.GetLocalCharacter();
+        if (cameraRig != null && local != null)
+            cameraRig.SetTarget(local);
     }
 
     public void ApplyFrameRate()

@@ -65,7 +65,8 @@ public class BattleHudController : MonoBehaviour, IStageHud
             GameLog.LogError(MissingCameraError);
             return;
         }
-        uiRoot = camera.GetComponent(typeof(UIRootController)) as UIRootController;
+        // On the UI camera or, in a stage, on a child of it.
+        uiRoot = UIRootController.FindForGameData();
         wave = 1;
         ContinueCount = 0;
         CharacterSave character = GameState.GetCurrentCharacter();

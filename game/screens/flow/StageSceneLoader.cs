@@ -1,24 +1,31 @@
+using System.Collections;
 using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // The loading scene's loader: loads the stage's scene behind the loading screen, or the menu when
 // the scene was started without the game's data. A stage the scene table does not know ends on
 // an error dialog whose button goes back to the title rather than on a screen that never ends.
+// The loading scene's cameras and UI manager are the loader's children and go with it as the stage
+// wakes, or at the latest once its load is done: an additive load keeps them, and they would stay
+// the main camera and the UI manager in charge over the stage's own.
 public class StageSceneLoader : MonoBehaviour
 {
     const string NoSceneError = "The scene table has no scene for stage {0}";
     const string ErrorDialogPath = "UI/StageLoadError";
     const float DialogDistance = 1.5f;
 
+    static StageSceneLoader running;
+
     void Awake()
     {
+        running = this;
         if (GameDataManager.Instance != null)
             return;
         enabled = false;
         Application.LoadLevel(GameFlowController.MenuScene);
     }
 
-    void Start()
+    IEnumerator Start()
     {
         GameDataManager data = GameDataManager.Instance;
         int stage = data.StageId;
@@ -27,9 +34,24 @@ public class StageSceneLoader : MonoBehaviour
         {
             GameLog.LogError(string.Format(NoSceneError, stage));
             ShowErrorDialog(stage);
-            return;
+            yield break;
         }
-        LoadingTips.instance.BeginLoading(Application.LoadLevelAdditiveAsync(scene));
+        AsyncOperation load = Application.LoadLevelAdditiveAsync(scene);
+        LoadingTips.instance.BeginLoading(load);
+        while (!load.isDone)
+            yield return null;
+        running = null;
+        Destroy(gameObject);
+    }
+
+    // At once, as the stage's set-up wakes before its actors look for their cameras.
+    public static void ReleaseLoadingScene()
+    {
+        if (running == null)
+            return;
+        GameObject loader = running.gameObject;
+        running = null;
+        DestroyImmediate(loader);
     }
 
     static string SceneName(int stage)

@@ -304,6 +304,7 @@ namespace Morvask.Flow.Tests
             GameDataManager data = GameDataManager.Instance;
             data.StageId = 101;
             data.PlayMode = 4;
+            PlayerProbe.TakeLog();
             Assert.IsTrue(Flow.EnterStage(true));
             Assert.AreEqual(0, data.PlayMode, "the stage's row gives the play mode");
             RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
@@ -311,6 +312,14 @@ namespace Morvask.Flow.Tests
             StringAssert.StartsWith(GameState.GetText("Loading"), ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
             RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
                      "the stage loaded and the loading screen went");
+            // The loading scene's cameras and UI manager went as the stage woke: the stage's own lead.
+            foreach (string gone in new[] { "Loading Camera", "Loading UI Camera", "Loading UI Manager" })
+                Assert.IsNull(GameObject.Find(gone), gone + " is gone");
+            Assert.IsNotNull(Camera.main.GetComponent(typeof(CameraFollow)), "the main camera is the stage's battle camera");
+            Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), BattleSceneSetup.Instance.cameraRig, "as the set-up found it");
+            Assert.AreEqual("UI Camera", UIManager.Instance.FirstUICamera.name, "the stage's UI manager is in charge");
+            StringAssert.DoesNotContain("A second UIManager woke", string.Join("\n", PlayerProbe.TakeLog()),
+                                        "the loading scene's went before the stage's woke");
             // A player with a character comes back to the panel asked for, over the main panel.
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");
             GameFlowController.LoadLevel(GameFlowController.RoomListPanel);
@@ -414,6 +423,8 @@ namespace Morvask.Flow.Tests
                 Assert.IsTrue(warrior.enabled, "the battle's set-up started its controller");
                 Assert.AreEqual(GameObject.Find(BattleSceneSetup.PlayerSpawnName).transform.position, warrior.transform.position,
                                 "at the player's spawn");
+                Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), warrior.cameraFollow, "its camera is the stage's battle camera");
+                Assert.AreSame(warrior.transform, warrior.cameraFollow.target, "which follows it");
                 MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
                 int[] goblins = { 2, 3 };
                 for (int group = 0; group < goblins.Length; group++)

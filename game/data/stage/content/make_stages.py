@@ -9,9 +9,11 @@ message dialog, modal blocker and notice panel; the monsters' prefabs join the a
 shared assets, the screens' are the second shared assets. residents.json holds the same residents
 (but the game data and network managers, which the demo's boot has of its own) and their resource
 paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
-UI manager and skill buttons, and adds its ground, obstacles, lights, render settings, battle set-up
-and grid graph, the player's spawn, the UI root with the stage's result panel, and the stage root
-with its variant, spawn points and trigger zones:
+UI manager and skill buttons (on the user interface layer), and adds its ground, obstacles, lights,
+render settings, battle set-up and grid graph, the player's spawn, the UI root with the stage's
+result panel, the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause and
+continue screens, the player's gauges, potions, combo and fever, and the touch pad), and the stage
+root with its variant, spawn points and trigger zones:
 
 - Stage01 (stage 101): one wave of two groups of goblins (two, then three) from spawn points that
   start themselves, ending in the stage's end handler;
@@ -26,8 +28,12 @@ with its variant, spawn points and trigger zones:
 import copy
 import json
 import os
+import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(here, "..", "..", "..", "screens", "battle", "content"))
+import battle_hud
 actors = os.path.join(here, "..", "..", "..", "actors", "tests", "stage")
 out = os.path.join(here, "stages")
 
@@ -202,20 +208,42 @@ def level_base(obstacles):
     for cls in ("StageWaveController", "StageTrigger", "MonsterSpawnPoint", "StageEndHandler", "BattleSceneSetup",
                 "StageRenderSettings", "UIRootController", "StageUiRoot", "BreakableObject", "TriggerZone", "StageGridGraph"):
         level.script(9600 + len(level.scripts), cls)
+    # The actors' UI draws on the user interface layer here, where the battle HUD is and the
+    # character looks for its HUD's camera.
+    for o in level.objs:
+        if o["id"] in (9510, 9540):
+            o["fields"]["m_Layer"] = battle_hud.UI_LAYER
+        if o["id"] == 9512:
+            o["fields"]["m_CullingMask"] = 1 << battle_hud.UI_LAYER
+        if o["id"] == 9522:
+            o["fields"]["cameraSlots"][0]["slotPickLayers"] = 1 << battle_hud.UI_LAYER
     # The UI root under the UI camera, and the panel where the stage's result shows.
-    level.game_object(9800, "UI Root", [(4, 9801), (114, 9802), (114, 9803)], layer=5)
+    level.game_object(9800, "UI Root", [(4, 9801), (114, 9802), (114, 9803)], layer=battle_hud.UI_LAYER)
     level.transform(9801, 9800, parent=9511)
-    level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False)
+    level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False, **battle_hud_nodes(level))
     level.behaviour(9803, 9800, "StageUiRoot", resultPanel=9810)
-    level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=5)
+    level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=battle_hud.UI_LAYER)
     level.transform(9811, 9810, parent=9801)
     return level
 
+# The battle HUD over the UI camera, drawn from an atlas of the level's own, from id 20000 on; the
+# parts the UI root wires.
+HUD = 20000
+
+def battle_hud_nodes(level):
+    hud = battle_hud.File()
+    battle_hud.atlas(hud, HUD + 60, out)
+    wired = battle_hud.nodes(hud, HUD, 9510, battle_hud.scripts(hud, HUD + 40))
+    level.objs += hud.objects
+    return wired
+
+# The settings come first in the level (a level's behaviours wake in the order of their ids), so
+# the battle's set-up lets the loading scene go before the stage's UI manager and cameras wake.
 def stage_settings(level, fog, fog_start, fog_end, ambient, spawn):
-    level.game_object(9650, "Stage Settings", [(4, 9651), (114, 9652), (114, 9653)])
-    level.transform(9651, 9650)
-    level.behaviour(9652, 9650, "StageRenderSettings", fogColor=colour(*fog), fogStart=fog_start, fogEnd=fog_end, ambientLight=colour(*ambient))
-    level.behaviour(9653, 9650, "BattleSceneSetup")
+    level.game_object(8950, "Stage Settings", [(4, 8951), (114, 8952), (114, 8953)])
+    level.transform(8951, 8950)
+    level.behaviour(8952, 8950, "StageRenderSettings", fogColor=colour(*fog), fogStart=fog_start, fogEnd=fog_end, ambientLight=colour(*ambient))
+    level.behaviour(8953, 8950, "BattleSceneSetup")
     level.game_object(9660, "PlayerSpawn", [(4, 9661)])
     level.transform(9661, 9660, spawn)
 

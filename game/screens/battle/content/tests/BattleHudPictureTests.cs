@@ -1,3 +1,5 @@
+using System;
+using System.Globalization;
 using System.IO;
 using NUnit.Framework;
 using VarurIzorov;
@@ -81,6 +83,117 @@ namespace Morvask.Screens.Battle.ContentTests
         }
 
         [Test]
+        public void ThePlayersHudWakesAsTheScenesPlayerHudWithItsPartsWired()
+        {
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            Assert.AreSame(panel, PlayerScene.Hud, "installed as the player's HUD as it wakes");
+            Assert.IsNotNull(panel.hpGauge);
+            Assert.IsNotNull(panel.expBar);
+            Assert.IsTrue(panel.HasPotionButtons);
+            Assert.AreEqual(2, panel.potionButtons.Length);
+            for (int slot = 0; slot < 2; slot++)
+            {
+                Assert.AreSame(panel, panel.potionButtons[slot].notifyTarget, "a potion's tap reaches the HUD");
+                Assert.IsFalse(panel.potionCooldowns[slot].active, "no cool-down at the start");
+            }
+            Assert.AreEqual(new[] { "OnFirstPotion", "OnSecondPotion" }, new[] { panel.potionButtons[0].notifyMethod, panel.potionButtons[1].notifyMethod });
+            Assert.IsTrue(panel.HasLowHpOverlay);
+            Assert.IsFalse(panel.LowHpOverlayActive);
+            Assert.IsFalse(panel.comboCounter.active);
+            Assert.IsFalse(panel.feverEffect.active);
+            var pad = Find<TouchPadArea>("TouchPad");
+            Assert.IsNotNull(pad.knob);
+            Assert.IsTrue(pad.Contains(10f, 10f), "the pad takes a touch in the lower left");
+            Assert.IsFalse(pad.Contains(310f, 10f), "but not one in the lower right, where the buttons are");
+            Assert.Greater(pad.BaseHalfSize.x, 0f, "measured from its sprite");
+        }
+
+        [Test]
+        public void ThePauseButtonOpensThePauseMenu()
+        {
+            var button = Find<UIButton>("Pause");
+            var pause = (PausePopup)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0];
+            Assert.AreSame(pause, button.notifyTarget);
+            Assert.IsFalse(pause.gameObject.active);
+            button.notifyTarget.Invoke(button.notifyMethod, 0f);
+            PlayerProbe.RunFrames(1, HudPlayer.Frame);
+            Assert.IsTrue(pause.gameObject.active, "a tap opens it");
+            pause.Close();
+            Assert.IsFalse(pause.gameObject.active);
+            Assert.AreEqual(1f, Time.timeScale);
+        }
+
+        static string Shown(SpriteText text) { return text.gameObject.active ? text.Text : "-"; }
+        static string Fill(UIMeterBar bar) { return bar.Value.ToString("0.##", CultureInfo.InvariantCulture); }
+
+        // What the character asks of its HUD, and what the packed controls then show.
+        public static readonly object[] HudCalls =
+        {
+            new object[] { "experience", (Action<IPlayerHud>)(h => h.SetExpFill(0.25f)), (Func<PlayerHudPanel, string>)(p => Fill(p.expBar)), "0.25" },
+            new object[] { "experience past full", (Action<IPlayerHud>)(h => h.SetExpFill(1.5f)), (Func<PlayerHudPanel, string>)(p => Fill(p.expBar)), "1" },
+            new object[] { "level", (Action<IPlayerHud>)(h => h.SetLevelText("7")), (Func<PlayerHudPanel, string>)(p => p.levelLabel.Text), "7" },
+            new object[] { "potion counts", (Action<IPlayerHud>)(h => { h.SetPotionCount(1, 3); h.SetPotionCount(2, 12); }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionCounts[0].Text + " " + p.potionCounts[1].Text), "3 12" },
+            new object[] { "second potion cooling", (Action<IPlayerHud>)(h => { h.SetPotionCooldown(1, false, ""); h.SetPotionCooldown(2, true, "4"); }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionCooldowns[0].active + " " + p.potionCooldowns[1].active + " " + Shown(p.potionCooldownTexts[1])),
+                           "False True 4" },
+            new object[] { "first potion cooled down", (Action<IPlayerHud>)(h => { h.SetPotionCooldown(1, true, "5"); h.SetPotionCooldown(1, false, ""); }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionCooldowns[0].active + " [" + p.potionCooldownTexts[0].Text + "]"), "False []" },
+            new object[] { "potions hidden", (Action<IPlayerHud>)(h => h.ShowPotionButtons(false)),
+                           (Func<PlayerHudPanel, string>)(p => p.potionGroup.active + " " + p.potionButtons[0].gameObject.active), "False False" },
+            new object[] { "potions shown without cool-downs", (Action<IPlayerHud>)(h => { h.SetPotionCooldown(1, true, "2"); h.ShowPotionButtons(true); }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionButtons[0].gameObject.active + " " + p.potionCooldowns[0].active), "True False" },
+            new object[] { "two combo digits", (Action<IPlayerHud>)(h => h.ShowComboDigits(3, 2, 0, 2)),
+                           (Func<PlayerHudPanel, string>)(p => p.comboCounter.active + " " + Shown(p.comboDigits[0]) + Shown(p.comboDigits[1]) + Shown(p.comboDigits[2])),
+                           "True 32-" },
+            new object[] { "three combo digits", (Action<IPlayerHud>)(h => h.ShowComboDigits(7, 0, 1, 3)),
+                           (Func<PlayerHudPanel, string>)(p => Shown(p.comboDigits[0]) + Shown(p.comboDigits[1]) + Shown(p.comboDigits[2])), "701" },
+            new object[] { "no combo digits", (Action<IPlayerHud>)(h => { h.ShowComboDigits(5, 0, 0, 1); h.ShowComboDigits(0, 0, 0, 0); }),
+                           (Func<PlayerHudPanel, string>)(p => p.comboCounter.active.ToString()), "False" },
+            new object[] { "fever on", (Action<IPlayerHud>)(h => { h.ClearFeverText(); h.ShowFever(true); h.SetFeverBlink(0.6f); }),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " " + p.feverText.Text + " " + p.feverBlink),
+                           "False True FEVER 0.6" },
+            new object[] { "fever over", (Action<IPlayerHud>)(h => { h.ShowFever(true); h.ClearFeverText(); h.ShowFever(false); }),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " [" + p.feverText.Text + "]"), "True False []" },
+            new object[] { "low HP", (Action<IPlayerHud>)(h => h.SetLowHpOverlay(true, 0.5f)),
+                           (Func<PlayerHudPanel, string>)(p => p.LowHpOverlayActive + " " + p.lowHpOverlay.Tint.a), "True 0.5" },
+            new object[] { "low HP over", (Action<IPlayerHud>)(h => { h.SetLowHpOverlay(true, 0.7f); h.SetLowHpOverlay(false, 1f); }),
+                           (Func<PlayerHudPanel, string>)(p => p.LowHpOverlayActive + " " + p.lowHpOverlay.gameObject.active), "False False" },
+            new object[] { "revive countdown", (Action<IPlayerHud>)(h => h.ShowReviveCountdown(true, "Revive : 3")),
+                           (Func<PlayerHudPanel, string>)(p => Shown(p.reviveLabel)), "Revive : 3" },
+            new object[] { "revive countdown over", (Action<IPlayerHud>)(h => { h.ShowReviveCountdown(true, "Revive : 1"); h.ShowReviveCountdown(false, ""); }),
+                           (Func<PlayerHudPanel, string>)(p => Shown(p.reviveLabel)), "-" },
+        };
+
+        [TestCaseSource("HudCalls")]
+        public void ThePlayersHudShowsWhatTheCharacterAsks(string what, Action<IPlayerHud> call, Func<PlayerHudPanel, string> shown, string expected)
+        {
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            call(panel);
+            Assert.AreEqual(expected, shown(panel), what);
+        }
+
+        [Test]
+        public void TheGaugesShowTheCharactersShareOfItsHpAndMp()
+        {
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            var holder = new GameObject("Gauged character");
+            holder.active = false;
+            var player = (PlayerCharacterController)holder.AddComponent(typeof(PlayerCharacterController));
+            player.maxHp = 120f;
+            player.hp = 30f;
+            player.maxMp = 50f;
+            player.mp = 50f;
+            panel.RefreshHpGauge(player);
+            panel.RefreshMpGauge(player);
+            Assert.AreEqual("0.25 1", Fill(panel.hpGauge) + " " + Fill(panel.mpGauge));
+            player.maxMp = 0f;
+            panel.RefreshMpGauge(player);
+            Assert.AreEqual("0", Fill(panel.mpGauge), "a character without mana shows an empty gauge");
+            Object.Destroy(holder);
+        }
+
+        [Test]
         public void TheHudInBattleLooksAsKept()
         {
             var data = (GameDataManager)new GameObject("Game data").AddComponent(typeof(GameDataManager));
@@ -115,6 +228,20 @@ namespace Morvask.Screens.Battle.ContentTests
             root.ShowDamageNumber(targets[0].transform, 120, new Color(1f, 0.8f, 0.2f, 1f), true, false, false);
             root.ShowHpBar(targets[1].transform);
             root.ShowPopupYellow(targets[1].transform, 25);
+            // The player's part: gauges part full, a cooling second potion and two combo digits.
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            panel.hpGauge.Value = 0.75f;
+            panel.mpGauge.Value = 0.5f;
+            panel.SetExpFill(0.4f);
+            panel.SetLevelText("3");
+            panel.ShowPotionButtons(true);
+            panel.SetPotionCount(1, 2);
+            panel.SetPotionCount(2, 1);
+            panel.SetPotionCooldown(2, true, "4");
+            panel.ShowFever(false);
+            panel.ShowComboDigits(5, 1, 0, 2);
+            panel.SetLowHpOverlay(false, 1f);
+            panel.ShowReviveCountdown(false, "");
             Run(0.2f);
 
             Texture2D shot = ScenePicture.Take(320, 240, Camera.main, UIManager.Instance.FirstUICamera);
