@@ -42,6 +42,7 @@ namespace Morvask.Screens.RootTests
             m_Result.subtitleText = MakeText("Subtitle", screen.transform);
             m_Result.timeText = MakeText("Time", screen.transform);
             m_Result.goldText = MakeText("Gold", screen.transform);
+            m_Result.expText = MakeText("Experience", screen.transform);
             m_Result.levelUpText = MakeText("Level Up", screen.transform);
             m_Result.continueButton = MakeButton("Continue", Vector3.zero);
             m_Result.continueButton.transform.parent = screen.transform;
@@ -113,9 +114,11 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void AWonHighestStageShowsItsTimeAndGoldTakesTheItemsOpensTheNextStageAndSaves()
         {
+            m_Player.runRecord.expGained = 23;
             Finish(0, 4, true, 50, 7, Potion);
             Assert.AreEqual("1:15", m_Result.timeText.Text);
             Assert.AreEqual("7", m_Result.goldText.Text, "no bonus outside play mode 3");
+            Assert.AreEqual("23", m_Result.expText.Text, "the experience the run earned");
             Assert.AreEqual(100, GameState.GetCurrency(), "the gold was counted during the stage");
             Assert.AreEqual(2, GameState.FindItem(Potion).Count, "the gained items went into the inventory");
             Assert.IsTrue(GameState.GetItemNotice());
