@@ -185,10 +185,24 @@ for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
-                                       for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel")]
+                                       for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel", "UI/StageResult",
+                                                    "UI/ItemSlot")]
         demo_resources = {e["first"]: e["second"]["id"] for e in o["fields"]["m_Container"] if e["second"]["file"] == 1}
 
 # ---- The levels.
+# The screens are laid out for the menu's UI camera; the stage's, which draws the skill buttons, sees
+# fewer units, so the result panel scales the screen down to fit, and the camera draws and the UI
+# manager touches the screens' layer beside its own.
+UI_CAMERA = 9512
+UI_MANAGER = 9522
+SCREENS_UI_LAYER = 11
+def ui_camera(objects, id_):
+    return next(o["fields"] for o in objects if o["id"] == id_)
+stage_ui_camera = ui_camera(actor_level["objects"], UI_CAMERA)
+screens_ui_camera = ui_camera(json.load(open(os.path.join(screens, "menu.json")))["objects"], 15)
+RESULT_SCALE = stage_ui_camera["orthographic size"] / screens_ui_camera["orthographic size"]
+# In front of the skill buttons, which stand at the camera's far side of the UI root.
+RESULT_DEPTH = 5.0
 DUMMIES = range(9200, 9230)
 ATTACKER_LIMITS = {"maxPlain": 3, "plainInterval": 1.0, "maxFlagged": 1, "flaggedInterval": 2.0}
 
@@ -208,7 +222,12 @@ def level_base(obstacles):
     level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False)
     level.behaviour(9803, 9800, "StageUiRoot", resultPanel=9810)
     level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=5)
-    level.transform(9811, 9810, parent=9801)
+    level.transform(9811, 9810, (0, 0, RESULT_DEPTH), parent=9801, scale=(RESULT_SCALE,) * 3)
+    for o in level.objs:
+        if o["id"] == UI_CAMERA:
+            o["fields"]["m_CullingMask"] |= 1 << SCREENS_UI_LAYER
+        if o["id"] == UI_MANAGER:
+            o["fields"]["cameraSlots"][0]["slotPickLayers"] |= 1 << SCREENS_UI_LAYER
     return level
 
 def stage_settings(level, fog, fog_start, fog_end, ambient, spawn):
