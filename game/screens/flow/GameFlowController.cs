@@ -271,6 +271,7 @@ public partial class GameFlowController : MonoBehaviour
         else if (Current != null && Current.Instance != null)
             Destroy(Current.Instance);
         Current = GetPanel(name);
+        LogShown();
         UIManager manager = UIManager.Instance;
         if (manager != null && Current.Instance != null)
         {
@@ -284,6 +285,10 @@ public partial class GameFlowController : MonoBehaviour
             });
         }
     }
+
+    public const string ShownFormat = "The menu shows its {0}";
+
+    void LogShown() { GameLog.Log(string.Format(ShownFormat, Current.Name)); }
 
     public PanelEntry GetPanel(string name)
     {
@@ -326,6 +331,7 @@ public partial class GameFlowController : MonoBehaviour
         Current = History.Pop();
         if (Current.Instance != null)
             Current.Instance.SetActiveRecursively(true);
+        LogShown();
         if (History.Count == 0)
             SetBackButtonVisible(false);
     }
