@@ -10,7 +10,8 @@ shared assets, the screens' are the second shared assets. residents.json holds t
 (but the game data and network managers, which the demo's boot has of its own) and their resource
 paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons, and adds its ground, obstacles, lights, render settings, battle set-up
-and grid graph, the player's spawn, the UI root with the stage's result panel, and the stage root
+and grid graph, the player's spawn, the UI root with the stage's result panel (which the root fills
+with the screens' stage result, "UI/StageResult" among the main data's resources), and the stage root
 with its variant, spawn points and trigger zones:
 
 - Stage01 (stage 101): one wave of two groups of goblins (two, then three) from spawn points that
@@ -195,13 +196,14 @@ for o in main["objects"]:
 # manager touches the screens' layer beside its own.
 UI_CAMERA = 9512
 UI_MANAGER = 9522
+MENU_UI_CAMERA = 15
 SCREENS_UI_LAYER = 11
 def ui_camera(objects, id_):
     return next(o["fields"] for o in objects if o["id"] == id_)
 stage_ui_camera = ui_camera(actor_level["objects"], UI_CAMERA)
-screens_ui_camera = ui_camera(json.load(open(os.path.join(screens, "menu.json")))["objects"], 15)
+screens_ui_camera = ui_camera(json.load(open(os.path.join(screens, "menu.json")))["objects"], MENU_UI_CAMERA)
 RESULT_SCALE = stage_ui_camera["orthographic size"] / screens_ui_camera["orthographic size"]
-# In front of the skill buttons, which stand at the camera's far side of the UI root.
+# Nearer the UI camera than the skill buttons, ten units in front of it, so the result covers them.
 RESULT_DEPTH = 5.0
 DUMMIES = range(9200, 9230)
 ATTACKER_LIMITS = {"maxPlain": 3, "plainInterval": 1.0, "maxFlagged": 1, "flaggedInterval": 2.0}
