@@ -225,17 +225,21 @@ public class StageResultScreen : MonoBehaviour, IStageResult
                 Destroy(slot);
             return;
         }
-        slot.transform.parent = itemSlotParent;
-        slot.transform.localPosition = new Vector3(k * (control.width + SlotGap), 0.0f, SlotDepth);
-        slot.transform.localRotation = Quaternion.identity;
+        PlaceIn(slot.transform, itemSlotParent, new Vector3(k * (control.width + SlotGap), 0.0f, SlotDepth));
         control.Text = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), count, false);
         GameObject icon = ShopScreen.CreateItemIcon(definition, 1.0f);
         if (icon != null)
-        {
-            icon.transform.parent = slot.transform;
-            icon.transform.localPosition = Vector3.forward * -0.1f;
-            icon.transform.localRotation = Quaternion.identity;
-        }
+            PlaceIn(icon.transform, slot.transform, Vector3.forward * -0.1f);
+    }
+
+    // Made at their own scale, they keep it in the screen's space however the screen is scaled.
+    static void PlaceIn(Transform part, Transform parent, Vector3 at)
+    {
+        Vector3 scale = part.localScale;
+        part.parent = parent;
+        part.localPosition = at;
+        part.localRotation = Quaternion.identity;
+        part.localScale = scale;
     }
 
     public void OnContinueButton()

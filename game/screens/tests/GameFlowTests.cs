@@ -475,6 +475,14 @@ namespace Morvask.Flow.Tests
             return discs;
         }
 
+        const int Gold = 40;
+        const uint Blade = 100000;
+
+        static int Blades()
+        {
+            return GameState.GetCurrentCharacter().Items.FindAll(i => i.ItemType == Blade).Count;
+        }
+
         // Story stage 1 from the menu won by blows no goblin survives: its result screen, placed in
         // the stage's result panel, shows what the run earned, the save holds it, and its continue
         // button leads back to the menu's stage panel over the home panel, whose currency labels
@@ -515,6 +523,10 @@ namespace Morvask.Flow.Tests
                         mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
                     RunUntil(() => wave.currentGroup == group + 1, "group " + (group + 1) + " fell");
                 }
+                // What the player picks up on the way: gold, and a blade that waits in the run's loot.
+                player.AddCurrency(Gold);
+                int blades = Blades();
+                player.CollectDrop(ItemDataTable.GetItemData((TolvarItemDef.ItemType)Blade), null, 7);
                 // The cleared stage waits ten seconds of its time before its result.
                 for (int frame = 0; frame < 300 && !screen.gameObject.active; frame++)
                     PlayerProbe.RunFrames(1, kFrame);
@@ -524,9 +536,14 @@ namespace Morvask.Flow.Tests
                 Assert.Greater(run.expGained, 0u, "the goblins paid experience");
                 Assert.Less(run.damageTaken, 2 * player.maxHp, "too few blows taken to lose a star");
                 Assert.AreEqual(expBefore + run.expGained, GameState.GetExp(), "the experience went to the character");
-                Assert.AreEqual(goldBefore + (uint)run.currencyGained, GameState.GetCurrency(), "and the gold picked up");
+                Assert.AreEqual(Gold, run.currencyGained, "no goblin dropped gold it was not given");
+                Assert.AreEqual(goldBefore + Gold, GameState.GetCurrency(), "and the gold picked up");
+                Assert.AreEqual(blades + 1, Blades(), "the blade went into the inventory");
                 Assert.AreEqual(run.expGained.ToString(), screen.expText.Text);
-                Assert.AreEqual(run.currencyGained.ToString(), screen.goldText.Text);
+                Assert.AreEqual(Gold.ToString(), screen.goldText.Text);
+                Assert.AreEqual(1, screen.itemSlotParent.childCount, "the blade's slot");
+                var slot = (UIButton)screen.itemSlotParent.GetChild(0).GetComponent(typeof(UIButton));
+                StringAssert.Contains(GameState.GetText("item_" + Blade), slot.Text);
                 Assert.AreEqual(0f, screen.starSprite.renderer.material.mainTextureOffset.x, "the strip's three-star frame");
                 Camera ui = GameObject.Find("UI Camera").camera;
                 foreach (int stars in new[] { 0, 1, 2, 3 })
@@ -543,7 +560,7 @@ namespace Morvask.Flow.Tests
                 Assert.AreEqual(2, GameState.GetUnlockedStage(), "the next stage opens");
                 Assert.IsFalse(GameState.IsDirty(), "saved");
                 string log = string.Join("\n", PlayerProbe.TakeLog());
-                StringAssert.Contains(string.Format(StageResultScreen.ShownFormat, 3, run.expGained, run.currencyGained), log);
+                StringAssert.Contains(string.Format(StageResultScreen.ShownFormat, 3, run.expGained, Gold), log);
                 StringAssert.Contains("Save file written", log);
 
                 Vector3 next = GameObject.Find("UI Camera").camera.WorldToScreenPoint(screen.continueButton.transform.position);

@@ -65,11 +65,14 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void GainedItemsGetASlotEachInARowWithTheirCount()
         {
+            // As a stage's UI camera, which sees fewer units than the menu's, scales the screen.
+            m_Result.transform.localScale = new Vector3(0.5f, 0.5f, 0.5f);
             Finish(0, 4, true, 0, 0, Potion, 900021);
             var slots = m_Result.itemSlotParent.GetComponentsInChildren(typeof(UIButton), true).Cast<UIButton>()
                                 .Where(b => b.gameObject.name.StartsWith("Slot")).ToArray();
             Assert.AreEqual(2, slots.Length);
             Assert.AreEqual(new Vector3(50, 0, -0.15f), slots[1].transform.localPosition, "a slot's width and 10 apart");
+            Assert.AreEqual(Vector3.one, slots[1].transform.localScale, "at its own scale in the screen's space");
             StringAssert.Contains(GameState.GetText("item_900020"), slots[0].Text);
             foreach (UIButton slot in slots)
                 Keep(slot.gameObject);
