@@ -41,7 +41,7 @@ public partial class GameFlowController : MonoBehaviour
     const string RefreshMessage = "OnPanelRefresh";
     const string ClosingMessage = "OnPanelClosing";
     const string StartStepMessage = "SetStartStep";
-    const string LoadingMarker = "LoadingMarker";
+    public const string LoadingMarker = "LoadingMarker";
     const string ServerSelectPath = "UI/ServerSelect";
     const float PanelDistance = 50.1f;
     const float OverlayDepth = 2.0f;
@@ -89,7 +89,11 @@ public partial class GameFlowController : MonoBehaviour
             return;
         }
         if (UIManager.Instance == null && OwnUserInterface != null)
+        {
             OwnUserInterface.SetActiveRecursively(true);
+            // Woken with the rest, it shows only while a stage loads.
+            ShowLoadingMarker(false);
+        }
         data.PlaySuspended = true;
         ItemQuestTracker.DailyCheck(GameState.GetDayStamp());
         foreach (PanelEntry entry in PanelEntries)
@@ -454,12 +458,17 @@ public partial class GameFlowController : MonoBehaviour
         if (setPlayMode)
             data.PlayMode = row.parameter;
         HideCurrentPanel();
+        ShowLoadingMarker(true);
+        Application.LoadLevel(LoadingScene);
+        return true;
+    }
+
+    static void ShowLoadingMarker(bool shown)
+    {
         Transform camera = FirstUICameraTransform;
         Transform marker = camera == null ? null : camera.Find(LoadingMarker);
         if (marker != null)
-            marker.gameObject.SetActiveRecursively(true);
-        Application.LoadLevel(LoadingScene);
-        return true;
+            marker.gameObject.SetActiveRecursively(shown);
     }
 
     public void AddSecondCurrencyWithNotice(int amount)

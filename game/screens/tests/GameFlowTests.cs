@@ -574,6 +574,9 @@ namespace Morvask.Flow.Tests
                 Tap(back.x, Camera.GetScreenHeight() - back.y);
                 Assert.IsTrue(Flow.IsMainPanelCurrent(), "the back button leads home");
                 PlayerProbe.RunFrames(2, kFrame);
+                Transform marker = KitUIManagerLink.FirstUICamera.transform.Find(GameFlowController.LoadingMarker);
+                Assert.IsNotNull(marker, "the menu's UI camera has a loading marker");
+                Assert.IsFalse(marker.gameObject.active, "which shows only while a stage loads");
                 var labels = (CurrencyLabels)Flow.Current.Instance.GetComponentInChildren(typeof(CurrencyLabels));
                 Assert.AreEqual(GameState.GetCurrency().ToString(), labels.firstLabel.Text, "the home's gold");
                 log = string.Join("\n", PlayerProbe.TakeLog());
