@@ -563,7 +563,7 @@ namespace Morvask.Flow.Tests
                 StringAssert.Contains(string.Format(StageResultScreen.ShownFormat, 3, run.expGained, Gold), log);
                 StringAssert.Contains("Save file written", log);
 
-                Vector3 next = GameObject.Find("UI Camera").camera.WorldToScreenPoint(screen.continueButton.transform.position);
+                Vector3 next = ui.WorldToScreenPoint(screen.continueButton.transform.position);
                 Tap(next.x, Camera.GetScreenHeight() - next.y);
                 RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
                          "the continue button brought the menu back");
@@ -578,7 +578,7 @@ namespace Morvask.Flow.Tests
                 Assert.IsNotNull(marker, "the menu's UI camera has a loading marker");
                 Assert.IsFalse(marker.gameObject.active, "which shows only while a stage loads");
                 var labels = (CurrencyLabels)Flow.Current.Instance.GetComponentInChildren(typeof(CurrencyLabels));
-                Assert.AreEqual(GameState.GetCurrency().ToString(), labels.firstLabel.Text, "the home's gold");
+                Assert.AreEqual((goldBefore + Gold).ToString(), labels.firstLabel.Text, "the home's gold");
                 log = string.Join("\n", PlayerProbe.TakeLog());
                 StringAssert.Contains(string.Format(GameFlowController.ShownFormat, GameFlowController.MainPanel), log);
             }
