@@ -103,7 +103,9 @@ bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vect
                 t = x >= cells && y >= cells && x < width - cells && y < height - cells ? 1.0F : 0.0F;
             else if (pattern == "disc")
             {
-                const float dx = (float(x) + 0.5F) / float(width) * 2 - 1,
+                // One disc a cell, the cells side by side across the width.
+                const float cellWidth = float(width) / float(cells);
+                const float dx = (float(x) + 0.5F - float(cx) * cellWidth) / cellWidth * 2 - 1,
                             dy = (float(y) + 0.5F) / float(height) * 2 - 1;
                 t = Smooth(std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0F, 1.0F));
             }

@@ -36,8 +36,10 @@ public partial class PlayerCharacterController
         if (amount == 0)
             return;
         uint oldLevel = GameState.GetLevel();
-        uint exp = GameState.GetExp() + amount + GameState.GetExpBonus();
+        uint gained = amount + GameState.GetExpBonus();
+        uint exp = GameState.GetExp() + gained;
         GameState.SetExp(exp);
+        runRecord.expGained += gained;
         uint level = GameState.GetLevel();
         uint low = 0, high = 0;
         if (level >= MaxLevel && LevelTable.GetExpRange(MaxLevel, ref low, ref high))

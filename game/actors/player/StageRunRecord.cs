@@ -14,6 +14,8 @@ public class StageRunRecord
     public float statC;
     public int currencyGained;
     public bool skillNoticePending;
+    // Experience the stage's kills brought, bonus included.
+    public uint expGained;
     // Hit points the character's hits took from others.
     public int damageDealt;
 
@@ -25,6 +27,7 @@ public class StageRunRecord
         statA = statB = damageTaken = currencyGained = damageDealt = 0;
         elapsed = statC = 0f;
         skillNoticePending = false;
+        expGained = 0;
     }
 
     public int GetTotalCount()

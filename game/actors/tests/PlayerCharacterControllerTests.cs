@@ -123,14 +123,17 @@ namespace Morvask.Tests.Actors
             uint low = 0, high = 0;
             Assert.IsTrue(LevelTable.GetExpRange(1, ref low, ref high));
             player.hp = 1f;
+            uint start = GameState.GetExp(), recorded = player.runRecord.expGained;
             player.GainExp(high - GameState.GetExp() + 1);
             Assert.AreEqual(2u, GameState.GetLevel());
+            Assert.AreEqual(GameState.GetExp() - start, player.runRecord.expGained - recorded, "the stage's run counts the gain");
             Assert.AreEqual("2", stage.playerHud.levelText);
             Assert.AreEqual(player.maxHp, player.hp, "a level-up refills the hit points");
             Assert.AreEqual((float)GameState.GetMaxHealth(), player.maxHp, 1f);
             uint before = GameState.GetExp();
             player.GainExp(0);
             Assert.AreEqual(before, GameState.GetExp(), "a gain of nothing adds no bonus either");
+            Assert.AreEqual(before - start, player.runRecord.expGained - recorded, "nor to the run");
             Assert.AreEqual(player.ExpFill(GameState.GetExp()), stage.playerHud.expFill);
         }
 

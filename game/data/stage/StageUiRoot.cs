@@ -2,8 +2,9 @@ using System;
 using VarurIzorov;
 
 // The battle's side of the UI root under the first UI camera: its notices, its overlay dialog and
-// success presentation, its timer label as the countdown and the stage's result panel. It lives on
-// the root's object, so it goes with the root's scene.
+// success presentation, its timer label as the countdown and the stage's result panel, which gets
+// the stage result screen of the resources when the stage starts. It lives on the root's object, so
+// it goes with the root's scene.
 public class StageUiRoot : MonoBehaviour, IStageUi
 {
     const float DialogDepth = 2.0f;
@@ -11,6 +12,35 @@ public class StageUiRoot : MonoBehaviour, IStageUi
     public GameObject resultPanel;
 
     UIRootController root;
+
+    // The screen wakes hidden in the panel, so its captions are set before the stage ends.
+    void Start()
+    {
+        if (resultPanel == null || FindResult() != null)
+            return;
+        var prefab = Resources.Load(StageResultScreen.PrefabPath, typeof(GameObject)) as GameObject;
+        var screen = prefab == null ? null : Instantiate(prefab) as GameObject;
+        if (screen == null)
+        {
+            GameLog.LogError(MissingScreenError);
+            return;
+        }
+        screen.transform.parent = resultPanel.transform;
+        screen.transform.localPosition = Vector3.zero;
+        screen.transform.localRotation = Quaternion.identity;
+        screen.transform.localScale = Vector3.one;
+    }
+
+    IStageResult FindResult()
+    {
+        foreach (Component part in resultPanel.GetComponentsInChildren(typeof(MonoBehaviour), true))
+        {
+            var result = part as IStageResult;
+            if (result != null)
+                return result;
+        }
+        return null;
+    }
 
     UIRootController RootController
     {
@@ -62,12 +92,9 @@ public class StageUiRoot : MonoBehaviour, IStageUi
             GameLog.LogError(MissingResultError);
             return;
         }
-        foreach (Component part in resultPanel.GetComponents(typeof(MonoBehaviour)))
-        {
-            var result = part as IStageResult;
-            if (result != null)
-                result.IsVictory = success;
-        }
+        IStageResult result = FindResult();
+        if (result != null)
+            result.IsVictory = success;
         resultPanel.SetActiveRecursively(true);
         GameLog.Log(success ? VictoryShownLine : DefeatShownLine);
     }
@@ -76,6 +103,7 @@ public class StageUiRoot : MonoBehaviour, IStageUi
     public const string DefeatShownLine = "The stage's result shows its defeat";
 
     public const string MissingResultError = "The UI root has no stage result panel";
+    public const string MissingScreenError = "No stage result screen in the resources at " + StageResultScreen.PrefabPath;
 
     public void ShowCountdown(string text)
     {

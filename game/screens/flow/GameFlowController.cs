@@ -41,7 +41,7 @@ public partial class GameFlowController : MonoBehaviour
     const string RefreshMessage = "OnPanelRefresh";
     const string ClosingMessage = "OnPanelClosing";
     const string StartStepMessage = "SetStartStep";
-    const string LoadingMarker = "LoadingMarker";
+    public const string LoadingMarker = "LoadingMarker";
     const string ServerSelectPath = "UI/ServerSelect";
     const string BackCaptionKey = "btn_back";
     const float PanelDistance = 50.1f;
@@ -90,7 +90,11 @@ public partial class GameFlowController : MonoBehaviour
             return;
         }
         if (UIManager.Instance == null && OwnUserInterface != null)
+        {
             OwnUserInterface.SetActiveRecursively(true);
+            // Woken with the rest, it shows only while a stage loads.
+            ShowLoadingMarker(false);
+        }
         data.PlaySuspended = true;
         ItemQuestTracker.DailyCheck(GameState.GetDayStamp());
         foreach (PanelEntry entry in PanelEntries)
@@ -269,6 +273,7 @@ public partial class GameFlowController : MonoBehaviour
         else if (Current != null && Current.Instance != null)
             Destroy(Current.Instance);
         Current = GetPanel(name);
+        LogShown();
         UIManager manager = UIManager.Instance;
         if (manager != null && Current.Instance != null)
         {
@@ -282,6 +287,10 @@ public partial class GameFlowController : MonoBehaviour
             });
         }
     }
+
+    public const string ShownFormat = "The menu shows its {0}";
+
+    void LogShown() { GameLog.Log(string.Format(ShownFormat, Current.Name)); }
 
     public PanelEntry GetPanel(string name)
     {
@@ -324,6 +333,7 @@ public partial class GameFlowController : MonoBehaviour
         Current = History.Pop();
         if (Current.Instance != null)
             Current.Instance.SetActiveRecursively(true);
+        LogShown();
         if (History.Count == 0)
             SetBackButtonVisible(false);
     }
@@ -454,12 +464,17 @@ public partial class GameFlowController : MonoBehaviour
         if (setPlayMode)
             data.PlayMode = row.parameter;
         HideCurrentPanel();
+        ShowLoadingMarker(true);
+        Application.LoadLevel(LoadingScene);
+        return true;
+    }
+
+    static void ShowLoadingMarker(bool shown)
+    {
         Transform camera = FirstUICameraTransform;
         Transform marker = camera == null ? null : camera.Find(LoadingMarker);
         if (marker != null)
-            marker.gameObject.SetActiveRecursively(true);
-        Application.LoadLevel(LoadingScene);
-        return true;
+            marker.gameObject.SetActiveRecursively(shown);
     }
 
     public void AddSecondCurrencyWithNotice(int amount)

@@ -27,6 +27,7 @@ public class StageResultScreen : MonoBehaviour, IStageResult
     const string TimeFormat = "{0}:{1:00}";
     const float SlotGap = 10.0f;
     const float SlotDepth = -0.15f;
+    public const string ShownFormat = "The stage result shows: {0} stars, {1} experience, {2} gold";
 
     public UIButton continueButton;
     public SpriteText levelUpText;
@@ -41,6 +42,8 @@ public class StageResultScreen : MonoBehaviour, IStageResult
     public SpriteText goldCaption;
     public SpriteText goldText;
     public Transform itemSlotParent;
+    public SpriteText expCaption;
+    public SpriteText expText;
     public bool isVictory;
     [NonSerialized]
     public bool reviewPromptShown;
@@ -55,6 +58,7 @@ public class StageResultScreen : MonoBehaviour, IStageResult
             continueButton.Text = GameState.GetText("result_next");
         Write(timeCaption, "result_time");
         Write(goldCaption, "result_gold");
+        Write(expCaption, "result_exp");
     }
 
     static void Write(SpriteText text, string key)
@@ -117,8 +121,11 @@ public class StageResultScreen : MonoBehaviour, IStageResult
         if (levelUpText != null)
             levelUpText.gameObject.SetActiveRecursively(run.skillNoticePending);
 
+        SetText(expText, run.expGained.ToString());
+
         int stars = isVictory ? Stars(run.damageTaken, player.maxHp) : 0;
         ShowStars(stars);
+        GameLog.Log(string.Format(ShownFormat, stars, run.expGained, gold));
         if (bonusMode)
             run.loot.Add(new ItemInfo { ItemType = RewardItem(stage), Count = 1 });
         if (!ShowGainedItems(run.loot))
@@ -178,7 +185,7 @@ public class StageResultScreen : MonoBehaviour, IStageResult
         return stage < 30 ? 900021u : 900022u;
     }
 
-    void ShowStars(int stars)
+    public void ShowStars(int stars)
     {
         Renderer strip = starSprite == null ? null : starSprite.renderer;
         if (strip != null)
@@ -218,17 +225,21 @@ public class StageResultScreen : MonoBehaviour, IStageResult
                 Destroy(slot);
             return;
         }
-        slot.transform.parent = itemSlotParent;
-        slot.transform.localPosition = new Vector3(k * (control.width + SlotGap), 0.0f, SlotDepth);
-        slot.transform.localRotation = Quaternion.identity;
+        PlaceIn(slot.transform, itemSlotParent, new Vector3(k * (control.width + SlotGap), 0.0f, SlotDepth));
         control.Text = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), count, false);
         GameObject icon = ShopScreen.CreateItemIcon(definition, 1.0f);
         if (icon != null)
-        {
-            icon.transform.parent = slot.transform;
-            icon.transform.localPosition = Vector3.forward * -0.1f;
-            icon.transform.localRotation = Quaternion.identity;
-        }
+            PlaceIn(icon.transform, slot.transform, Vector3.forward * -0.1f);
+    }
+
+    // Made at their own scale, they keep it in the screen's space however the screen is scaled.
+    static void PlaceIn(Transform part, Transform parent, Vector3 at)
+    {
+        Vector3 scale = part.localScale;
+        part.parent = parent;
+        part.localPosition = at;
+        part.localRotation = Quaternion.identity;
+        part.localScale = scale;
     }
 
     public void OnContinueButton()

@@ -2,6 +2,7 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using NUnit.Framework;
+using qirn.Game;
 using VarurIzorov;
 using Ziruz.Testing;
 using Object = VarurIzorov.Object;
@@ -455,6 +456,152 @@ namespace Morvask.Flow.Tests
                          "the menu came back");
             }
             Assert.IsTrue(Flow.IsMainPanelCurrent());
+        }
+
+        // The discs the star strip draws across its middle row, in the UI camera's picture.
+        static int StarsDrawn(Camera ui, Component strip)
+        {
+            int width = (int)ui.pixelWidth, height = (int)ui.pixelHeight;
+            var target = new RenderTexture(width, height, 16);
+            ui.targetTexture = target;
+            ui.Render();
+            ui.targetTexture = null;
+            RenderTexture.active = target;
+            var shot = new Texture2D(width, height, TextureFormat.RGB24, false);
+            shot.ReadPixels(new Rect(0, 0, width, height), 0, 0, false);
+            RenderTexture.active = null;
+            Object.DestroyImmediate(target);
+            Vector3 centre = ui.WorldToScreenPoint(strip.transform.position);
+            int discs = 0;
+            bool inside = false;
+            for (int x = (int)centre.x - 100; x <= (int)centre.x + 100; x++)
+            {
+                Color c = shot.GetPixel(x, (int)centre.y);
+                bool gold = c.r > 0.8f && c.g > 0.6f && c.b < 0.4f;
+                if (gold && !inside)
+                    discs++;
+                inside = gold;
+            }
+            Object.DestroyImmediate(shot);
+            return discs;
+        }
+
+        const int Gold = 40;
+        const uint Blade = 100000;
+
+        static int Blades()
+        {
+            return GameState.GetCurrentCharacter().Items.FindAll(i => i.ItemType == Blade).Count;
+        }
+
+        // Story stage 1 from the menu won by blows no goblin survives: its result screen, placed in
+        // the stage's result panel, shows what the run earned, the save holds it, and its continue
+        // button leads back to the menu's stage panel over the home panel, whose currency labels
+        // show the new amounts.
+        [Test]
+        public void AWonStoryStageOneShowsWhatTheRunEarnedSavesItAndItsContinueLeadsHome()
+        {
+            ReachTheMenu();
+            if (GameState.FindCharacter(1) == null)
+                Assert.IsTrue(GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada"));
+            Assert.IsTrue(GameState.SelectCharacter(1));
+            GameState.SetUnlockedStage(1);
+            GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
+            uint expBefore = GameState.GetExp(), goldBefore = GameState.GetCurrency();
+            GameDataManager data = GameDataManager.Instance;
+            // As the stage panel's start button sets them.
+            data.StageId = 101;
+            data.StageNumber = 1;
+            PlayerProbe.TakeLog();
+            Assert.IsTrue(Flow.EnterStage(true));
+            try
+            {
+                RunUntil(() => BattleSceneSetup.Instance != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+                         "story stage 1 loaded");
+                PlayerProbe.RunFrames(2, kFrame);
+                PlayerCharacterController player = StageScene.LocalPlayer;
+                var stageUi = (StageUiRoot)StageScene.Ui;
+                Component[] screens = stageUi.resultPanel.GetComponentsInChildren(typeof(StageResultScreen), true);
+                Assert.AreEqual(1, screens.Length, "the result panel holds the result screen");
+                var screen = (StageResultScreen)screens[0];
+                Assert.IsFalse(screen.gameObject.active, "hidden until the stage ends");
+                MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+                int[] goblins = { 2, 3 };
+                for (int group = 0; group < goblins.Length; group++)
+                {
+                    RunUntil(() => LiveMonsters().Count == goblins[group], "group " + (group + 1) + "'s goblins came");
+                    foreach (TolvarMobAIController mob in LiveMonsters())
+                        mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
+                    RunUntil(() => wave.currentGroup == group + 1, "group " + (group + 1) + " fell");
+                }
+                // What the player picks up on the way: gold, and a blade that waits in the run's loot.
+                player.AddCurrency(Gold);
+                int blades = Blades();
+                player.CollectDrop(ItemDataTable.GetItemData((TolvarItemDef.ItemType)Blade), null, 7);
+                // The cleared stage waits ten seconds of its time before its result.
+                for (int frame = 0; frame < 300 && !screen.gameObject.active; frame++)
+                    PlayerProbe.RunFrames(1, kFrame);
+                Assert.IsTrue(screen.gameObject.active, "the result shows");
+
+                StageRunRecord run = player.runRecord;
+                Assert.Greater(run.expGained, 0u, "the goblins paid experience");
+                Assert.Less(run.damageTaken, 2 * player.maxHp, "too few blows taken to lose a star");
+                Assert.AreEqual(expBefore + run.expGained, GameState.GetExp(), "the experience went to the character");
+                Assert.AreEqual(Gold, run.currencyGained, "no goblin dropped gold it was not given");
+                Assert.AreEqual(goldBefore + Gold, GameState.GetCurrency(), "and the gold picked up");
+                Assert.AreEqual(blades + 1, Blades(), "the blade went into the inventory");
+                Assert.AreEqual(run.expGained.ToString(), screen.expText.Text);
+                Assert.AreEqual(Gold.ToString(), screen.goldText.Text);
+                Assert.AreEqual(1, screen.itemSlotParent.childCount, "the blade's slot");
+                var slot = (UIButton)screen.itemSlotParent.GetChild(0).GetComponent(typeof(UIButton));
+                StringAssert.Contains(GameState.GetText("item_" + Blade), slot.Text);
+                Assert.AreEqual(0f, screen.starSprite.renderer.material.mainTextureOffset.x, "the strip's three-star frame");
+                Camera ui = GameObject.Find("UI Camera").camera;
+                foreach (int stars in new[] { 0, 1, 2, 3 })
+                {
+                    screen.ShowStars(stars);
+                    Assert.AreEqual(stars, StarsDrawn(ui, screen.starSprite), "the strip's frame of " + stars + " stars");
+                }
+                foreach (Component text in screen.GetComponentsInChildren(typeof(SpriteText), true))
+                    if (text.gameObject.active)
+                        StringAssert.DoesNotContain("NO TEXT", ((SpriteText)text).Text, text.name + " has its text");
+                StringAssert.Contains(GameState.GetText("result_next"), screen.continueButton.Text);
+                RXSaveData_v1.PerStageInfo record = GameState.GetStageEntry(1);
+                Assert.AreEqual((Kind151)3, record.BestGrade, "the stage's best rating");
+                Assert.AreEqual(2, GameState.GetUnlockedStage(), "the next stage opens");
+                Assert.IsFalse(GameState.IsDirty(), "saved");
+                string log = string.Join("\n", PlayerProbe.TakeLog());
+                StringAssert.Contains(string.Format(StageResultScreen.ShownFormat, 3, run.expGained, Gold), log);
+                StringAssert.Contains("Save file written", log);
+
+                Vector3 next = ui.WorldToScreenPoint(screen.continueButton.transform.position);
+                Tap(next.x, Camera.GetScreenHeight() - next.y);
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                         "the continue button brought the menu back");
+                Assert.AreEqual(HomeScreen.StagePanel, Flow.Current.Name, "on the stage panel");
+                CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames(), "over the home panel");
+                PlayerProbe.RunFrames(2, kFrame);
+                Vector3 back = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(Flow.BackButton.transform.position);
+                Tap(back.x, Camera.GetScreenHeight() - back.y);
+                Assert.IsTrue(Flow.IsMainPanelCurrent(), "the back button leads home");
+                PlayerProbe.RunFrames(2, kFrame);
+                Transform marker = KitUIManagerLink.FirstUICamera.transform.Find(GameFlowController.LoadingMarker);
+                Assert.IsNotNull(marker, "the menu's UI camera has a loading marker");
+                Assert.IsFalse(marker.gameObject.active, "which shows only while a stage loads");
+                var labels = (CurrencyLabels)Flow.Current.Instance.GetComponentInChildren(typeof(CurrencyLabels));
+                Assert.AreEqual((goldBefore + Gold).ToString(), labels.firstLabel.Text, "the home's gold");
+                log = string.Join("\n", PlayerProbe.TakeLog());
+                StringAssert.Contains(string.Format(GameFlowController.ShownFormat, GameFlowController.MainPanel), log);
+            }
+            finally
+            {
+                if (Application.loadedLevelName != GameFlowController.MenuScene)
+                {
+                    GameFlowController.LoadLevel(GameFlowController.MainPanel);
+                    RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                             "the menu came back");
+                }
+            }
         }
 
         [Test]

@@ -42,6 +42,7 @@ namespace Morvask.Screens.RootTests
             m_Result.subtitleText = MakeText("Subtitle", screen.transform);
             m_Result.timeText = MakeText("Time", screen.transform);
             m_Result.goldText = MakeText("Gold", screen.transform);
+            m_Result.expText = MakeText("Experience", screen.transform);
             m_Result.levelUpText = MakeText("Level Up", screen.transform);
             m_Result.continueButton = MakeButton("Continue", Vector3.zero);
             m_Result.continueButton.transform.parent = screen.transform;
@@ -64,11 +65,14 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void GainedItemsGetASlotEachInARowWithTheirCount()
         {
+            // As a stage's UI camera, which sees fewer units than the menu's, scales the screen.
+            m_Result.transform.localScale = new Vector3(0.5f, 0.5f, 0.5f);
             Finish(0, 4, true, 0, 0, Potion, 900021);
             var slots = m_Result.itemSlotParent.GetComponentsInChildren(typeof(UIButton), true).Cast<UIButton>()
                                 .Where(b => b.gameObject.name.StartsWith("Slot")).ToArray();
             Assert.AreEqual(2, slots.Length);
             Assert.AreEqual(new Vector3(50, 0, -0.15f), slots[1].transform.localPosition, "a slot's width and 10 apart");
+            Assert.AreEqual(Vector3.one, slots[1].transform.localScale, "at its own scale in the screen's space");
             StringAssert.Contains(GameState.GetText("item_900020"), slots[0].Text);
             foreach (UIButton slot in slots)
                 Keep(slot.gameObject);
@@ -113,9 +117,11 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void AWonHighestStageShowsItsTimeAndGoldTakesTheItemsOpensTheNextStageAndSaves()
         {
+            m_Player.runRecord.expGained = 23;
             Finish(0, 4, true, 50, 7, Potion);
             Assert.AreEqual("1:15", m_Result.timeText.Text);
             Assert.AreEqual("7", m_Result.goldText.Text, "no bonus outside play mode 3");
+            Assert.AreEqual("23", m_Result.expText.Text, "the experience the run earned");
             Assert.AreEqual(100, GameState.GetCurrency(), "the gold was counted during the stage");
             Assert.AreEqual(2, GameState.FindItem(Potion).Count, "the gained items went into the inventory");
             Assert.IsTrue(GameState.GetItemNotice());

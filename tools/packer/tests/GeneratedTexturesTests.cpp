@@ -53,6 +53,24 @@ TEST(GeneratedTextures, AFrameKeepsItsBorderWidthInTheFirstColour)
             EXPECT_EQ(Pixel(rgba, 8, x, y), x >= 2 && x < 6 && y >= 2 && y < 4 ? second : first) << x << ", " << y;
 }
 
+// Each cell across the width holds a disc of its own: full at its centre, gone at its sides.
+TEST(GeneratedTextures, DiscsFillTheirCellsSideBySide)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(GenerateTexture(Pattern("disc", 48, 16, 3), width, height, rgba, error)) << error;
+    // The red channel runs from 10 outside a disc to 200 at its centre.
+    for (int cell = 0; cell < 3; ++cell)
+    {
+        const int left = cell * 16;
+        EXPECT_LT(Pixel(rgba, 48, left, 8)[0], 20) << "cell " << cell << "'s left side";
+        EXPECT_LT(Pixel(rgba, 48, left + 15, 8)[0], 20) << "cell " << cell << "'s right side";
+        EXPECT_LT(Pixel(rgba, 48, left + 8, 0)[0], 20) << "cell " << cell << "'s top";
+        EXPECT_GT(Pixel(rgba, 48, left + 8, 8)[0], 180) << "cell " << cell << "'s centre";
+    }
+}
+
 // Noise stays between the colours, is continuous and repeats for a seed.
 TEST(GeneratedTextures, NoiseBlendsSmoothlyAndRepeats)
 {

@@ -11,9 +11,10 @@ shared assets, the screens' are the second shared assets. residents.json holds t
 paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons (on the user interface layer), and adds its ground, obstacles, lights,
 render settings, battle set-up and grid graph, the player's spawn, the UI root with the stage's
-result panel, the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause and
-continue screens, the player's gauges, potions, combo and fever, and the touch pad), and the stage
-root with its variant, spawn points and trigger zones:
+result panel (which the root fills with the screens' stage result, "UI/StageResult" among the main
+data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause
+and continue screens, the player's gauges, potions, combo and fever, and the touch pad), and the
+stage root with its variant, spawn points and trigger zones:
 
 - Stage01 (stage 101): one wave of two groups of goblins (two, then three) from spawn points that
   start themselves, ending in the stage's end handler;
@@ -191,10 +192,22 @@ for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
-                                       for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel")]
+                                       for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel", "UI/StageResult",
+                                                    "UI/ItemSlot")]
         demo_resources = {e["first"]: e["second"]["id"] for e in o["fields"]["m_Container"] if e["second"]["file"] == 1}
 
 # ---- The levels.
+# The screens are laid out for the menu's UI camera; the stage's, which draws the skill buttons, sees
+# fewer units, so the result panel scales the screen down to fit.
+UI_CAMERA = 9512
+MENU_UI_CAMERA = 15
+def ui_camera(objects, id_):
+    return next(o["fields"] for o in objects if o["id"] == id_)
+stage_ui_camera = ui_camera(actor_level["objects"], UI_CAMERA)
+screens_ui_camera = ui_camera(json.load(open(os.path.join(screens, "menu.json")))["objects"], MENU_UI_CAMERA)
+RESULT_SCALE = stage_ui_camera["orthographic size"] / screens_ui_camera["orthographic size"]
+# Nearer the UI camera than the skill buttons, ten units in front of it, so the result covers them.
+RESULT_DEPTH = 5.0
 DUMMIES = range(9200, 9230)
 ATTACKER_LIMITS = {"maxPlain": 3, "plainInterval": 1.0, "maxFlagged": 1, "flaggedInterval": 2.0}
 
@@ -213,7 +226,7 @@ def level_base(obstacles):
     for o in level.objs:
         if o["id"] in (9510, 9540):
             o["fields"]["m_Layer"] = battle_hud.UI_LAYER
-        if o["id"] == 9512:
+        if o["id"] == UI_CAMERA:
             o["fields"]["m_CullingMask"] = 1 << battle_hud.UI_LAYER
         if o["id"] == 9522:
             o["fields"]["cameraSlots"][0]["slotPickLayers"] = 1 << battle_hud.UI_LAYER
@@ -223,7 +236,7 @@ def level_base(obstacles):
     level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False, **battle_hud_nodes(level))
     level.behaviour(9803, 9800, "StageUiRoot", resultPanel=9810)
     level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=battle_hud.UI_LAYER)
-    level.transform(9811, 9810, parent=9801)
+    level.transform(9811, 9810, (0, 0, RESULT_DEPTH), parent=9801, scale=(RESULT_SCALE,) * 3)
     return level
 
 # The battle HUD over the UI camera, drawn from an atlas of the level's own, from id 20000 on; the

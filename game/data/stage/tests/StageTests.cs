@@ -550,6 +550,48 @@ namespace Morvask.Tests.Stage
         }
     }
 
+    // The stage's result panel as the stage starts: it takes the screen of the resources unless it
+    // holds one already; without one there, it says so and stays empty.
+    [TestFixture]
+    public class StageResultPanelTests : StageFixture
+    {
+        StageUiRoot Root(GameObject panel)
+        {
+            var stageUi = (StageUiRoot)maker.scene.Make("UI root").AddComponent(typeof(StageUiRoot));
+            stageUi.resultPanel = panel;
+            return stageUi;
+        }
+
+        [Test]
+        public void APanelWithoutAScreenAmongTheResourcesSaysSoAndStaysEmpty()
+        {
+            Assert.IsNull(Resources.Load(StageResultScreen.PrefabPath), "this player's resources hold no result screen");
+            GameObject panel = maker.scene.Make("Stage result");
+            panel.SetActiveRecursively(false);
+            using (var log = new LogCapture())
+            {
+                Root(panel);
+                Run(0.05f);
+                StringAssert.Contains(StageUiRoot.MissingScreenError, log.Errors);
+            }
+            Assert.AreEqual(0, panel.transform.childCount);
+        }
+
+        [Test]
+        public void APanelHoldingAScreenTakesNoOther()
+        {
+            GameObject panel = maker.scene.Make("Stage result");
+            panel.AddComponent(typeof(StageResultScreen));
+            using (var log = new LogCapture())
+            {
+                Root(panel);
+                Run(0.05f);
+                StringAssert.DoesNotContain(StageUiRoot.MissingScreenError, log.Errors, "no screen looked for");
+            }
+            Assert.AreEqual(0, panel.transform.childCount);
+        }
+    }
+
     [TestFixture]
     public class BattleSceneSetupTests : StageFixture
     {
