@@ -68,6 +68,9 @@ public partial class GameFlowController : MonoBehaviour
     public Stack<PanelEntry> History = new Stack<PanelEntry>();
     [NonSerialized]
     public PanelEntry Current;
+    // Gifts wait for this: the menu has run its start.
+    [NonSerialized]
+    public bool HasStarted;
 
     public static GameFlowController Instance
     {
@@ -106,6 +109,7 @@ public partial class GameFlowController : MonoBehaviour
         GameDataManager data = GameDataManager.Instance;
         if (data == null)
             return;
+        HasStarted = true;
         // The menu's captions, and the notice board for a returning player, from the start.
         RefreshInterface();
         if (GameState.GetCharacterCount() > 0)

@@ -70,7 +70,12 @@ public class BattleResultScreen : MonoBehaviour
     {
         localOnFirstTeam = firstTeam;
         result = received;
-        gameObject.SetActiveRecursively(true);
+        // A screen already shown (a message reaches only an active one) shows the result now.
+        if (gameObject.active)
+            Refresh();
+        else
+            gameObject.SetActiveRecursively(true);
+        GameLog.Log(string.Format("The battle result shows outcome {0}", received == null ? -1 : (int)received.Outcome));
     }
 
     bool ResultMode
@@ -82,7 +87,9 @@ public class BattleResultScreen : MonoBehaviour
         }
     }
 
-    void OnEnable()
+    void OnEnable() { Refresh(); }
+
+    void Refresh()
     {
         GameDataManager data = GameDataManager.Instance;
         if (data != null)

@@ -110,6 +110,22 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(GameDataManager.Instance.PlaySuspended);
         }
 
+        // The status view shows the screen first, as a message reaches only an active object, and
+        // then sends the side and the result.
+        [Test]
+        public void AScreenAlreadyShownAsTheMenuTurnsToTheResultItIsSent()
+        {
+            m_Battle.SetStatus(Status());
+            m_Screen.gameObject.SetActiveRecursively(true);
+            Assert.AreEqual(GameState.GetText("battle_menu"), m_Screen.titleText.Text, "no result yet: the battle menu");
+            m_Battle.Finish(new BattleResult { Outcome = Kind135.Value1, FirstTeamReward = 30, SecondTeamReward = 40 });
+            m_Screen.SendMessage("SetFirstTeam", false);
+            m_Screen.SendMessage("Open", new BattleResult { Outcome = Kind135.Value1, FirstTeamReward = 30, SecondTeamReward = 40 });
+            StringAssert.Contains(GameState.GetText("battle_win"), m_Screen.titleText.Text);
+            Assert.IsFalse(m_Screen.exitButton.gameObject.active, "the result's board has no exit");
+            Assert.AreEqual(1u, GameState.GetStatBlock().BattleWinCount);
+        }
+
         [Test]
         public void AResultShownAgainCountsItsOutcomeOnce()
         {
