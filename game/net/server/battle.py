@@ -1,6 +1,7 @@
 """The game server's battle, a room's match once it starts: the server places the members side by
 side and tells every member where each stands, spawns its wave (the kinds and places of the wave
-file, their level-1 statistics from the monster tables) for every member,
+file, their level-1 statistics from the monster tables) for every member, tells the teams'
+standing at the start and at the end,
 relays each member's moves, places and actions to the others, sends chase updates towards the
 nearest standing member every tick, orders an attack when a
 monster stands close enough and strikes that member with the monster's attack after the wind-up,
@@ -15,7 +16,7 @@ MOVE_NOTICE = 2
 HIT, HIT_ANSWER = 3, 4
 MOB_SPAWN, MOB_CHASE, MOB_ATTACK = 11, 13, 14
 MATCH_START = 60
-BATTLE_RESULT = 58
+BATTLE_STATUS, BATTLE_RESULT = 56, 58
 TICK = 0.25
 # Closer than this a monster stops and strikes; its swing lands after the wind-up.
 REACH = 1.6
@@ -73,6 +74,7 @@ class Battle:
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
         self.tell(MATCH_START, start)
+        self.tell(BATTLE_STATUS, self.status())
         self.mobs = {}
         for number, entry in enumerate(wave["monsters"]):
             row = tables[entry["kind"]]
@@ -87,6 +89,20 @@ class Battle:
 
     def tell(self, ident, record):
         self.rooms.tell(self.room, ident, record, number=self.room["number"])
+
+    def status(self):
+        """The two teams' members with their kills, falls and damage so far; a team scores its kills."""
+        teams = {True: {"Score": 0, "Members": []}, False: {"Score": 0, "Members": []}}
+        for member in self.rooms.members(self.room):
+            actor = member["player"].Actor.Field3
+            fighter = self.fighters[actor]
+            team = teams[member["player"].TeamFlag]
+            team["Score"] += fighter["kills"]
+            team["Members"].append({"ActorId": actor, "Count1": fighter["kills"], "Count2": int(fighter["hp"] <= 0),
+                                    "Count3": 0, "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
+                                    "Points": fighter["damage"]})
+        return self.server.message("BattleStatus", TimeLeft=0.0, FirstTeam=teams[True], SecondTeam=teams[False],
+                                   StatusNumber=0, Field5=False)
 
     def relay(self, actor, ident, record):
         """What a member does, told to the other members."""
@@ -201,6 +217,7 @@ class Battle:
         if not won and self.standing():
             return
         self.ended.set()
+        self.tell(BATTLE_STATUS, self.status())
         entries = [{"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]} for actor, f in sorted(self.fighters.items())]
         for member in self.rooms.members(self.room):
             # Every member fought on one side: a won wave is a win for the member's own team.

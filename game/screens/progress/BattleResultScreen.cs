@@ -140,13 +140,13 @@ public class BattleResultScreen : MonoBehaviour
             won = (result.Outcome == Kind135.Value0) == localOnFirstTeam;
             lost = !won;
             prefix = won ? VictoryPrefix : DefeatPrefix;
-            text = Text(won ? "battle_win" : "battle_loss");
+            text = Text(won ? "result_victory" : "result_defeat");
             break;
         case Kind135.Value2:
-            text = Text("battle_draw");
+            text = Text("result_draw");
             break;
         default:
-            text = Text("battle_over");
+            text = Text("battle_mission_failed");
             suffix = OtherPrefix;
             break;
         }

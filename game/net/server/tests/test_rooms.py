@@ -110,6 +110,11 @@ class RoomTests(unittest.TestCase):
         for member in (host, guest):
             member.stage_loaded()
         starts = [member.until(60, "ActorSpawnListNotify")[1] for member in (host, guest)]
+        for member in (host, guest):
+            _, standing = member.until(56, "BattleStatus")
+            self.assertEqual(([made.HostId], [guest_id], 0), ([m.ActorId for m in standing.FirstTeam.Members],
+                             [m.ActorId for m in standing.SecondTeam.Members], standing.FirstTeam.Score),
+                             "each member on its team at the start, no kills yet")
         places = [[(a.Field3, a.Move.Position.X, a.Move.Position.Z) for a in start.Actors] for start in starts]
         self.assertEqual(places[0], places[1], "both are told the same start")
         self.assertEqual([made.HostId, guest_id], [actor for actor, _, _ in places[0]])
@@ -149,6 +154,12 @@ class RoomTests(unittest.TestCase):
         # guest the second, and the third falls to the guest's blow after the host's.
         self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
         for member, first in ((host, True), (guest, False)):
+            _, standing = member.until(56, "BattleStatus")
+            self.assertEqual(([(made.HostId, 1, 145)], [(guest_id, 2, 170)], 1, 2),
+                             ([(m.ActorId, m.Count1, m.Points) for m in standing.FirstTeam.Members],
+                              [(m.ActorId, m.Count1, m.Points) for m in standing.SecondTeam.Members],
+                              standing.FirstTeam.Score, standing.SecondTeam.Score),
+                             "the teams' kills and damage just before the result")
             _, result = member.until(58, "BattleResult")
             self.assertEqual((1, 0 if first else 1), (result.EndKind, result.Outcome), "won, for the member's own team")
             self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
