@@ -98,6 +98,7 @@ public class RoomScreen : MonoBehaviour
         GameFlowController flow = GameFlowController.Instance;
         if (net == null || net.LocalPlay || !net.Client.IsConnected())
         {
+            GameLog.Log("The room closes: no game server connection");
             if (flow != null)
                 flow.GoBack();
             return;
