@@ -110,6 +110,7 @@ public partial class GameFlowController : MonoBehaviour
         if (data == null)
             return;
         HasStarted = true;
+        ShowLoadingMarker(false);
         // The menu's captions, and the notice board for a returning player, from the start.
         RefreshInterface();
         if (GameState.GetCharacterCount() > 0)
@@ -452,12 +453,18 @@ public partial class GameFlowController : MonoBehaviour
         if (setPlayMode)
             data.PlayMode = row.parameter;
         HideCurrentPanel();
+        ShowLoadingMarker(true);
+        Application.LoadLevel(LoadingScene);
+        return true;
+    }
+
+    // The marker of a stage's loading, on a UI camera that may outlive the menu and come back with it.
+    static void ShowLoadingMarker(bool shown)
+    {
         Transform camera = FirstUICameraTransform;
         Transform marker = camera == null ? null : camera.Find(LoadingMarker);
         if (marker != null)
-            marker.gameObject.SetActiveRecursively(true);
-        Application.LoadLevel(LoadingScene);
-        return true;
+            marker.gameObject.SetActiveRecursively(shown);
     }
 
     public void AddSecondCurrencyWithNotice(int amount)

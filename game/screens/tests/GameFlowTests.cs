@@ -341,6 +341,8 @@ namespace Morvask.Flow.Tests
             data.PlayMode = 4;
             Assert.IsTrue(Flow.EnterStage(true));
             Assert.AreEqual(0, data.PlayMode, "the stage's row gives the play mode");
+            Transform marker = KitUIManagerLink.FirstUICamera.transform.Find("LoadingMarker");
+            Assert.IsTrue(marker.gameObject.active, "the loading marker shows on the way");
             RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
             RunUntil(() => Object.FindObjectOfType(typeof(LoadingScreen)) != null, "the loading screen shows");
             StringAssert.StartsWith(GameState.GetText("Loading"), ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
@@ -353,6 +355,8 @@ namespace Morvask.Flow.Tests
                      "the menu came back");
             Assert.IsTrue(Flow.IsRoomListPanelCurrent());
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
+            Transform back = KitUIManagerLink.FirstUICamera.transform.Find("LoadingMarker");
+            Assert.IsTrue(back == null || !back.gameObject.active, "the menu back shows no loading marker");
         }
 
         // A finger down at a point of the screen, counted from its top, or lifted.
