@@ -65,7 +65,7 @@ def typed_names(script):
 
 
 def start_player(program, script, folder, window, ports):
-    """A player on its own user data folder in <folder>, its output kept in a file there."""
+    """A player on its own user data folder in <folder>, its output kept in a temporary file."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
         environment.pop(name, None)
