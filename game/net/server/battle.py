@@ -1,10 +1,9 @@
 """The game server's battle, a room's match once it starts: the server places the members side by
 side and tells every member where each stands, spawns its wave (the kinds and places of the wave
 file, their level-1 statistics from the monster tables) for every member, tells the teams'
-standing at the start and at the end,
-relays each member's moves, places and actions to the others, sends chase updates towards the
-nearest standing member every tick, orders an attack when a
-monster stands close enough and strikes that member with the monster's attack after the wind-up,
+standing at the start and at the end, relays each member's moves, places and actions to the
+others, sends chase updates towards the nearest standing member every tick, orders an attack when
+a monster stands close enough and strikes that member with the monster's attack after the wind-up,
 and decides the members' hits: each hit report takes the member's blow from the struck monsters
 and tells everyone their hit points left, a kill at 0. The room ends with a battle result for
 every member when the wave has fallen or every member has."""

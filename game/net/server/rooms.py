@@ -2,8 +2,8 @@
 room, or a given one), the seats of two teams, the ready marks, the host's countdown and the start
 of the match, team changes and leaving; and the datagram port on which a room's members bind their
 datagram channel. A started room's match is its battle (battle.py), which begins once every member
-has said its stage has loaded, and whose messages come on the stream or on a member's bound channel. A member's requests are taken as its own: the actor id in
-them is never trusted."""
+has said its stage has loaded, and whose messages come on the stream or on a member's bound
+channel. A member's requests are taken as its own: the actor id in them is never trusted."""
 import socket
 import threading
 
