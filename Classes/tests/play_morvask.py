@@ -1,7 +1,7 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>]
+Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--guest <guest.play>]
                        <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
@@ -15,6 +15,10 @@ the shots of a run that passed otherwise.
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
 the very save record the first run wrote last (the whole record: level, currencies, inventory and
 stars), and the server must hold a character of each name the first script typed.
+
+--guest plays a second script at the same time in a second player, a new installation of its own
+(its user data, shots and log in <folder>/guest), against the same game server: the two players of
+a room. Both must reach their script's end.
 """
 import json
 import os
@@ -22,6 +26,8 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screenshot_png import compare  # noqa: E402
@@ -58,10 +64,9 @@ def typed_names(script):
     return re.findall(r'^\s*type\s+"([^"]*)"', open(script, encoding="utf-8").read(), re.M)
 
 
-def play(program, script, folder, window):
-    """Plays one script against a game server started on the folder's state; the log and the status."""
-    server = os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
-    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"))
+def start_player(program, script, folder, window, ports):
+    """A player on its own user data folder in <folder>, its output kept in a temporary file."""
+    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
         environment.pop(name, None)
     command = [program, "--play", script, "--shots", folder]
@@ -69,24 +74,43 @@ def play(program, script, folder, window):
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
     else:
         command.append("--headless")
+    output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+    return subprocess.Popen(command, env=environment, stdout=output, stderr=subprocess.STDOUT), output
 
-    process, ports = start_server(server, folder)
-    environment.update(MORVASK_SERVER_PORTS=ports)
+
+def finish_player(process, output, deadline):
+    """The player's log and its faults once it has ended, or been ended at the deadline."""
     try:
-        run = subprocess.run(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             text=True, errors="replace", timeout=PLAYER_SECONDS)
-        log, status = run.stdout, run.returncode
-    except subprocess.TimeoutExpired as expired:
-        log, status = (expired.stdout or b"").decode(errors="replace"), "a hang"
-    finally:
-        stop_server(process)
-    print(log)
+        status = process.wait(timeout=max(1.0, deadline - time.monotonic()))
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        status = "a hang"
+    output.seek(0)
+    log = output.read()
+    output.close()
     faults = []
     if status != 0:
         faults.append("the player ended with %s" % status)
     if "The play script ended" not in log:
         faults.append("the play script did not reach its end")
     return log, faults
+
+
+def play(program, scripts, window):
+    """Plays each (script, folder) at once in a player of its own against one game server started on
+    the first folder's state; each player's log and faults."""
+    server = os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
+    process, ports = start_server(server, scripts[0][1])
+    deadline = time.monotonic() + PLAYER_SECONDS
+    try:
+        players = [start_player(program, script, folder, window, ports) for script, folder in scripts]
+        results = [finish_player(player, output, deadline) for player, output in players]
+    finally:
+        stop_server(process)
+    for (script, _), (log, _) in zip(scripts, results):
+        print("%s:\n%s" % (os.path.basename(script), log))
+    return results
 
 
 def shot_faults(script, folder, write):
@@ -142,29 +166,41 @@ def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
     arguments = [a for a in arguments if a not in ("--window", "--write-references")]
-    again = None
-    if "--restart" in arguments[:-1]:
-        at = arguments.index("--restart")
-        again, arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
+    options = {}
+    for option in ("--restart", "--guest"):
+        if option in arguments[:-1]:
+            at = arguments.index(option)
+            options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
+    again, guest = options.get("--restart"), options.get("--guest")
     if len(arguments) != 3:
         raise SystemExit(__doc__)
     program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
+    scripts = [(script, folder)]
+    if guest is not None:
+        scripts.append((guest, os.path.join(folder, "guest")))
+        os.makedirs(scripts[-1][1])
 
-    log, faults = play(program, script, folder, window)
-    with open(os.path.join(folder, "morvask.log"), "w", encoding="utf-8") as kept:
-        kept.write(log)
-    faults += shot_faults(script, folder, write)
+    faults = []
+    results = play(program, scripts, window)
+    for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
+        with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
+            kept.write(played_log)
+        name = os.path.basename(played)
+        faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
+        faults += shot_faults(played, kept_in, write)
+    log = results[0][0]
     if again is not None and not faults:
-        again_log, again_faults = play(program, again, folder, window)
+        [(again_log, again_faults)] = play(program, [(again, folder)], window)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += again_faults + shot_faults(again, folder, write)
         if not again_faults:
             faults += restart_faults(log, again_log, typed_names(script), folder)
     if write and not faults:
-        write_references(script, folder)
+        for played, kept_in in scripts:
+            write_references(played, kept_in)
         if again is not None:
             write_references(again, folder)
     for fault in faults:

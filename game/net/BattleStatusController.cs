@@ -161,18 +161,18 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
         case Kind135.Value0:
         case Kind135.Value1:
             bool won = (result.Outcome == Kind135.Value0) == firstTeam;
-            Notice(GameState.GetText(won ? "battle_win" : "battle_loss"), won ? 0 : 1);
+            Notice(GameState.GetText(won ? "battle_notice_team_win" : "battle_notice_team_lose"), won ? 0 : 1);
             bool member = FindMember(LocalId(), result.Outcome == Kind135.Value0) != null;
             if (member && View != null)
                 View.AdvanceQuest(true);
             break;
         case Kind135.Value2:
-            Notice(GameState.GetText("battle_draw"), 2);
+            Notice(GameState.GetText("result_draw"), 2);
             break;
         default:
             if (View != null)
                 View.AdvanceQuest(false);
-            Notice(GameState.GetText("battle_over"), 2);
+            Notice(GameState.GetText("battle_mission_failed"), 2);
             break;
         }
         StartCoroutine("ShowResultRoutine", result);

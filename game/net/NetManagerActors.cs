@@ -158,6 +158,8 @@ public partial class NetManager
                 return;
             if (NetScene.Actors.HasController(state.TargetId))
                 NetScene.Actors.ApplyHitResult(state.TargetId, answer.AttackerId, attackerPosition, answer.SkillId, answer.StepIndex, answer.HitIndex, state);
+            if (state.Killed)
+                GameLog.Log(string.Format("Actor {0} fell to a hit of actor {1}", state.TargetId, answer.AttackerId));
         }
     }
 

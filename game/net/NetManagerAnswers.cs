@@ -172,6 +172,7 @@ public partial class NetManager
             own.ValueA = entry.ValueA;
             own.ValueB = entry.ValueB;
         }
+        GameLog.Log(string.Format("Battle result of room {0}: outcome {1}", room.RoomNumber, (int)result.Outcome));
         NetScene.Battle.Finish(result);
     }
 

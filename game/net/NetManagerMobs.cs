@@ -24,6 +24,7 @@ public partial class NetManager
             uint id = characters.SpawnMonster(spawn.MobKind, spawn.ActorId, ToWorldPosition(spawn.Position), spawn.Heading, spawn.Health, spawn.SecondStat);
             if (id == 0)
                 continue;
+            GameLog.Log(string.Format("Server monster {0} of kind {1} spawned", id, spawn.MobKind));
             if (actors != null && actors.HasController(id))
                 actors.SnapToGround(id);
             if (mobs != null && mobs.HasAI(id))

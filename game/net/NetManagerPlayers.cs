@@ -198,6 +198,9 @@ public partial class NetManager
             return;
         }
         PlaceCharacter(player);
+        // The server's fight waits until every member stands in its stage.
+        if (SendPlayerEvent())
+            GameLog.Log(string.Format("Stage loaded in room {0}", room.RoomNumber));
     }
 
     public void PlaceCharacter(PlayerInfo player)

@@ -164,8 +164,10 @@ public partial class NetManager
             return;
         }
         // In a room the server numbers the actors and drives the monsters, whichever road led here:
-        // left in local play, the registry would give the server's monsters identifiers of its own.
+        // left in local play, the registry would give the server's monsters identifiers of its own,
+        // and a stage left in its local battle would send its own.
         LocalPlay = false;
+        LocalBattle = false;
         room.RoomNumber = answer.RoomNo;
         room.HostPlayerId = answer.HostId;
         room.HostFlag = answer.HostFlag != Kind106.Value0;

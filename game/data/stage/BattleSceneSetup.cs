@@ -11,6 +11,7 @@ public class BattleSceneSetup : MonoBehaviour
     public const string StageRootName = "StageRoot";
     public const string PlayerSpawnName = "PlayerSpawn";
     public const string StartFormat = "The battle of stage {0} starts";
+    const string BattlePanelName = "Battle Status";
     const uint FirstStageItem = 900001, SecondStageItem = 900002;
 
     public CameraFollow cameraRig;
@@ -151,18 +152,37 @@ public class BattleSceneSetup : MonoBehaviour
             return;
         local.position = spawn.transform.position;
         local.rotation = spawn.transform.rotation;
-        // A character brought from the menu started before the battle's monsters could see it.
+        WakeLocalPlayer(local);
+    }
+
+    // A character brought from the menu, its controller stopped there, starts now, where the
+    // battle's monsters can see it.
+    static void WakeLocalPlayer(Transform local)
+    {
         MobAIManager.Instance.AddTarget(local);
         var actor = local.GetComponent(typeof(ActorController)) as ActorController;
         if (actor != null)
             actor.enabled = true;
     }
 
+    // The server places the character and decides the monsters; a team battle's result comes
+    // through the battle-status panel.
     public void StartNetworkBattle()
     {
         NetManager net = NetManager.Instance;
         if (net != null)
             net.PlaceLocalPlayer();
+        CharacterRegistry registry = CharacterRegistry.Instance;
+        Transform local = registry == null ? null : registry.GetLocalCharacter();
+        if (local != null)
+            WakeLocalPlayer(local);
+        GameDataManager data = GameDataManager.Instance;
+        if (data != null && data.IsModeNetwork() && BattleStatusController.Instance == null)
+        {
+            var panel = new GameObject(BattlePanelName);
+            panel.AddComponent(typeof(BattleStatusController));
+            panel.AddComponent(typeof(BattleStatusView));
+        }
         ParkSceneMonsters();
     }
 

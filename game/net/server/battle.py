@@ -1,23 +1,29 @@
-"""The game server's battle, a room's match once it starts: the server spawns its wave (the kinds
-and places of the wave file, their level-1 statistics from the monster tables) for every member,
-sends chase updates towards the nearest standing member every tick, orders an attack when a
-monster stands close enough and strikes that member with the monster's attack after the wind-up,
+"""The game server's battle, a room's match once it starts: the server places the members side by
+side and tells every member where each stands, spawns its wave (the kinds and places of the wave
+file, their level-1 statistics from the monster tables) for every member, tells the teams'
+standing at the start and at the end, relays each member's moves, places and actions to the
+others, sends chase updates towards the nearest standing member every tick, orders an attack when
+a monster stands close enough and strikes that member with the monster's attack after the wind-up,
 and decides the members' hits: each hit report takes the member's blow from the struck monsters
 and tells everyone their hit points left, a kill at 0. The room ends with a battle result for
 every member when the wave has fallen or every member has."""
 import math
 import threading
 
-MOVE, POSITION = 1, 6
+MOVE, ACTION, POSITION = 1, 5, 6
+MOVE_NOTICE = 2
 HIT, HIT_ANSWER = 3, 4
 MOB_SPAWN, MOB_CHASE, MOB_ATTACK = 11, 13, 14
-BATTLE_RESULT = 58
+MATCH_START = 60
+BATTLE_STATUS, BATTLE_RESULT = 56, 58
 TICK = 0.25
 # Closer than this a monster stops and strikes; its swing lands after the wind-up.
 REACH = 1.6
 WINDUP = 0.3
 ATTACK_PAUSE = 2.0
 FIRST_MOB = 80
+# The members' places at the start: a row across the field, this far apart, facing the wave.
+ROW_SPACING = 3.0
 # The battle's end and outcomes as the client reads them: ended, a side's win, or over unwon.
 ENDED, FIRST_TEAM_WON, SECOND_TEAM_WON, OVER = 1, 0, 1, 3
 
@@ -56,10 +62,18 @@ class Battle:
         wave, tables = server.wave, server.tables
         self.blow = wave["playerBlow"]
         self.fighters = {}
-        for member in rooms.members(room):
+        members = rooms.members(room)
+        for number, member in enumerate(members):
             entry = member["player"]
-            self.fighters[entry.Actor.Field3] = {"at": [0.0, 0.0], "hp": entry.Actor.Field1 or wave["playerHp"],
+            at = [(number - (len(members) - 1) / 2.0) * ROW_SPACING, 0.0]
+            entry.Actor.Move.Position.CopyFrom(server.message("Point", **point(*at)))
+            entry.Actor.Move.Angle = 0.0
+            self.fighters[entry.Actor.Field3] = {"at": at, "hp": entry.Actor.Field1 or wave["playerHp"],
                                                  "kills": 0, "damage": 0}
+        start = server.message("ActorSpawnListNotify", Field1=room["number"])
+        start.Actors.extend(m["player"].Actor for m in members)
+        self.tell(MATCH_START, start)
+        self.tell(BATTLE_STATUS, self.status())
         self.mobs = {}
         for number, entry in enumerate(wave["monsters"]):
             row = tables[entry["kind"]]
@@ -75,6 +89,25 @@ class Battle:
     def tell(self, ident, record):
         self.rooms.tell(self.room, ident, record, number=self.room["number"])
 
+    def status(self):
+        """The two teams' members with their kills, falls and damage so far; a team scores its kills."""
+        teams = {True: {"Score": 0, "Members": []}, False: {"Score": 0, "Members": []}}
+        for member in self.rooms.members(self.room):
+            actor = member["player"].Actor.Field3
+            fighter = self.fighters[actor]
+            team = teams[member["player"].TeamFlag]
+            team["Score"] += fighter["kills"]
+            team["Members"].append({"ActorId": actor, "Count1": fighter["kills"], "Count2": int(fighter["hp"] <= 0),
+                                    "Count3": 0, "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
+                                    "Points": fighter["damage"]})
+        return self.server.message("BattleStatus", TimeLeft=0.0, FirstTeam=teams[True], SecondTeam=teams[False],
+                                   StatusNumber=0, Field5=False)
+
+    def relay(self, actor, ident, record):
+        """What a member does, told to the other members."""
+        sender = next((m for m in self.rooms.members(self.room) if m["player"].Actor.Field3 == actor), None)
+        self.rooms.tell(self.room, ident, record, but=sender, number=self.room["number"])
+
     def standing(self):
         """The members still in the room and on their feet, by actor id."""
         present = {m["player"].Actor.Field3 for m in self.rooms.members(self.room)}
@@ -89,10 +122,17 @@ class Battle:
             request = self.server.message("MoveReq", payload)
             if request.HasField("To"):
                 fighter["at"] = list(from_point(request.To))
+                self.relay(actor, MOVE_NOTICE, self.server.message("MoveNotify", ActorId=actor, To=point(*fighter["at"])))
         elif ident == POSITION:
             request = self.server.message("PositionSync", payload)
             if request.HasField("Position"):
                 fighter["at"] = list(from_point(request.Position))
+                request.ActorId = actor
+                self.relay(actor, POSITION, request)
+        elif ident == ACTION:
+            request = self.server.message("PlayerAction", payload)
+            request.ActorId = actor
+            self.relay(actor, ACTION, request)
         elif ident == HIT and fighter["hp"] > 0:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
 
@@ -176,6 +216,7 @@ class Battle:
         if not won and self.standing():
             return
         self.ended.set()
+        self.tell(BATTLE_STATUS, self.status())
         entries = [{"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]} for actor, f in sorted(self.fighters.items())]
         for member in self.rooms.members(self.room):
             # Every member fought on one side: a won wave is a win for the member's own team.

@@ -1,9 +1,9 @@
 """The rooms of the game server: entering (a quick entry into an open room of the play mode, a new
 room, or a given one), the seats of two teams, the ready marks, the host's countdown and the start
 of the match, team changes and leaving; and the datagram port on which a room's members bind their
-datagram channel. A started room's match is its battle (battle.py), whose messages come on the
-stream or on a member's bound channel. A member's requests are taken as its own: the actor id in
-them is never trusted."""
+datagram channel. A started room's match is its battle (battle.py), which begins once every member
+has said its stage has loaded, and whose messages come on the stream or on a member's bound
+channel. A member's requests are taken as its own: the actor id in them is never trusted."""
 import socket
 import threading
 
@@ -16,6 +16,7 @@ ROOM_BIND, ROOM_BIND_ANSWER = 41, 42
 READY, START_SIGNAL, START_ANSWER = 44, 45, 46
 TEAM_SELECT, TEAM_SELECT_ANSWER = 47, 48
 LEAVE_ROOM = 49
+STAGE_LOADED = 50
 ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
 ENTERED, NO_ROOM, REFUSED = 0, 1, 2
 SEATS_PER_TEAM = 4
@@ -115,7 +116,7 @@ class Rooms:
             room = self.rooms.get(request.RoomNo)
         else:
             room = {"number": self.next_room, "mode": request.Mode, "stage": request.StageNo, "host": None,
-                    "members": [], "started": False, "battle": None}
+                    "members": [], "started": False, "loaded": set(), "battle": None}
             self.rooms[room["number"]] = room
             self.next_room += 1
         if room is None or room["started"] or len(self.members(room)) >= 2 * SEATS_PER_TEAM:
@@ -178,8 +179,20 @@ class Rooms:
         self.tell(room, START_ANSWER, self.server.message("StartAns", ActorId=actor, Accepted=accepted))
         if accepted:
             room["started"] = True
-            if self.server.wave is not None:
-                room["battle"] = battle.Battle(self.server, self, room)
+
+    def on_stage_loaded(self, session, payload):
+        self.server.message("PlayerEventReq", payload)
+        room, actor = self.room_of(session)
+        if not room["started"]:
+            raise LookupError("a stage loaded before the match started")
+        room["loaded"].add(actor)
+        self.begin_when_loaded(room)
+
+    def begin_when_loaded(self, room):
+        """The battle begins when every member still in the room stands in its stage."""
+        present = {m["player"].Actor.Field3 for m in self.members(room)}
+        if room["battle"] is None and self.server.wave is not None and present <= room["loaded"]:
+            room["battle"] = battle.Battle(self.server, self, room)
 
     def on_team_select(self, session, payload):
         request = self.server.message("TeamSelectReq", payload)
@@ -215,6 +228,8 @@ class Rooms:
             room["host"] = left[0]["player"].Actor.Field3
         self.tell(room, PLAYER_LEFT, self.server.message("PlayerLeaveNotify", ConnectionNo=session["connection"],
                                                          ActorId=actor, HostId=room["host"]))
+        if room["started"]:
+            self.begin_when_loaded(room)
 
     def on_room_list(self, session, payload):
         """The count of the play mode's rooms open to a quick entry."""
@@ -232,6 +247,7 @@ class Rooms:
 
     def handlers(self):
         handlers = {ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready,
-                    START_SIGNAL: self.on_start_signal, TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave}
-        handlers.update({ident: self.on_room_message(ident) for ident in (battle.MOVE, battle.POSITION, battle.HIT)})
+                    START_SIGNAL: self.on_start_signal, TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave,
+                    STAGE_LOADED: self.on_stage_loaded}
+        handlers.update({ident: self.on_room_message(ident) for ident in (battle.MOVE, battle.ACTION, battle.POSITION, battle.HIT)})
         return handlers

@@ -64,6 +64,29 @@ namespace Morvask.Tests
             AssertPeerHappy();
         }
 
+        // The server's fight waits for every member's stage: placing the local player in it says so,
+        // in a room only; a stage left in its local battle would send monsters of its own.
+        [Test]
+        public void TheLocalPlayerPlacedInTheRoomsStageTellsTheServerTheStageHasLoaded()
+        {
+            net.LocalBattle = true;
+            EnterRoom();
+            Assert.IsFalse(net.LocalBattle, "in a room the server decides the monsters");
+            net.PlaceLocalPlayer();
+            JObject loaded = peer.Received(50);
+            Assert.AreEqual("stream", (string)loaded["channel"]);
+            Assert.AreEqual(12, (int)loaded["room"]);
+            Assert.AreEqual(3, (int)loaded["record"]["ActorId"]);
+            StringAssert.StartsWith("PlaceLocal ", scene.Calls.Last(), "placed where its room record says first");
+            StringAssert.Contains("Stage loaded in room 12", log.Output);
+
+            Assert.IsTrue(net.SendLeaveRoom());
+            net.PlaceLocalPlayer();
+            StringAssert.Contains("No room player for the local id 3", log.Errors, "outside a room there is no one to place");
+            Assert.AreEqual(1, log.Entries.Count(e => e.Value.Contains("Stage loaded")), "said once, in the room");
+            AssertPeerHappy();
+        }
+
         [Test]
         public void TheLoginAnswerNamingAForeignHostIsRefused()
         {

@@ -1,9 +1,10 @@
 using VarurIzorov;
 
 // The boot's installer of the seams the stage and the actors reach the battle screens through: the
-// battle HUD a timed stage adds to itself, the scene's model pools, and the UI root's labels over the
-// actors. Kept across scene loads with the other resident managers, so each link looks up the scene's
-// own part when it is called rather than holding one that goes with its scene.
+// battle HUD a timed stage adds to itself, the scene's model pools, the UI root's labels over the
+// actors, and the screens the network conversations reach. Kept across scene loads with the other
+// resident managers, so each link looks up the scene's own part when it is called rather than
+// holding one that goes with its scene.
 public class BattleLinks : MonoBehaviour
 {
     void Awake()
@@ -21,6 +22,8 @@ public class BattleLinks : MonoBehaviour
         if (ActorScene.Hud == null)
             ActorScene.Hud = new RootActorHud();
         StageScene.FindUi = FindStageUi;
+        if (NetScene.Screens == null)
+            NetScene.Screens = new NetScreensLink();
     }
 
     // The stage's part of the UI root the game data finds: a stage loaded behind the loading

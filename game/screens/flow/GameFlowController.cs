@@ -69,6 +69,9 @@ public partial class GameFlowController : MonoBehaviour
     public Stack<PanelEntry> History = new Stack<PanelEntry>();
     [NonSerialized]
     public PanelEntry Current;
+    // Gifts wait for this: the menu has run its start.
+    [NonSerialized]
+    public bool HasStarted;
 
     public static GameFlowController Instance
     {
@@ -90,11 +93,7 @@ public partial class GameFlowController : MonoBehaviour
             return;
         }
         if (UIManager.Instance == null && OwnUserInterface != null)
-        {
             OwnUserInterface.SetActiveRecursively(true);
-            // Woken with the rest, it shows only while a stage loads.
-            ShowLoadingMarker(false);
-        }
         data.PlaySuspended = true;
         ItemQuestTracker.DailyCheck(GameState.GetDayStamp());
         foreach (PanelEntry entry in PanelEntries)
@@ -111,6 +110,8 @@ public partial class GameFlowController : MonoBehaviour
         GameDataManager data = GameDataManager.Instance;
         if (data == null)
             return;
+        HasStarted = true;
+        ShowLoadingMarker(false);
         // The menu's captions, and the notice board for a returning player, from the start.
         RefreshInterface();
         if (GameState.GetCharacterCount() > 0)
@@ -469,6 +470,7 @@ public partial class GameFlowController : MonoBehaviour
         return true;
     }
 
+    // The marker of a stage's loading, on a UI camera that may outlive the menu and come back with it.
     static void ShowLoadingMarker(bool shown)
     {
         Transform camera = FirstUICameraTransform;

@@ -70,7 +70,12 @@ public class BattleResultScreen : MonoBehaviour
     {
         localOnFirstTeam = firstTeam;
         result = received;
-        gameObject.SetActiveRecursively(true);
+        // A screen already shown (a message reaches only an active one) shows the result now.
+        if (gameObject.active)
+            Refresh();
+        else
+            gameObject.SetActiveRecursively(true);
+        GameLog.Log(string.Format("The battle result shows outcome {0}", received == null ? -1 : (int)received.Outcome));
     }
 
     bool ResultMode
@@ -82,7 +87,9 @@ public class BattleResultScreen : MonoBehaviour
         }
     }
 
-    void OnEnable()
+    void OnEnable() { Refresh(); }
+
+    void Refresh()
     {
         GameDataManager data = GameDataManager.Instance;
         if (data != null)
@@ -133,13 +140,13 @@ public class BattleResultScreen : MonoBehaviour
             won = (result.Outcome == Kind135.Value0) == localOnFirstTeam;
             lost = !won;
             prefix = won ? VictoryPrefix : DefeatPrefix;
-            text = Text(won ? "battle_win" : "battle_loss");
+            text = Text(won ? "result_victory" : "result_defeat");
             break;
         case Kind135.Value2:
-            text = Text("battle_draw");
+            text = Text("result_draw");
             break;
         default:
-            text = Text("battle_over");
+            text = Text("battle_mission_failed");
             suffix = OtherPrefix;
             break;
         }

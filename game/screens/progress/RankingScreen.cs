@@ -14,6 +14,8 @@ public class RankingScreen : MonoBehaviour
     public const uint OnlineRecords = 2;
     public const string RewardPopupPath = "UI/RankRewardPopup";
     // The second-currency reward of each of the nine rank tiers.
+    // Every room's match is fought on story stage 1.
+    public const int RoomStage = 101;
     public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2, 1 };
     static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "{0} 4 - 10", "{0} 11 - 50", "Top 10%", "Top 30%", "Top 50%", "Everyone else" };
     static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "{0} 4 - 10", "{0} 11 - 50", "10%", "30%", "50%", "-" };
@@ -239,6 +241,7 @@ public class RankingScreen : MonoBehaviour
             net.LocalPlay = false;
         data.BattleEntryFlag = true;
         data.PlayMode = 2;
+        data.StageId = RoomStage;
         KeepConnection = true;
         if (net != null)
             net.SendEnterRoom(0, true, (RoomMode)data.PlayMode, (uint)RoomSettingC, (uint)RoomSettingA, RoomSettingB);
@@ -246,6 +249,7 @@ public class RankingScreen : MonoBehaviour
 
     public void ShowRetryDialog()
     {
+        GameLog.Log("No open room: the lobby offers a new one");
         Camera camera = KitUIManagerLink.FirstUICamera;
         ModalDialogController dialog = UIRootController.ShowOverlay(camera == null ? null : camera.transform, 2.0f);
         if (dialog == null)

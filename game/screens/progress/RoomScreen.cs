@@ -98,6 +98,7 @@ public class RoomScreen : MonoBehaviour
         GameFlowController flow = GameFlowController.Instance;
         if (net == null || net.LocalPlay || !net.Client.IsConnected())
         {
+            GameLog.Log("The room closes: no game server connection");
             if (flow != null)
                 flow.GoBack();
             return;
@@ -107,6 +108,7 @@ public class RoomScreen : MonoBehaviour
         Write(roomNumberLabel, RoomNumberPrefix + net.Room.RoomNumber);
         localPlayer = null;
         RefreshSlots();
+        GameLog.Log(string.Format("Room {0} opened with {1} players", net.Room.RoomNumber, net.Room.Players.Count));
         if (flow != null)
         {
             flow.SetHudMode(false);
@@ -167,6 +169,7 @@ public class RoomScreen : MonoBehaviour
             foreach (PlayerSlot seat in team)
             {
                 seat.player = null;
+                Show(seat.readyMark, false);
                 Show(seat.nameLabel, false);
                 Show(seat.numberLabel, false);
                 Show(seat.recordLabel, false);
@@ -293,10 +296,18 @@ public class RoomScreen : MonoBehaviour
                     continue;
                 seat.player.Ready = ready;
                 ShowReadyMark(seat.readyMark, seat.player);
+                LogReadiness();
                 if (seat.player == localPlayer)
                     UpdateStartButton();
                 return;
             }
+    }
+
+    void LogReadiness()
+    {
+        RoomSession room = Room;
+        int ready = room.Players.FindAll(p => p.Ready || ActorIdOf(p) == room.HostPlayerId).Count;
+        GameLog.Log(string.Format("Room {0}: {1} of {2} players ready", room.RoomNumber, ready, room.Players.Count));
     }
 
     public void OnTeamChanged(uint actorId, bool firstTeam)
@@ -325,11 +336,13 @@ public class RoomScreen : MonoBehaviour
             StartCoroutine("ShowStartFailed");
             return false;
         }
+        GameLog.Log(string.Format("The room's match starts on stage {0}", GameDataManager.Instance == null ? 0 : GameDataManager.Instance.StageId));
         StatInfo stats = GameState.GetStatBlock();
         stats.RoomGameStartCount = stats.RoomGameStartCount + 1;
         GameState.MarkDirty();
         GameFlowController flow = GameFlowController.Instance;
-        return flow != null && flow.EnterStage(true);
+        // The stage's own play mode would end the team battle before it began.
+        return flow != null && flow.EnterStage(false);
     }
 
     IEnumerator ShowStartFailed()

@@ -117,15 +117,16 @@ public class BattleStatusView : MonoBehaviour, IBattleStatusView
             screen.SetActiveRecursively(show);
     }
 
-    // The result screen takes the side and the result by message and shows itself.
+    // The result screen takes the side and the result by message, which reaches only an active
+    // object, and shows itself.
     public void OpenResultScreen(bool firstTeam, BattleResult result)
     {
         GameObject screen = ResultScreen();
         if (screen == null)
             return;
+        screen.SetActiveRecursively(true);
         screen.SendMessage("SetFirstTeam", firstTeam, SendMessageOptions.DontRequireReceiver);
         screen.SendMessage("Open", result, SendMessageOptions.DontRequireReceiver);
-        screen.SetActiveRecursively(true);
     }
 
     public void EndBattleControl()

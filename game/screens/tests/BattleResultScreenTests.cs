@@ -100,7 +100,7 @@ namespace Morvask.Screens.RootTests
             ShowResult(Kind135.Value0, false);
             StatInfo stats = GameState.GetStatBlock();
             Assert.AreEqual(new[] { 0u, 1u }, new[] { stats.BattleWinCount, stats.BattleLossCount }, "the first team won against ours");
-            StringAssert.Contains(GameState.GetText("battle_loss"), m_Screen.titleText.Text);
+            StringAssert.Contains(GameState.GetText("result_defeat"), m_Screen.titleText.Text);
             CollectionAssert.AreEqual(new[] { "11 P1 1 2 3 8 +30", "12 P2 2 4 6 16 +30" }, Shown(m_Screen.firstTeamRows),
                                       "the member who left takes no row");
             CollectionAssert.AreEqual(new[] { "13 P3 3 6 9 24 +40", "14 P4 4 8 12 32 +40" }, Shown(m_Screen.secondTeamRows),
@@ -108,6 +108,22 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(new[] { "7", "9" }, new[] { m_Screen.firstTeamScoreText.Text, m_Screen.secondTeamScoreText.Text });
             Assert.IsFalse(m_Screen.exitButton.gameObject.active);
             Assert.IsTrue(GameDataManager.Instance.PlaySuspended);
+        }
+
+        // The status view shows the screen first, as a message reaches only an active object, and
+        // then sends the side and the result.
+        [Test]
+        public void AScreenAlreadyShownAsTheMenuTurnsToTheResultItIsSent()
+        {
+            m_Battle.SetStatus(Status());
+            m_Screen.gameObject.SetActiveRecursively(true);
+            Assert.AreEqual(GameState.GetText("battle_menu"), m_Screen.titleText.Text, "no result yet: the battle menu");
+            m_Battle.Finish(new BattleResult { Outcome = Kind135.Value1, FirstTeamReward = 30, SecondTeamReward = 40 });
+            m_Screen.SendMessage("SetFirstTeam", false);
+            m_Screen.SendMessage("Open", new BattleResult { Outcome = Kind135.Value1, FirstTeamReward = 30, SecondTeamReward = 40 });
+            StringAssert.Contains(GameState.GetText("result_victory"), m_Screen.titleText.Text);
+            Assert.IsFalse(m_Screen.exitButton.gameObject.active, "the result's board has no exit");
+            Assert.AreEqual(1u, GameState.GetStatBlock().BattleWinCount);
         }
 
         [Test]
@@ -121,8 +137,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(new[] { 1u, 0u }, new[] { stats.BattleWinCount, stats.BattleLossCount });
         }
 
-        [TestCase(Kind135.Value2, "battle_draw")]
-        [TestCase(Kind135.Value3, "battle_over")]
+        [TestCase(Kind135.Value2, "result_draw")]
+        [TestCase(Kind135.Value3, "battle_mission_failed")]
         public void TheOtherOutcomesHaveTheirOwnTitleAndCountNothing(Kind135 outcome, string key)
         {
             ShowResult(outcome, true);

@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using NUnit.Framework;
 using qirn.Game;
 using VarurIzorov;
@@ -182,6 +183,40 @@ namespace Morvask.Flow.Tests
             Assert.IsNull(Flow.PanelsByName[GameFlowController.RoomListPanel].Prefab, "a closed panel forgets its prefab");
         }
 
+        // The packed room list and room panels as the network conversation reaches them through the
+        // screens' link the boot installs: the room opens over the list, with the seats the game
+        // server gives a team, and without a connection it closes again at its start.
+        [Test]
+        public void TheRoomListAndRoomPanelsAreWhatTheConversationReaches()
+        {
+            ReachTheMenu();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            INetScreens screens = NetScene.Screens;
+            Assert.IsNotNull(screens, "the boot installs the screens' link");
+            Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
+            Assert.IsTrue(screens.IsMatchPanelCurrent, "rooms are entered from the room list");
+            var lobby = Flow.Current.Instance.GetComponent(typeof(RankingScreen)) as RankingScreen;
+            Assert.IsNotNull(lobby, "the room list is the ranking screen");
+            Assert.AreEqual("OnEnterRoom", lobby.enterButton.notifyMethod);
+
+            screens.SwitchToRoomPanel();
+            Assert.IsTrue(screens.IsRoomPanelCurrent);
+            Assert.IsTrue(screens.HasRoomScreen);
+            RoomScreen room = RoomScreen.Instance;
+            Assert.AreEqual(new[] { 4, 4 }, new[] { room.firstTeamSeats.Length, room.secondTeamSeats.Length },
+                            "as many seats as the server lets a team have");
+            foreach (RoomScreen.PlayerSlot seat in room.firstTeamSeats.Concat(room.secondTeamSeats))
+                Assert.IsTrue(seat.nameLabel != null && seat.readyMark != null && seat.numberLabel != null && seat.recordLabel != null);
+            Assert.AreEqual("OnStartButton", room.startButton.notifyMethod);
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(screens.IsMatchPanelCurrent, "offline, the room closes at its start");
+            Assert.IsFalse(screens.HasRoomScreen);
+            Assert.IsFalse(screens.RefreshRoom(), "no room screen to refresh");
+            Flow.GoBack();
+        }
+
         [Test]
         public void TheMenuHoldsTheUIRootWhoseNoticesShowForTheirTime()
         {
@@ -308,6 +343,8 @@ namespace Morvask.Flow.Tests
             PlayerProbe.TakeLog();
             Assert.IsTrue(Flow.EnterStage(true));
             Assert.AreEqual(0, data.PlayMode, "the stage's row gives the play mode");
+            Transform marker = KitUIManagerLink.FirstUICamera.transform.Find("LoadingMarker");
+            Assert.IsTrue(marker.gameObject.active, "the loading marker shows on the way");
             RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
             RunUntil(() => Object.FindObjectOfType(typeof(LoadingScreen)) != null, "the loading screen shows");
             StringAssert.StartsWith(GameState.GetText("Loading"), ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
@@ -328,6 +365,8 @@ namespace Morvask.Flow.Tests
                      "the menu came back");
             Assert.IsTrue(Flow.IsRoomListPanelCurrent());
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
+            Transform back = KitUIManagerLink.FirstUICamera.transform.Find("LoadingMarker");
+            Assert.IsTrue(back == null || !back.gameObject.active, "the menu back shows no loading marker");
         }
 
         // A finger down at a point of the screen, counted from its top, or lifted.
@@ -687,11 +726,12 @@ namespace Morvask.Flow.Tests
             RunUntil(() => Armed, "the title came back");
         }
 
-        // Panel asked for → whether the room the session is in survives the way back.
-        [TestCase(GameFlowController.RoomPanel, true, TestName = "back to the room panel keeps the connection")]
-        [TestCase(GameFlowController.RoomListPanel, true, TestName = "back to the room list keeps the connection")]
-        [TestCase(GameFlowController.MainPanel, false, TestName = "back to any other panel disconnects")]
-        public void OnlyTheNetworkPanelsKeepTheServerConnection(string panel, bool kept)
+        // Panel asked for → whether the room the session is in survives the way back, and the panel
+        // shown: the room opens over the room list, and without a real connection closes at its start.
+        [TestCase(GameFlowController.RoomPanel, true, GameFlowController.RoomListPanel, TestName = "back to the room panel keeps the connection")]
+        [TestCase(GameFlowController.RoomListPanel, true, GameFlowController.RoomListPanel, TestName = "back to the room list keeps the connection")]
+        [TestCase(GameFlowController.MainPanel, false, GameFlowController.MainPanel, TestName = "back to any other panel disconnects")]
+        public void OnlyTheNetworkPanelsKeepTheServerConnection(string panel, bool kept, string shown)
         {
             ReachTheMenu();
             var o = new GameObject("Net Manager");
@@ -701,11 +741,16 @@ namespace Morvask.Flow.Tests
                 net.LocalPlay = false;
                 net.Room.RoomNumber = 12;
                 GameFlowController before = Flow;
+                PlayerProbe.TakeLog();
                 GameFlowController.LoadLevel(panel);
                 Assert.AreEqual(kept ? 12u : 0u, net.Room.RoomNumber);
                 Assert.AreEqual(panel, GameDataManager.Instance.TargetPanelName);
                 RunUntil(() => Flow != null && Flow != before && Flow.Current != null, "the menu came back");
-                Assert.AreEqual(panel, Flow.Current.Name);
+                DemoPlayer.Run(2);
+                Assert.AreEqual(shown, Flow.Current.Name);
+                string log = string.Join("\n", PlayerProbe.TakeLog());
+                Assert.AreEqual(panel == GameFlowController.RoomPanel, log.Contains("The room closes: no game server connection"),
+                                "the room panel opened, and only when asked for");
             }
             finally
             {

@@ -53,7 +53,8 @@ namespace Morvask.Screens.RoomPlayers
 
     // The menu's panels as the room handlers reach them, standing in for the flow controller: the
     // lobby is the current panel until the room panel opens, which makes a room screen of two
-    // seats a team. The test player has no stage to load, so a started match counts as taken.
+    // seats a team. The test player has no stage to load, so a started match counts as taken and
+    // its stage as standing at once, as a stage's start places the local player.
     public class RoomPanelStandIn : INetScreens
     {
         public RoomScreen Room;
@@ -84,6 +85,8 @@ namespace Morvask.Screens.RoomPlayers
         {
             StartAnswers.Add(accepted);
             Room.OnGameStart(accepted);
+            if (accepted)
+                NetManager.Instance.PlaceLocalPlayer();
             return true;
         }
         public bool AddChatLine(string sender, string text, bool textOnly) { return false; }

@@ -84,6 +84,7 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(new[] { "P1", "P3" }, Names(m_Room.firstTeamSeats));
             CollectionAssert.AreEqual(new[] { "P2", "-" }, Names(m_Room.secondTeamSeats));
             Assert.IsFalse(m_Room.secondTeamSeats[1].nameLabel.gameObject.active, "an empty seat shows no labels");
+            Assert.IsFalse(m_Room.secondTeamSeats[1].readyMark.gameObject.active, "nor a ready mark");
             Assert.AreEqual("Lv. 21", m_Room.firstTeamSeats[0].numberLabel.Text);
             Assert.AreEqual("P1", m_Seam.Name, "the local character takes its room name");
             Assert.AreEqual(2, m_Seam.Sides[1], "and its team's side");

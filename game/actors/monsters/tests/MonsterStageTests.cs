@@ -334,6 +334,8 @@ namespace Morvask.MonsterStageTests
                     UntilInTime(() => net.DatagramInUse, "the room's datagram channel");
                     Assert.IsTrue(net.SendReady(true));
                     Assert.IsTrue(net.SendStartCancel(), "the host's countdown is over");
+                    // The stage stands, as a network battle's set-up says: the server's fight begins.
+                    net.PlaceLocalPlayer();
 
                     UntilInTime(() => Living().Count == 3, "the server's wave");
                     var kinds = new List<int>();

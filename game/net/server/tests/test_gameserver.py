@@ -274,6 +274,8 @@ class BattleTests(RunningServer):
         self.assertEqual(42, wire.parse_header(data[:wire.HEADER])[3], "the binding is answered on the channel")
         play.ask(44, game.PlayerReady(ActorId=actor, Ready=True))
         play.ask(45, game.StartSignal(ActorId=actor, Start=False))
+        # The player's stage has loaded: the fight begins.
+        play.ask(50, game.PlayerEventReq(ActorId=actor))
 
         spawned = self.read(play, 11, "MobSpawnNotify")
         self.assertEqual([40, 90, 91], [m.MobKind for m in spawned.Mobs])

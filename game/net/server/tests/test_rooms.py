@@ -46,6 +46,9 @@ class Player(base.Connection):
                 record.ParseFromString(payload)
                 return room, record
 
+    def stage_loaded(self):
+        self.ask(50, game.PlayerEventReq(ActorId=0))
+
     def silent(self):
         """True when nothing more arrives within a short while."""
         self.sock.settimeout(0.3)
@@ -103,6 +106,19 @@ class RoomTests(unittest.TestCase):
         guest_id = host.receive(10, "PlayerJoinNotify").Player.Actor.Field3
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
         self.assertTrue(guest.receive(46, "StartAns").Accepted, "a room that is no team battle starts on one team too")
+        host.receive(46, "StartAns")
+        for member in (host, guest):
+            member.stage_loaded()
+        starts = [member.until(60, "ActorSpawnListNotify")[1] for member in (host, guest)]
+        for member in (host, guest):
+            _, standing = member.until(56, "BattleStatus")
+            self.assertEqual(([made.HostId], [guest_id], 0), ([m.ActorId for m in standing.FirstTeam.Members],
+                             [m.ActorId for m in standing.SecondTeam.Members], standing.FirstTeam.Score),
+                             "each member on its team at the start, no kills yet")
+        places = [[(a.Field3, a.Move.Position.X, a.Move.Position.Z) for a in start.Actors] for start in starts]
+        self.assertEqual(places[0], places[1], "both are told the same start")
+        self.assertEqual([made.HostId, guest_id], [actor for actor, _, _ in places[0]])
+        self.assertEqual(2, len({(x, z) for _, x, z in places[0]}), "each member on a place of its own")
         spawns = [member.until(11, "MobSpawnNotify") for member in (host, guest)]
         self.assertEqual([made.RoomNo] * 2, [room for room, _ in spawns], "the room's own number")
         self.assertEqual(*[[(m.ActorId, m.MobKind) for m in notice.Mobs] for _, notice in spawns])
@@ -138,6 +154,12 @@ class RoomTests(unittest.TestCase):
         # guest the second, and the third falls to the guest's blow after the host's.
         self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
         for member, first in ((host, True), (guest, False)):
+            _, standing = member.until(56, "BattleStatus")
+            self.assertEqual(([(made.HostId, 1, 145)], [(guest_id, 2, 170)], 1, 2),
+                             ([(m.ActorId, m.Count1, m.Points) for m in standing.FirstTeam.Members],
+                              [(m.ActorId, m.Count1, m.Points) for m in standing.SecondTeam.Members],
+                              standing.FirstTeam.Score, standing.SecondTeam.Score),
+                             "the teams' kills and damage just before the result")
             _, result = member.until(58, "BattleResult")
             self.assertEqual((1, 0 if first else 1), (result.EndKind, result.Outcome), "won, for the member's own team")
             self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
@@ -148,6 +170,7 @@ class RoomTests(unittest.TestCase):
         host = Player(self, "host")
         made = host.enter(mode=0)
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        host.stage_loaded()
         host.until(11, "MobSpawnNotify")
         # Among the wave, whose blows soon take the entry's 100 hit points.
         host.ask(6, game.PositionSync(ActorId=0, Position=game.Point(X=0, Z=105), Heading=0))
@@ -160,6 +183,53 @@ class RoomTests(unittest.TestCase):
         _, result = host.until(58, "BattleResult")
         self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
         self.assertTrue(host.silent(), "no monster strikes on after the end")
+
+    def test_a_member_s_moves_places_and_actions_reach_the_other_under_its_own_id(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter(mode=0)
+        guest.enter(room=made.RoomNo)
+        host.receive(10, "PlayerJoinNotify")
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        for member in (host, guest):
+            member.receive(46, "StartAns")
+            member.stage_loaded()
+        guest.until(11, "MobSpawnNotify")
+        table = [
+            (1, game.MoveReq(ActorId=7, To=game.Point(X=5, Z=-5)), 2, "MoveNotify", lambda r: (r.To.X, r.To.Z), (5, -5)),
+            (6, game.PositionSync(ActorId=7, Position=game.Point(X=-3, Z=4), Heading=90), 6, "PositionSync",
+             lambda r: (r.Position.X, r.Position.Z, r.Heading), (-3, 4, 90)),
+            (5, game.PlayerAction(ActorId=7, From=game.Point(X=1, Z=1), Heading=45, TargetId=80, To=game.Point(X=2, Z=2), Action=3,
+                                  Value5=0), 5, "PlayerAction", lambda r: (r.Action, r.TargetId), (3, 80)),
+        ]
+        for sent, record, told, kind, seen, expected in table:
+            with self.subTest(kind):
+                host.ask(sent, record)
+                _, relayed = guest.until(told, kind)
+                self.assertEqual((made.HostId,) + expected, (relayed.ActorId,) + seen(relayed),
+                                 "the host's own id, whatever id it named")
+
+    def test_the_wave_waits_for_every_member_s_stage_but_not_for_one_that_left(self):
+        table = [("both load", ("host", "guest"), ()), ("the guest leaves instead", ("host",), ("guest",))]
+        for case, loading, leaving in table:
+            with self.subTest(case):
+                members = {"host": Player(self, "host " + case), "guest": Player(self, "guest " + case)}
+                made = members["host"].enter(mode=0)
+                members["guest"].enter(room=made.RoomNo)
+                members["host"].receive(10, "PlayerJoinNotify")
+                members["host"].ask(45, game.StartSignal(ActorId=0, Start=False))
+                for member in members.values():
+                    self.assertTrue(member.receive(46, "StartAns").Accepted)
+                members["host"].stage_loaded()
+                self.assertTrue(members["host"].silent(), "no wave while a member's stage still loads")
+                for name in leaving:
+                    members[name].ask(49, game.LeaveRoomReq(ActorId=0))
+                for name in loading[1:]:
+                    members[name].stage_loaded()
+                for name in loading:
+                    _, spawned = members[name].until(11, "MobSpawnNotify")
+                    self.assertEqual(3, len(spawned.Mobs), "the wave, once every member still in the room stands in its stage")
+                for member in members.values():
+                    member.close()
 
     def test_a_match_with_one_team_empty_does_not_start(self):
         host, guest = Player(self, "host"), Player(self, "guest")
