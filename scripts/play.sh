@@ -2,8 +2,10 @@
 # Plays a play script in the player against the repository's game server on 127.0.0.1, headless or
 # (--window) in a window under a virtual X server, keeping its shots and log in a folder, and holds
 # the shots to the pictures beside the script; --write-references draws those pictures again
-# (Classes/tests/play_morvask.py). The road is played again after a restart on what it left.
-# Usage: scripts/play.sh [--window] [--write-references] [<morvask> [<script.play> [<folder>]]]
+# (Classes/tests/play_morvask.py); --guest plays a second script at the same time in a second player.
+# The road is played again after a restart on what it left.
+# Usage: scripts/play.sh [--window] [--write-references] [--guest <script.play>]
+#                        [<morvask> [<script.play> [<folder>]]]
 #        (default: build/morvask, Classes/tests/play/road.play, build/play)
 set -eu
 cd "$(dirname "$0")/.."
@@ -11,6 +13,7 @@ flags=
 while [ $# -gt 0 ]; do
   case $1 in
     --window | --write-references) flags="$flags $1"; shift ;;
+    --guest) flags="$flags $1 $2"; shift 2 ;;
     *) break ;;
   esac
 done
