@@ -13,6 +13,7 @@ endif()
 # cmake/leaks.supp suppresses and whose driver's own races cmake/tsan.supp: AddressSanitizer's
 # options, and the others.
 set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1")
+set(ZIRUZ_UBSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/ubsan.supp")
 set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/leaks.supp:print_suppressions=0;TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
 # The environment of a program that embeds the script runtime, a test's or a build step's (the list
@@ -27,7 +28,8 @@ set(ZIRUZ_RUNTIME_SANITIZER_ENVIRONMENT
 # "threads", so it also runs under ThreadSanitizer. GL says it starts the GL driver and SYSTEM_FONTS
 # that it looks up the system's fonts with fontconfig: the leaks of both are suppressed. XVFB runs it
 # on a virtual X server of its own (Debian's xvfb), for what needs a display (the web view); the
-# leaks of GTK and WebKit are not the program's and go unchecked.
+# leaks of GTK and WebKit are not the program's and go unchecked, nor the type check that
+# cmake/ubsan.supp names.
 function(ziruz_add_gtest name)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
@@ -50,7 +52,7 @@ function(ziruz_add_gtest name)
   # before it fails.
   if(ARG_XVFB)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "GTEST_SHUFFLE=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+      "GTEST_SHUFFLE=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:suppressions=${ZIRUZ_UBSAN_SUPPRESSIONS}")
   elseif(ARG_GL OR ARG_SYSTEM_FONTS)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
       "GTEST_SHUFFLE=1;ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
