@@ -86,6 +86,10 @@ def profiles(output):
     return [line for line in output.splitlines() if line.startswith("Frame profile over ")]
 
 
+def frames_of(report):
+    return int(report.split("Frame profile over ")[1].split()[0])
+
+
 def cpu_a_frame(report):
     return float(report.split("(CPU ")[1].split()[0])
 
@@ -97,7 +101,8 @@ def road_reports(output, battle="The battle of stage 101 starts", cleared="Stage
     start = next((i for i, line in enumerate(lines) if battle in line), len(lines))
     end = next((i for i, line in enumerate(lines) if i > start and cleared in line), len(lines))
     home = profiles("\n".join(lines[:start]))
-    stage = profiles("\n".join(lines[start:end]))
+    # A report a level's load cut short covers the load's few frames, not the fight's.
+    stage = [report for report in profiles("\n".join(lines[start:end])) if frames_of(report) >= 30]
     return (home[-1] if home else "no profile",
             max(stage, key=cpu_a_frame) if stage else "no profile (the battle did not start)")
 
