@@ -10,7 +10,8 @@
   CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen and of
   story stage 1's busiest stretch (the report of the most CPU a frame after its battle starts), on
   the road from a new installation against the repository's game server (Classes/tests/play/
-  road.play, then Classes/bench/busiest-wave.play), and of the harbour, the demo's busiest level;
+  road.play, whose fight of the stage is its busiest stretch), and of the harbour, the demo's
+  busiest level;
 - the peak resident memory of each run.
 
 Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
@@ -45,14 +46,10 @@ def launch(command, environment):
 
 
 def play_road(program, environment):
-    """The road from a new installation of its own, against the game server it needs, and then the
-    stage's waves."""
+    """The road from a new installation of its own, against the game server it needs: its fight of
+    story stage 1 is the stage's busiest stretch."""
     folder = tempfile.mkdtemp(prefix="morvask-road-")
-    script = os.path.join(folder, "road-and-waves.play")
-    with open(script, "w") as out:
-        for part in (os.path.join(TESTS, "play", "road.play"), os.path.join(HERE, "busiest-wave.play")):
-            with open(part) as steps:
-                out.write(steps.read() + "\n")
+    script = os.path.join(TESTS, "play", "road.play")
     server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder)
     try:
         return launch([program, "--headless", "--profile", "--play", script, "--shots", folder],
@@ -89,17 +86,23 @@ def profiles(output):
     return [line for line in output.splitlines() if line.startswith("Frame profile over ")]
 
 
+def frames_of(report):
+    return int(report.split("Frame profile over ")[1].split()[0])
+
+
 def cpu_a_frame(report):
     return float(report.split("(CPU ")[1].split()[0])
 
 
-def road_reports(output, battle="The battle of stage 101 starts"):
+def road_reports(output, battle="The battle of stage 101 starts", cleared="Stage 101 cleared"):
     """The home screen's report (the last before the battle starts, as the stage's load ends it) and
-    the stage's busiest one."""
+    the busiest one of the fight, up to the stage's clearing."""
     lines = output.splitlines()
     start = next((i for i, line in enumerate(lines) if battle in line), len(lines))
+    end = next((i for i, line in enumerate(lines) if i > start and cleared in line), len(lines))
     home = profiles("\n".join(lines[:start]))
-    stage = profiles("\n".join(lines[start:]))
+    # A report a level's load cut short covers the load's few frames, not the fight's.
+    stage = [report for report in profiles("\n".join(lines[start:end])) if frames_of(report) >= 30]
     return (home[-1] if home else "no profile",
             max(stage, key=cpu_a_frame) if stage else "no profile (the battle did not start)")
 
