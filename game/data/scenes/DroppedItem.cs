@@ -28,6 +28,7 @@ public class DroppedItem : MonoBehaviour
     const float RayLength = 10.0f;
     const float GroundClearance = 0.1f;
     const float ColliderDelay = 0.15f;
+    const string CollectedFormat = "Item {0} collected";
 
     public static IUiRoot ui;
 
@@ -218,8 +219,16 @@ public class DroppedItem : MonoBehaviour
             ui.ShowItemAcquired(definition);
         if (definition.Usable)
             Use(local ? player : null);
+        if (local)
+            GameLog.Log(CollectedText);
         Release();
         return true;
+    }
+
+    // The game log's line when the local player collects it.
+    public virtual string CollectedText
+    {
+        get { return string.Format(CollectedFormat, (int)settings.Type); }
     }
 
     // Another player took it: it goes without being announced or used here.

@@ -93,6 +93,7 @@ public class AccessoryDrop : EquipmentDrop
 public class GoldDrop : DroppedItem
 {
     const string AmountSuffix = " G";
+    public const string CollectedFormat = "Gold {0} collected";
 
     public float amount;
 
@@ -119,6 +120,11 @@ public class GoldDrop : DroppedItem
     {
         if (DataLinks.Alive(ui))
             ui.ShowFloatingText(transform, Amount + AmountSuffix);
+    }
+
+    public override string CollectedText
+    {
+        get { return string.Format(CollectedFormat, Amount); }
     }
 }
 

@@ -14,7 +14,8 @@ render settings, battle set-up and grid graph, the player's spawn, the UI root w
 result panel (which the root fills with the screens' stage result, "UI/StageResult" among the main
 data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause
 and continue screens, the player's gauges, potions, combo and fever, and the touch pad), and the
-stage root with its variant, spawn points and trigger zones:
+stage root with its variant, its drops (every kill drops the gold coin), spawn points and trigger
+zones:
 
 - Stage01 (stage 101): one wave of two groups of goblins (two, then three) from spawn points that
   start themselves, ending in the stage's end handler;
@@ -193,7 +194,7 @@ for o in main["objects"]:
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
                                        for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel", "UI/StageResult",
-                                                    "UI/ItemSlot")]
+                                                    "UI/ItemSlot", "Gold/Item900003_Drop")]
         demo_resources = {e["first"]: e["second"]["id"] for e in o["fields"]["m_Container"] if e["second"]["file"] == 1}
 
 # ---- The levels.
@@ -219,7 +220,8 @@ def level_base(obstacles):
         keep = [o for o in keep if o["id"] not in dropped]
     level = Description(keep, 2)
     for cls in ("StageWaveController", "StageTrigger", "MonsterSpawnPoint", "StageEndHandler", "BattleSceneSetup",
-                "StageRenderSettings", "UIRootController", "StageUiRoot", "BreakableObject", "TriggerZone", "StageGridGraph"):
+                "StageRenderSettings", "UIRootController", "StageUiRoot", "BreakableObject", "TriggerZone", "StageGridGraph",
+                "BattleDrops"):
         level.script(9600 + len(level.scripts), cls)
     # The actors' UI draws on the user interface layer here, where the battle HUD is and the
     # character looks for its HUD's camera.
@@ -291,20 +293,28 @@ def grid_graph(level, size):
     level.behaviour(9682, 9680, "StageGridGraph", size={"x": size, "y": size}, cellSize=0.5, probeDiameter=1.2,
                     obstacleLayers=(1 << 16) | (1 << 17) | (1 << 22) | (1 << 24), groundLayers=1 << 10)
 
+# What every monster of a stage may drop besides its own drops, by item type with its weight: each
+# kill drops the gold coin.
+STAGE_DROPS = {900003: 1.0}
+
 # The stage root with one variant; its groups' spawn points are made by `groups` under the variant.
+# The variant's drops are the scene's while it is the chosen one, with the variant's gold factor.
 def stage_root(level, number, groups, **controller):
     level.game_object(9700, "StageRoot", [(4, 9701)])
     level.transform(9701, 9700)
-    level.game_object(9710, str(number), [(4, 9711), (114, 9712), (114, 9713)])
+    level.game_object(9710, str(number), [(4, 9711), (114, 9712), (114, 9713), (114, 9714)])
     level.transform(9711, 9710, parent=9701)
     waves = groups(9711)
-    fields = {"itemDropLists": [{"itemTypes": [900003]}], "cameraAngle1": 45.0, "cameraAngle2": 45.0, "goldFactor": 1.0,
+    fields = {"itemDropLists": [{"itemTypes": sorted(STAGE_DROPS)}], "cameraAngle1": 45.0, "cameraAngle2": 45.0, "goldFactor": 1.0,
               "timeLimit": 600.0, "timeWarning": 120.0, "maxKey": -1}
     fields.update(controller)
     fields["waves"] = [{"groups": [{"spawnPoints": [p], "mode": 0} for p in wave], "endHandler": 9713,
                         "key": -1 if not controller.get("useWaveKeys") else k} for k, wave in enumerate(waves)]
     level.behaviour(9712, 9710, "StageWaveController", **fields)
     level.behaviour(9713, 9710, "StageEndHandler", success=True)
+    common = [{"Entries": [{"DropType": t, "Weight": w, "Disabled": False, "MaxPlayerLevel": 0} for t, w in sorted(STAGE_DROPS.items())],
+               "GroupCount": 1, "GroupWeight": 1}]
+    level.behaviour(9714, 9710, "BattleDrops", commonDrops=common, goldFactor=fields["goldFactor"])
 
 def story_stage():
     level = level_base(obstacles=True)

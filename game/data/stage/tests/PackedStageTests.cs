@@ -207,6 +207,64 @@ namespace Morvask.StageTests
             RunUntil(() => stageUi.resultPanel.active, 1.5f, "the stage's result panel");
         }
 
+        // The goblins the warrior fells on story stage 1 each drop the stage's gold coin, which
+        // falls onto the ground and only then can be taken; walked onto, each goes into the first
+        // currency and the run's record, as the game log tells.
+        [Test]
+        public void FelledGoblinsDropGoldThatLandsAndTheWarriorCollects()
+        {
+            PlayerCharacterController warrior = LoadStage(1, 101, 0);
+            StageWaveController stage = BattleSceneSetup.Instance.activeStage;
+            var drops = stage.GetComponent<BattleDrops>();
+            Assert.IsNotNull(drops, "the variant carries its drops");
+            Assert.AreSame(drops, DataLinks.Drops, "the chosen variant's drops are the scene's");
+            Assert.AreEqual(stage.goldFactor, DataLinks.Drops.StageGoldFactor);
+            RunUntil(() => Monsters(GoblinRace).Count == 2, 3f, "the first group's goblins");
+            Assert.AreEqual(0, Object.FindObjectsOfType(typeof(GoldDrop)).Length, "no coin before a kill");
+            PlayerProbe.TakeLog();
+
+            foreach (TolvarMobAIController goblin in Monsters(GoblinRace))
+                goblin.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, goblin.transform.position, 0f);
+            var coins = new List<GoldDrop>();
+            foreach (Object found in Object.FindObjectsOfType(typeof(GoldDrop)))
+                coins.Add((GoldDrop)found);
+            Assert.AreEqual(2, coins.Count, "a coin from each kill");
+            Assert.IsFalse(coins.Exists(coin => coin.collider.enabled), "a falling coin cannot be taken");
+            RunUntil(() => coins.TrueForAll(coin => coin.collider.enabled), 3f, "the coins landed");
+
+            uint currency = GameState.GetCurrency();
+            int gained = warrior.runRecord.currencyGained;
+            int total = 0;
+            var lines = new List<string>();
+            foreach (GoldDrop coin in coins)
+            {
+                Assert.AreEqual(0.1f, coin.transform.position.y, 0.02f, "on the ground");
+                TolvarItemDef.ItemData gold = coin.definition;
+                Assert.That(coin.amount >= gold.ValueRange.Min * stage.goldFactor && coin.amount <= gold.ValueRange.Max * stage.goldFactor,
+                            "the amount " + coin.amount + " is the gold's range at the stage's factor");
+                Assert.Greater(coin.Amount, 0);
+                total += coin.Amount;
+                lines.Add(string.Format(GoldDrop.CollectedFormat, coin.Amount));
+            }
+            Assert.AreEqual(currency, GameState.GetCurrency(), "a coin on the ground is nobody's yet");
+            foreach (GoldDrop coin in coins)
+            {
+                // The way to one coin can lead over the other.
+                GoldDrop target = coin;
+                if (target == null || target.IsCollected)
+                    continue;
+                Vector3 at = target.transform.position;
+                Touch(Camera.main, at, 0);
+                Touch(Camera.main, at, 3);
+                RunUntil(() => target == null || target.IsCollected, 6f, "the warrior at a coin");
+            }
+            Assert.AreEqual(currency + (uint)total, GameState.GetCurrency(), "the coins' gold is the first currency's");
+            Assert.AreEqual(gained + total, warrior.runRecord.currencyGained, "and the run's");
+            string[] log = PlayerProbe.TakeLog();
+            foreach (string line in lines)
+                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)), "the log's \"" + line + "\"");
+        }
+
         // Story stage 1 as a challenge (play mode 3) lost when its time runs out: the warrior falls,
         // the countdown's notices queue on the UI root, its children go dark and the retry dialog
         // of the shared dialog prefab shows over the blocker.
