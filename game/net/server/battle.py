@@ -114,18 +114,19 @@ class Battle:
         return {actor: f for actor, f in self.fighters.items() if actor in present and f["hp"] > 0}
 
     def on_message(self, actor, ident, payload):
-        """A member's room message, taken as its own whatever actor id it names."""
+        """A member's room message. A member also reports the moves of the monsters chasing it,
+        naming them: only a place that names the member's own actor id is the member's."""
         fighter = self.fighters.get(actor)
         if fighter is None or self.ended.is_set():
             return
         if ident == MOVE:
             request = self.server.message("MoveReq", payload)
-            if request.HasField("To"):
+            if request.ActorId == actor and request.HasField("To"):
                 fighter["at"] = list(from_point(request.To))
                 self.relay(actor, MOVE_NOTICE, self.server.message("MoveNotify", ActorId=actor, To=point(*fighter["at"])))
         elif ident == POSITION:
             request = self.server.message("PositionSync", payload)
-            if request.HasField("Position"):
+            if request.ActorId == actor and request.HasField("Position"):
                 fighter["at"] = list(from_point(request.Position))
                 request.ActorId = actor
                 self.relay(actor, POSITION, request)

@@ -1,6 +1,7 @@
 """The game server spoken to as the client speaks: framed protobuf records over its three ports,
 its state file read back between the steps and across a restart."""
 import json
+import math
 import os
 import shutil
 import socket
@@ -14,6 +15,7 @@ SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameser
 RECORDS = os.environ.get("GAMESERVER_RECORDS", os.path.dirname(SERVER))
 sys.path.insert(0, os.path.dirname(SERVER))
 sys.path.insert(0, RECORDS)
+import battle  # noqa: E402
 import records_pb2 as game  # noqa: E402
 import wire  # noqa: E402
 
@@ -307,6 +309,29 @@ class BattleTests(RunningServer):
             hits.append((answer.Targets[0].RemainHp, answer.Targets[0].Killed))
         self.assertEqual([(80, False), (0, True)], hits)
         channel.close()
+        play.close()
+
+    def test_the_moves_a_player_reports_of_the_monsters_chasing_it_leave_the_player_where_it_stands(self):
+        play = self.enter()
+        entered = play.ask(29, game.RoomEnterReq(ConnectionNo=1, QuickEntry=False, Mode=0), 16, "RoomEnterAns")
+        actor = entered.Players[0].Actor.Field3
+        play.ask(44, game.PlayerReady(ActorId=actor, Ready=True))
+        play.ask(45, game.StartSignal(ActorId=actor, Start=False))
+        # The player never moves from the origin; as the client does for a monster that chases it,
+        # it reports every chasing monster's move to where the server put it.
+        while True:
+            ident, _, payload = wire.read_packet(play.sock)
+            if ident == 13:
+                chase = game.MobChaseNotify()
+                chase.ParseFromString(payload)
+                play.ask(1, game.MoveReq(ActorId=chase.MobId, From=chase.MobPos, To=chase.MobPos))
+            elif ident == 14:
+                attack = game.MobAttackNotify()
+                attack.ParseFromString(payload)
+                break
+        self.assertEqual(actor, attack.TargetId)
+        self.assertLessEqual(math.hypot(attack.MobPos.X / 10.0, attack.MobPos.Z / 10.0), battle.REACH,
+                             "the monster strikes from within its reach of the player at the origin")
         play.close()
 
 
