@@ -128,7 +128,6 @@ class Battle:
             request = self.server.message("PositionSync", payload)
             if request.ActorId == actor and request.HasField("Position"):
                 fighter["at"] = list(from_point(request.Position))
-                request.ActorId = actor
                 self.relay(actor, POSITION, request)
         elif ident == ACTION:
             request = self.server.message("PlayerAction", payload)
