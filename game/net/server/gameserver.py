@@ -19,6 +19,7 @@ import os
 import random
 import secrets
 import socket
+import stat
 import sys
 import tempfile
 import threading
@@ -526,7 +527,10 @@ def main(arguments=None):
             if line.strip() == "quit":
                 break
         else:
-            threading.Event().wait()
+            # A pipe's end is its starter gone (a player that was killed): the server goes with it.
+            # Started without input (from /dev/null), it runs until Ctrl-C.
+            if not stat.S_ISFIFO(os.fstat(sys.stdin.fileno()).st_mode):
+                threading.Event().wait()
     except KeyboardInterrupt:
         pass
     return 0

@@ -83,6 +83,11 @@ class RunningServer(unittest.TestCase):
 
 
 class GameServerTests(RunningServer):
+    def test_the_end_of_its_input_pipe_ends_the_server_as_quit_does(self):
+        self.process.stdin.close()
+        self.assertEqual(0, self.process.wait(10))
+        self.process.stdout.close()
+
     def test_a_login_gives_an_account_key_that_the_game_server_then_knows_and_no_other(self):
         login = Connection(self.login_port)
         answer = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1, Field5=1),
@@ -317,6 +322,7 @@ class BattleTests(RunningServer):
         actor = entered.Players[0].Actor.Field3
         play.ask(44, game.PlayerReady(ActorId=actor, Ready=True))
         play.ask(45, game.StartSignal(ActorId=actor, Start=False))
+        play.ask(50, game.PlayerEventReq(ActorId=actor))
         # The player never moves from the origin; as the client does for a monster that chases it,
         # it reports every chasing monster's move to where the server put it.
         while True:

@@ -184,7 +184,7 @@ class RoomTests(unittest.TestCase):
         self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
         self.assertTrue(host.silent(), "no monster strikes on after the end")
 
-    def test_a_member_s_moves_places_and_actions_reach_the_other_under_its_own_id(self):
+    def test_a_member_s_own_moves_places_and_actions_reach_the_other_and_its_monsters_moves_do_not(self):
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -195,8 +195,8 @@ class RoomTests(unittest.TestCase):
             member.stage_loaded()
         guest.until(11, "MobSpawnNotify")
         table = [
-            (1, game.MoveReq(ActorId=7, To=game.Point(X=5, Z=-5)), 2, "MoveNotify", lambda r: (r.To.X, r.To.Z), (5, -5)),
-            (6, game.PositionSync(ActorId=7, Position=game.Point(X=-3, Z=4), Heading=90), 6, "PositionSync",
+            (1, game.MoveReq(ActorId=made.HostId, To=game.Point(X=5, Z=-5)), 2, "MoveNotify", lambda r: (r.To.X, r.To.Z), (5, -5)),
+            (6, game.PositionSync(ActorId=made.HostId, Position=game.Point(X=-3, Z=4), Heading=90), 6, "PositionSync",
              lambda r: (r.Position.X, r.Position.Z, r.Heading), (-3, 4, 90)),
             (5, game.PlayerAction(ActorId=7, From=game.Point(X=1, Z=1), Heading=45, TargetId=80, To=game.Point(X=2, Z=2), Action=3,
                                   Value5=0), 5, "PlayerAction", lambda r: (r.Action, r.TargetId), (3, 80)),
@@ -205,8 +205,20 @@ class RoomTests(unittest.TestCase):
             with self.subTest(kind):
                 host.ask(sent, record)
                 _, relayed = guest.until(told, kind)
-                self.assertEqual((made.HostId,) + expected, (relayed.ActorId,) + seen(relayed),
-                                 "the host's own id, whatever id it named")
+                self.assertEqual((made.HostId,) + expected, (relayed.ActorId,) + seen(relayed), "under the host's own id")
+        # A member also reports the moves of the monsters chasing it: they are no member's, and the
+        # first move the other hears of after one is the member's own next.
+        for sent, told, kind, monster, own, seen in (
+                (1, 2, "MoveNotify", game.MoveReq(ActorId=80, To=game.Point(X=9, Z=9)),
+                 game.MoveReq(ActorId=made.HostId, To=game.Point(X=4, Z=4)), lambda r: (r.To.X, r.To.Z)),
+                (6, 6, "PositionSync", game.PositionSync(ActorId=80, Position=game.Point(X=9, Z=9), Heading=0),
+                 game.PositionSync(ActorId=made.HostId, Position=game.Point(X=4, Z=4), Heading=0),
+                 lambda r: (r.Position.X, r.Position.Z))):
+            with self.subTest("a monster's " + kind):
+                host.ask(sent, monster)
+                host.ask(sent, own)
+                _, relayed = guest.until(told, kind)
+                self.assertEqual((4, 4), seen(relayed), "the monster's move is not relayed as the host's")
 
     def test_the_wave_waits_for_every_member_s_stage_but_not_for_one_that_left(self):
         table = [("both load", ("host", "guest"), ()), ("the guest leaves instead", ("host",), ("guest",))]
