@@ -6,6 +6,7 @@ using VarurIzorov;
 public partial class PlayerCharacterController
 {
     public const int FeverBuff = 900903;
+    public const string FeverStartsFormat = "Fever starts at {0} hits";
 
     static int Halved(int count, int threshold)
     {
@@ -61,6 +62,7 @@ public partial class PlayerCharacterController
             feverElapsed = 0f;
         if (feverActive && !wasFever)
         {
+            GameLog.Log(string.Format(FeverStartsFormat, comboCount));
             SetAnimSpeedScale(1.1f);
             changed = true;
         }

@@ -140,13 +140,20 @@ namespace Morvask.Tests.Actors
         [Test]
         public void TheCounterStartsFeverAndItsTimeEndsIt()
         {
-            player.comboCount = player.feverThreshold - 1;
-            player.lastHitTime = Time.time;
-            stage.scene.Run(2);
-            Assert.IsFalse(player.feverActive);
-            player.comboCount = player.feverThreshold + 3;
-            player.lastHitTime = Time.time;
-            stage.scene.Run(2);
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                player.comboCount = player.feverThreshold - 1;
+                player.lastHitTime = Time.time;
+                stage.scene.Run(2);
+                Assert.IsFalse(player.feverActive);
+                StringAssert.DoesNotContain("Fever starts", log.Output);
+                player.comboCount = player.feverThreshold + 3;
+                player.lastHitTime = Time.time;
+                stage.scene.Run(2);
+                string line = string.Format(PlayerCharacterController.FeverStartsFormat, player.feverThreshold + 3);
+                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, line).Count,
+                                "the log tells once when fever begins, with the count");
+            }
             Assert.IsTrue(player.feverActive);
             Assert.IsTrue(stage.playerHud.fever);
             Assert.AreEqual(1.1f, player.animSpeedScale, 1e-5f);

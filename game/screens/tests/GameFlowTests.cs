@@ -433,8 +433,12 @@ namespace Morvask.Flow.Tests
                                   ", " + LiveMonsters().Count + " monsters standing)");
         }
 
+        // Story stage 1's groups as wave, group and goblins: the first wave's two groups, then the
+        // second wave's horde, which comes once the first wave is cleared.
+        static readonly int[,] StoryGroups = { { 0, 0, 2 }, { 0, 1, 3 }, { 1, 0, 14 } };
+
         // Story stage 1 as the menu starts it for the player's own character: the character comes
-        // along to the stage's spawn, the boot's residents spawn the goblins of both groups, the
+        // along to the stage's spawn, the boot's residents spawn the goblins of both waves, the
         // player's touches clear them, the stage ends as cleared on its result and the menu comes
         // back.
         [Test]
@@ -465,15 +469,18 @@ namespace Morvask.Flow.Tests
                                 "at the player's spawn");
                 Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), warrior.cameraFollow, "its camera is the stage's battle camera");
                 Assert.AreSame(warrior.transform, warrior.cameraFollow.target, "which follows it");
-                MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
-                int[] goblins = { 2, 3 };
-                for (int group = 0; group < goblins.Length; group++)
+                MonsterWave[] waves = BattleSceneSetup.Instance.activeStage.waves;
+                Assert.AreEqual(2, waves.Length);
+                for (int k = 0; k < StoryGroups.GetLength(0); k++)
                 {
-                    RunUntil(() => LiveMonsters().Count == goblins[group], "group " + (group + 1) + "'s goblins came");
+                    MonsterWave wave = waves[StoryGroups[k, 0]];
+                    int group = StoryGroups[k, 1], count = StoryGroups[k, 2];
+                    string what = "wave " + (StoryGroups[k, 0] + 1) + " group " + (group + 1);
+                    RunUntil(() => LiveMonsters().Count == count, what + "'s goblins came");
                     Assert.AreEqual(group, wave.currentGroup);
-                    Fight(warrior, () => wave.currentGroup == group + 1, 40f, "group " + (group + 1) + " cleared by the player's touches");
+                    Fight(warrior, () => wave.currentGroup == group + 1, Mathf.Max(40f, count * 10f), what + " cleared by the player's touches");
                 }
-                StageEndHandler end = wave.endHandler;
+                StageEndHandler end = waves[1].endHandler;
                 Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
                 var stageUi = (StageUiRoot)StageScene.Ui;
                 Assert.IsNotNull(stageUi, "the stage's UI root");
@@ -483,7 +490,8 @@ namespace Morvask.Flow.Tests
                 // The lines a play script waits on, one an event.
                 string log = string.Join("\n", PlayerProbe.TakeLog());
                 foreach (string line in new[] { "The battle of stage 101 starts", "Stage 101: wave 1 cleared group 1 of 2",
-                                                "Stage 101: wave 1 cleared group 2 of 2", "Stage 101 cleared",
+                                                "Stage 101: wave 1 cleared group 2 of 2", "Stage 101: wave 2 cleared group 1 of 1",
+                                                "Stage 101 cleared",
                                                 "The stage's result shows its victory" })
                     StringAssert.Contains(line, log);
             }
@@ -564,14 +572,16 @@ namespace Morvask.Flow.Tests
                 Assert.AreEqual(1, screens.Length, "the result panel holds the result screen");
                 var screen = (StageResultScreen)screens[0];
                 Assert.IsFalse(screen.gameObject.active, "hidden until the stage ends");
-                MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
-                int[] goblins = { 2, 3 };
-                for (int group = 0; group < goblins.Length; group++)
+                MonsterWave[] waves = BattleSceneSetup.Instance.activeStage.waves;
+                for (int k = 0; k < StoryGroups.GetLength(0); k++)
                 {
-                    RunUntil(() => LiveMonsters().Count == goblins[group], "group " + (group + 1) + "'s goblins came");
+                    MonsterWave wave = waves[StoryGroups[k, 0]];
+                    int group = StoryGroups[k, 1], count = StoryGroups[k, 2];
+                    string what = "wave " + (StoryGroups[k, 0] + 1) + " group " + (group + 1);
+                    RunUntil(() => LiveMonsters().Count == count, what + "'s goblins came");
                     foreach (TolvarMobAIController mob in LiveMonsters())
                         mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
-                    RunUntil(() => wave.currentGroup == group + 1, "group " + (group + 1) + " fell");
+                    RunUntil(() => wave.currentGroup == group + 1, what + " fell");
                 }
                 // What the player picks up on the way: gold, and a blade that waits in the run's loot.
                 player.AddCurrency(Gold);

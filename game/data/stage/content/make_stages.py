@@ -17,8 +17,9 @@ and continue screens, the player's gauges, potions, combo and fever, and the tou
 stage root with its variant, its drops (every kill drops the gold coin), spawn points and trigger
 zones:
 
-- Stage01 (stage 101): one wave of two groups of goblins (two, then three) from spawn points that
-  start themselves, ending in the stage's end handler;
+- Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
+  groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
+  hits in a chain for the player's fever, whose clearing ends in the stage's end handler;
 - Stage02 (stage 102): a group of archers, then a shaman (a summoner, whose spawn point sends
   goblins) that comes when the player enters the trigger zone before its yard, and a breakable
   barrel that bursts on the monsters round it;
@@ -268,8 +269,9 @@ def ground(level, rgb):
             o["texture"]["colors"] = [list(rgb) + [255]] * 2
 
 # A spawn point with its trigger, holding one spawner; six ids from id_. A point with a zone (its
-# size) starts when the player enters it rather than by itself. Returns the trigger's id.
-def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None):
+# size) starts when the player enters it rather than by itself; its monsters come at `monster_level`.
+# Returns the trigger's id.
+def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None, monster_level=1):
     if zone:
         level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2), (65, id_ + 6)])
         level.behaviour(id_ + 2, id_, "TriggerZone", attackerLimits=ATTACKER_LIMITS, action=0, remaining=1)
@@ -282,7 +284,7 @@ def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None
     level.game_object(id_ + 3, name + "er", [(4, id_ + 4), (114, id_ + 5)])
     level.transform(id_ + 4, id_ + 3, parent=id_ + 1)
     level.behaviour(id_ + 5, id_ + 3, "MonsterSpawnPoint", settings={"race": race, "count": count, "radius": radius, "interval": 0.2,
-                    "level": 1, "levelStep": 5, "spawnParams": {"first": 0.3, "second": 0.7, "third": 5.0}},
+                    "level": monster_level, "levelStep": 5, "spawnParams": {"first": 0.3, "second": 0.7, "third": 5.0}},
                     feedback={"cameraAnimation": -1, "speed": 1.0})
     return id_ + 2
 
@@ -320,8 +322,12 @@ def story_stage():
     level = level_base(obstacles=True)
     stage_settings(level, (150, 170, 190), 25.0, 70.0, (110, 110, 120), (0, 0, -6))
     grid_graph(level, 30)
+    # The second wave comes once the first is cleared, a horde big enough for the player's fever.
     stage_root(level, 101, lambda variant: [[spawn_point(level, 9720, "Gate Spawn", (1.5, 0, -2.5), variant, GOBLIN, 2),
-                                             spawn_point(level, 9730, "Wall Spawn", (-6, 0, 6), variant, GOBLIN, 3)]])
+                                             spawn_point(level, 9730, "Wall Spawn", (-6, 0, 6), variant, GOBLIN, 3)],
+                                            [spawn_point(level, 9740, "Horde Spawn", (-3, 0, 5), variant, GOBLIN, 14, radius=3.0,
+                                                         monster_level=10)]],
+               useWaveKeys=True, maxKey=1)
     return level
 
 def second_stage():

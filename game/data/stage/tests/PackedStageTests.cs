@@ -175,15 +175,19 @@ namespace Morvask.StageTests
             PlayerCharacterController warrior = LoadStage(1, 101, 0);
             StageWaveController stage = BattleSceneSetup.Instance.activeStage;
             Assert.AreEqual(900003, stage.itemDropLists[0].itemTypes[0], "the stage's gold drop");
-            MonsterWave wave = stage.waves[0];
-            StageEndHandler end = wave.endHandler;
-            int[] expected = { 2, 3 };
-            for (int group = 0; group < expected.Length; group++)
+            Assert.AreEqual(2, stage.waves.Length);
+            StageEndHandler end = stage.waves[1].endHandler;
+            // Wave, group and goblins: the first wave's two groups, then the second wave's horde.
+            int[,] expected = { { 0, 0, 2 }, { 0, 1, 3 }, { 1, 0, 14 } };
+            for (int k = 0; k < expected.GetLength(0); k++)
             {
-                RunUntil(() => Monsters(GoblinRace).Count == expected[group], 3f, "group " + (group + 1) + "'s goblins");
+                MonsterWave wave = stage.waves[expected[k, 0]];
+                int group = expected[k, 1], count = expected[k, 2];
+                string what = "wave " + (expected[k, 0] + 1) + " group " + (group + 1);
+                RunUntil(() => Monsters(GoblinRace).Count == count, 5f, what + "'s goblins");
                 Assert.AreEqual(group, wave.currentGroup);
                 Assert.IsFalse(end.finished);
-                if (group == 0)
+                if (k == 0)
                 {
                     // The camera settles on the warrior as the goblins come on.
                     PlayerProbe.RunFrames(75, Frame);
@@ -193,9 +197,9 @@ namespace Morvask.StageTests
                     Object.DestroyImmediate(shot);
                     Assert.IsNull(differs, "the first wave's picture");
                 }
-                Fight(warrior, () => wave.currentGroup == group + 1, 40f, "group " + (group + 1) + " cleared by the warrior's combos");
+                Fight(warrior, () => wave.currentGroup == group + 1, Mathf.Max(40f, count * 10f), what + " cleared by the warrior's combos");
             }
-            Assert.IsTrue(wave.done);
+            Assert.IsTrue(stage.waves[1].done);
             Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
             Assert.IsTrue(warrior.runRecord.paused, "the run's record ends with it");
             var stageUi = (StageUiRoot)StageScene.Ui;
