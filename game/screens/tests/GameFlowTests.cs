@@ -121,6 +121,24 @@ namespace Morvask.Flow.Tests
             DemoPlayer.RunUntil(condition, what);
         }
 
+        // Story stage 1 from the menu, as the stage panel's start button enters it.
+        static void EnterStoryStageOne()
+        {
+            GameDataManager data = GameDataManager.Instance;
+            data.StageId = 101;
+            data.StageNumber = 1;
+            PlayerProbe.TakeLog();
+            Assert.IsTrue(Flow.EnterStage(true));
+        }
+
+        // The stage entered, up to its battle's set-up with the loading screen gone.
+        static void AwaitTheStage()
+        {
+            RunUntil(() => BattleSceneSetup.Instance != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+                     "story stage 1 loaded");
+            PlayerProbe.RunFrames(2, kFrame);
+        }
+
         // A press and a release at a point of the screen, counted from its top as the shell does.
         void Tap(float x, float y)
         {
@@ -453,15 +471,10 @@ namespace Morvask.Flow.Tests
             Assert.IsNotNull(local, "the menu made the player's character");
             Assert.AreSame(local, FlowLinks.Characters.Find((uint)CharacterRegistry.Instance.LocalId));
             Assert.IsFalse(local.GetComponent<PlayerCharacterController>().enabled, "its controller waits for the battle");
-            GameDataManager data = GameDataManager.Instance;
-            data.StageId = 101;
-            PlayerProbe.TakeLog();
-            Assert.IsTrue(Flow.EnterStage(true));
+            EnterStoryStageOne();
             try
             {
-                RunUntil(() => BattleSceneSetup.Instance != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
-                         "story stage 1 loaded");
-                PlayerProbe.RunFrames(2, kFrame);
+                AwaitTheStage();
                 PlayerCharacterController warrior = StageScene.LocalPlayer;
                 Assert.IsNotNull(warrior, "the player's character came along to the stage");
                 Assert.IsTrue(warrior.enabled, "the battle's set-up started its controller");
@@ -555,17 +568,10 @@ namespace Morvask.Flow.Tests
             GameState.SetUnlockedStage(1);
             GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
             uint expBefore = GameState.GetExp(), goldBefore = GameState.GetCurrency();
-            GameDataManager data = GameDataManager.Instance;
-            // As the stage panel's start button sets them.
-            data.StageId = 101;
-            data.StageNumber = 1;
-            PlayerProbe.TakeLog();
-            Assert.IsTrue(Flow.EnterStage(true));
+            EnterStoryStageOne();
             try
             {
-                RunUntil(() => BattleSceneSetup.Instance != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
-                         "story stage 1 loaded");
-                PlayerProbe.RunFrames(2, kFrame);
+                AwaitTheStage();
                 PlayerCharacterController player = StageScene.LocalPlayer;
                 var stageUi = (StageUiRoot)StageScene.Ui;
                 Component[] screens = stageUi.resultPanel.GetComponentsInChildren(typeof(StageResultScreen), true);
