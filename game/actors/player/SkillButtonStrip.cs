@@ -41,6 +41,7 @@ public class SkillButtonStrip : MonoBehaviour
         child.layer = gameObject.layer;
         child.transform.parent = transform;
         child.transform.localPosition = localPosition;
+        child.transform.localRotation = Quaternion.identity;
         // Inactive while it is filled, so that it wakes with its frames.
         child.active = false;
         var button = (UIButton)child.AddComponent(typeof(UIButton));

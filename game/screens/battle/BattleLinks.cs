@@ -115,9 +115,20 @@ class RootActorHud : IActorHud
     }
 
     // The labels follow their actors each frame and the battle panels keep no view of the
-    // character of their own, so a change of the character or a new camera has nothing to redraw.
+    // character of their own, so a change of the character has nothing to redraw.
     public void RefreshCharacterView() { }
-    public void ResetBattlePanels() { }
+
+    // The battle camera's start-up: the scene's UI root builds its pools of labels and bars, once.
+    public void ResetBattlePanels()
+    {
+        UIRootController root = Root;
+        if (root == null || root == initializedRoot)
+            return;
+        initializedRoot = root;
+        root.Initialize();
+    }
+
+    UIRootController initializedRoot;
 
     // The flyers the HUD sends are its time bonuses.
     public void OnFlyerArrived()

@@ -482,6 +482,13 @@ namespace Morvask.Flow.Tests
                                 "at the player's spawn");
                 Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), warrior.cameraFollow, "its camera is the stage's battle camera");
                 Assert.AreSame(warrior.transform, warrior.cameraFollow.target, "which follows it");
+                UIRootController stageRoot = UIRootController.FindForGameData();
+                Assert.AreEqual("UI Root", stageRoot.name, "the stage's own UI root");
+                Assert.IsNotEmpty(stageRoot.damageNumbers, "its damage numbers pooled as the battle camera started");
+                Assert.IsNotEmpty(stageRoot.hpBars, "and its HP bars");
+                Vector3 looking = Camera.main.transform.forward;
+                foreach (Transform label in new[] { stageRoot.damageNumbers[0].label, stageRoot.freePopupLabels[0], stageRoot.hpBars[0].bar })
+                    Assert.Greater(Vector3.Dot(label.forward, looking), 0.99f, label.name + " faces the way the battle camera looks, not mirrored");
                 MonsterWave[] waves = BattleSceneSetup.Instance.activeStage.waves;
                 Assert.AreEqual(2, waves.Length);
                 for (int k = 0; k < StoryGroups.GetLength(0); k++)

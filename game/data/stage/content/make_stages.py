@@ -13,9 +13,9 @@ UI manager and skill buttons (on the user interface layer), and adds its ground,
 render settings, battle set-up and grid graph, the player's spawn, the UI root with the stage's
 result panel (which the root fills with the screens' stage result, "UI/StageResult" among the main
 data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause
-and continue screens, the player's gauges, potions, combo and fever, and the touch pad), and the
-stage root with its variant, its drops (every kill drops the gold coin), spawn points and trigger
-zones:
+and continue screens, the player's gauges, potions, combo and fever, and the touch pad; the UI root's
+labels over the actors are its prefabs in the shared assets), and the stage root with its variant,
+its drops (every kill drops the gold coin), spawn points and trigger zones:
 
 - Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
   groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
@@ -30,6 +30,7 @@ zones:
 """
 import copy
 import json
+import math
 import os
 import sys
 
@@ -93,6 +94,9 @@ class Description:
             fields["m_Father"] = parent
         self.add({"id": id_, "class": "Transform", "fields": fields})
 
+    def fields(self, id_):
+        return next(o["fields"] for o in self.objs if o["id"] == id_)
+
     def behaviour(self, id_, owner, cls, **fields):
         fields.update({"m_GameObject": owner, "m_Enabled": True, "m_Script": self.scripts[cls]})
         self.add({"id": id_, "class": "MonoBehaviour", "fields": fields})
@@ -144,6 +148,13 @@ class Description:
 # player's second shared assets, as a game's boot keeps them.
 monsters = json.load(open(os.path.join(here, "..", "..", "..", "actors", "monsters", "content", "monsters.json")))
 shared["objects"] += monsters["objects"]
+# The prefabs of the UI root's labels, HP bars and arrows over the actors, drawn from an atlas of
+# their own from id 30000 on.
+LABELS = 30000
+labels = battle_hud.File()
+battle_hud.atlas(labels, LABELS + 10, out)
+LABEL_PREFABS = battle_hud.labels(labels, LABELS, battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar")))
+shared["objects"] += labels.objects
 screens = os.path.join(here, "..", "..", "..", "screens", "content")
 screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
 for o in screen_prefabs["objects"]:
@@ -233,10 +244,16 @@ def level_base(obstacles):
             o["fields"]["m_CullingMask"] = 1 << battle_hud.UI_LAYER
         if o["id"] == 9522:
             o["fields"]["cameraSlots"][0]["slotPickLayers"] = 1 << battle_hud.UI_LAYER
+    # The skill buttons under the UI camera where they stand, so that they turn with it.
+    camera, strip = level.fields(9511), level.fields(9541)
+    strip["m_LocalPosition"] = vec([strip["m_LocalPosition"][k] - camera["m_LocalPosition"][k] for k in "xyz"])
+    strip["m_Father"] = 9511
+    camera.setdefault("m_Children", []).append(9541)
     # The UI root under the UI camera, and the panel where the stage's result shows.
     level.game_object(9800, "UI Root", [(4, 9801), (114, 9802), (114, 9803)], layer=battle_hud.UI_LAYER)
     level.transform(9801, 9800, parent=9511)
-    level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False, **battle_hud_nodes(level))
+    level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False, allyIndicatorColor=colour(255, 255, 255),
+                    **battle_hud_nodes(level), **{field: {"file": 1, "id": prefab} for field, prefab in LABEL_PREFABS.items()})
     level.behaviour(9803, 9800, "StageUiRoot", resultPanel=9810)
     level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=battle_hud.UI_LAYER)
     level.transform(9811, 9810, (0, 0, RESULT_DEPTH), parent=9801, scale=(RESULT_SCALE,) * 3)
@@ -295,6 +312,12 @@ def grid_graph(level, size):
     level.behaviour(9682, 9680, "StageGridGraph", size={"x": size, "y": size}, cellSize=0.5, probeDiameter=1.2,
                     obstacleLayers=(1 << 16) | (1 << 17) | (1 << 22) | (1 << 24), groundLayers=1 << 10)
 
+# The turn of a camera that looks down at `pitch` degrees from `yaw` degrees round its target, as
+# the battle camera stands.
+def look_rotation(yaw, pitch):
+    y, x = math.radians(yaw + 180.0) / 2, math.radians(pitch) / 2
+    return {"x": math.cos(y) * math.sin(x), "y": math.sin(y) * math.cos(x), "z": -math.sin(y) * math.sin(x), "w": math.cos(y) * math.cos(x)}
+
 # What every monster of a stage may drop besides its own drops, by item type with its weight: each
 # kill drops the gold coin.
 STAGE_DROPS = {900003: 1.0}
@@ -313,6 +336,10 @@ def stage_root(level, number, groups, **controller):
     fields["waves"] = [{"groups": [{"spawnPoints": [p], "mode": 0} for p in wave], "endHandler": 9713,
                         "key": -1 if not controller.get("useWaveKeys") else k} for k, wave in enumerate(waves)]
     level.behaviour(9712, 9710, "StageWaveController", **fields)
+    # The labels over the actors keep the turn of the UI root, and the arrows to actors off screen
+    # lie in the UI camera's plane: so the UI camera is turned the way the battle camera looks at
+    # the player from the stage's angles, and the labels face it.
+    level.fields(9511)["m_LocalRotation"] = look_rotation(fields["cameraAngle1"], fields["cameraAngle2"])
     level.behaviour(9713, 9710, "StageEndHandler", success=True)
     common = [{"Entries": [{"DropType": t, "Weight": w, "Disabled": False, "MaxPlayerLevel": 0} for t, w in sorted(STAGE_DROPS.items())],
                "GroupCount": 1, "GroupWeight": 1}]

@@ -1,6 +1,7 @@
 """The battle HUD's nodes, written into a description by the generators that hold a battle.
 
-One place for the HUD as the player sees it over a battle: under the UI camera (one unit a pixel,
+One place for the HUD as the player sees it over a battle: the prefabs of the labels, HP bars and
+arrows the UI root shows over the actors (`labels`), and under the UI camera (one unit a pixel,
 240 units tall), the timer label, the notice display and the side panel the UI root wires; the
 battle HUD with its pause button, pause menu and continue screen; the player's HUD (the HP and MP gauges,
 the experience bar and level, the two potion buttons with their counts and cool-down overlays,
@@ -111,8 +112,8 @@ def atlas(f, base, out):
 
 
 # The HUD's scripts from `first` on, by class.
-def scripts(f, first):
-    return {cls: f.script(first + k, cls) for k, cls in enumerate(CLASSES)}
+def scripts(f, first, classes=CLASSES):
+    return {cls: f.script(first + k, cls) for k, cls in enumerate(classes)}
 
 
 BUTTON_STATES = ["Idle", "Hover", "Pressed", "Inactive"]
@@ -164,6 +165,28 @@ def meter(f, id_, name, position, parent, script, width, height, fill):
     f.node(id_, name, position, UI_LAYER, quad(id_ + 2, script, art.material, width, height, ["Meter filled", "Meter remainder"],
                                                [fill, "bar-back"]), parent=parent)
     return id_ + 4
+
+
+# The prefabs of what the UI root shows over the actors, its ids counted from `base`: the
+# world-space labels (damage numbers, gains, names, dropped items; a number stands 0.3 units tall
+# and an HP bar is a unit wide, so that a crowd's labels do not hide the fight) and HP bars, and
+# the arrows to actors off screen; the UI root's fields of them and their transforms' ids. `s`
+# gives the scripts of the texts, buttons and meters.
+def labels(f, base, s):
+    M, wired = art.material, {}
+    for k, (field, name) in enumerate((("damageNumberPrefab", "Damage Number"), ("popupLabelPrefab", "Popup Label"),
+                                       ("nameLabelPrefab", "Name Label"), ("itemLabelPrefab", "Item Label"))):
+        id_ = base + 200 + 10 * k
+        f.node(id_, name, (0, 0, 0), 0, text(id_ + 2, s["SpriteText"], M, "", 0.3, world=True))
+        wired[field] = id_ + 1
+    f.node(base + 240, "HP Bar", (0, 0, 0), 0, quad(base + 242, s["UIMeterBar"], M, 1.0, 0.1, ["Meter filled", "Meter remainder"],
+                                                    ["bar-fill", "bar-back"]))
+    wired["hpBarPrefab"] = base + 241
+    for k, (field, name) in enumerate((("enemyIndicatorPrefab", "Enemy Indicator"), ("allyIndicatorPrefab", "Ally Indicator"))):
+        id_ = base + 250 + 10 * k
+        f.node(id_, name, (0, 0, 0), UI_LAYER, plate(id_ + 2, s["UIButton"], M, 32, 32, "arrow"))
+        wired[field] = id_ + 1
+    return wired
 
 
 # The HUD's nodes under the UI camera `camera` (a node of the file, its transform the id + 1), its

@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-from battle_hud import File, UI_LAYER, WHITE, ref, quad, text, plate, button, price
+from battle_hud import File, UI_LAYER, WHITE, ref, text, plate, button, price
 import battle_hud
 
 out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hud")
@@ -37,17 +37,7 @@ MATERIAL = battle_hud.atlas(shared, 10, out).material
 S_TEXT, S_BUTTON, S_PRICE, S_FLOOR, S_METER = (shared.script(20, "SpriteText"), shared.script(21, "UIButton"), shared.script(23, "PriceLabel"),
                                               shared.script(24, "FloorResultPanel"), shared.script(25, "UIMeterBar"))
 
-# World-space labels: a number stands 0.7 units tall over its actor.
-WORLD_TEXT = 0.7
-DAMAGE_NUMBER, POPUP_LABEL, NAME_LABEL, ITEM_LABEL, HP_BAR = 200, 210, 220, 230, 240
-for id_, name in ((DAMAGE_NUMBER, "Damage Number"), (POPUP_LABEL, "Popup Label"), (NAME_LABEL, "Name Label"), (ITEM_LABEL, "Item Label")):
-    shared.node(id_, name, (0, 0, 0), 0, text(id_ + 2, S_TEXT, MATERIAL, "", WORLD_TEXT, world=True))
-shared.node(HP_BAR, "HP Bar", (0, 0, 0), 0, quad(HP_BAR + 2, S_METER, MATERIAL, 1.6, 0.16, ["Meter filled", "Meter remainder"],
-                                                 ["bar-fill", "bar-back"]))
-ENEMY_ARROW, ALLY_ARROW = 250, 260
-for id_, name in ((ENEMY_ARROW, "Enemy Indicator"), (ALLY_ARROW, "Ally Indicator")):
-    shared.node(id_, name, (0, 0, 0), UI_LAYER, plate(id_ + 2, S_BUTTON, MATERIAL, 32, 32, "arrow"))
-
+LABELS = battle_hud.labels(shared, 0, {"SpriteText": S_TEXT, "UIButton": S_BUTTON, "UIMeterBar": S_METER})
 
 
 # The floor result panel: its title, the time left, a fixed line, the two rewards and the two ways on.
@@ -108,11 +98,8 @@ UI_CAMERA, ROOT = 110, 115
 main.node(UI_CAMERA, "UI Camera", (0, 0, -10), UI_LAYER, [
     (20, 112, "Camera", {"m_Enabled": True, "m_ClearFlags": 3, "m_BackGroundColor": {"r": 0, "g": 0, "b": 0, "a": 1}, "near clip plane": 0.3,
                          "far clip plane": 100, "m_Depth": 1, "m_CullingMask": 1 << UI_LAYER, "orthographic": True, "orthographic size": 120}),
-    (114, ROOT, "MonoBehaviour", {"m_Enabled": True, "m_Script": M_ROOT,
-                                  "damageNumberPrefab": ref(SHARED, DAMAGE_NUMBER + 1), "popupLabelPrefab": ref(SHARED, POPUP_LABEL + 1),
-                                  "nameLabelPrefab": ref(SHARED, NAME_LABEL + 1), "itemLabelPrefab": ref(SHARED, ITEM_LABEL + 1),
-                                  "hpBarPrefab": ref(SHARED, HP_BAR + 1), "enemyIndicatorPrefab": ref(SHARED, ENEMY_ARROW + 1),
-                                  "allyIndicatorPrefab": ref(SHARED, ALLY_ARROW + 1), "allyIndicatorColor": WHITE, "showFps": 0})])
+    (114, ROOT, "MonoBehaviour", dict({"m_Enabled": True, "m_Script": M_ROOT, "allyIndicatorColor": WHITE, "showFps": 0},
+                                      **{field: ref(SHARED, prefab) for field, prefab in LABELS.items()}))])
 main.node(120, "UI Manager", (0, 0, 0), UI_LAYER, [(114, 122, "MonoBehaviour", {
     "m_Enabled": True, "m_Script": M_MANAGER, "cameraSlots": [{"slotCamera": 112, "slotPickLayers": 1 << UI_LAYER, "slotPickDistance": 1000}],
     "fallbackFontDefinition": MAIN_ART.font, "fallbackFontMaterial": M, "beamButtonName": "", "pointerSource": 2, "tapSlop": 8.0})])
