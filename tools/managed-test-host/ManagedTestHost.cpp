@@ -103,6 +103,22 @@ namespace
         return exitCode;
     }
 
+    // The runtime's shutdown waits for every thread the tests started, and a thread a library left
+    // blocked (a socket's accept) would hold it, and the run, for ever.
+    constexpr int kShutdownSeconds = 120;
+
+    bool AwaitShutdown(pid_t child, int& status)
+    {
+        for (int tenth = 0; tenth < kShutdownSeconds * 10; ++tenth)
+        {
+            pid_t ended = waitpid(child, &status, WNOHANG);
+            if (ended == child || (ended < 0 && errno != EINTR))
+                return true;
+            usleep(100000);
+        }
+        return false;
+    }
+
     // A runtime that aborts (its crash report may end the process with status 0) or a test that
     // ends the process early must not pass: the run is only finished once the child has reported.
     int WatchTests(pid_t child, int report)
@@ -113,7 +129,17 @@ namespace
             got = read(report, &exitCode, sizeof(exitCode));
         while (got < 0 && errno == EINTR);
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+        if (got == sizeof(exitCode) && !AwaitShutdown(child, status))
+        {
+            fprintf(stderr,
+                    "ManagedTestHost: the runtime did not shut down within %d s of the tests' end (a thread "
+                    "still runs); the tests' result stands\n",
+                    kShutdownSeconds);
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return exitCode;
+        }
+        while (got != sizeof(exitCode) && waitpid(child, &status, 0) < 0 && errno == EINTR)
         {
         }
         if (WIFSIGNALED(status))
