@@ -121,6 +121,15 @@ namespace Morvask.Flow.Tests
             DemoPlayer.RunUntil(condition, what);
         }
 
+        // The menu with a warrior in the first slot, chosen.
+        void ReachTheMenuWithTheWarrior()
+        {
+            ReachTheMenu();
+            if (GameState.FindCharacter(1) == null)
+                Assert.IsTrue(GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada"));
+            Assert.IsTrue(GameState.SelectCharacter(1));
+        }
+
         // Story stage 1 from the menu, as the stage panel's start button enters it.
         static void EnterStoryStageOne()
         {
@@ -462,10 +471,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void StoryStageOneFromTheMenuIsFoughtByThePlayersTouchesToItsResult()
         {
-            ReachTheMenu();
-            if (GameState.FindCharacter(1) == null)
-                Assert.IsTrue(GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada"));
-            Assert.IsTrue(GameState.SelectCharacter(1));
+            ReachTheMenuWithTheWarrior();
             GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
             Transform local = FlowLinks.Characters.LocalCharacter;
             Assert.IsNotNull(local, "the menu made the player's character");
@@ -568,10 +574,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void AWonStoryStageOneShowsWhatTheRunEarnedSavesItAndItsContinueLeadsHome()
         {
-            ReachTheMenu();
-            if (GameState.FindCharacter(1) == null)
-                Assert.IsTrue(GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada"));
-            Assert.IsTrue(GameState.SelectCharacter(1));
+            ReachTheMenuWithTheWarrior();
             GameState.SetUnlockedStage(1);
             GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
             uint expBefore = GameState.GetExp(), goldBefore = GameState.GetCurrency();
