@@ -1,6 +1,7 @@
 // The kit's sprites and bitmap-font text: the texture times the vertex colour, blended over what
 // is behind by its alpha, drawn in the order the queue gives; on OpenGL ES 1.1 through the fixed
-// function's combiner.
+// function's combiner. The material's texture offset and scale move the coordinates, since looks
+// such as a button's states or a sheet's frames are chosen by offset.
 Shader "Kit/Sprite" {
 	Properties {
 		_MainTex ("Atlas", 2D) = "white" {}
@@ -24,12 +25,13 @@ uniform highp mat4 glstate_matrix_mvp;
 attribute highp vec4 _glesVertex;
 attribute lowp vec4 _glesColor;
 attribute highp vec4 _glesMultiTexCoord0;
+uniform highp vec4 _MainTex_ST;
 varying lowp vec4 xlv_COLOR;
 varying highp vec2 xlv_TEXCOORD0;
 void main() {
 	gl_Position = glstate_matrix_mvp * _glesVertex;
 	xlv_COLOR = _glesColor;
-	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT

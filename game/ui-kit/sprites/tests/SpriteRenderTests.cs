@@ -218,6 +218,35 @@ namespace Morvask.SpriteKit.Tests
             }
         }
 
+        // Looks chosen by the material's offset and scale (a button's states, a sheet's frames): the
+        // whole quad shows the texture from the offset on, over the scale's share of it.
+        [Test]
+        public void TheMaterialsTextureOffsetAndScaleChooseWhatTheSpriteShows()
+        {
+            var cases = new[] {
+                new { what = "untouched", offset = new Vector2(0, 0), scale = new Vector2(1, 1) },
+                new { what = "the right half", offset = new Vector2(0.5f, 0), scale = new Vector2(0.5f, 1) },
+                new { what = "the second quarter", offset = new Vector2(0.25f, 0), scale = new Vector2(0.25f, 1) },
+            };
+            foreach (var c in cases)
+            {
+                m_Ramp.mainTextureOffset = c.offset;
+                m_Ramp.mainTextureScale = c.scale;
+                StateSprite sprite = MakeSprite(m_Ramp, 32, 16, Quaternion.identity);
+                sprite.SetAnchor(QuadAnchor.TopLeft);
+                int width, height;
+                Color32[] pixels = Render(out width, out height);
+                RectInt covered = Covered(pixels, width, height);
+                for (int column = covered.x; column < covered.x + covered.width; ++column)
+                {
+                    float u = c.offset.x + (column + 0.5f - width / 2f) / 32f * c.scale.x;
+                    Color32 drawn = pixels[(covered.y + covered.height / 2) * width + column];
+                    Assert.AreEqual(Mathf.Floor(u * 256) / 255f * 255, drawn.r, 2.5f, c.what + " at column " + column);
+                }
+                Object.Destroy(sprite.gameObject);
+            }
+        }
+
         // Woken with its states, as a level's sprite is, a sprite shows its first state's first frame
         // before anything plays it; without frames in that state, the whole texture.
         [Test]
