@@ -239,8 +239,8 @@ public partial class GameFlowController : MonoBehaviour
         SetCaption(MenuButton2, "menu_button_2");
         SetCaption(MenuButton3, "menu_button_3");
         SetCaption(MenuButton4, "menu_button_4");
-        if (BackButton != null && BackButton.active)
-            ShowBackCaption();
+        if (BackButton != null)
+            SetCaption(BackButton.GetComponent(typeof(UIButton)) as UIButton, BackCaptionKey);
         if (MenuPopup != null)
             PopupComponent = MenuPopup.transform.GetComponent(typeof(MonoBehaviour));
         if (GameState.GetProgressCounter() != 0 && NoticeBoard != null)
@@ -400,14 +400,6 @@ public partial class GameFlowController : MonoBehaviour
     public void SetBackButtonVisible(bool visible)
     {
         SetVisible(BackButton, visible);
-        if (visible && BackButton != null)
-            ShowBackCaption();
-    }
-
-    // Only on the shown button: a label made while the button is hidden stays blank once it shows.
-    void ShowBackCaption()
-    {
-        SetCaption(BackButton.GetComponent(typeof(UIButton)) as UIButton, BackCaptionKey);
     }
 
     public void SetMenuButtonsVisible(bool visible)

@@ -213,6 +213,8 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
     public virtual void Hide(bool value)
     {
         hidden = value;
+        if (!hidden)
+            AdoptCamera();
         if (batcher != null)
         {
             if (started)
@@ -294,8 +296,20 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
     // An inactive batched text gives its slots back; it takes them again when it comes back.
     public virtual void OnEnable()
     {
+        AdoptCamera();
         if (batcher != null && started)
             PushToBatcher();
+    }
+
+    // A text started before any camera could measure it (a control's label made while the control
+    // was away) is measured against the first UI camera once it shows; else it stays a speck.
+    void AdoptCamera()
+    {
+        if (renderCamera != null || !started)
+            return;
+        Camera camera = KitUIManagerLink.FirstUICamera != null ? KitUIManagerLink.FirstUICamera : Camera.main;
+        if (camera != null)
+            SetCamera(camera);
     }
 
     void LeaveBatcher()

@@ -189,6 +189,63 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual("Held", button.Text, "the idle state keeps the shown text");
         }
 
+        // A caption given while the button is switched off or hidden shows once the button does, as
+        // the caption of a button given it in sight; so does one given before the UI camera was known
+        // (a menu's button captioned as its scene wakes).
+        [Test]
+        public void ACaptionGivenWhileTheButtonIsAwayShowsWhenItComesBack()
+        {
+            UIButton seen = MakeButton("Seen", kSpot + new Vector3(0, 60, 0));
+            UIKitPlayer.Run(1);
+            seen.Text = "Back";
+            UIKitPlayer.Run(1);
+            Vector3[] expected = LabelMesh(seen).vertices;
+            foreach (string what in new[] { "switched off", "hidden", "never shown", "before the camera" })
+            {
+                UIButton button = MakeButton("Button", kSpot);
+                UIKitPlayer.Run(1);
+                UICameraSlot[] slots = UIKitPlayer.Manager.cameraSlots;
+                if (what == "before the camera")
+                    UIKitPlayer.Manager.cameraSlots = new UICameraSlot[0];
+                if (what == "never shown" || what == "before the camera")
+                {
+                    Object.Destroy(button.gameObject);
+                    var away = Keep(new GameObject("Away"));
+                    away.layer = UIKitPlayer.kUILayer;
+                    away.transform.position = kSpot;
+                    away.active = false;
+                    button = (UIButton)away.AddComponent(typeof(UIButton));
+                    button.width = 40;
+                    button.height = 20;
+                    button.SetMaterial(UIKitPlayer.Atlas);
+                }
+                if (what == "switched off")
+                    button.gameObject.SetActiveRecursively(false);
+                else if (what == "hidden")
+                    button.SetHidden(true);
+                button.Text = "Back";
+                UIKitPlayer.Manager.cameraSlots = slots;
+                UIKitPlayer.Run(1);
+                if (what == "hidden")
+                    button.SetHidden(false);
+                else
+                    button.gameObject.SetActiveRecursively(true);
+                UIKitPlayer.Run(1);
+                SpriteText label = button.label;
+                Assert.IsTrue(label.gameObject.active && !label.IsHidden && label.renderer.enabled, what + ": the label shows");
+                Assert.AreEqual(expected, LabelMesh(button).vertices, what + ": the caption's glyphs");
+                Object.Destroy(button.gameObject);
+                UIKitPlayer.Run(1);
+            }
+        }
+
+        static Mesh LabelMesh(UIButton button)
+        {
+            Mesh mesh = ((MeshFilter)button.label.GetComponent(typeof(MeshFilter))).sharedMesh;
+            Assert.IsNotNull(mesh, button.name + "'s label has its mesh");
+            return mesh;
+        }
+
         // What a copy takes by its flags: nothing without them, the firing with the callbacks, and
         // only the look and size from a sprite that is no control.
         [Test]
