@@ -310,6 +310,10 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
         realtimeNow = Time.realtimeSinceStartup;
         realtimeDelta = realtimeNow - realtimeLast;
         realtimeLast = realtimeNow;
+        // Scenes load additively, each bringing its manager: only the one in charge polls, so a
+        // touch reaches a control once; the next one found takes over when it goes.
+        if (Instance != this)
+            return;
         if (lastPolledFrame == Time.frameCount)
             return;
         lastPolledFrame = Time.frameCount;

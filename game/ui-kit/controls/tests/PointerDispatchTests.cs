@@ -125,6 +125,24 @@ namespace Morvask.UIKit.Tests
             }
         }
 
+        // Scenes load additively, each with its manager: the one in charge alone hands out touches.
+        [Test]
+        public void OneManagerTakesTheTouchesAtATime()
+        {
+            GameObject other = Keep(new GameObject("Second Manager"));
+            other.active = false;
+            var second = (UIManager)other.AddComponent(typeof(UIManager));
+            second.cameraSlots = new[] { new UICameraSlot { slotCamera = UIKitPlayer.UICamera, slotPickLayers = 1 << UIKitPlayer.kUILayer,
+                                                            slotPickDistance = 1000 } };
+            other.active = true;
+            Assert.AreSame(UIKitPlayer.Manager, UIManager.Instance, "the first stays in charge");
+            StringAssert.Contains("A second UIManager woke", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
+            Recorded("A", kA);
+            Finger.Tap(kA);
+            Assert.AreEqual("A:Down A:Click", string.Join(" ", events.ToArray()), "one touch reaches the button once");
+            Assert.AreEqual(1, fired["A"]);
+        }
+
         [Test]
         public void ADestroyedUICameraIsDroppedAndInputGoesOn()
         {
