@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using VarurIzorov;
 
@@ -43,6 +44,9 @@ public class SpriteBatcher : MonoBehaviour
     bool colorsChanged;
     bool trianglesChanged;
     bool boundsChanged;
+    float boundsInterval;
+    readonly int[] movedGroup = new int[6];
+    const string BoundsUpdate = "UpdateBounds";
 
     // Sixteen-bit indices address 65,536 vertices, four per slot.
     public const int MaxSlots = 16383;
@@ -53,6 +57,7 @@ public class SpriteBatcher : MonoBehaviour
     public Vector3[] SharedVertices { get { return vertices; } }
     public Transform[] Bones { get { return bones; } }
     public Mesh BatchMesh { get { return mesh; } }
+    public float BoundsInterval { get { return boundsInterval; } }
 
     // The texture every slot draws from, known before Awake too.
     public Texture Texture
@@ -233,6 +238,18 @@ public class SpriteBatcher : MonoBehaviour
         return sprite != null ? EnrolSprite(sprite) : null;
     }
 
+    public SpriteRoot SpawnSprite(GameObject prefab)
+    {
+        return SpawnSprite(prefab, Vector3.zero, Quaternion.identity);
+    }
+
+    // The copy stays when it has no sprite to draw; only the sprite on its own object is enrolled.
+    public SpriteRoot SpawnSprite(GameObject prefab, Vector3 position, Quaternion rotation)
+    {
+        var copy = (GameObject)Instantiate(prefab, position, rotation);
+        return EnrolSprite(copy) != null ? (SpriteRoot)copy.GetComponent(typeof(SpriteRoot)) : null;
+    }
+
     public void WithdrawSprite(SpriteRoot sprite)
     {
         var q = sprite.Geometry as BatchedQuad;
@@ -296,6 +313,78 @@ public class SpriteBatcher : MonoBehaviour
             }
         }
         trianglesChanged = true;
+    }
+
+    // Single moves in the drawing order: only the slot's batch order changes, not its sprite's.
+    public void BringToFront(BatchedQuad q)
+    {
+        int k = drawOrder.IndexOf(q);
+        if (k < 0)
+            return;
+        int last = drawOrder.Count - 1;
+        q.batchOrder = drawOrder[last].batchOrder + 1;
+        MoveInDrawOrder(k, last);
+    }
+
+    public void SendToBack(BatchedQuad q)
+    {
+        int k = drawOrder.IndexOf(q);
+        if (k < 0)
+            return;
+        q.batchOrder = drawOrder[0].batchOrder - 1;
+        MoveInDrawOrder(k, 0);
+    }
+
+    // Right after other, when q draws before it (or is it).
+    public void MoveInFrontOf(BatchedQuad q, BatchedQuad other)
+    {
+        int k = drawOrder.IndexOf(q), j = drawOrder.IndexOf(other);
+        if (k < 0 || j < 0 || k > j)
+            return;
+        q.batchOrder = other.batchOrder + 1;
+        MoveInDrawOrder(k, j);
+    }
+
+    // Right before other, when q draws after it (or is it).
+    public void MoveBehind(BatchedQuad q, BatchedQuad other)
+    {
+        int k = drawOrder.IndexOf(q), j = drawOrder.IndexOf(other);
+        if (k < 0 || j < 0 || k < j)
+            return;
+        q.batchOrder = other.batchOrder - 1;
+        MoveInDrawOrder(k, j);
+    }
+
+    // The groups between the two places shift by one; the slot's six indices go to the freed place.
+    void MoveInDrawOrder(int from, int to)
+    {
+        BatchedQuad q = drawOrder[from];
+        Array.Copy(triangles, 6 * from, movedGroup, 0, 6);
+        if (from < to)
+            Array.Copy(triangles, 6 * (from + 1), triangles, 6 * from, 6 * (to - from));
+        else
+            Array.Copy(triangles, 6 * to, triangles, 6 * (to + 1), 6 * (from - to));
+        Array.Copy(movedGroup, 0, triangles, 6 * to, 6);
+        drawOrder.RemoveAt(from);
+        drawOrder.Insert(to, q);
+        trianglesChanged = true;
+    }
+
+    // Bounds kept up to date now and then, for a batcher whose vertex uploads leave them (autoBounds off).
+    public void ScheduleBoundsUpdates(float interval)
+    {
+        boundsInterval = interval;
+        InvokeRepeating(BoundsUpdate, interval, interval);
+    }
+
+    public void CancelBoundsUpdates()
+    {
+        CancelInvoke(BoundsUpdate);
+    }
+
+    void UpdateBounds()
+    {
+        boundsChanged = true;
     }
 
     public void MarkVerticesChanged() { verticesChanged = true; }

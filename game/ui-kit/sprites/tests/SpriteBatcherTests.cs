@@ -156,5 +156,94 @@ namespace Morvask.SpriteKit.Tests
             Assert.IsFalse(batcher.HasSprite(red));
             Assert.IsTrue(red.Geometry is StandaloneQuad);
         }
+
+        // Three overlapping squares, red over green over blue by their orders; each move is read
+        // back in the pixels where all three overlap and in the slot's batch order.
+        [Test]
+        public void SingleMovesChangeWhatDrawsOnTopAndOnlyTheSlotsOrder()
+        {
+            SpriteBatcher batcher = MakeBatcher();
+            StateSprite red = MakeSprite(batcher, Vector3.zero, Color.red, 3);
+            StateSprite green = MakeSprite(batcher, new Vector3(2, 0, 0), Color.green, 2);
+            StateSprite blue = MakeSprite(batcher, new Vector3(4, 0, 0), Color.blue, 1);
+            BatchedQuad r = (BatchedQuad)red.Geometry, g = (BatchedQuad)green.Geometry, b = (BatchedQuad)blue.Geometry;
+            Vector3 overlap = new Vector3(2, 0, 0);
+            var cases = new[] {
+                new { what = "blue brought to the front", move = (Action)(() => batcher.BringToFront(b)), top = Color.blue, order = 4 },
+                // Free slots draw nothing but hold their places at order 0.
+                new { what = "blue sent to the back", move = (Action)(() => batcher.SendToBack(b)), top = Color.red, order = -1 },
+                new { what = "blue in front of green", move = (Action)(() => batcher.MoveInFrontOf(b, g)), top = Color.red, order = 3 },
+                new { what = "blue in front of red", move = (Action)(() => batcher.MoveInFrontOf(b, r)), top = Color.blue, order = 4 },
+                new { what = "blue behind red", move = (Action)(() => batcher.MoveBehind(b, r)), top = Color.red, order = 2 },
+                new { what = "red behind blue: red draws after it, so it may", move = (Action)(() => batcher.MoveBehind(r, b)), top = Color.blue, order = 2 },
+            };
+            foreach (var c in cases)
+            {
+                c.move();
+                int width, height;
+                Color32[] screen = Render(out width, out height);
+                Assert.AreEqual((Color32)c.top, PixelAt(screen, width, height, overlap), c.what);
+                Assert.AreEqual(c.order, b.batchOrder, c.what + ": blue's slot order");
+            }
+            Assert.AreEqual(3, red.batchOrder, "the sprites keep their own orders");
+            Assert.AreEqual(1, blue.batchOrder);
+
+            // Moves that do not apply leave everything as it is; a move to the front of the front is
+            // one order higher in the same triangle list.
+            int[] before = (int[])batcher.Triangles.Clone();
+            batcher.MoveInFrontOf(r, g);
+            batcher.MoveBehind(g, b);
+            CollectionAssert.AreEqual(before, batcher.Triangles, "red lies after green, green before blue");
+            batcher.BringToFront(b);
+            Assert.AreEqual(3, b.batchOrder);
+            CollectionAssert.AreEqual(before, batcher.Triangles, "the last slot stays where it is");
+        }
+
+        // A spawned copy stands where it was asked and is drawn by the batcher; a prefab without a
+        // sprite is copied and nothing is enrolled.
+        [Test]
+        public void ASpawnedSpriteIsACopyInTheBatcher()
+        {
+            SpriteBatcher batcher = MakeBatcher();
+            StateSprite prefab = MakeSprite(null, new Vector3(500, 0, 0), Color.green, 0);
+            SpriteRoot copy = batcher.SpawnSprite(prefab.gameObject, new Vector3(-30, 10, 0), Quaternion.identity);
+            Keep(copy.gameObject);
+            Assert.AreNotSame(prefab, copy);
+            Assert.IsTrue(batcher.HasSprite(copy));
+            Assert.AreEqual(new Vector3(-30, 10, 0), copy.transform.position);
+            int width, height;
+            Color32[] screen = Render(out width, out height);
+            Assert.AreEqual(new Color32(0, 255, 0, 255), PixelAt(screen, width, height, new Vector3(-30, 10, 0)));
+            Assert.AreEqual(Vector3.zero, Keep(batcher.SpawnSprite(prefab.gameObject).gameObject).transform.position);
+
+            GameObject bare = Make("Bare", Vector3.zero);
+            int objects = Object.FindObjectsOfType(typeof(GameObject)).Length;
+            Assert.IsNull(batcher.SpawnSprite(bare));
+            Assert.AreEqual(objects + 1, Object.FindObjectsOfType(typeof(GameObject)).Length, "copied all the same");
+            Keep(GameObject.Find("Bare(Clone)"));
+        }
+
+        // With automatic bounds off, vertex uploads leave the bounds; scheduled updates catch up.
+        [Test]
+        public void ScheduledBoundsUpdatesCatchUpWithoutAutomaticBounds()
+        {
+            SpriteBatcher batcher = MakeBatcher();
+            batcher.autoBounds = false;
+            StateSprite sprite = MakeSprite(batcher, Vector3.zero, Color.white, 0);
+            SpriteKitPlayer.Run(1);
+            batcher.BatchMesh.RecalculateBounds();
+            Bounds first = batcher.BatchMesh.bounds;
+            sprite.Resize(60, 10);
+            SpriteKitPlayer.Run(1);
+            Assert.AreEqual(first, batcher.BatchMesh.bounds, "left as they were");
+            batcher.ScheduleBoundsUpdates(0.05f);
+            Assert.AreEqual(0.05f, batcher.BoundsInterval);
+            SpriteKitPlayer.Run(5);
+            Assert.AreEqual(60, batcher.BatchMesh.bounds.size.x, 0.01f, "updated on schedule");
+            batcher.CancelBoundsUpdates();
+            sprite.Resize(20, 10);
+            SpriteKitPlayer.Run(5);
+            Assert.AreEqual(60, batcher.BatchMesh.bounds.size.x, 0.01f, "no longer after the cancel");
+        }
     }
 }
