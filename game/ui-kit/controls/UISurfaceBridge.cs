@@ -90,57 +90,10 @@ public class UISurfaceBridge : UndraggedControl
         control.RemovePointerHandler(RemapPointer);
     }
 
-    // The texture coordinate a hit on the mesh lies at, weighed from the corners of the triangle
-    // that holds the hit point (the hit's own triangle first, else the one found around the point).
-    static Vector2 TextureCoord(RaycastHit hit)
-    {
-        if (hit.collider == null)
-            return Vector2.zero;
-        var filter = (MeshFilter)hit.collider.GetComponent(typeof(MeshFilter));
-        Mesh mesh = filter != null ? filter.sharedMesh : null;
-        if (mesh == null)
-            return Vector2.zero;
-        Vector2[] uv = mesh.uv;
-        int[] triangles = mesh.triangles;
-        Vector3[] vertices = mesh.vertices;
-        if (uv == null || uv.Length != vertices.Length)
-            return Vector2.zero;
-        Vector3 local = hit.collider.transform.InverseTransformPoint(hit.point);
-        Vector3 weights;
-        int first = hit.triangleIndex * 3;
-        if (first >= 0 && first + 2 < triangles.Length && Weights(vertices, triangles, first, local, out weights))
-            return Interpolate(uv, triangles, first, weights);
-        for (int t = 0; t + 2 < triangles.Length; t += 3)
-            if (Weights(vertices, triangles, t, local, out weights))
-                return Interpolate(uv, triangles, t, weights);
-        return Vector2.zero;
-    }
-
-    static Vector2 Interpolate(Vector2[] uv, int[] triangles, int t, Vector3 w)
-    {
-        return uv[triangles[t]] * w.x + uv[triangles[t + 1]] * w.y + uv[triangles[t + 2]] * w.z;
-    }
-
-    // The point's weights on the triangle's corners; false when it lies off the triangle.
-    static bool Weights(Vector3[] vertices, int[] triangles, int t, Vector3 p, out Vector3 weights)
-    {
-        Vector3 a = vertices[triangles[t]], b = vertices[triangles[t + 1]], c = vertices[triangles[t + 2]];
-        Vector3 ab = b - a, ac = c - a, ap = p - a;
-        float d00 = Vector3.Dot(ab, ab), d01 = Vector3.Dot(ab, ac), d11 = Vector3.Dot(ac, ac);
-        float d20 = Vector3.Dot(ap, ab), d21 = Vector3.Dot(ap, ac);
-        float denominator = d00 * d11 - d01 * d01;
-        weights = Vector3.zero;
-        if (Mathf.Abs(denominator) < 1e-12f)
-            return false;
-        float v = (d11 * d20 - d01 * d21) / denominator, w = (d00 * d21 - d01 * d20) / denominator;
-        weights = new Vector3(1 - v - w, v, w);
-        const float slack = -1e-4f;
-        return weights.x >= slack && weights.y >= slack && weights.z >= slack;
-    }
-
+    // The hit's own texture coordinate, from the collider's mesh, whatever draws the surface.
     Vector3 ScreenPoint(RaycastHit hit)
     {
-        Vector2 coord = TextureCoord(hit);
+        Vector2 coord = hit.collider != null ? hit.textureCoord : Vector2.zero;
         return new Vector3(coord.x * surfaceCamera.pixelWidth, coord.y * surfaceCamera.pixelHeight, 0);
     }
 
@@ -183,12 +136,10 @@ public class UISurfaceBridge : UndraggedControl
         ptr.pointerPosition = ScreenPoint(ptr.lastHit);
         float scroll = ptr.moveDelta.z;
         RaycastHit previous;
-        bool before = ptr.previousPickRay.direction != Vector3.zero && collider != null &&
-                      collider.Raycast(ptr.previousPickRay, out previous, ptr.pickDistance);
         Vector3 previousScreen = Vector3.zero;
-        if (before)
+        if (ptr.previousPickRay.direction != Vector3.zero && collider != null &&
+            collider.Raycast(ptr.previousPickRay, out previous, ptr.pickDistance))
         {
-            collider.Raycast(ptr.previousPickRay, out previous, ptr.pickDistance);
             previousScreen = ScreenPoint(previous);
             ptr.moveDelta = ptr.pointerPosition - previousScreen;
         }

@@ -107,7 +107,7 @@ namespace Morvask.UIKit.Tests
         }
 
         // A tap at the middle of a mesh that shows another camera's UI reaches the button at the
-        // middle of that camera's view.
+        // middle of that camera's view, with or without the mesh filter that draws the surface.
         [Test]
         public void ATapOnASurfaceReachesTheControlItsCameraShows()
         {
@@ -137,6 +137,14 @@ namespace Morvask.UIKit.Tests
             UIKitPlayer.Run(1);
             Finger.Tap(new Vector3(0, 0, 0));
             Assert.AreEqual(1, fired, "the far button took the tap through the surface");
+
+            // The texture coordinate is the hit's own, from the collider's mesh: a surface drawn
+            // elsewhere, without a mesh filter of its own, is touched at the same place.
+            Object.DestroyImmediate(screen.renderer);
+            Object.DestroyImmediate(screen.GetComponent(typeof(MeshFilter)));
+            UIKitPlayer.Run(1);
+            Finger.Tap(new Vector3(0, 0, 0));
+            Assert.AreEqual(2, fired, "the collider's mesh alone");
         }
 
         // With the defaults: a press on the closed panel does nothing, a tap opens it, a second tap
