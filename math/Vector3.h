@@ -72,13 +72,17 @@ inline float Magnitude(const Vector3f& v) { return std::sqrt(Dot(v, v)); }
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
 inline Vector3f Lerp(const Vector3f& from, const Vector3f& to, float t) { return to * t + from * (1.0F - t); }
 inline Vector3f Abs(const Vector3f& v) { return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+// As std::fmin and std::fmax (a NaN operand loses to a number), but inlined: the library calls
+// they compile to dominate bounds over a mesh's vertices.
+inline float MinIgnoringNaN(float a, float b) { return a < b || b != b ? a : b; }
+inline float MaxIgnoringNaN(float a, float b) { return a > b || b != b ? a : b; }
 inline Vector3f Min(const Vector3f& a, const Vector3f& b)
 {
-    return Vector3f(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z));
+    return Vector3f(MinIgnoringNaN(a.x, b.x), MinIgnoringNaN(a.y, b.y), MinIgnoringNaN(a.z, b.z));
 }
 inline Vector3f Max(const Vector3f& a, const Vector3f& b)
 {
-    return Vector3f(std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z));
+    return Vector3f(MaxIgnoringNaN(a.x, b.x), MaxIgnoringNaN(a.y, b.y), MaxIgnoringNaN(a.z, b.z));
 }
 
 inline float InvSqrt(float x) { return 1.0F / std::sqrt(x); }

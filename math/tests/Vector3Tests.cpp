@@ -1,6 +1,9 @@
 #include "math/MathConstants.h"
 #include "math/Vector3.h"
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 
 namespace
 {
@@ -96,3 +99,16 @@ TEST(Vector3, NormalizeRobust)
 }
 
 TEST(Vector3, InvSqrt) { EXPECT_FLOAT_EQ(0.5F, InvSqrt(4.0F)); }
+
+// Component-wise, and a NaN component loses to a number on either side, as std::fmin and std::fmax.
+TEST(Vector3, MinAndMaxAreComponentWiseAndIgnoreOneNaN)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3f a(1, -2, nan), b(-1, 5, 3);
+    for (const auto& [low, high] : { std::pair { Min(a, b), Max(a, b) }, std::pair { Min(b, a), Max(b, a) } })
+    {
+        EXPECT_EQ(Vector3f(-1, -2, 3), low);
+        EXPECT_EQ(Vector3f(1, 5, 3), high);
+    }
+    EXPECT_TRUE(std::isnan(Min(Vector3f(nan, 0, 0), Vector3f(nan, 0, 0)).x));
+}

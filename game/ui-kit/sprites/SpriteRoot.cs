@@ -435,7 +435,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     public virtual void Awake()
     {
         cameraPixels = Vector2.zero;
-        nameMatched = gameObject.name.EndsWith(KeepMeshSuffix);
+        nameMatched = gameObject.name.EndsWith(KeepMeshSuffix, StringComparison.Ordinal);
         if (batched)
         {
             if (batcher != null)

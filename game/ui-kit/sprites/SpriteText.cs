@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using System.Text;
 using VarurIzorov;
@@ -453,7 +454,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
         if (awakeDone)
             return;
         awakeDone = true;
-        isCopy = name.EndsWith(CopySuffix);
+        isCopy = name.EndsWith(CopySuffix, StringComparison.Ordinal);
         meshFilter = (MeshFilter)GetComponent(typeof(MeshFilter));
         meshRenderer = (Renderer)GetComponent(typeof(Renderer));
         if (meshFilter != null)
