@@ -14,6 +14,7 @@
 #include "PlatformDependent/iPhonePlayer/NotificationSound.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -27,7 +28,9 @@
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -53,6 +56,21 @@ namespace
             s_Printed.erase(0, s_Printed.size() - kKept);
     }
 
+    // Beside a shot, the names of the scene's active objects, one a line and each once: what shows
+    // on it, for the check that every packed screen is reached by a script.
+    void WriteShownObjects(const std::string& path)
+    {
+        std::vector<Object*> gameObjects;
+        Object::FindAllDerivedObjectPointers(kGameObjectClassID, &gameObjects, true);
+        std::set<std::string> names;
+        for (Object* object : gameObjects)
+            if (static_cast<GameObject*>(object)->IsActive())
+                names.insert(object->GetName());
+        std::ofstream file(path);
+        for (const std::string& name : names)
+            file << name << '\n';
+    }
+
     // The play script's world: the console's log and the player's screenshots.
     class PlayerPlayWorld : public host::PlayWorld
     {
@@ -76,6 +94,7 @@ namespace
         void RequestShot(const std::string& name) override
         {
             RequestScreenshotAtPath(AppendPathName(m_ShotsFolder, name + ".png"), 0);
+            WriteShownObjects(AppendPathName(m_ShotsFolder, name + ".objects"));
         }
 
         bool IsShotFinished(bool& written) override
