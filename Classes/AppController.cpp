@@ -288,6 +288,12 @@ void AppController::PrintLoadedLevel()
 {
     std::vector<Object*> gameObjects;
     Object::FindAllDerivedObjectPointers(kGameObjectClassID, &gameObjects, true);
+    // The objects by name in a verbose log only: a level's list runs to thousands of characters.
+    if (!IsVerboseConsole())
+    {
+        PrintConsole("Loaded level %d: %zu game objects\n", GetLoadedLevel(), gameObjects.size());
+        return;
+    }
     std::string names;
     for (Object* gameObject : gameObjects)
         names += (names.empty() ? "" : ", ") + gameObject->GetName();

@@ -10,7 +10,7 @@ home=$work/home
 rm -rf "$work" && mkdir -p "$home" || exit 1
 fail() { echo "FAILED: $1"; exit 1; }
 boot() {
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" --headless --frames 2 2>&1)
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" -v --headless --frames 2 2>&1)
   status=$?
   echo "$out"
   [ $status -eq 0 ] || fail "exit status $status"

@@ -5,7 +5,7 @@
 # report's slowest frame is no shorter than its average frame.
 # Usage: profile-morvask.sh <morvask>
 set -u
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY MORVASK_LEVEL=Harbour "$1" --headless --frames 20 --profile 2>&1)
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY MORVASK_LEVEL=Harbour "$1" -v --headless --frames 20 --profile 2>&1)
 status=$?
 echo "$out" | grep -E '^(Loaded level|Frame profile|Ran )' | cut -c1-200
 fail() { echo "FAILED: $1"; exit 1; }

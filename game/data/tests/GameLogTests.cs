@@ -9,7 +9,7 @@ namespace Morvask.Tests
     [TestFixture]
     public class GameLogTests
     {
-        const string Stamp = @"^\[\d\d-\d\d-\d\d \d\d:\d\d:\d\d\] ";
+        const string Stamp = @"^\[\d{8} \d\d:\d\d:\d\d\] ";
 
         [Test]
         public void EachCallReachesTheEngineLogAtItsSeverity()
@@ -38,7 +38,7 @@ namespace Morvask.Tests
                 GameLog.Log("x");
                 DateTime after = DateTime.Now;
                 Match m = Regex.Match(log.Output, @"^\[(.{17})\]");
-                DateTime stamp = DateTime.ParseExact(m.Groups[1].Value, "yy-MM-dd HH:mm:ss", null);
+                DateTime stamp = DateTime.ParseExact(m.Groups[1].Value, "yyyyMMdd HH:mm:ss", null);
                 Assert.That(stamp, Is.InRange(before.AddSeconds(-1), after));
             }
         }

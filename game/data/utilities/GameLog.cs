@@ -7,7 +7,7 @@ using VarurIzorov;
 // whatever the device's culture would put there.
 public static class GameLog
 {
-    const string TimePattern = "yy-MM-dd HH:mm:ss";
+    const string TimePattern = "yyyyMMdd HH:mm:ss";
     const string LineTemplate = "[{0}] {1}";
 
     public static void Log(object message)
