@@ -60,6 +60,21 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, walked.x, 0.05f);
         }
 
+        // Balances above int.MaxValue: a gain stops at the limit, a cost past zero at zero.
+        [TestCase(3999999900u, 100, 4000000000u)]
+        [TestCase(3999999900u, int.MaxValue, 4000000000u)]
+        [TestCase(3000000000u, -100, 2999999900u)]
+        [TestCase(2147483647u, 1, 2147483648u)]
+        [TestCase(10u, int.MinValue, 0u)]
+        public void CurrencyGainsAndCostsSaturate(uint balance, int amount, uint result)
+        {
+            GameState.SetCurrency(balance);
+            GameState.SetSecondCurrency(balance);
+            player.AddCurrency(amount);
+            player.AddSecondCurrency(amount);
+            Assert.AreEqual(new[] { result, result }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
+        }
+
         [Test]
         public void ReleasingTheButtonEndsTheComboAfterItsFirstStep()
         {

@@ -404,7 +404,7 @@ public class ItemEnchantScreen : MonoBehaviour
     void ApplyEnchantResult(TolvarItemDef.ItemEnchantData row, uint level, uint first, uint second, ulong serial, bool success, bool paidSecond)
     {
         if (paidSecond)
-            GameState.SetSecondCurrency(Less(GameState.GetSecondCurrency(), row.GetSecondCost(itemData.Level)));
+            GameState.ChangeCurrency(CurrencyKind.Second, -(long)row.GetSecondCost(itemData.Level));
         else
         {
             uint price = row.GetCost(itemData.Level);
@@ -412,7 +412,7 @@ public class ItemEnchantScreen : MonoBehaviour
             if (stats != null)
                 stats.EnchantSpend = Saturated(stats.EnchantSpend, price);
             GameState.MarkDirty();
-            GameState.SetCurrency(Less(GameState.GetCurrency(), price));
+            GameState.ChangeCurrency(CurrencyKind.First, -(long)price);
         }
         if (secondItem != null)
             secondItem.Count = Less(secondItem.Count, (uint)System.Math.Max(0, row.MaterialCount));
@@ -479,7 +479,7 @@ public class ItemEnchantScreen : MonoBehaviour
     void ApplyComposeResult(TolvarItemDef.ItemCompositionData row, bool success, bool paidSecond)
     {
         if (paidSecond)
-            GameState.SetSecondCurrency(Less(GameState.GetSecondCurrency(), (uint)System.Math.Max(0, row.SecondCost)));
+            GameState.ChangeCurrency(CurrencyKind.Second, -(long)System.Math.Max(0, row.SecondCost));
         else
         {
             var price = (uint)System.Math.Max(0, row.Cost);
@@ -487,7 +487,7 @@ public class ItemEnchantScreen : MonoBehaviour
             if (stats != null)
                 stats.ComposeSpend = Saturated(stats.ComposeSpend, price);
             GameState.MarkDirty();
-            GameState.SetCurrency(Less(GameState.GetCurrency(), price));
+            GameState.ChangeCurrency(CurrencyKind.First, -(long)price);
         }
         if (item != null)
             item.Count = Less(item.Count, (uint)System.Math.Max(0, row.SourceCount));
