@@ -154,6 +154,22 @@ namespace Morvask.UIKit.Tests
                 Assert.AreEqual(5, switcher.HistoryCount, "A B C, none, then A again from the start");
         }
 
+        // With no panel to go to, wrapping round or not, neither way indexes the empty list.
+        [TestCase(false, false)]
+        [TestCase(true, false)]
+        [TestCase(false, true)]
+        [TestCase(true, true)]
+        public void AnEmptySwitcherStepsNowhere(bool wrap, bool byOrder)
+        {
+            UIPanelSwitcher switcher = UIPanelSwitcher.Create("Empty", Vector3.zero);
+            Keep(switcher.gameObject);
+            switcher.wrapAround = wrap;
+            switcher.retreatByOrder = byOrder;
+            Assert.IsFalse(switcher.Advance());
+            Assert.IsFalse(switcher.Retreat());
+            Assert.IsNull(switcher.CurrentPanel);
+        }
+
         [Test]
         public void TheSwitcherRetracesItsHistoryAndGoesByOrder()
         {
