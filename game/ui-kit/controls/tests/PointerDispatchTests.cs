@@ -204,6 +204,24 @@ namespace Morvask.UIKit.Tests
             Assert.IsFalse(UIKitPlayer.Manager.FindPointerCapturing(a, out held));
         }
 
+        // A collider made while its control is hidden catches no touch until the control shows, so
+        // the button behind it takes the tap; shown, the control has its own extent.
+        [Test]
+        public void AColliderMadeWhileHiddenIsUntouchableUntilShown()
+        {
+            UIButton a = Recorded("A", kA);
+            Recorded("Behind", kA + new Vector3(0, 0, 5));
+            a.SetHidden(true);
+            Object.DestroyImmediate(a.collider);
+            a.CreateFittedCollider();
+            Finger.Tap(kA);
+            Assert.AreEqual(new[] { 0, 1 }, new[] { fired["A"], fired["Behind"] }, "hidden, A lets the tap through");
+            a.SetHidden(false);
+            Finger.Tap(kA + new Vector3(15, 0, 0));
+            Assert.AreEqual(1, fired["A"], "shown, across its width");
+            Assert.AreEqual(new Vector3(40, 20, 0), Vector3.Scale(((BoxCollider)a.collider).size, new Vector3(1, 1, 0)));
+        }
+
         [Test]
         public void WhileInputIsSuspendedPressesCaptureNothingAndExtraResumesStopAtNone()
         {
