@@ -170,6 +170,58 @@ namespace Morvask.UIKit.Tests
             Assert.IsNull(switcher.CurrentPanel);
         }
 
+        // The loading panel already in front: the scene is asked for at once, and the panel's next
+        // transition asks for nothing more.
+        [Test]
+        public void ASceneLoadButtonWhoseLoadingPanelShowsLoadsAtOnce()
+        {
+            UIPanelSwitcher switcher = UIPanelSwitcher.Create("Switcher", Vector3.zero);
+            Keep(switcher.gameObject);
+            UIPlainPanel loading = MakePanel("Loading", 0, switcher.transform);
+            MakePanel("Other", 1, switcher.transform);
+            switcher.initialPanel = loading;
+            switcher.Advance();
+            switcher.Retreat();
+            UIKitPlayer.Run(3);
+            Assert.AreSame(loading, switcher.CurrentPanel);
+
+            var gameObject = Keep(new GameObject("Loader"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.position = new Vector3(0, -60, 0);
+            gameObject.active = false;
+            var button = (UISceneLoadButton)gameObject.AddComponent(typeof(UISceneLoadButton));
+            for (int i = 0; i < 4; ++i)
+                button.states[i].frames = new[] { UIKitPlayer.Cell("idle") };
+            button.width = 40;
+            button.height = 20;
+            button.sceneName = "No Such Scene";
+            button.loadingPanel = loading;
+            gameObject.active = true;
+            button.SetMaterial(UIKitPlayer.Atlas);
+            button.Start();
+
+            var asked = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) =>
+            {
+                if (text.Contains("No Such Scene"))
+                    asked.Add(text);
+            });
+            try
+            {
+                Finger.Tap(new Vector3(0, -60, 0));
+                UIKitPlayer.Run(3);
+                Assert.AreEqual(1, asked.Count, "the load was asked for");
+                StringAssert.Contains("couldn't be loaded", asked[0]);
+                switcher.Advance();
+                UIKitPlayer.Run(3);
+                Assert.AreEqual(1, asked.Count, "the panel's hide loads nothing");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
         [Test]
         public void TheSwitcherRetracesItsHistoryAndGoesByOrder()
         {
