@@ -22,7 +22,7 @@ class Rankings:
         self.server = server
 
     def board(self, kind):
-        return self.server.store.state["rankings"].setdefault(str(kind), {})
+        return self.server.store.board(kind)
 
     def ranked(self, kind):
         entries = sorted(self.board(kind).items(), key=lambda e: (-e[1], e[0]))
@@ -56,7 +56,6 @@ class Rankings:
         fields["HasSummary"] = summary is not None
         if summary is not None:
             fields["Summary"] = summary
-            self.server.store.save()
         self.server.send(session, RANK_RANGE_ANSWER, self.server.message("RankRangeAns", **fields))
 
     def on_rank_list(self, session, payload):

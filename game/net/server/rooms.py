@@ -1,7 +1,8 @@
 """The rooms of the game server: entering (a quick entry into an open room of the play mode, a new
 room, or a given one), the seats of two teams, the ready marks, the host's countdown and the start
 of the match, team changes and leaving; and the datagram port on which a room's members bind their
-datagram channel. A started room's match is its battle (battle.py), which begins once every member
+datagram channel with the connection number the game conversation's login gave them, which no
+stranger can guess; an address is one member's channel. A started room's match is its battle (battle.py), which begins once every member
 has said its stage has loaded, and whose messages come on the stream or on a member's bound
 channel. A member's requests are taken as its own: the actor id in them is never trusted."""
 import socket
@@ -68,17 +69,19 @@ class Rooms:
         request = self.server.message("RoomBindReq", payload)
         room = self.rooms.get(request.RoomNumber)
         member = next((m for m in self.members(room) if m["connection"] == request.ConnectionNumber), None) if room else None
-        if member is None or member.setdefault("datagram", peer) != peer:
+        if member is None or self.bound(peer) not in (None, member) or member.setdefault("datagram", peer) != peer:
             return
         answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
         sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True), peer)
 
+    def bound(self, peer):
+        """The member whose channel that address is."""
+        return next((m for room in self.rooms.values() for m in self.members(room) if m.get("datagram") == peer), None)
+
     def on_datagram(self, peer, ident, payload):
-        for room in self.rooms.values():
-            for member in self.members(room):
-                if member.get("datagram") == peer:
-                    self.on_room_message(ident)(member, payload)
-                    return
+        member = self.bound(peer)
+        if member is not None:
+            self.on_room_message(ident)(member, payload)
 
     # Members and what they are told.
 

@@ -5,6 +5,7 @@ import math
 import os
 import shutil
 import socket
+import sqlite3
 import stat
 import subprocess
 import sys
@@ -45,13 +46,14 @@ class RunningServer(unittest.TestCase):
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
-        self.state = os.path.join(self.folder, "server", "state.json")
+        self.state = os.path.join(self.folder, "server", "state.db")
+        self.options = []
         self.start()
 
     def start(self):
         self.process = subprocess.Popen(
             [sys.executable, SERVER, "--state", self.state, "--records", RECORDS, "--login-port", "0",
-             "--game-port", "0", "--account-port", "0"],
+             "--game-port", "0", "--account-port", "0"] + self.options,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         words = self.process.stdout.readline().split()
         self.assertEqual("ports", words[0])
@@ -68,9 +70,22 @@ class RunningServer(unittest.TestCase):
             self.stop()
         shutil.rmtree(self.folder)
 
+    def restart_with_wave(self, **changes):
+        """The server started again on the wave file with those values changed."""
+        with open(os.path.join(os.path.dirname(SERVER), "wave.json"), encoding="utf-8") as source:
+            wave = dict(json.load(source), **changes)
+        path = os.path.join(self.folder, "wave.json")
+        with open(path, "w", encoding="utf-8") as target:
+            json.dump(wave, target)
+        self.stop()
+        self.options = ["--wave", path]
+        self.start()
+
     def records(self):
-        with open(self.state, encoding="utf-8") as source:
-            return json.load(source)
+        """The store as the server's --dump prints it, read while the server runs."""
+        dumped = subprocess.run([sys.executable, SERVER, "--state", self.state, "--dump"], capture_output=True, text=True,
+                                timeout=10, check=True)
+        return json.loads(dumped.stdout)
 
     def account(self, device="device-1", name="Arin", number=1):
         connection = Connection(self.account_port)
@@ -149,10 +164,17 @@ class GameServerTests(RunningServer):
         self.assertEqual(8, buy(2002).Result, "no third currency")
         self.assertEqual(2, buy(2001, device="stranger").Result, "an unknown buyer")
         self.assertEqual(2, buy(999).Result, "an unknown product")
-        key = account.ask(89, game.BuyTowerKeyReq(Price=9), 90, "BuyTowerKeyAns")
-        self.assertEqual(1, key.Result)
-        self.assertEqual(6, self.records()["devices"]["device-1"]["second_currency"])
-        self.assertEqual(2, account.ask(89, game.BuyTowerKeyReq(Price=7), 90, "BuyTowerKeyAns").Result)
+        self.assertEqual(2, buy(3001).Result, "a first-currency product is the device's to settle, never granted here")
+        self.assertEqual(15, self.records()["devices"]["device-1"]["second_currency"])
+
+    def test_the_tower_key_sells_at_the_configurations_price_only(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+        # The game configuration's tower-key price is 6; the balance 15.
+        for price, result, balance in ((1, 3, 15), (9, 3, 15), (0, 3, 15), (6, 1, 9), (6, 1, 3), (6, 2, 3)):
+            answer = account.ask(89, game.BuyTowerKeyReq(Price=price), 90, "BuyTowerKeyAns")
+            self.assertEqual((result, balance), (answer.Result, self.records()["devices"]["device-1"]["second_currency"]),
+                             "a key asked for at %d" % price)
 
     def test_enchanting_charges_the_second_currency_by_the_item_table_and_raises_the_stats(self):
         account = self.account()
@@ -207,15 +229,73 @@ class GameServerTests(RunningServer):
             with self.assertRaises(OSError):
                 socket.create_connection((outward_address(), port), timeout=1).close()
 
-    def test_a_damaged_state_file_stops_the_start_with_a_message(self):
+    def test_a_damaged_store_or_state_file_stops_the_start_with_a_message(self):
         self.stop()
-        os.makedirs(os.path.dirname(self.state), exist_ok=True)
-        with open(self.state, "w", encoding="utf-8") as target:
-            target.write("[1, 2")
-        process = subprocess.run([sys.executable, SERVER, "--state", self.state, "--records", RECORDS],
-                                 capture_output=True, text=True, timeout=10)
-        self.assertEqual(1, process.returncode)
-        self.assertIn("the state cannot be read", process.stderr)
+        device = {"second_currency": 5, "third_currency": 0, "currency": 0, "characters": {}, "acked_sequence": 0,
+                  "gifts": [], "next_gift": 1, "public_id": 1}
+
+        def store_row(body):
+            def write(folder):
+                with sqlite3.connect(os.path.join(folder, "state.db")) as database:
+                    database.execute("CREATE TABLE rows (kind TEXT NOT NULL, key TEXT NOT NULL, body TEXT NOT NULL, "
+                                     "PRIMARY KEY (kind, key))")
+                    database.execute("INSERT INTO rows VALUES ('devices', 'd', ?)", (body,))
+            return write
+
+        def file(name, text):
+            def write(folder):
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as target:
+                    target.write(text)
+            return write
+
+        cases = [
+            ("a store that is no database", file("state.db", "[1, 2"), "is not a game server store"),
+            ("an older state file cut short", file("state.json", "[1, 2"), "is not JSON"),
+            ("an older state file of the wrong shape", file("state.json", json.dumps({"devices": [1]})),
+             "is not a game server state file"),
+            ("a balance that is text", file("state.json", json.dumps({"devices": {"d": dict(device, second_currency="lots")}})),
+             "wrong shape"),
+            ("a gift without goods", file("state.json", json.dumps({"devices": {"d": dict(device, gifts=[{"GiftId": 1}])}})),
+             "wrong shape"),
+            ("nesting without end", file("state.json", "[" * 200000), "nests too deep"),
+            ("a stored device of the wrong shape", store_row(json.dumps(dict(device, characters=[]))), "wrong shape"),
+            ("a stored row that is no JSON", store_row("{"), "is not JSON"),
+        ]
+        for name, write, words in cases:
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(dir=self.folder)
+                write(folder)
+                process = subprocess.run([sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--records",
+                                          RECORDS, "--login-port", "0", "--game-port", "0", "--account-port", "0"],
+                                         capture_output=True, text=True, timeout=10, stdin=subprocess.DEVNULL)
+                self.assertEqual(1, process.returncode)
+                self.assertIn("the state cannot be read", process.stderr)
+                self.assertIn(words, process.stderr)
+                self.assertNotIn("Traceback", process.stderr)
+
+    def test_an_older_state_file_is_read_into_the_store_once(self):
+        self.stop()
+        folder = os.path.dirname(self.state)
+        shutil.rmtree(folder)
+        os.makedirs(folder)
+        older = {"accounts": {"7": {"login_name": "someone"}}, "next_connection": 4, "rankings": {"0": {"1+Arin+2+0": 30}},
+                 "devices": {"device-1": {"second_currency": 44, "third_currency": 2, "currency": 9, "characters": {},
+                                          "acked_sequence": 3, "gifts": [], "next_gift": 1, "public_id": 1}}}
+        with open(os.path.join(folder, "state.json"), "w", encoding="utf-8") as target:
+            json.dump(older, target)
+        self.start()
+        account = self.account()
+        listed = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
+        self.assertEqual((44, 2, 3), (listed.SecondCurrency, listed.ThirdCurrency, listed.AckedSequence))
+        self.assertFalse(os.path.exists(os.path.join(folder, "state.json")), "the older file is set aside")
+        self.assertEqual(older["rankings"], self.records()["rankings"])
+        self.assertEqual(stat.S_IRUSR | stat.S_IWUSR, stat.S_IMODE(os.stat(self.state).st_mode))
+        # Written again, an older file beside an existing store is not read a second time.
+        with open(os.path.join(folder, "state.json"), "w", encoding="utf-8") as target:
+            json.dump(dict(older, devices={}), target)
+        self.stop()
+        self.start()
+        self.assertEqual(44, self.records()["devices"]["device-1"]["second_currency"])
 
 
 def outward_address():
@@ -287,6 +367,14 @@ class BattleTests(RunningServer):
         spawned = self.read(play, 11, "MobSpawnNotify")
         self.assertEqual([40, 90, 91], [m.MobKind for m in spawned.Mobs])
         ids = [m.ActorId for m in spawned.Mobs]
+
+        def hit(targets, sequence):
+            report = game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
+                                 Targets=[game.HitTarget(TargetId=t, Angle=0, Field3=False) for t in targets])
+            channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, 12, True), ("127.0.0.1", entered.DatagramPort))
+
+        # The wave stands 9 to 11 away from the player at the origin: out of reach, the hit lands on nothing.
+        hit(ids, 1)
         chase = self.read(play, 13, "MobChaseNotify")
         self.assertEqual(actor, chase.TargetId)
         self.assertLess(chase.MobPos.Z, 110, "the monsters run towards the player at the origin")
@@ -296,23 +384,27 @@ class BattleTests(RunningServer):
         blow = self.read(play, 4, "HitAns")
         self.assertEqual(attack.MobId, blow.AttackerId)
         self.assertEqual(actor, blow.Targets[0].TargetId)
-        strength = {40: 8, 90: 10, 91: 50}[spawned.Mobs[ids.index(attack.MobId)].MobKind]
+        kind = spawned.Mobs[ids.index(attack.MobId)].MobKind
+        strength = {40: 8, 90: 10, 91: 50}[kind]
         self.assertEqual((-strength, 1000 - strength), (blow.Targets[0].Damage, blow.Targets[0].RemainHp),
                          "the monster's level-1 attack off the player's hit points")
 
-        # The shaman has 180 hit points at level 1: the wave file's blow of 100 leaves 80, the next
-        # one kills it.
-        hits = []
-        for sequence in (1, 2):
-            report = game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
-                                 Targets=[game.HitTarget(TargetId=ids[2], Angle=0, Field3=False)])
-            channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, 12, True), ("127.0.0.1", entered.DatagramPort))
+        # The striking monster stands within reach. The wave file's blow is 100 against its level-1
+        # hit points (45, 90 or 180), once a report however often the report names it, and the hit
+        # from afar took none of them.
+        health = {40: 45, 90: 90, 91: 180}[kind]
+        hits, sequence = [], 2
+        while not hits or not hits[-1][1]:
+            hit([attack.MobId] * 20, sequence)
+            sequence += 1
             while True:
                 answer = self.read(play, 4, "HitAns")
                 if answer.AttackerId == actor:
                     break
+            self.assertEqual([attack.MobId], [t.TargetId for t in answer.Targets])
             hits.append((answer.Targets[0].RemainHp, answer.Targets[0].Killed))
-        self.assertEqual([(80, False), (0, True)], hits)
+        blows = -(-health // 100)
+        self.assertEqual([(max(0, health - 100 * n), n == blows) for n in range(1, blows + 1)], hits)
         channel.close()
         play.close()
 

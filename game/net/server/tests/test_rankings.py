@@ -29,8 +29,10 @@ class RankingTests(unittest.TestCase):
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
-        self.state = os.path.join(self.folder, "state.json")
-        with open(self.state, "w", encoding="utf-8") as target:
+        self.state = os.path.join(self.folder, "state.db")
+        self.options = []
+        # An older server's state file beside the store, which the first start reads in.
+        with open(os.path.join(self.folder, "state.json"), "w", encoding="utf-8") as target:
             json.dump(state(), target)
         self.start()
 

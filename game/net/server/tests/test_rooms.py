@@ -61,8 +61,9 @@ class Player(base.Connection):
 
 
 class RoomTests(unittest.TestCase):
-    setUp, start, stop, tearDown = (base.GameServerTests.setUp, base.GameServerTests.start, base.GameServerTests.stop,
-                                    base.GameServerTests.tearDown)
+    setUp, start, stop, tearDown, restart_with_wave = (
+        base.GameServerTests.setUp, base.GameServerTests.start, base.GameServerTests.stop, base.GameServerTests.tearDown,
+        base.GameServerTests.restart_with_wave)
 
     def test_two_players_enter_ready_and_start_a_match_the_host_counts_down(self):
         host, guest = Player(self, "host"), Player(self, "guest")
@@ -123,6 +124,9 @@ class RoomTests(unittest.TestCase):
         self.assertEqual([made.RoomNo] * 2, [room for room, _ in spawns], "the room's own number")
         self.assertEqual(*[[(m.ActorId, m.MobKind) for m in notice.Mobs] for _, notice in spawns])
         ids = [m.ActorId for m in spawns[0][1].Mobs]
+        # Both walk into the wave, within reach of all its monsters.
+        for member, actor in ((host, made.HostId), (guest, guest_id)):
+            member.ask(1, game.MoveReq(ActorId=actor, To=game.Point(X=0, Z=100)))
 
         # The guest's hits on its bound channel and the host's on the stream are both the server's to decide.
         channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -167,12 +171,13 @@ class RoomTests(unittest.TestCase):
         self.assertTrue(host.silent(), "one result, once")
 
     def test_a_member_that_falls_ends_the_battle_unwon(self):
+        self.restart_with_wave(playerHp=100)
         host = Player(self, "host")
         made = host.enter(mode=0)
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
         host.stage_loaded()
         host.until(11, "MobSpawnNotify")
-        # Among the wave, whose blows soon take the entry's 100 hit points.
+        # Among the wave, whose blows soon take the wave file's 100 hit points.
         host.ask(6, game.PositionSync(ActorId=0, Position=game.Point(X=0, Z=105), Heading=0))
         blows = []
         while not blows or not blows[-1].Killed:
