@@ -41,7 +41,7 @@ def shots_of(script):
 
 
 def start_server(server, folder):
-    process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.json"),
+    process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
                                 "--login-port", "0", "--game-port", "0", "--account-port", "0"],
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     words = process.stdout.readline().split()
@@ -49,6 +49,17 @@ def start_server(server, folder):
         process.kill()
         raise SystemExit("FAILED: the game server did not start (it printed %r)" % " ".join(words))
     return process, ",".join(words[1:])
+
+
+def server_of(program):
+    return os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
+
+
+def server_records(server, folder):
+    """The server's store as it prints it."""
+    dumped = subprocess.run([sys.executable, server, "--state", os.path.join(folder, "server-state.db"), "--dump"],
+                            capture_output=True, text=True, timeout=30, check=True)
+    return json.loads(dumped.stdout)
 
 
 def stop_server(process):
@@ -100,8 +111,7 @@ def finish_player(process, output, deadline):
 def play(program, scripts, window):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state; each player's log and faults."""
-    server = os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
-    process, ports = start_server(server, scripts[0][1])
+    process, ports = start_server(server_of(program), scripts[0][1])
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
         players = [start_player(program, script, folder, window, ports) for script, folder in scripts]
@@ -137,7 +147,7 @@ def write_references(script, folder):
             print("Wrote %s" % os.path.join(references, name + ".png"))
 
 
-def restart_faults(first_log, again_log, names, folder):
+def restart_faults(program, first_log, again_log, names, folder):
     """What the restarted player and server do not agree on with the run before."""
     faults = []
     written = re.findall(r"Saving the record: hash (-?\d+), (\d+) bytes", first_log)
@@ -151,8 +161,7 @@ def restart_faults(first_log, again_log, names, folder):
                       "written, hash %s, %s bytes" % (read.group(2), read.group(1), read.group(3), *written[-1]))
     if "A new installation" in again_log:
         faults.append("the restarted player took its folder for a new installation")
-    with open(os.path.join(folder, "server-state.json"), encoding="utf-8") as kept:
-        devices = json.load(kept)["devices"]
+    devices = server_records(server_of(program), folder)["devices"]
     if len(devices) != 1:
         faults.append("the game server holds %d devices, not the one that played" % len(devices))
     held = [c.get("name") for d in devices.values() for c in d["characters"].values()]
@@ -197,7 +206,7 @@ def main(arguments):
             kept.write(again_log)
         faults += again_faults + shot_faults(again, folder, write)
         if not again_faults:
-            faults += restart_faults(log, again_log, typed_names(script), folder)
+            faults += restart_faults(program, log, again_log, typed_names(script), folder)
     if write and not faults:
         for played, kept_in in scripts:
             write_references(played, kept_in)

@@ -3,6 +3,7 @@ its state file read back between the steps and across a restart."""
 import json
 import math
 import os
+import resource
 import shutil
 import socket
 import sqlite3
@@ -50,11 +51,18 @@ class RunningServer(unittest.TestCase):
         self.options = []
         self.start()
 
-    def start(self):
-        self.process = subprocess.Popen(
-            [sys.executable, SERVER, "--state", self.state, "--records", RECORDS, "--login-port", "0",
-             "--game-port", "0", "--account-port", "0"] + self.options,
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    def start(self, descriptors=None):
+        """The server on the test's store, its log in the test's folder; with that many file
+        descriptors at most, when given."""
+        def limit():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (descriptors, descriptors))
+        self.log_path = os.path.join(self.folder, "server.log")
+        with open(self.log_path, "a", encoding="utf-8") as log:
+            self.process = subprocess.Popen(
+                [sys.executable, SERVER, "--state", self.state, "--records", RECORDS, "--login-port", "0",
+                 "--game-port", "0", "--account-port", "0"] + self.options,
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
+                preexec_fn=limit if descriptors else None)
         words = self.process.stdout.readline().split()
         self.assertEqual("ports", words[0])
         self.login_port, self.game_port, self.account_port = (int(w) for w in words[1:])
