@@ -5,8 +5,8 @@ standing at the start and at the end, relays each member's moves, places and act
 others, sends chase updates towards the nearest standing member every tick, orders an attack when
 a monster stands close enough and strikes that member with the monster's attack after the wind-up,
 and decides the members' hits: each hit report takes the member's blow from each monster it names
-within the member's reach, once, and tells everyone their hit points left, a kill at 0. The
-members' hit points are the wave file's, never their own entry's. The room ends with a battle result for
+within the member's reach, once, and tells everyone their hit points left, a kill at 0. A
+member's hit points are its entry's up to the wave file's most, lowered only by the server. The room ends with a battle result for
 every member when the wave has fallen or every member has."""
 import math
 import threading
@@ -69,9 +69,11 @@ class Battle:
             at = [(number - (len(members) - 1) / 2.0) * ROW_SPACING, 0.0]
             entry.Actor.Move.Position.CopyFrom(server.message("Point", **point(*at)))
             entry.Actor.Move.Angle = 0.0
-            # Hit points are the server's: the entry's own are replaced, for every member to see.
-            entry.Actor.Field1 = wave["playerHp"]
-            self.fighters[entry.Actor.Field3] = {"at": at, "hp": wave["playerHp"], "kills": 0, "damage": 0}
+            # A member brings its own hit points, at most the wave file's, and from then on only the
+            # server lowers them; every member is told the ones the server holds.
+            hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
+            entry.Actor.Field1 = hp
+            self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "kills": 0, "damage": 0}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
         self.tell(MATCH_START, start)

@@ -30,10 +30,10 @@ class Player(base.Connection):
         record.ParseFromString(payload)
         return record
 
-    def enter(self, room=0, quick=False, mode=2):
+    def enter(self, room=0, quick=False, mode=2, hp=100):
         player = game.PlayerInfo(User=game.UserInfo(UserNo=0, Name=self.user, CharacterKind=1, Field4=7, Exp=0, Field6=1,
                                                     Language=2),
-                                 Actor=game.ActorInfo(Field1=100, Field2=50, Field3=0))
+                                 Actor=game.ActorInfo(Field1=hp, Field2=50, Field3=0))
         return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
                                               QuickEntry=quick), 16, "RoomEnterAns")
 
@@ -171,13 +171,16 @@ class RoomTests(unittest.TestCase):
         self.assertTrue(host.silent(), "one result, once")
 
     def test_a_member_that_falls_ends_the_battle_unwon(self):
+        # The member claims far more hit points than any brings: it has the wave file's most, 100.
         self.restart_with_wave(playerHp=100)
         host = Player(self, "host")
-        made = host.enter(mode=0)
+        made = host.enter(mode=0, hp=4000000)
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
         host.stage_loaded()
+        _, start = host.until(60, "ActorSpawnListNotify")
+        self.assertEqual([100], [a.Field1 for a in start.Actors], "the hit points the server holds, told to all")
         host.until(11, "MobSpawnNotify")
-        # Among the wave, whose blows soon take the wave file's 100 hit points.
+        # Among the wave, whose blows soon take the 100 hit points.
         host.ask(6, game.PositionSync(ActorId=0, Position=game.Point(X=0, Z=105), Heading=0))
         blows = []
         while not blows or not blows[-1].Killed:
@@ -185,6 +188,7 @@ class RoomTests(unittest.TestCase):
             if answer.Targets[0].TargetId == made.HostId:
                 blows.append(answer.Targets[0])
         self.assertEqual(0, blows[-1].RemainHp)
+        self.assertEqual(100, sum(-b.Damage for b in blows), "the blows took the server's 100, not the claimed ones")
         _, result = host.until(58, "BattleResult")
         self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
         self.assertTrue(host.silent(), "no monster strikes on after the end")
