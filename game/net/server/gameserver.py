@@ -29,6 +29,9 @@ import socket
 import stat
 import sys
 import threading
+import traceback
+
+from google.protobuf.message import DecodeError
 
 import battle
 import connections
@@ -64,6 +67,15 @@ COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
 # A new device holds what a new save holds: the second currency of the game's new-game values.
 NEW_DEVICE_SECOND_CURRENCY = 5
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
+
+
+class Unanswerable(ValueError):
+    """A request whose answer would not fit a packet."""
+
+
+# What a request the server turns down raises: an unreadable payload, a missing login or device,
+# an answer too large to send.
+REFUSALS = (DecodeError, LookupError, PermissionError, Unanswerable)
 
 
 def default_state_path():
@@ -158,6 +170,7 @@ class Server:
         self.connections = connections.Connections(limits or connections.Limits(), log)
         self.pending = None
         self.numbers = set()
+        self.refusals = REFUSALS
 
     def log(self, text):
         log(text)
@@ -166,6 +179,7 @@ class Server:
         record = getattr(self.game, name)()
         if payload is not None:
             record.ParseFromString(payload)
+            texts_checked(record)
         for key, value in fields.items():
             if isinstance(value, list):
                 for entry in value:
@@ -217,8 +231,14 @@ class Server:
             try:
                 with self.store.transaction():
                     handler(session, payload)
-            except Exception as error:  # noqa: BLE001 - a bad request is the client's, not the server's end
+                    for _, answer_ident, record, _ in self.pending:
+                        if not wire.fits(record.ByteSize()):
+                            raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
+            except REFUSALS as error:
                 log("message %d refused: %s" % (ident, error))
+                return
+            except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
+                log("message %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
                 return
             finally:
                 pending, self.pending = self.pending, None
@@ -233,7 +253,11 @@ class Server:
                 self.deliver(session, ident, record, room)
 
     def deliver(self, session, ident, record, room):
-        data = wire.frame(ident, record.SerializePartialToString(), session["sequence"], room)
+        try:
+            data = wire.frame(ident, record.SerializePartialToString(), session["sequence"], room)
+        except ValueError as error:
+            log("message %d not sent: %s" % (ident, error))
+            return
         session["sequence"] += 1
         session["out"].put(data)
 
@@ -483,6 +507,17 @@ class Server:
             conversation.update(self.rankings.handlers())
         game.update(self.rooms.handlers())
         return login, game, account
+
+
+def texts_checked(record):
+    """A parsed record whose texts all are UTF-8: the parser hands a text that is not over as bytes."""
+    for field, value in record.ListFields():
+        values = value if field.label == field.LABEL_REPEATED else [value]
+        for entry in values:
+            if field.type == field.TYPE_MESSAGE:
+                texts_checked(entry)
+            elif isinstance(entry, bytes) and field.type == field.TYPE_STRING:
+                raise DecodeError("the text of %s is not UTF-8" % field.full_name)
 
 
 def json_safe(record):

@@ -7,6 +7,7 @@ has said its stage has loaded, and whose messages come on the stream or on a mem
 channel. A member's requests are taken as its own: the actor id in them is never trusted."""
 import socket
 import threading
+import traceback
 
 import battle
 import wire
@@ -23,6 +24,7 @@ ENTERED, NO_ROOM, REFUSED = 0, 1, 2
 SEATS_PER_TEAM = 4
 TEAM_BATTLE = 2
 FIRST_ROOM = 12
+ENTRY_BYTES = 1500
 # Above the battle's monster ids, so that a member and a monster never share one.
 FIRST_ACTOR = 1000
 
@@ -60,8 +62,10 @@ class Rooms:
                         self.on_bind(sock, peer, sequence, payload)
                     else:
                         self.on_datagram(peer, ident, payload)
-            except Exception as error:  # noqa: BLE001 - a bad datagram is the sender's, not the server's end
+            except self.server.refusals as error:
                 self.server.log("datagram %d refused: %s" % (ident, error))
+            except Exception as error:  # noqa: BLE001 - a datagram the server fails on ends no one
+                self.server.log("datagram %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
 
     def on_bind(self, sock, peer, sequence, payload):
         """Only a room's member binds, only in its own room, and its channel stays on the first
@@ -110,7 +114,9 @@ class Rooms:
 
     def on_enter(self, session, payload):
         request = self.server.message("RoomEnterReq", payload)
-        if session.get("account") is None or session.get("room") is not None:
+        # Every member's entry goes out in each answer about the room: a full room's must fit a packet.
+        if (session.get("account") is None or session.get("room") is not None
+                or request.Player.ByteSize() > ENTRY_BYTES):
             self.refuse(session, REFUSED, request.RoomNo, False)
             return
         if request.QuickEntry:
