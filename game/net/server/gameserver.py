@@ -29,6 +29,7 @@ import socket
 import stat
 import sys
 import threading
+import time
 import traceback
 
 from google.protobuf.message import DecodeError
@@ -57,7 +58,6 @@ CHAT = 9
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
-CURRENCY_LIMIT = 4000000000
 # Login refusals: the user is not known (a relogin with a key this server never gave).
 UNKNOWN_USER = 2
 BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
@@ -102,7 +102,7 @@ class Records(store.Store):
         return self.row("rankings", str(kind), dict)
 
     def value(self, name, default):
-        return self.row("meta", name, lambda: default)
+        return self.state["meta"].get(name, default)
 
     def set_value(self, name, value):
         self.state["meta"][name] = value
@@ -110,7 +110,7 @@ class Records(store.Store):
 
 
 def add_capped(value, amount):
-    return min(CURRENCY_LIMIT, value + amount)
+    return min(store.CURRENCY_LIMIT, value + amount)
 
 
 def read_items(path):
@@ -174,6 +174,9 @@ class Server:
 
     def log(self, text):
         log(text)
+
+    def now(self):
+        return time.time()
 
     def message(self, name, payload=None, **fields):
         record = getattr(self.game, name)()
@@ -485,6 +488,7 @@ class Server:
         device = self.known(session)
         character = device["characters"].setdefault(str(request.CharacterNumber), {})
         character.update({"name": request.CharacterName, "kind": request.CharacterKind})
+        self.rankings.roll_over(self.now())
         tower = self.store.board(rankings.TOWER)
         name = self.ranking_name(device, character) + "+0"
         tower[name] = max(tower.get(name, 0), request.Value)

@@ -9,6 +9,8 @@ import sqlite3
 import threading
 
 TABLES = ("accounts", "devices", "rankings", "meta")
+# The most a balance holds.
+CURRENCY_LIMIT = 4000000000
 # The state file of older servers, read into a new store beside it once.
 LEGACY_NAME = "state.json"
 
