@@ -108,6 +108,20 @@ def finish_player(process, output, deadline):
     return log, faults
 
 
+BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on the server: second (\d+), third (\d+)")
+
+
+def balance_faults(log):
+    """Each time the shop opened, the device's balances and the server's were the same."""
+    faults = []
+    for shown in BALANCES.finditer(log):
+        device, server = shown.group(1, 2), shown.group(3, 4)
+        if device != server:
+            faults.append("the device held second %s, third %s where the server held second %s, third %s"
+                          % (device + server))
+    return faults
+
+
 def play(program, scripts, window):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state; each player's log and faults."""
@@ -197,6 +211,7 @@ def main(arguments):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
         name = os.path.basename(played)
+        player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
         faults += shot_faults(played, kept_in, write)
     log = results[0][0]
@@ -204,7 +219,7 @@ def main(arguments):
         [(again_log, again_faults)] = play(program, [(again, folder)], window)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
-        faults += again_faults + shot_faults(again, folder, write)
+        faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script), folder)
     if write and not faults:

@@ -55,6 +55,7 @@ ENCHANT, ENCHANT_ANSWER = 64, 65
 COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
+CONTINUE_RECORD = 0
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
@@ -336,12 +337,26 @@ class Server:
     def on_record_sync(self, session, payload):
         request = self.message("RecordSyncReq", payload)
         device = self.known(session, request.DeviceId)
-        for record in request.Records:
-            device["acked_sequence"] = max(device["acked_sequence"], record.Sequence)
+        self.apply_records(device, request.Records)
         self.send(session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0))
 
+    def apply_records(self, device, records):
+        """What the device did on its own, applied once each in the order of their sequence numbers:
+        a continue paid its second-currency price. The counter starts at 0, so the first record to
+        come is the one at the device's next number, not above the last acknowledged."""
+        following = device.get("next_sequence", device["acked_sequence"] + 1 if device["acked_sequence"] else 0)
+        for record in sorted(records, key=lambda r: r.Sequence):
+            if record.Sequence < following:
+                continue
+            if record.Kind == CONTINUE_RECORD:
+                device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
+            device["acked_sequence"], following = record.Sequence, record.Sequence + 1
+        device["next_sequence"] = following
+
     def on_product_list(self, session, payload):
-        device = self.known(session)
+        request = self.message("ProductListReq", payload)
+        device = self.known(session, request.Records.DeviceId)
+        self.apply_records(device, request.Records.Records)
         answer = self.message("ProductListAns", Field1=0, SecondCurrency=device["second_currency"],
                               ThirdCurrency=device["third_currency"], AckedSequence=device["acked_sequence"],
                               Products=self.catalogue)

@@ -133,7 +133,7 @@ class GameServerTests(RunningServer):
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
         synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=[
-            game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
+            game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
             53, "RecordSyncAns")
         self.assertEqual(7, synced.AckedSequence)
         gifts = account.ask(91, game.CharacterReportReq(Currency=120, SecondCurrency=0, ThirdCurrency=0, Characters=[
@@ -183,6 +183,31 @@ class GameServerTests(RunningServer):
             answer = account.ask(89, game.BuyTowerKeyReq(Price=price), 90, "BuyTowerKeyAns")
             self.assertEqual((result, balance), (answer.Result, self.records()["devices"]["device-1"]["second_currency"]),
                              "a key asked for at %d" % price)
+
+    def test_uploaded_continues_are_paid_once_each_from_sequence_zero(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def continued(*sequences):
+            return [game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s,
+                                       ContinueDetail=game.ContinueRecordInfo(StageNumber=3, PlayMode=1)) for s in sequences]
+
+        def listed(*sequences):
+            return account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
+                DeviceId="device-1", SecondCurrency=0, Records=continued(*sequences))), 37, "ProductListAns")
+
+        # The game configuration's continue price is 4; the balance 15.
+        cases = [("the first record, number 0", lambda: listed(0), 0, 11),
+                 ("sent again beside the next", lambda: listed(0, 1), 1, 7),
+                 ("an upload of its own", lambda: account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0,
+                                                                                     Records=continued(1, 2)), 53, "RecordSyncAns"),
+                  2, 3),
+                 ("more than the balance holds", lambda: listed(3), 3, 0),
+                 ("nothing new", lambda: listed(), 3, 0)]
+        for name, upload, acknowledged, balance in cases:
+            with self.subTest(name):
+                self.assertEqual(acknowledged, upload().AckedSequence)
+                self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"])
 
     def test_enchanting_charges_the_second_currency_by_the_item_table_and_raises_the_stats(self):
         account = self.account()
