@@ -56,6 +56,8 @@ COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
 CONTINUE_RECORD = 0
+# Item categories up to this one are equipment.
+EQUIPMENT_CATEGORY = 5
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
@@ -154,7 +156,7 @@ def enchanted(value, steps, level, category):
 
 class Server:
     def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None,
-                 limits=None, config=None):
+                 limits=None, config=None, boxes=None):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -165,6 +167,7 @@ class Server:
         self.wave = wave
         self.tables = tables or {}
         self.config = config or {}
+        self.boxes = boxes or {}
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -384,11 +387,28 @@ class Server:
             return
         device["second_currency"] -= second
         device["third_currency"] -= third
-        goods = product.get("Goods", [])
+        goods = [self.opened(device, entry) for entry in product.get("Goods", [])]
         self.grant(device, goods)
         self.send(session, PRODUCT_BUY_ANSWER, self.message(
             "ProductBuyAns", Result=BUY_DONE, Goods=goods, SecondCurrency=device["second_currency"],
             ThirdCurrency=device["third_currency"], **fields))
+
+    def opened(self, device, entry):
+        """A box is answered with what it holds, rolled by the catalogue's weights; equipment comes
+        with a serial of its own."""
+        contents = self.boxes.get(str(entry["Kind"]))
+        if not contents:
+            return entry
+        pick = self.roll.randrange(sum(c["Weight"] for c in contents))
+        for chosen in contents:
+            pick -= chosen["Weight"]
+            if pick < 0:
+                break
+        item = self.items.get(chosen["Kind"])
+        goods = {"Kind": chosen["Kind"], "Amount": chosen["Amount"]}
+        if item is not None and item["category"] <= EQUIPMENT_CATEGORY:
+            goods["Serial"] = self.next_serial(device)
+        return goods
 
     def grant(self, device, goods):
         for entry in goods:
@@ -401,7 +421,7 @@ class Server:
         request = self.message("EnchantItemReq", payload)
         device = self.known(session, request.DeviceId)
         item = self.items.get(request.ItemType)
-        equipment = item is not None and item["category"] <= 5 and item["enchantable"]
+        equipment = item is not None and item["category"] <= EQUIPMENT_CATEGORY and item["enchantable"]
         steps = self.forge["enchant"].get(str(item["grade"])) if equipment else None
         fields = {"ItemType": request.ItemType, "PaidWithSecondCurrency": request.Field10}
         if not steps or request.EnchantLevel >= len(steps):
@@ -603,7 +623,7 @@ def main(arguments=None):
         return 1
     limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
-                    limits, config)
+                    limits, config, content.get("boxes"))
     login, game, account = server.conversations()
     server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)

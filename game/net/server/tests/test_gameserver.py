@@ -175,6 +175,28 @@ class GameServerTests(RunningServer):
         self.assertEqual(2, buy(3001).Result, "a first-currency product is the device's to settle, never granted here")
         self.assertEqual(15, self.records()["devices"]["device-1"]["second_currency"])
 
+    def test_a_box_is_answered_with_what_it_held(self):
+        self.stop()
+        shutil.rmtree(os.path.dirname(self.state))
+        os.makedirs(os.path.dirname(self.state))
+        with open(os.path.join(os.path.dirname(self.state), "state.json"), "w", encoding="utf-8") as target:
+            json.dump({"devices": {"device-1": {"second_currency": 200, "third_currency": 0, "currency": 0, "characters": {},
+                                                "acked_sequence": 0, "gifts": [], "next_gift": 1, "public_id": 1}}}, target)
+        self.start()
+        account = self.account()
+        with open(os.path.join(os.path.dirname(SERVER), "catalogue.json"), encoding="utf-8") as source:
+            silver = {c["Kind"]: c["Amount"] for c in json.load(source)["boxes"]["900010"]}
+        answers = [account.ask(34, game.ProductBuyReq(DeviceId="device-1", ProductId=2001, CharacterKind=1, CharacterNumber=1,
+                                                      Level=1), 35, "ProductBuyAns") for _ in range(10)]
+        self.assertEqual([(1, 200 - 20 * n) for n in range(1, 11)], [(a.Result, a.SecondCurrency) for a in answers])
+        goods = [g for a in answers for g in a.Goods]
+        self.assertEqual(10, len(goods), "one thing a box")
+        self.assertTrue(all(silver.get(g.Kind) == g.Amount for g in goods), "each from the box's contents: %s" % goods)
+        self.assertGreater(len({g.Kind for g in goods}), 1, "rolled, not always the same")
+        serials = [g.Serial for g in goods if g.Kind in (101010, 102031)]
+        self.assertEqual(len(serials), len(set(serials)), "each piece of equipment its own serial")
+        self.assertNotIn(0, serials)
+
     def test_the_tower_key_sells_at_the_configurations_price_only(self):
         account = self.account()
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
