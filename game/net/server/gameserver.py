@@ -32,8 +32,6 @@ import threading
 import time
 import traceback
 
-from google.protobuf.message import DecodeError
-
 import battle
 import connections
 import rankings
@@ -76,9 +74,11 @@ class Unanswerable(ValueError):
     """A request whose answer would not fit a packet."""
 
 
-# What a request the server turns down raises: an unreadable payload, a missing login or device,
-# an answer too large to send.
-REFUSALS = (DecodeError, LookupError, PermissionError, Unanswerable)
+def refusals():
+    """What a request the server turns down raises: an unreadable payload, a missing login or
+    device, an answer too large to send. (Protobuf is the records' own, loaded with them.)"""
+    from google.protobuf.message import DecodeError
+    return (DecodeError, LookupError, PermissionError, Unanswerable)
 
 
 def default_state_path():
@@ -174,7 +174,7 @@ class Server:
         self.connections = connections.Connections(limits or connections.Limits(), log)
         self.pending = None
         self.numbers = set()
-        self.refusals = REFUSALS
+        self.refusals = refusals()
 
     def log(self, text):
         log(text)
@@ -241,7 +241,7 @@ class Server:
                     for _, answer_ident, record, _ in self.pending:
                         if not wire.fits(record.ByteSize()):
                             raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
-            except REFUSALS as error:
+            except self.refusals as error:
                 log("message %d refused: %s" % (ident, error))
                 return
             except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
@@ -556,6 +556,7 @@ def texts_checked(record):
             if field.type == field.TYPE_MESSAGE:
                 texts_checked(entry)
             elif isinstance(entry, bytes) and field.type == field.TYPE_STRING:
+                from google.protobuf.message import DecodeError
                 raise DecodeError("the text of %s is not UTF-8" % field.full_name)
 
 
