@@ -354,7 +354,7 @@ class Server:
             if record.Kind == CONTINUE_RECORD:
                 device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
             device["acked_sequence"], following = record.Sequence, record.Sequence + 1
-        device["next_sequence"] = following
+            device["next_sequence"] = following
 
     def on_product_list(self, session, payload):
         request = self.message("ProductListReq", payload)
