@@ -276,6 +276,27 @@ class RoomTests(unittest.TestCase):
         listed = host.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
         self.assertEqual(0, listed.Field3, "the room closed with its last member")
 
+    def test_a_stranger_guessing_connection_numbers_binds_no_channel(self):
+        host = Player(self, "host")
+        made = host.enter()
+        numbers = [host.connection] + [Player(self, "user%d" % n).connection for n in range(5)]
+        self.assertEqual(6, len(set(numbers)))
+        self.assertFalse(any(b - a == 1 for a, b in zip(sorted(numbers), sorted(numbers)[1:])), "no run to guess along")
+        stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        stranger.settimeout(0.5)
+        for guess in range(1, 3000):
+            request = game.RoomBindReq(ConnectionNumber=guess, LocalId=1, RoomNumber=made.RoomNo)
+            stranger.sendto(wire.frame(41, request.SerializePartialToString(), guess, datagram=True),
+                            ("127.0.0.1", made.DatagramPort))
+        self.assertRaises(socket.timeout, stranger.recvfrom, 4096)
+        stranger.close()
+        channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        channel.settimeout(5)
+        request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=made.RoomNo)
+        channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort))
+        self.assertEqual(42, wire.parse_header(channel.recvfrom(4096)[0][:wire.HEADER])[3], "the member's channel is its own")
+        channel.close()
+
     def test_a_member_binds_its_datagram_channel_and_no_one_else(self):
         host = Player(self, "host")
         made = host.enter()
