@@ -25,7 +25,6 @@ import json
 import os
 import random
 import secrets
-import socket
 import stat
 import sys
 import threading
@@ -229,6 +228,7 @@ class Server:
         finally:
             with self.store.lock:
                 self.rooms.leave(session)
+                self.numbers.discard(session.get("connection"))
 
     def request(self, handler, session, payload, ident):
         """A request as one transaction: its answers go out once its changes are stored, and
@@ -268,14 +268,16 @@ class Server:
         session["sequence"] += 1
         session["out"].put(data)
 
-    def connection_number(self):
-        """A number no other connection holds, which a stranger cannot guess: a member binds its
-        datagram channel with it."""
-        while True:
+    def connection_number(self, session):
+        """The connection's number, which no other open connection holds and a stranger cannot
+        guess: a member binds its datagram channel with it."""
+        if session.get("connection") is None:
             number = secrets.randbits(31) | 1
-            if number not in self.numbers:
-                self.numbers.add(number)
-                return number
+            while number in self.numbers:
+                number = secrets.randbits(31) | 1
+            self.numbers.add(number)
+            session["connection"] = number
+        return session["connection"]
 
     # The login server: a user key logs in and is given its account key and the game server.
 
@@ -292,7 +294,7 @@ class Server:
         # The device the login names: the game conversation's rankings answer with its own entries.
         if request.Field3:
             account["device"] = request.Field3
-        answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(), AccountKey=int(key),
+        answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session), AccountKey=int(key),
                               Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
                                                     "Field5": 0, "Field6": 0}]})
         self.send(session, LOGIN_ANSWER, answer)
@@ -305,9 +307,7 @@ class Server:
             return
         session["account"] = str(request.AccountKey)
         session["device"] = account.get("device")
-        if session.get("connection") is None:
-            session["connection"] = self.connection_number()
-        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=session["connection"]))
+        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session)))
 
     def on_connection_check(self, session, payload):
         self.send(session, CONNECTION_CHECK, self.message("ConnectionCheck", payload))

@@ -7,7 +7,6 @@ import select
 import signal
 import socket
 import sqlite3
-import subprocess
 import sys
 import tempfile
 import threading
