@@ -18,7 +18,7 @@ FIRST_PAUSE, LONGEST_PAUSE = 0.01, 0.5
 
 
 class Limits:
-    def __init__(self, connections=1000, per_address=600, idle_seconds=10.0, queued_bytes=1 << 20):
+    def __init__(self, connections=1000, per_address=800, idle_seconds=10.0, queued_bytes=1 << 20):
         self.connections, self.per_address = connections, per_address
         self.idle_seconds, self.queued_bytes = idle_seconds, queued_bytes
 
