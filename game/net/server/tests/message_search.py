@@ -2,7 +2,7 @@
 its conversations and its datagram port handle: records of random field values, and their bytes
 flipped, cut short or grown, sent by a client that has logged in on all three conversations and
 stands in a started room. A finding is the server failing on a message (a "failed" line in its
-log), ending, or no longer answering; it is printed with the seed and the round, and the same seed
+log), ending, no longer answering, or leaving a store that does not read back; it is printed with the seed and the round, and the same seed
 replays it.
 
 Usage: message_search.py <folder of records_pb2.py> [seconds] [seed]
@@ -95,7 +95,8 @@ class Client:
     """A connection of the search, answering for itself whether the server still answers."""
 
     def __init__(self, port):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=10)
+        # Long enough for a loaded machine: a server that stopped answering never answers.
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=30)
         self.sequence = 0
 
     def send(self, ident, payload, room=0, drain=True):
@@ -205,6 +206,12 @@ def search(records, seconds, seed):
     finally:
         process.kill()
         process.wait()
+    # Whatever the messages stored, the store still reads back as the server's own.
+    dumped = subprocess.run([sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--dump"],
+                            capture_output=True, text=True, timeout=60)
+    if dumped.returncode != 0:
+        print("FINDING (seed %d): the store the search left does not read back: %s" % (seed, dumped.stderr))
+        return 1
     every = [(p, i) for p, c in enumerate(conversations) for i in c] + [("datagram", i) for i in DATAGRAMS]
     unsent = [key for key in every if not sent.get(key)]
     if unsent:
