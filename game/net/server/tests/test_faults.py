@@ -30,6 +30,8 @@ class FaultTests(base.RunningServer):
         return connection.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
 
     def test_a_client_that_never_reads_holds_up_no_one_and_is_dropped(self):
+        # On a loaded machine the flood may pause inside a packet: that is not what is tested here.
+        self.restart(["--idle-seconds", "120"])
         slow = self.account(device="slow")
         slow.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         chat = game.ChatMessage(RoomNumber=0, Language=2, CharacterKind=1, Text="x" * 8000)
