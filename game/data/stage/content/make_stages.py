@@ -153,7 +153,7 @@ shared["objects"] += monsters["objects"]
 LABELS = 30000
 labels = battle_hud.File()
 battle_hud.atlas(labels, LABELS + 10, out)
-LABEL_PREFABS = battle_hud.labels(labels, LABELS, battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar")))
+LABEL_PREFABS = battle_hud.labels(labels, LABELS, battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar")), out)
 shared["objects"] += labels.objects
 screens = os.path.join(here, "..", "..", "..", "screens", "content")
 screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
