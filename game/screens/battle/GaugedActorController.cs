@@ -7,6 +7,7 @@ public class GaugedActorController : PassiveActorController
 {
     public const string GaugeStartMessage = "OnGaugeAttached";
     public const float DeathClipSpeed = -0.05f;
+    const string BrokenFormat = "{0} breaks";
 
     public AnimationClip deathClip;
     public Transform gaugePrefab;
@@ -23,7 +24,9 @@ public class GaugedActorController : PassiveActorController
         gauge = Instantiate(gaugePrefab, Vector3.zero, Quaternion.identity) as Transform;
         if (gauge == null)
             return;
+        // Where the prefab puts it on the UI camera's screen, not at the world's origin.
         gauge.parent = camera.transform;
+        gauge.localPosition = gaugePrefab.localPosition;
         gauge.localRotation = Quaternion.identity;
         gauge.gameObject.BroadcastMessage(GaugeStartMessage, SendMessageOptions.DontRequireReceiver);
     }
@@ -50,6 +53,7 @@ public class GaugedActorController : PassiveActorController
     IEnumerator DeathRoutine()
     {
         state = ActorState.Dead;
+        GameLog.Log(string.Format(BrokenFormat, name));
         MobAIManager mobs = MobAIManager.Instance;
         if (mobs != null)
             mobs.RemoveTarget(transform);
