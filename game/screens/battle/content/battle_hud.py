@@ -212,6 +212,16 @@ def labels(f, base, s, out):
     return wired
 
 
+# The prefab of a passive object's hit-point gauge, at the top of the UI camera's screen (its
+# transform's id): a meter filled from the left, its ids from `id_`.
+def passive_gauge(f, id_, meter_script):
+    meter(f, id_, "Passive Gauge", (0, 80, 10), None, meter_script, 120, 8, "bar-fill")
+    for o in f.objects:
+        if o["id"] == id_:
+            o["fields"]["m_Layer"] = UI_LAYER
+    return id_ + 1
+
+
 # The HUD's nodes under the UI camera `camera` (a node of the file, its transform the id + 1), its
 # ids counted from `base`; the ids of the parts the UI root wires.
 def nodes(f, base, camera, s):
