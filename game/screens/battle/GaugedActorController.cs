@@ -29,6 +29,15 @@ public class GaugedActorController : PassiveActorController
         gauge.localPosition = gaugePrefab.localPosition;
         gauge.localRotation = Quaternion.identity;
         gauge.gameObject.BroadcastMessage(GaugeStartMessage, SendMessageOptions.DontRequireReceiver);
+        // A meter starts empty: it shows the whole of the hit points before the first blow.
+        ShowFraction();
+    }
+
+    void ShowFraction()
+    {
+        var meter = gauge == null ? null : gauge.GetComponent(typeof(UIMeterBar)) as UIMeterBar;
+        if (meter != null)
+            meter.Value = maxHp > 0f ? hp / maxHp : 0f;
     }
 
     // A value given is not passed on: the change is always applied, with the actor's damage number.
@@ -37,9 +46,7 @@ public class GaugedActorController : PassiveActorController
         if (state == ActorState.Dead)
             return;
         ApplyActorHpChange(source, delta, critical);
-        var meter = gauge == null ? null : gauge.GetComponent(typeof(UIMeterBar)) as UIMeterBar;
-        if (meter != null)
-            meter.Value = maxHp > 0f ? hp / maxHp : 0f;
+        ShowFraction();
     }
 
     public override void OnKilled(Component attacker, Vector3 hitPoint)

@@ -403,9 +403,9 @@ def yard(r, d, height=0.0):
     return ((d - r) / math.sqrt(2), height, (r + d) / math.sqrt(2))
 
 # A trigger volume of one zone kind, on the layer that only bodies reach.
-def zone(level, id_, name, at, size, cls, **fields):
+def zone(level, id_, name, at, size, cls, turn=0, **fields):
     level.game_object(id_, name, [(4, id_ + 1), (65, id_ + 2), (114, id_ + 3)], layer=2)
-    level.transform(id_ + 1, id_, at)
+    level.transform(id_ + 1, id_, at, turn=turn)
     level.add({"id": id_ + 2, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_IsTrigger": True, "m_Center": vec((0, 1, 0)),
                "m_Size": vec(size)}})
     level.behaviour(id_ + 3, id_, cls, **fields)
@@ -436,11 +436,11 @@ def second_stage():
     across = -45  # a wall's length along the screen's depth, across the way
     level.box(10010, "East Pillar", yard(3, -4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
     level.box(10020, "West Pillar", yard(-2, 4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.point_light(10040, "Brazier Light", yard(9, -3, 2.5), (255, 150, 70), 1.2, 9.0)
+    level.point_light(10040, "Brazier Light", yard(11, -3, 2.5), (255, 150, 70), 1.2, 9.0)
 
     # The barrel stands in the way; broken, its staves show.
     level.game_object(10100, "Barrel", [(4, 10101), (65, 10102), (114, 10103)], layer=13)
-    level.transform(10101, 10100, yard(-1.5, 0))
+    level.transform(10101, 10100, yard(-0.5, 0))
     level.add({"id": 10102, "class": "BoxCollider", "fields": {"m_GameObject": 10100, "m_Center": vec((0, 0.6, 0)), "m_Size": vec((1, 1.2, 1))}})
     level.behaviour(10103, 10100, "BreakableObject", intactModel=10111, explosionRadius=2.5, explosionDamage=200, maxHp=50, hp=50)
     level.box(10110, "Barrel Intact", (0, 0.6, 0), (1, 1.2, 1), 9050, wood, parent=10101, collider=False)
@@ -451,17 +451,17 @@ def second_stage():
     # The shrine beside the way fills the hit points of whoever walks up to it, under a sign that
     # faces the camera.
     level.game_object(10200, "Shrine", [(4, 10201), (65, 10202), (114, 10203)])
-    level.transform(10201, 10200, yard(-3, -1.8))
+    level.transform(10201, 10200, yard(-2, -1.2))
     level.add({"id": 10202, "class": "BoxCollider", "fields": {"m_GameObject": 10200, "m_Center": vec((0, 0.5, 0)), "m_Size": vec((1, 1, 1))}})
     level.behaviour(10203, 10200, "RestoreShrine", bodyRenderer=10213, restoreKind=0)
     level.box(10210, "Shrine Stone", (0, 0.5, 0), (0.8, 1, 0.8), 9050, glow, parent=10201, collider=False)
     level.box(10220, "Shrine Sign", (0, 1.6, 0), (0.8, 0.4, 0.05), 9050, stone, parent=10201, collider=False)
     level.attach(10225, 10220, "TimedBillboard", lifetime=-1.0)
 
-    # The bone totem takes the blows of a monster and does nothing, its hit points on a gauge; it
-    # sinks slowly when it breaks.
+    # The bone totem by the player's spawn takes the blows of a monster and does nothing, its hit
+    # points on a gauge; it sinks slowly when it breaks.
     level.game_object(10300, "Totem", [(4, 10301), (65, 10302), (111, 10303), (114, 10304)], layer=13)
-    level.transform(10301, 10300, yard(0.5, 2.0))
+    level.transform(10301, 10300, yard(-6.5, 1.2))
     level.add({"id": 10302, "class": "BoxCollider", "fields": {"m_GameObject": 10300, "m_Center": vec((0, 0.9, 0)), "m_Size": vec((0.8, 1.8, 0.8))}})
     sink = clip(level, 10305, "Totem Sink", "Totem Body", [(0, (0, -0.9, 0)), (0.25, (0, 0.9, 0))])
     animation(level, 10303, 10300, [sink])
@@ -471,7 +471,7 @@ def second_stage():
 
     # The spike trap off the way hurts a player who steps on it every few seconds.
     level.game_object(10400, "Spike Trap", [(4, 10401), (111, 10402), (114, 10403)])
-    level.transform(10401, 10400, yard(4.5, -2.4))
+    level.transform(10401, 10400, yard(5, -2.6))
     spikes = clip(level, 10404, "Spikes Up", "Spikes", [(0, (0, -0.3, 0)), (0.2, (0, 0.15, 0)), (0.8, (0, 0.15, 0)), (1.0, (0, -0.3, 0))])
     animation(level, 10402, 10400, [spikes])
     level.behaviour(10403, 10400, "HazardTrap", fireClip=spikes, mode=1, startDelay=1.0, interval=3.0, baseDamage=20, radius=0.9,
@@ -480,23 +480,24 @@ def second_stage():
 
     # The yard's wall across the way, and its gate, which opens once the goblins are down and the
     # player has come near; its bars sink into the ground.
-    for k, d in enumerate((-5.5, 5.5)):
-        level.box(10500 + 10 * k, "Yard Wall %d" % (k + 1), yard(7, d, 1), (7, 2, 0.6), 9050, stone, layer=16, turn=across)
+    for k, d in enumerate((-6.5, 6.5)):
+        level.box(10500 + 10 * k, "Yard Wall %d" % (k + 1), yard(8.5, d, 1), (7, 2, 0.6), 9050, stone, layer=16, turn=across)
     level.game_object(10600, "Yard Gate", [(4, 10601), (111, 10602), (114, 10603)], layer=16)
-    level.transform(10601, 10600, yard(7, 0), turn=across)
+    level.transform(10601, 10600, yard(8.5, 0), turn=across)
     sink_bars = clip(level, 10604, "Gate Open", "Bars", [(0, (0, 1, 0)), (1.0, (0, -1.1, 0))])
     raise_bars = clip(level, 10605, "Gate Close", "Bars", [(0, (0, -1.1, 0)), (1.0, (0, 1, 0))])
     animation(level, 10602, 10600, [sink_bars, raise_bars])
     level.behaviour(10603, 10600, "Gate", openClip=sink_bars, closeClip=raise_bars)
-    level.box(10610, "Bars", (0, 1, 0), (4, 2, 0.3), 9050, iron, layer=16, parent=10601)
+    level.box(10610, "Bars", (0, 1, 0), (6, 2, 0.3), 9050, iron, layer=16, parent=10601)
 
-    # The chest at the yard's end faces the way in; the zone round it ends the stage's events.
+    # The chest at the yard's end faces the way in, its potions falling on the way to it; the zone
+    # before it ends the stage's events.
     level.game_object(10700, "Chest", [(4, 10701), (65, 10702), (111, 10703), (114, 10704)])
-    level.transform(10701, 10700, yard(12.5, 0), turn=135)
+    level.transform(10701, 10700, yard(18, 0), turn=135)
     level.add({"id": 10702, "class": "BoxCollider", "fields": {"m_GameObject": 10700, "m_Center": vec((0, 0.4, 0)), "m_Size": vec((1.2, 0.8, 0.8))}})
     lid = clip(level, 10705, "Chest Open", "Lid", [(0, (0, 0, 0, 1)), (0.5, (-0.5, 0, 0, 0.866))], prop="m_LocalRotation")
     animation(level, 10703, 10700, [lid])
-    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})])
+    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 3)
     level.box(10710, "Chest Body", (0, 0.3, 0), (1.2, 0.6, 0.8), 9050, wood, parent=10701, collider=False)
     level.game_object(10720, "Lid", [(4, 10721)])
     level.transform(10721, 10720, (0, 0.6, -0.4), parent=10701)
@@ -505,19 +506,19 @@ def second_stage():
     # The zones on the way: a notice with the archers' number as the player sets out, a fixed
     # notice before the gate, and the end of the stage's events at the chest.
     zone(level, 10800, "Road Notice", yard(-3.5, 0), (2, 2, 2), "NoticeZone", textKey="stage_notice_yard", textArgs=["2"])
-    zone(level, 10810, "Gate Notice", yard(5.5, 0), (2.5, 2, 2.5), "FixedNoticeZone")
-    zone(level, 10820, "Chest Yard", yard(11.5, 0), (2.5, 2, 2.5), "EventTriggerOffZone")
+    zone(level, 10810, "Gate Notice", yard(7, 0), (6, 2, 1.5), "FixedNoticeZone", turn=across)
+    zone(level, 10820, "Chest Yard", yard(16, 0), (6, 2, 1.5), "EventTriggerOffZone", turn=across)
 
-    stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-6, 0))
+    stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
     grid_graph(level, 30)
     # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
     # fall opens the gate to the yard, where the shaman, a summoner, waits for the player in its
     # zone and sends goblins of its own.
-    stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(2.5, 0), variant, ARCHER, 2),
-                                             {"point": spawn_point(level, 9730, "Goblin Spawn", yard(3.5, 1.2), variant, GOBLIN, 3),
+    stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(3.5, 0), variant, ARCHER, 2),
+                                             {"point": spawn_point(level, 9730, "Goblin Spawn", yard(4.5, 1.0), variant, GOBLIN, 3),
                                               "gateActions": [{"gate": 10603, "open": True, "animated": True}]},
-                                             spawn_point(level, 9740, "Shaman Zone", yard(9.5, 0), variant, SHAMAN, 1,
-                                                         radius=0.5, zone=(3, 2, 3))]],
+                                             spawn_point(level, 9740, "Shaman Zone", yard(11.5, 0), variant, SHAMAN, 1,
+                                                         radius=0.5, zone=(4, 2, 4))]],
                drops=SECOND_STAGE_DROPS)
     return level
 

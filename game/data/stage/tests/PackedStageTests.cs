@@ -306,22 +306,26 @@ namespace Morvask.StageTests
             Assert.IsFalse(stageUi.resultPanel.active, "a lost challenge shows no result panel");
         }
 
-        // Taps on the ground walk the warrior there, again each second while it stands short of it,
-        // a little aside each time: a tap during a combo's end is not taken, and one on a felled
-        // monster or an item finds no ground.
+        // Taps on the ground walk the warrior there, again each second while it stands short of it:
+        // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
+        // the warrior itself hides finds no ground, so a tap that moved it too little aims half way
+        // and a little aside.
         void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds)
         {
-            Vector3[] aside = { Vector3.zero, new Vector3(0.3f, 0f, 0f), new Vector3(0f, 0f, 0.3f), new Vector3(-0.3f, 0f, 0f),
-                                new Vector3(0f, 0f, -0.3f) };
+            Vector3[] aside = { new Vector3(0.4f, 0f, -0.4f), new Vector3(-0.4f, 0f, 0.4f) };
+            Vector3 aim = to;
             for (int tap = 0; tap < seconds && Flat(warrior.transform.position - to).magnitude >= within; tap++)
             {
-                Touch(Camera.main, to + aside[tap % aside.Length], 0);
-                Touch(Camera.main, to + aside[tap % aside.Length], 3);
+                float before = Flat(warrior.transform.position - to).magnitude;
+                Touch(Camera.main, aim, 0);
+                Touch(Camera.main, aim, 3);
                 for (int frame = 0; frame < 50 && Flat(warrior.transform.position - to).magnitude >= within; frame++)
                     PlayerProbe.RunFrames(1, Frame);
+                bool stuck = before - Flat(warrior.transform.position - to).magnitude < 0.2f;
+                aim = stuck ? Vector3.Lerp(warrior.transform.position, to, 0.5f) + aside[tap % aside.Length] : to;
             }
             Assert.Less(Flat(warrior.transform.position - to).magnitude, within,
-                        "the warrior's walk to " + to + " (state " + warrior.state + ", hp " + warrior.hp + ")");
+                        "the warrior's walk to " + to + " from " + warrior.transform.position + " (state " + warrior.state + ")");
         }
 
         static Vector3 Flat(Vector3 v) { return new Vector3(v.x, 0f, v.z); }
@@ -353,12 +357,12 @@ namespace Morvask.StageTests
                 Assert.That(System.Array.Exists(log, entry => entry.Contains(line)), "the log's \"" + line + "\" in:\n" + string.Join("\n", log));
         }
 
-        // The second stage walked and fought through as a player does: the notice as the warrior
-        // sets out, the shrine it passes, the barrel it breaks; the archers, whose labels a picture
-        // keeps, then the goblins, whose fall lets the gate open; the bone totem broken down its
-        // gauge; the fixed notice and the gate; the shaman in its yard with its goblins, the
-        // stage's end; then the chest, whose potion goes into the bag, in the zone that switches
-        // the stage's events off.
+        // The second stage walked and fought through as a player does, along the way its play
+        // script takes: the bone totem by the spawn broken down its gauge; the notice as the
+        // warrior sets out, the shrine it passes, the barrel it breaks; the archers, whose labels a
+        // picture keeps, then the goblins, whose fall lets the gate open; the fixed notice before
+        // it; the shaman in its yard with its goblins, the stage's end; then the chest, whose
+        // potion goes into the bag, beyond the zone that switches the stage's events off.
         [Test]
         public void TheWarriorFightsTheSecondStageThroughItsYardToItsChest()
         {
@@ -394,29 +398,45 @@ namespace Morvask.StageTests
             Assert.IsFalse(System.Array.Exists(Logged(), entry => entry.Contains("Road Notice entered")),
                            "the warrior starts outside the notice's zone");
 
-            // The shrine looks for the player a few seconds after the stage starts, then more often.
-            warrior.hp = warrior.maxHp * 0.5f;
-            var shrine = GameObject.Find("Shrine").GetComponent<RestoreShrine>();
-            WalkTo(warrior, At("Shrine") + (At("Barrel") - At("Shrine")).normalized * 1.2f, 0.6f, 6f);
-            RunUntil(() => shrine.IsOpened(), 5f, "the shrine opened as the warrior stands by");
-            Assert.AreEqual(warrior.maxHp, warrior.hp, 1e-3f, "the shrine filled the warrior's hit points");
-            var barrel = GameObject.Find("Barrel").GetComponent<BreakableObject>();
-            Vector3 barrelAt = barrel.transform.position;
-            WalkTo(warrior, At("Barrel") + (At("Shrine") - At("Barrel")).normalized * 1.0f, 0.6f, 6f);
-            Attack(() => barrel.state == ActorState.Dead, 8f, "the barrel broken by the combo");
-            AssertLogged(Logged(), "Road Notice entered: " + warrior.name, "Shrine opens", "Barrel breaks");
-
-            // The first archer hit: its number over it and its bar, as a picture of the wave keeps them.
-            TolvarMobAIController first = Nearest(warrior.transform.position);
+            // An archer hit as the wave comes: its number over it and its bar, as a picture of the
+            // wave from a camera of its own keeps them (the battle camera stays on the warrior).
+            TolvarMobAIController first = Monsters(ArcherRace)[0];
             first.ReceiveHit(warrior.transform, 0, 0, 0, 40, new HitInfo(), false, false, first.transform.position, 0f);
             PlayerProbe.RunFrames(30, Frame);
             Assert.IsTrue(root.damageNumbers.Exists(n => n.target == first.transform && n.label.gameObject.active), "the hit's number");
             Assert.IsTrue(root.hpBarIndexById.ContainsKey((uint)first.actorId), "the archer's bar");
-            Texture2D shot = ScenePicture.Take(Camera.main, 320, 240);
+            var view = (Camera)new GameObject("Wave Camera").AddComponent(typeof(Camera));
+            view.transform.position = At("Archer Spawn") + new Vector3(4f, 5f, 4f);
+            view.transform.LookAt(At("Archer Spawn") + Vector3.up);
+            view.cullingMask = Camera.main.cullingMask;
+            Texture2D shot = ScenePicture.Take(view, 320, 240);
+            Object.Destroy(view.gameObject);
             string differs = ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("SECOND_STAGE_REFERENCE"),
                                                       System.Environment.GetEnvironmentVariable("SECOND_STAGE_SHOT"));
             Object.DestroyImmediate(shot);
             Assert.IsNull(differs, "the archers' wave with its labels");
+
+            // The totem, on the camera's side of it, where a tap finds the ground and not the totem.
+            var totem = GameObject.Find("Totem").GetComponent<GaugedActorController>();
+            Assert.IsNotNull(totem.gauge, "the totem's gauge is up");
+            var meter = (UIMeterBar)totem.gauge.GetComponent(typeof(UIMeterBar));
+            Assert.AreEqual(1f, meter.Value, 1e-4f);
+            WalkTo(warrior, At("Totem") + new Vector3(0.75f, 0f, 0.75f), 0.6f, 6f);
+            Attack(() => meter.Value < 1f, 6f, "a first blow on the totem's gauge");
+            Attack(() => totem.state == ActorState.Dead, 20f, "the totem broken");
+            Assert.IsNull(totem.gauge, "its gauge goes with it");
+            AssertLogged(Logged(), "Totem breaks");
+
+            warrior.hp = warrior.maxHp * 0.5f;
+            var shrine = GameObject.Find("Shrine").GetComponent<RestoreShrine>();
+            var barrel = GameObject.Find("Barrel").GetComponent<BreakableObject>();
+            // Back by the spawn, then along the way to short of the barrel: the way the play script walks.
+            WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 6f);
+            WalkTo(warrior, barrel.transform.position + new Vector3(1.06f, 0f, -1.06f), 0.4f, 8f);
+            RunUntil(() => shrine.IsOpened(), 5f, "the shrine opened as the warrior stands by");
+            Assert.AreEqual(warrior.maxHp, warrior.hp, 1e-3f, "the shrine filled the warrior's hit points");
+            Attack(() => barrel.state == ActorState.Dead, 8f, "the barrel broken by the combo");
+            AssertLogged(Logged(), "Road Notice entered: " + warrior.name, "Shrine opens", "Barrel breaks");
 
             Fight(warrior, () => wave.currentGroup == 1, 40f, "the archers cleared");
             RunUntil(() => Monsters(GoblinRace).Count == 3, 3f, "the goblins after the archers");
@@ -424,27 +444,20 @@ namespace Morvask.StageTests
             Assert.IsFalse(gate.isOpen, "the gate stays shut while goblins stand");
             Fight(warrior, () => wave.currentGroup == 2, 40f, "the goblins cleared");
 
-            var totem = GameObject.Find("Totem").GetComponent<GaugedActorController>();
-            Assert.IsNotNull(totem.gauge, "the totem's gauge is up");
-            var meter = (UIMeterBar)totem.gauge.GetComponent(typeof(UIMeterBar));
-            // Round to the camera's side of it, where a tap finds the ground and not the totem.
-            WalkTo(warrior, At("Totem") + new Vector3(2f, 0f, 2f), 0.8f, 8f);
-            WalkTo(warrior, At("Totem") + new Vector3(0.75f, 0f, 0.75f), 0.6f, 6f);
-            Attack(() => meter.Value < 1f, 6f, "a first blow on the totem's gauge");
-            Attack(() => totem.state == ActorState.Dead, 20f, "the totem broken");
-            Assert.IsNull(totem.gauge, "its gauge goes with it");
-            AssertLogged(Logged(), "Totem breaks");
-
             WalkTo(warrior, At("Shaman Zone"), 1.0f, 12f);
+            Assert.IsTrue(gate.isOpen, "the gate opened before the warrior");
             RunUntil(() => Monsters(ShamanRace).Count == 1, 6f, "the shaman once the warrior walks into its zone");
-            AssertLogged(Logged(), "Gate Notice entered", "Yard Gate opens");
+            AssertLogged(Logged(), "Yard Gate opens", "Gate Notice entered: " + warrior.name);
             Fight(warrior, () => wave.done, 60f, "the shaman and its goblins felled");
             Assert.IsTrue(wave.endHandler.finished && wave.endHandler.success, "the stage ends as cleared");
 
-            WalkTo(warrior, At("Chest"), 1.6f, 8f);
+            // Up to the chest's front, to its left on the screen, where its potions fall.
+            WalkTo(warrior, At("Chest") + new Vector3(1.1f, 0f, -1.1f), 0.5f, 10f);
+            var chest = GameObject.Find("Chest").GetComponent<TreasureChest>();
+            RunUntil(() => chest.IsOpened(), 4f, "the chest opened as the warrior comes up to it");
             RunUntil(() => GameState.FindItem(900001) != null && GameState.FindItem(900001).Count > potions, 8f,
                      "the chest's potion picked up into the bag");
-            AssertLogged(Logged(), "Chest opens", "Chest Yard entered", "Item 900001 collected");
+            AssertLogged(Logged(), "Chest Yard entered: " + warrior.name, "Chest opens", "Item 900001 collected");
         }
 
         // The tower floor: in play mode 1 the waves take turns by key, so the second wave's goblins
