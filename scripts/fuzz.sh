@@ -4,6 +4,9 @@
 # what each run found for the next; then searches damaged game-server messages for as long in the
 # managed test host (the managed tests run a short search of fixed seed). A message finding is
 # printed with its seed and round, and replays with ZIRUZ_MESSAGE_FUZZ_SEED set to that seed.
+# Last, the game server's own message search sends damaged and random messages to every handler of
+# the real server for as long (seed ZIRUZ_SERVER_FUZZ_SEED, by default the time), a finding
+# printed with its seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -22,4 +25,6 @@ ZIRUZ_BUILD_DIR=build-managed ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/bu
 ZIRUZ_MESSAGE_FUZZ_SECONDS="$seconds" \
   build-managed/tools/managed-test-host/ManagedTestHost build-managed/Data/Managed/MessageSerializerTests.dll \
   -run=Morvask.Tests.DamagedMessageTests.LongSearch || status=1
+/usr/bin/python3 game/net/server/tests/message_search.py build-managed/gameserver "$seconds" \
+  "${ZIRUZ_SERVER_FUZZ_SEED:-$(date +%s)}" || status=1
 exit $status

@@ -41,7 +41,7 @@ def shots_of(script):
 
 
 def start_server(server, folder):
-    process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.json"),
+    process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
                                 "--login-port", "0", "--game-port", "0", "--account-port", "0"],
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     words = process.stdout.readline().split()
@@ -49,6 +49,17 @@ def start_server(server, folder):
         process.kill()
         raise SystemExit("FAILED: the game server did not start (it printed %r)" % " ".join(words))
     return process, ",".join(words[1:])
+
+
+def server_of(program):
+    return os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
+
+
+def server_records(server, folder):
+    """The server's store as it prints it."""
+    dumped = subprocess.run([sys.executable, server, "--state", os.path.join(folder, "server-state.db"), "--dump"],
+                            capture_output=True, text=True, timeout=30, check=True)
+    return json.loads(dumped.stdout)
 
 
 def stop_server(process):
@@ -97,11 +108,24 @@ def finish_player(process, output, deadline):
     return log, faults
 
 
+BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on the server: second (\d+), third (\d+)")
+
+
+def balance_faults(log):
+    """Each time the shop opened, the device's balances and the server's were the same."""
+    faults = []
+    for shown in BALANCES.finditer(log):
+        device, server = shown.group(1, 2), shown.group(3, 4)
+        if device != server:
+            faults.append("the device held second %s, third %s where the server held second %s, third %s"
+                          % (device + server))
+    return faults
+
+
 def play(program, scripts, window):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state; each player's log and faults."""
-    server = os.path.join(os.path.dirname(os.path.abspath(program)), "gameserver", "gameserver.py")
-    process, ports = start_server(server, scripts[0][1])
+    process, ports = start_server(server_of(program), scripts[0][1])
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
         players = [start_player(program, script, folder, window, ports) for script, folder in scripts]
@@ -137,7 +161,7 @@ def write_references(script, folder):
             print("Wrote %s" % os.path.join(references, name + ".png"))
 
 
-def restart_faults(first_log, again_log, names, folder):
+def restart_faults(program, first_log, again_log, names, folder):
     """What the restarted player and server do not agree on with the run before."""
     faults = []
     written = re.findall(r"Saving the record: hash (-?\d+), (\d+) bytes", first_log)
@@ -151,8 +175,7 @@ def restart_faults(first_log, again_log, names, folder):
                       "written, hash %s, %s bytes" % (read.group(2), read.group(1), read.group(3), *written[-1]))
     if "A new installation" in again_log:
         faults.append("the restarted player took its folder for a new installation")
-    with open(os.path.join(folder, "server-state.json"), encoding="utf-8") as kept:
-        devices = json.load(kept)["devices"]
+    devices = server_records(server_of(program), folder)["devices"]
     if len(devices) != 1:
         faults.append("the game server holds %d devices, not the one that played" % len(devices))
     held = [c.get("name") for d in devices.values() for c in d["characters"].values()]
@@ -188,6 +211,7 @@ def main(arguments):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
         name = os.path.basename(played)
+        player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
         faults += shot_faults(played, kept_in, write)
     log = results[0][0]
@@ -195,9 +219,9 @@ def main(arguments):
         [(again_log, again_faults)] = play(program, [(again, folder)], window)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
-        faults += again_faults + shot_faults(again, folder, write)
+        faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write)
         if not again_faults:
-            faults += restart_faults(log, again_log, typed_names(script), folder)
+            faults += restart_faults(program, log, again_log, typed_names(script), folder)
     if write and not faults:
         for played, kept_in in scripts:
             write_references(played, kept_in)

@@ -24,13 +24,13 @@ public static class AccountAnswers
             switch (entry.Kind)
             {
             case FirstCurrencyGoods:
-                GameState.AddCurrency(entry.Amount);
+                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
                 break;
             case SecondCurrencyGoods:
-                GameState.AddSecondCurrency(entry.Amount);
+                GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount);
                 break;
             case ThirdCurrencyGoods:
-                GameState.AddThirdCurrency(entry.Amount);
+                GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
                 break;
             default:
                 GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
@@ -69,15 +69,12 @@ public static class AccountAnswers
                 break;
             }
         if (product != null && product.Price != 0)
-        {
-            uint balance = GameState.GetCurrency();
-            GameState.SetCurrency(balance > product.Price ? balance - product.Price : 0);
-        }
+            GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);
         foreach (GoodsInfo entry in answer.Goods)
         {
             if (entry.Kind == CurrencyItem)
             {
-                GameState.AddCurrency(entry.Amount);
+                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
                 continue;
             }
             if (entry.Kind == PassItem)
@@ -106,8 +103,8 @@ public static class AccountAnswers
             Notice(GameState.GetEnumText(answer.Result));
             return;
         }
-        uint balance = GameState.GetSecondCurrency();
-        GameState.SetSecondCurrency(balance > price ? balance - price : 0);
+        if (!GameState.SpendCurrency(CurrencyKind.Second, price))
+            GameLog.LogWarning("The tower keys' price " + price + " exceeds the balance; it stays until the server's next record");
         GameState.SetTowerKeys(TowerKeysBought);
         RefreshCurrencies();
         GameState.SaveGame();

@@ -99,12 +99,10 @@ public static class ItemChangeAnswers
     {
         if (secondCurrency)
         {
-            uint balance = GameState.GetSecondCurrency();
-            GameState.SetSecondCurrency(balance > secondCost ? balance - secondCost : 0);
+            GameState.ChangeCurrency(CurrencyKind.Second, -(long)secondCost);
             return 0;
         }
-        uint first = GameState.GetCurrency();
-        GameState.SetCurrency(first > cost ? first - cost : 0);
+        GameState.ChangeCurrency(CurrencyKind.First, -(long)cost);
         return cost;
     }
 

@@ -244,7 +244,7 @@ public partial class NetManager
     void OnThirdCurrencyGift(MemoryStream payload)
     {
         ProfileAns answer = Deserialize<ProfileAns>(payload);
-        GameState.AddThirdCurrency(answer.ThirdCurrencyGain);
+        GameState.ChangeCurrency(CurrencyKind.Third, answer.ThirdCurrencyGain);
         GameLog.Log(string.Format("Third currency gift of {0}: now {1}", answer.ThirdCurrencyGain, GameState.GetThirdCurrency()));
         if (NetScene.Screens != null)
             NetScene.Screens.RefreshCurrencyLabels();

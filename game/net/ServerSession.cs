@@ -287,6 +287,10 @@ public partial class ServerSession : MonoBehaviour
     {
         ProductListAns answer = Deserialize<ProductListAns>(payload);
         GameLog.Log(string.Format("Product list of {0} products", answer.Products.Count));
+        // Before the shop takes the server's balances over: a difference is a change one side missed.
+        GameLog.Log(string.Format("Balances on the device: second {0}, third {1}; on the server: second {2}, third {3}",
+                                  GameState.GetSecondCurrency(), GameState.GetThirdCurrency(), answer.SecondCurrency,
+                                  answer.ThirdCurrency));
         AcknowledgeRecords(answer.AckedSequence);
         Action<ProductListAns> callback = productListCallback;
         productListCallback = null;

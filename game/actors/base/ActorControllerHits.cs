@@ -35,6 +35,9 @@ public partial class ActorController
             GameLog.LogWarning("Hit-point change for an actor without hit points: " + actorId + " " + name);
             return;
         }
+        // A server's int.MinValue has no negation: it is taken as the largest damage there is.
+        if (delta == int.MinValue)
+            delta = -int.MaxValue;
         int dealt = Mathf.Min((int)hp, -delta);
         if (serverHp < 0)
             hp = Mathf.Max(0f, hp + delta);

@@ -9,6 +9,7 @@ using Random = VarurIzorov.Random;
 public class ActivatedObject : ActorController, INetGate
 {
     const string ReopenRoutine = "CloseLater";
+    const string OpenedFormat = "{0} opens";
 
     public List<AudioClip> activateSounds = new List<AudioClip>();
     public AnimationClip openClip;
@@ -129,6 +130,7 @@ public class ActivatedObject : ActorController, INetGate
             animation.Play(openClip.name);
         }
         SetIdleEffects(false);
+        GameLog.Log(string.Format(OpenedFormat, name));
         if (IsLocalCombat() && reopenDelay > 0)
             StartCoroutine(ReopenRoutine);
         return true;

@@ -11,6 +11,7 @@ public class BreakableObject : ActorController
 {
     const string BreakRoutine = "BreakApart";
     const int BreakableFaction = 10;
+    const string BrokenFormat = "{0} breaks";
 
     public Transform intactModel;
     public List<object> drops = new List<object>();
@@ -96,6 +97,7 @@ public class BreakableObject : ActorController
     IEnumerator BreakApart(bool explode)
     {
         state = ActorState.Dead;
+        GameLog.Log(string.Format(BrokenFormat, name));
         SetPartsActive(true);
         AnimationClip clip = animation != null ? animation.clip : null;
         if (clip != null)

@@ -18,6 +18,7 @@ public class Gate : MonoBehaviour
 {
     const string GateRoutine = "MoveGate";
     const int OccluderLayer = 23;
+    const string OpensFormat = "{0} opens";
 
     public AnimationClip openClip;
     public AnimationClip closeClip;
@@ -63,6 +64,8 @@ public class Gate : MonoBehaviour
     {
         if (busy)
             yield break;
+        if (open)
+            GameLog.Log(string.Format(OpensFormat, name));
         PlayGateSound(open);
         if (!open)
             foreach (Collider blocker in GetComponentsInChildren<Collider>())

@@ -1,19 +1,5 @@
-using System;
 using System.Collections.Generic;
 using VarurIzorov;
-
-[Serializable]
-public class ChestDropCandidate
-{
-    public int itemId;
-    public int weight;
-}
-
-[Serializable]
-public class ChestDropGroup
-{
-    public ChestDropCandidate[] candidates = new ChestDropCandidate[0];
-}
 
 // An activated object that drops its table's items and the scene's common drops when it opens.
 // Where the stage bars equipment (play mode 3) its equipment candidates never win.
@@ -21,7 +7,7 @@ public class TreasureChest : ActivatedObject
 {
     const int NoEquipmentMode = 3;
 
-    public List<ChestDropGroup> dropTable = new List<ChestDropGroup>();
+    public List<ItemDropGroup> dropTable = new List<ItemDropGroup>();
 
     public override void InitActor()
     {
@@ -34,12 +20,12 @@ public class TreasureChest : ActivatedObject
         base.InitActor();
         if (data.PlayMode != NoEquipmentMode)
             return;
-        foreach (ChestDropGroup group in dropTable)
-            foreach (ChestDropCandidate candidate in group != null ? group.candidates : new ChestDropCandidate[0])
+        foreach (ItemDropGroup group in dropTable)
+            foreach (ItemDropContext candidate in group != null && group.Entries != null ? group.Entries : new ItemDropContext[0])
             {
-                TolvarItemDef.ItemData item = candidate != null ? ItemDataTable.GetItemData((TolvarItemDef.ItemType)candidate.itemId) : null;
+                TolvarItemDef.ItemData item = candidate != null ? ItemDataTable.GetItemData(candidate.DropType) : null;
                 if (item != null && item.IsEquipment())
-                    candidate.weight = 0;
+                    candidate.Weight = 0;
             }
     }
 

@@ -67,7 +67,10 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     public Vector3 positionCorrection = Vector3.zero;
     public Vector3 homePoint = Vector3.zero;
     public bool criticalAttack;
-    public float attackWindup = 0.15f;
+    public float attackWindup = MinAttackWindup;
+    public const float MinAttackWindup = 0.15f;
+    // The message's milliseconds reach 49 days: a monster told to wait that long stands frozen.
+    public const float MaxAttackWindup = 5f;
     public bool moving;
     public int level;
     public int attackPower;
@@ -425,7 +428,7 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     {
         positionCorrection = Vector3.zero;
         criticalAttack = critical;
-        attackWindup = windup >= 0.15f && !float.IsInfinity(windup) ? windup : 0.15f;
+        attackWindup = windup >= MinAttackWindup ? Mathf.Min(windup, MaxAttackWindup) : MinAttackWindup;
         MobAttack entry = AttackByIndex(attackIndex);
         if (entry == null)
         {

@@ -349,6 +349,8 @@ public partial class PlayerCharacterController
             QueueNotice(NoticeNoMana);
             return false;
         }
+        if (!HasMotionData(index))
+            return false;
         SetAttackButtonLit(true);
         UpdateSkillButton(action, false);
         if (action.kind == 0)
@@ -400,6 +402,17 @@ public partial class PlayerCharacterController
         return true;
     }
 
+    // An action whose combo or skill motion is missing cannot play: refused before its mana and
+    // cool-down are taken.
+    bool HasMotionData(int index)
+    {
+        ActionData action = actions[index];
+        bool present = action.kind == 0 ? action.combo != null && action.combo.steps != null : action.kind != 1 || action.skillMotion != null;
+        if (!present)
+            GameLog.LogError("Action " + index + " of the player has no " + (action.kind == 0 ? "combo" : "skill motion"));
+        return present;
+    }
+
     void PayForAction(int index)
     {
         currentAction = index;
@@ -417,7 +430,7 @@ public partial class PlayerCharacterController
     IEnumerator ComboAttack()
     {
         int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
-        if (!MayStartAction(index))
+        if (!MayStartAction(index) || !HasMotionData(index))
             yield break;
         PayForAction(index);
         CancelAction(true);
@@ -641,7 +654,7 @@ public partial class PlayerCharacterController
     IEnumerator SkillAttack()
     {
         int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
-        if (!MayStartAction(index))
+        if (!MayStartAction(index) || !HasMotionData(index))
             yield break;
         PayForAction(index);
         CancelAction(true);

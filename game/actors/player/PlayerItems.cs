@@ -231,7 +231,7 @@ public partial class PlayerCharacterController
     public void AddCurrency(int amount)
     {
         runRecord.currencyGained += amount;
-        GameState.SetCurrency((uint)Mathf.Max(0, (int)GameState.GetCurrency() + amount));
+        GameState.ChangeCurrency(CurrencyKind.First, amount);
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
         if (hud != null)
@@ -240,7 +240,7 @@ public partial class PlayerCharacterController
 
     public void AddSecondCurrency(int amount)
     {
-        GameState.SetSecondCurrency((uint)Mathf.Max(0, (int)GameState.GetSecondCurrency() + amount));
+        GameState.ChangeCurrency(CurrencyKind.Second, amount);
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
     }

@@ -84,6 +84,17 @@ public class CharacterRegistry : MonoBehaviour
         return id;
     }
 
+    // An id still held by a live character is refused: taking it over would leave that character
+    // alive and out of reach.
+    bool Taken(int id, string what)
+    {
+        var held = Characters[id] as Transform;
+        if (held == null)
+            return false;
+        GameLog.LogWarning("The id " + id + " is held by " + held.name + ": the " + what + " is refused");
+        return true;
+    }
+
     // Kept above every identifier so far, the two compared unsigned.
     void RaiseNextId(int id)
     {
@@ -147,6 +158,8 @@ public class CharacterRegistry : MonoBehaviour
     public Transform CreateLocalCharacter(eRaceID race, int id, Vector3 position, Quaternion rotation)
     {
         id = ChooseId(id);
+        if (Taken(id, "local character"))
+            return null;
         TolvarRaceContext.RaceEntry entry = RaceEntry(race);
         if (entry == null)
         {
@@ -179,7 +192,7 @@ public class CharacterRegistry : MonoBehaviour
         if (Offline() || player == null || player.Actor == null || player.User == null)
             return null;
         int id = (int)player.Actor.Field3;
-        if (id == 0)
+        if (id == 0 || Taken(id, "remote character " + player.User.Name))
             return null;
         var race = (eRaceID)player.User.CharacterKind;
         TolvarRaceContext.RaceEntry entry = RaceEntry(race);
@@ -219,6 +232,8 @@ public class CharacterRegistry : MonoBehaviour
     public Transform SpawnMonster(eRaceID race, int id, Vector3 position, float angle, int a, int b)
     {
         id = ChooseId(id);
+        if (Taken(id, "monster"))
+            return null;
         GameObject parked = TakeParkedMonster(race, id, position);
         if (parked != null)
         {
@@ -238,6 +253,8 @@ public class CharacterRegistry : MonoBehaviour
 
     Transform SetUpMonster(eRaceID race, int id, Vector3 position, Quaternion rotation, int a, int b)
     {
+        if (Taken(id, "monster"))
+            return null;
         TolvarRaceContext.RaceEntry entry = RaceEntry(race);
         if (entry == null || entry.basePrefab == null)
         {
@@ -269,6 +286,8 @@ public class CharacterRegistry : MonoBehaviour
     public void ChangeLocalId(int oldId, int newId)
     {
         if (oldId == newId)
+            return;
+        if ((Characters[newId] as Transform) != LocalCharacter && Taken(newId, "local character's new id"))
             return;
         Characters[newId] = LocalCharacter;
         Characters.Remove(oldId);

@@ -342,6 +342,10 @@ public partial class RemoteCharacterController
             {
                 GameLog.LogError("Action " + currentAction + " of character " + actorId + " has no skill clip");
                 skillQueue.RemoveAt(0);
+                // Nothing plays: the character must not stay attacking until its next move.
+                currentStep = -1;
+                if (IsAttacking())
+                    state = ActorState.Idle;
                 continue;
             }
             ghostsFollow = skill.rootMotion;

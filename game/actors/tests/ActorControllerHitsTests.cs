@@ -203,6 +203,19 @@ namespace Morvask.Tests.Actors
             Assert.IsFalse(actor.knockbackActive);
         }
 
+        // The largest damages a server may send: the target falls, the numbers stay positive.
+        [TestCase(int.MinValue)]
+        [TestCase(-int.MaxValue)]
+        public void TheLargestServerDamageFellsWithoutTurningNegative(int damage)
+        {
+            ActorController actor = Target(100f);
+            var attacker = scene.Figure<PlayerCharacterController>("Attacker", 0);
+            actor.ApplyHpChange(attacker, damage, false, -1);
+            Assert.AreEqual(0f, actor.hp);
+            Assert.AreEqual(100, attacker.runRecord.damageDealt);
+            Assert.That(hud.numbers, Is.EqualTo(new[] { int.MaxValue }));
+        }
+
         [Test]
         public void AServerHitNamingNoStepOrHitIsRefused()
         {

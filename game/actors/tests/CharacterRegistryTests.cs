@@ -1,4 +1,6 @@
+using Morvask.Testing;
 using NUnit.Framework;
+using qirn.Game;
 using VarurIzorov;
 using eRaceID = TolvarRaceContext.eRaceID;
 
@@ -20,7 +22,13 @@ namespace Morvask.Tests.Actors
             monster.active = false;
             monster.AddComponent(typeof(ActorController));
             var races = scene.Add<TolvarRaceContext>("Races");
-            races.races = new[] { new TolvarRaceContext.RaceEntry { race = eRaceID.R_Goblin, basePrefab = monster.transform, showcasePrefab = monster.transform } };
+            GameObject remote = scene.Make("Remote template");
+            remote.active = false;
+            remote.AddComponent(typeof(RemoteCharacterController));
+            races.races = new[] {
+                new TolvarRaceContext.RaceEntry { race = eRaceID.R_Goblin, basePrefab = monster.transform, showcasePrefab = monster.transform },
+                new TolvarRaceContext.RaceEntry { race = eRaceID.R_Warrior, basePrefab = remote.transform },
+            };
             races.BuildTable();
             net = scene.Add<NetManager>("Net");
         }
@@ -81,6 +89,44 @@ namespace Morvask.Tests.Actors
             registry.RemoveAllButLocal();
             Assert.AreEqual(1, registry.GetCharacters().Count);
             Assert.AreSame(local.transform, registry.GetCharacter(9));
+        }
+
+        // A server record naming an id a live character holds: refused with a line, the holder
+        // stays the one the id reaches.
+        [TestCase("monster")]
+        [TestCase("remote character")]
+        [TestCase("new local id")]
+        public void ATakenIdIsRefused(string comer)
+        {
+            net.LocalPlay = false;
+            Spawn(40);
+            Transform holder = registry.GetCharacter(40);
+            GameObject local = scene.Make("Local");
+            registry.LocalCharacter = local.transform;
+            registry.LocalId = 5;
+            registry.Characters[5] = local.transform;
+            using (var log = new LogCapture())
+            {
+                switch (comer)
+                {
+                case "monster":
+                    Assert.IsNull(registry.SpawnMonster(eRaceID.R_Goblin, 40, Vector3.one, 0f));
+                    break;
+                case "remote character":
+                    var player = new PlayerInfo { User = new UserInfo { Name = "Ida", CharacterKind = (uint)eRaceID.R_Warrior }, Actor = new ActorInfo { Field3 = 40 } };
+                    Assert.IsNull(registry.CreateRemoteCharacter(player));
+                    break;
+                default:
+                    registry.ChangeLocalId(5, 40);
+                    Assert.AreEqual(5, registry.LocalId);
+                    Assert.AreSame(local.transform, registry.GetCharacter(5));
+                    break;
+                }
+                Assert.AreEqual(1, log.ErrorLines.Length);
+                StringAssert.Contains("id 40", log.ErrorLines[0]);
+            }
+            Assert.AreSame(holder, registry.GetCharacter(40));
+            Assert.AreEqual(2, registry.GetCharacters().Count);
         }
 
         [Test]

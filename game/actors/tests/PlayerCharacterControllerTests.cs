@@ -60,6 +60,47 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, walked.x, 0.05f);
         }
 
+        // Balances above int.MaxValue: a gain stops at the limit, a cost past zero at zero.
+        [TestCase(3999999900u, 100, 4000000000u)]
+        [TestCase(3999999900u, int.MaxValue, 4000000000u)]
+        [TestCase(3000000000u, -100, 2999999900u)]
+        [TestCase(2147483647u, 1, 2147483648u)]
+        [TestCase(10u, int.MinValue, 0u)]
+        public void CurrencyGainsAndCostsSaturate(uint balance, int amount, uint result)
+        {
+            GameState.SetCurrency(balance);
+            GameState.SetSecondCurrency(balance);
+            player.AddCurrency(amount);
+            player.AddSecondCurrency(amount);
+            Assert.AreEqual(new[] { result, result }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
+        }
+
+        // An action that lost its combo or its skill motion is refused with a line, before it
+        // takes mana or starts its cool-down.
+        [TestCase(0)]
+        [TestCase(1)]
+        public void AnActionWithoutItsMotionDataTakesNothing(int kind)
+        {
+            ActionData action = player.actions[0];
+            action.kind = kind;
+            action.combo = null;
+            action.skillMotion = null;
+            action.mpCost = 10f;
+            action.coolDown = 5f;
+            player.maxMp = player.mp = 50f;
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                player.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+                player.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+                stage.scene.Run(0.5f);
+                Assert.AreEqual(1, log.ErrorLines.Length, string.Join("\n", log.ErrorLines));
+                StringAssert.Contains(kind == 0 ? "has no combo" : "has no skill motion", log.ErrorLines[0]);
+            }
+            Assert.AreEqual(50f, player.mp);
+            Assert.AreEqual(0f, action.coolDownLeft);
+            Assert.AreEqual(ActorState.Idle, player.state);
+        }
+
         [Test]
         public void ReleasingTheButtonEndsTheComboAfterItsFirstStep()
         {

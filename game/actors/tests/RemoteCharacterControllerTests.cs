@@ -93,5 +93,29 @@ namespace Morvask.Tests.Actors
             Assert.AreNotEqual(ActorState.Attack, remote.state);
             AssertPeerHappy();
         }
+
+        // A cast whose action has no skill clip is refused and leaves the warrior standing, not
+        // attacking until its next move.
+        [Test]
+        public void ASkillOrderWithoutAClipLeavesTheWarriorIdle()
+        {
+            RaceActions warrior = stage.actions.raceActions[0];
+            warrior.actions = new[] { warrior.actions[0], new ActionData { kind = 1 } };
+            EnterTheRoomWithAWarrior();
+            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
+            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
+            Transform other = CharacterRegistry.Instance.GetCharacter(4);
+            stage.scene.Keep(other.gameObject);
+            var remote = other.GetComponent<RemoteCharacterController>();
+            Until(() => remote.actions.Length == 2, "the warrior's start-up");
+            int errors = log.ErrorLines.Length;
+            peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            Until(() => log.ErrorLines.Length > errors, "the refusal of a cast without a clip");
+            StringAssert.Contains("has no skill clip", log.ErrorLines.Last());
+            Until(() => !remote.skillBusy, "the routine's end");
+            Assert.AreEqual(ActorState.Idle, remote.state);
+            Assert.IsFalse(remote.IsAttacking());
+            AssertPeerHappy();
+        }
     }
 }

@@ -4,6 +4,8 @@ using System.Globalization;
 using qirn.Game;
 using eRaceID = TolvarRaceContext.eRaceID;
 
+public enum CurrencyKind { First, Second, Third }
+
 // Everything the game remembers about the player: the save record with its characters, the
 // selected character, the currencies and the record counters. Screens, actors and handlers read
 // and change the player's data only through it; a change sets dirty, and nothing reaches the file
@@ -246,26 +248,39 @@ public static partial class GameState
         dirty = true;
     }
 
-    // Additions the servers grant stop at the limit: storing 0 for an amount past it would lose the balance.
-
-    public static void AddCurrency(uint amount)
+    public static uint GetCurrency(CurrencyKind kind)
     {
-        SetCurrency(CappedSum(GetCurrency(), amount));
+        switch (kind)
+        {
+        case CurrencyKind.Second: return GetSecondCurrency();
+        case CurrencyKind.Third: return GetThirdCurrency();
+        default: return GetCurrency();
+        }
     }
 
-    public static void AddSecondCurrency(uint amount)
+    // Every change of a balance goes through here. The result saturates at 0 and at the limit:
+    // storing 0 for a sum past the limit, or a wrapped difference, would lose the balance.
+    public static uint ChangeCurrency(CurrencyKind kind, long change)
     {
-        SetSecondCurrency(CappedSum(GetSecondCurrency(), amount));
+        long bounded = Math.Max(-(long)CurrencyLimit, Math.Min(CurrencyLimit, change));
+        long sum = GetCurrency(kind) + bounded;
+        uint result = sum <= 0 ? 0 : sum >= CurrencyLimit ? CurrencyLimit : (uint)sum;
+        switch (kind)
+        {
+        case CurrencyKind.Second: SetSecondCurrency(result); break;
+        case CurrencyKind.Third: SetThirdCurrency(result); break;
+        default: SetCurrency(result); break;
+        }
+        return result;
     }
 
-    public static void AddThirdCurrency(uint amount)
+    // A price is taken only when the balance covers it; false leaves the balance as it was.
+    public static bool SpendCurrency(CurrencyKind kind, uint price)
     {
-        SetThirdCurrency(CappedSum(GetThirdCurrency(), amount));
-    }
-
-    static uint CappedSum(uint balance, uint amount)
-    {
-        return amount >= CurrencyLimit - balance ? CurrencyLimit : balance + amount;
+        if (GetCurrency(kind) < price)
+            return false;
+        ChangeCurrency(kind, -(long)price);
+        return true;
     }
 
     // Experience, level and name of the current character

@@ -14,6 +14,7 @@ public static partial class GameState
     const string SaveFileName = "/PlayerSave.dat";
     const string TemporarySuffix = ".new";
     const string BackupSuffix = ".bak";
+    const string LostSuffix = ".lost";
     const string UserKeyKey = "UserKey";
     const string FormatVersionKey = "FormatVersion";
     const string LastCharacterKey = "LastCharacter";
@@ -130,7 +131,7 @@ public static partial class GameState
             return ReadSucceeded;
         loaded = true;
 
-        MemoryStream stream = OpenSaveStream();
+        MemoryStream stream = OpenSaveStream(savePath);
         if (stream == null)
         {
             GameLog.Log("The save file could not be opened; trying the backup");
@@ -147,9 +148,11 @@ public static partial class GameState
             return RestoreBackup() ? RecordInvalid : NoBackup;
         }
         int hash = PayloadHash.Compute(stream.GetBuffer(), (int)stream.Length);
+        // With no hash recorded (the settings were lost) a record that deciphers is taken as it is.
+        bool hashesRecorded = KeyValueStore.HasKey(SaveHashKey) || KeyValueStore.HasKey(BackupHashKey);
         int stored = KeyValueStore.GetInt(SaveHashKey, 0);
         int backupStored = KeyValueStore.GetInt(BackupHashKey);
-        if (hash != stored && hash != backupStored)
+        if (hashesRecorded && hash != stored && hash != backupStored)
         {
             GameLog.Log("The save file's hash " + hash + " is not the recorded " + stored + "; trying the backup");
             return RestoreBackup() ? HashMismatch : NoBackup;
@@ -174,12 +177,12 @@ public static partial class GameState
         return ReadSucceeded;
     }
 
-    static MemoryStream OpenSaveStream()
+    static MemoryStream OpenSaveStream(string path)
     {
         try
         {
             byte[] cipher;
-            using (var file = new FileStream(savePath, FileMode.Open, FileAccess.Read, FileShare.Read))
+            using (var file = new FileStream(path, FileMode.Open, FileAccess.Read, FileShare.Read))
             {
                 if (file.Length > MaximumSaveFileLength)
                     throw new IOException("the save file is " + file.Length + " bytes long");
@@ -219,7 +222,10 @@ public static partial class GameState
             GameLog.LogError("The backup could not be restored: " + e.Message);
             return false;
         }
-        KeyValueStore.SetInt(SaveHashKey, KeyValueStore.GetInt(BackupHashKey));
+        if (KeyValueStore.HasKey(BackupHashKey))
+            KeyValueStore.SetInt(SaveHashKey, KeyValueStore.GetInt(BackupHashKey));
+        else
+            KeyValueStore.DeleteKey(SaveHashKey);
         KeyValueStore.Save();
         loaded = false;
         return true;
@@ -255,14 +261,82 @@ public static partial class GameState
         if (userKey != null && userKey.Length == UserKeyLength)
             return userKey;
 
-        GameLog.Log("A new installation: making the user key and the first save");
         KeyValueStore.DeleteAll();
         userKey = Guid.NewGuid().ToString("N");
         InitServerSelection();
         StoreUserSettings();
+        // Lost settings take the hashes with them, not the save: a save this device deciphers
+        // is still the player's.
+        if (AdoptReadableSaves())
+        {
+            GameLog.Log("The settings were lost: a new user key, the save in place is kept");
+            KeyValueStore.Save();
+            return userKey;
+        }
+        SetAsideUnreadableSaves();
+        GameLog.Log("A new installation: making the user key and the first save");
         ResetSaveDefaults();
         WriteSaveFile();
         return userKey;
+    }
+
+    // Records the hashes of the save and the backup that decipher to a record; false when neither does.
+    static bool AdoptReadableSaves()
+    {
+        int saveHash, backupHash;
+        bool saveReadable = ReadableRecordHash(savePath, out saveHash);
+        bool backupReadable = ReadableRecordHash(BackupPath, out backupHash);
+        if (!saveReadable && !backupReadable)
+            return false;
+        if (saveReadable)
+            KeyValueStore.SetInt(SaveHashKey, saveHash);
+        if (backupReadable)
+            KeyValueStore.SetInt(BackupHashKey, backupHash);
+        return true;
+    }
+
+    static bool ReadableRecordHash(string path, out int hash)
+    {
+        hash = 0;
+        if (!File.Exists(path))
+            return false;
+        MemoryStream stream = OpenSaveStream(path);
+        if (stream == null)
+            return false;
+        try
+        {
+            serializer.Deserialize(stream, null, typeof(RXSaveData_v1));
+        }
+        catch (Exception e)
+        {
+            GameLog.Log("The file " + path + " holds no valid record: " + e.Message);
+            return false;
+        }
+        hash = PayloadHash.Compute(stream.GetBuffer(), (int)stream.Length);
+        return true;
+    }
+
+    // Saves no key of this device opens are moved out of the way, never overwritten: they may
+    // still be opened where they were made.
+    static void SetAsideUnreadableSaves()
+    {
+        foreach (string path in new[] { savePath, BackupPath })
+        {
+            if (!File.Exists(path))
+                continue;
+            string aside = path + LostSuffix;
+            for (int n = 1; File.Exists(aside); n++)
+                aside = path + LostSuffix + n.ToString(CultureInfo.InvariantCulture);
+            try
+            {
+                File.Move(path, aside);
+                GameLog.LogWarning("A save this installation cannot read was kept aside as " + aside);
+            }
+            catch (Exception e)
+            {
+                GameLog.LogError("The unreadable save " + path + " could not be kept aside: " + e.Message);
+            }
+        }
     }
 
     public static void InitServerSelection()

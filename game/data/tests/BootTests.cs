@@ -151,6 +151,40 @@ namespace Morvask.Boot.Tests
             Assert.AreEqual(1u, GameState.SaveRecord.NextCharacterNumber);
         }
 
+        // Whatever happened to the settings, the save and its backup decipher and stay the player's.
+        [TestCase("deleted")]
+        [TestCase("emptied")]
+        [TestCase("truncated")]
+        [TestCase("hashes lost")]
+        public void LostSettingsKeepTheSave(string damage)
+        {
+            Boot();
+            GameState.SetCurrency(777);
+            GameState.SaveGame();
+            GameState.SetCurrency(888);
+            GameState.SaveGame();
+            string text = File.ReadAllText(SettingsPath);
+            switch (damage)
+            {
+            case "deleted": File.Delete(SettingsPath); break;
+            case "emptied": File.WriteAllText(SettingsPath, ""); break;
+            case "truncated": File.WriteAllText(SettingsPath, text.Substring(0, text.Length / 3)); break;
+            default:
+                KeyValueStore.DeleteKey("SaveHash");
+                KeyValueStore.DeleteKey("BackupHash");
+                Assert.IsTrue(KeyValueStore.WriteFile());
+                break;
+            }
+            Boot();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.GetLoadResult());
+            Assert.AreEqual(888u, GameState.GetCurrency());
+            GameState.SetCurrency(999);
+            GameState.SaveGame();
+            Boot();
+            Assert.AreEqual(999u, GameState.GetCurrency());
+            Assert.IsEmpty(Directory.GetFiles(Persistent, "*.lost*"));
+        }
+
         [TestCase("garbage")]
         [TestCase("no user key")]
         public void DamagedSettingsDoNotStopTheBoot(string damage)

@@ -73,6 +73,57 @@ namespace Morvask.Tests
                             new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() });
         }
 
+        // Sums past int.MaxValue and past the limit, differences past zero: nothing wraps.
+        [TestCase(3999999900u, 100L, 4000000000u)]
+        [TestCase(3999999900u, 101L, 4000000000u)]
+        [TestCase(2147483600u, 100L, 2147483700u)]
+        [TestCase(3000000000u, -100L, 2999999900u)]
+        [TestCase(100u, -101L, 0u)]
+        [TestCase(0u, long.MinValue, 0u)]
+        [TestCase(0u, long.MaxValue, 4000000000u)]
+        [TestCase(3999999900u, long.MaxValue, 4000000000u)]
+        public void EveryCurrencyChangeSaturates(uint balance, long change, uint result)
+        {
+            foreach (CurrencyKind kind in new[] { CurrencyKind.First, CurrencyKind.Second, CurrencyKind.Third })
+            {
+                GameState.SetCurrency(1);
+                GameState.SetSecondCurrency(2);
+                GameState.SetThirdCurrency(3);
+                Clean();
+                uint[] others = { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() };
+                SetBalance(kind, balance);
+                Clean();
+                Assert.AreEqual(result, GameState.ChangeCurrency(kind, change), kind.ToString());
+                Assert.IsTrue(GameState.IsDirty());
+                others[(int)kind] = result;
+                Assert.AreEqual(others, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() });
+            }
+        }
+
+        [TestCase(3000000000u, 2999999999u, true, 1u)]
+        [TestCase(3000000000u, 3000000000u, true, 0u)]
+        [TestCase(3000000000u, 3000000001u, false, 3000000000u)]
+        [TestCase(5u, 6u, false, 5u)]
+        public void APriceIsTakenOnlyWhenTheBalanceCoversIt(uint balance, uint price, bool taken, uint left)
+        {
+            foreach (CurrencyKind kind in new[] { CurrencyKind.First, CurrencyKind.Second, CurrencyKind.Third })
+            {
+                SetBalance(kind, balance);
+                Assert.AreEqual(taken, GameState.SpendCurrency(kind, price), kind.ToString());
+                Assert.AreEqual(left, GameState.GetCurrency(kind), kind.ToString());
+            }
+        }
+
+        static void SetBalance(CurrencyKind kind, uint amount)
+        {
+            if (kind == CurrencyKind.First)
+                GameState.SetCurrency(amount);
+            else if (kind == CurrencyKind.Second)
+                GameState.SetSecondCurrency(amount);
+            else
+                GameState.SetThirdCurrency(amount);
+        }
+
         [Test]
         public void CurrencyAboveTheLimitInTheRecordIsRepaired()
         {

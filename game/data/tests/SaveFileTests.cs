@@ -154,6 +154,52 @@ namespace Morvask.Tests
             Assert.AreEqual(111u, GameState.GetCurrency());
         }
 
+        // The settings gone with the save's hash: the save in place is read, its backup still
+        // stands behind it.
+        [Test]
+        public void LostSettingsAdoptTheSaveAndItsBackup()
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            SaveWithCurrency(222);
+            File.Delete(KeyValueStore.FilePath);
+            folder.Restart();
+            GameState.GetUserKey();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(222u, GameState.GetCurrency());
+
+            File.WriteAllBytes(SavePath, new byte[16]);
+            File.Delete(KeyValueStore.FilePath);
+            folder.Restart();
+            GameState.GetUserKey();
+            Assert.That(GameState.ReadSaveFile(), Is.InRange(1, 3));
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(111u, GameState.GetCurrency());
+        }
+
+        // Made under another device's key: nothing here opens it, so it is kept aside untouched.
+        [Test]
+        public void SaveNoKeyOpensIsKeptAside()
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            byte[] foreign = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
+            File.WriteAllBytes(SavePath, foreign);
+            File.WriteAllBytes(SavePath + ".lost", new byte[] { 1, 2, 3 });
+            File.Delete(BackupPath);
+            File.Delete(KeyValueStore.FilePath);
+            folder.Restart();
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                GameState.GetUserKey();
+                StringAssert.Contains("kept aside as " + SavePath + ".lost1", log.Errors);
+            }
+            CollectionAssert.AreEqual(foreign, File.ReadAllBytes(SavePath + ".lost1"));
+            CollectionAssert.AreEqual(new byte[] { 1, 2, 3 }, File.ReadAllBytes(SavePath + ".lost"));
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(500u, GameState.GetCurrency());
+        }
+
         [Test]
         public void NoSaveAndNoBackupIsCodeFourOnce()
         {

@@ -4,8 +4,9 @@ file, their level-1 statistics from the monster tables) for every member, tells 
 standing at the start and at the end, relays each member's moves, places and actions to the
 others, sends chase updates towards the nearest standing member every tick, orders an attack when
 a monster stands close enough and strikes that member with the monster's attack after the wind-up,
-and decides the members' hits: each hit report takes the member's blow from the struck monsters
-and tells everyone their hit points left, a kill at 0. The room ends with a battle result for
+and decides the members' hits: each hit report takes the member's blow from each monster it names
+within the member's reach, once, and tells everyone their hit points left, a kill at 0. A
+member's hit points are its entry's up to the wave file's most, lowered only by the server. The room ends with a battle result for
 every member when the wave has fallen or every member has."""
 import math
 import threading
@@ -60,7 +61,7 @@ class Battle:
     def __init__(self, server, rooms, room):
         self.server, self.rooms, self.room = server, rooms, room
         wave, tables = server.wave, server.tables
-        self.blow = wave["playerBlow"]
+        self.blow, self.reach = wave["playerBlow"], wave["playerReach"]
         self.fighters = {}
         members = rooms.members(room)
         for number, member in enumerate(members):
@@ -68,8 +69,11 @@ class Battle:
             at = [(number - (len(members) - 1) / 2.0) * ROW_SPACING, 0.0]
             entry.Actor.Move.Position.CopyFrom(server.message("Point", **point(*at)))
             entry.Actor.Move.Angle = 0.0
-            self.fighters[entry.Actor.Field3] = {"at": at, "hp": entry.Actor.Field1 or wave["playerHp"],
-                                                 "kills": 0, "damage": 0}
+            # A member brings its own hit points, at most the wave file's, and from then on only the
+            # server lowers them; every member is told the ones the server holds.
+            hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
+            entry.Actor.Field1 = hp
+            self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "kills": 0, "damage": 0}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
         self.tell(MATCH_START, start)
@@ -137,17 +141,21 @@ class Battle:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
 
     def on_hit(self, actor, fighter, request):
+        """A member's blow lands on each monster it names once, where the server has the monster
+        within the member's reach."""
         states = []
-        for target in request.Targets:
-            mob = self.mobs.get(target.TargetId)
+        for number in dict.fromkeys(target.TargetId for target in request.Targets):
+            mob = self.mobs.get(number)
             if mob is None or mob["hp"] <= 0:
+                continue
+            if math.hypot(mob["at"][0] - fighter["at"][0], mob["at"][1] - fighter["at"][1]) > self.reach:
                 continue
             damage = min(self.blow, mob["hp"])
             mob["hp"] -= damage
             fighter["damage"] += damage
             fighter["kills"] += mob["hp"] <= 0
             at = point(*mob["at"])
-            states.append({"TargetId": target.TargetId, "Damage": -damage, "DamageFlag": False, "Killed": mob["hp"] <= 0,
+            states.append({"TargetId": number, "Damage": -damage, "DamageFlag": False, "Killed": mob["hp"] <= 0,
                            "HitPos": at, "PushPos": at, "Field7": True, "Field8": False, "RemainHp": mob["hp"], "EffectKind": 0})
         if states:
             self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=actor, AttackerPos=point(*fighter["at"]),

@@ -1,32 +1,41 @@
 #!/usr/bin/python3
 """Morvask's game server for the tests and the demo: the login server, the game server and the
 account server of the game server protocol on 127.0.0.1, keeping accounts, characters, currencies,
-inventories, gifts, rankings and tower records in a state file of its own (JSON, owner-only); a
-room's match is a battle against the wave of the wave file (battle.py).
+inventories, gifts, rankings and tower records in a store of its own (store.py: SQLite, owner-only,
+a transaction a request); a room's match is a battle against the wave of the wave file (battle.py).
+Every request acts for the device the connection logged in, and prices come from the server's own
+catalogue and the game's configuration.
 
-Usage: gameserver.py [--state FILE] [--catalogue FILE] [--items FILE] [--login-port 9997]
-                     [--game-port 9996] [--account-port 9995] [--records DIR] [--seed N]
-                     [--wave FILE] [--tables FILE]
+Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
+                     [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
+                     [--seed N] [--wave FILE] [--tables FILE] [--max-connections N]
+                     [--max-per-address N] [--idle-seconds S]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
---records names the folder of records_pb2.py (by default the script's own folder); --items the
-item table whose grades and levels price enchanting (by default ItemDefinitions.tsv beside the
-script, else the game data's); --seed fixes the enchant and compose rolls; --wave the battle's
-monsters and --tables the monster tables whose level-1 statistics they take.
+--state names the store (an older state.json beside it is read into a new one once); --dump prints
+the store as JSON and ends. --records names the folder of records_pb2.py (by default the script's
+own folder); --items the item table whose grades and levels price enchanting and --config the game
+configuration whose tower-key price the server charges (by default beside the script, else the game
+data's); --seed fixes the enchant and compose rolls; --wave the battle's monsters and --tables the
+monster tables whose level-1 statistics they take. A connection beyond --max-connections in all or
+--max-per-address from one address is closed at once, and one that sends no first packet, or stops
+inside a packet, for --idle-seconds is closed.
 """
 import argparse
 import json
 import os
 import random
 import secrets
-import socket
 import stat
 import sys
-import tempfile
 import threading
+import time
+import traceback
 
 import battle
+import connections
 import rankings
 import rooms
+import store
 import wire
 
 LOGIN, RELOGIN = 68, 70
@@ -43,14 +52,16 @@ ENCHANT, ENCHANT_ANSWER = 64, 65
 COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
+CONTINUE_RECORD = 0
+# Item categories up to this one are equipment.
+EQUIPMENT_CATEGORY = 5
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
-CURRENCY_LIMIT = 4000000000
 # Login refusals: the user is not known (a relogin with a key this server never gave).
 UNKNOWN_USER = 2
 BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
-TOWER_KEY_DONE, TOWER_KEY_SHORT = 1, 2
+TOWER_KEY_DONE, TOWER_KEY_SHORT, TOWER_KEY_REFUSED = 1, 2, 3
 ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
 COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
 # A new device holds what a new save holds: the second currency of the game's new-game values.
@@ -58,50 +69,50 @@ NEW_DEVICE_SECOND_CURRENCY = 5
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
+class Unanswerable(ValueError):
+    """A request whose answer would not fit a packet."""
+
+
+def refusals():
+    """What a request the server turns down raises: an unreadable payload, a missing login or
+    device, an answer too large to send. (Protobuf is the records' own, loaded with them.)"""
+    from google.protobuf.message import DecodeError
+    return (DecodeError, LookupError, PermissionError, Unanswerable)
+
+
 def default_state_path():
     base = os.environ.get("XDG_DATA_HOME") or os.path.join(os.path.expanduser("~"), ".local", "share")
-    return os.path.join(base, "Morvask", "GameServer", "state.json")
+    return os.path.join(base, "Morvask", "GameServer", "state.db")
 
 
-class Store:
-    """The server's records, written whole to the state file after every change (a temporary file
-    renamed over it, so a crash leaves the old state or the new one)."""
+def new_device(public_id):
+    return {"second_currency": NEW_DEVICE_SECOND_CURRENCY, "third_currency": 0, "currency": 0, "characters": {},
+            "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)], "next_gift": 2, "public_id": public_id}
 
-    def __init__(self, path):
-        self.path = path
-        self.lock = threading.RLock()
-        self.state = {"accounts": {}, "devices": {}, "rankings": {}, "next_connection": 1}
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as source:
-                loaded = json.load(source)
-            if not isinstance(loaded, dict) or not isinstance(loaded.get("devices"), dict):
-                raise ValueError("%s is not a game server state file" % path)
-            self.state.update(loaded)
 
-    def save(self):
-        folder = os.path.dirname(os.path.abspath(self.path))
-        os.makedirs(folder, mode=0o700, exist_ok=True)
-        handle, temporary = tempfile.mkstemp(dir=folder, prefix=".state-")
-        with os.fdopen(handle, "w", encoding="utf-8") as target:
-            json.dump(self.state, target, indent=1, sort_keys=True)
-        os.chmod(temporary, 0o600)
-        os.replace(temporary, self.path)
-
-    def connection_number(self):
-        number = self.state["next_connection"]
-        self.state["next_connection"] = number + 1
-        return number
+class Records(store.Store):
+    """The server's store, with the rows its requests look for."""
 
     def device(self, device_id, create=False):
-        devices = self.state["devices"]
-        if device_id not in devices and create:
-            devices[device_id] = {"second_currency": NEW_DEVICE_SECOND_CURRENCY, "third_currency": 0, "currency": 0, "characters": {},
-                                  "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)], "next_gift": 2, "public_id": len(devices) + 1}
-        return devices.get(device_id)
+        maker = (lambda: new_device(len(self.state["devices"]) + 1)) if create else None
+        return self.row("devices", device_id, maker)
+
+    def account(self, key, create=False):
+        return self.row("accounts", key, dict if create else None)
+
+    def board(self, kind):
+        return self.row("rankings", str(kind), dict)
+
+    def value(self, name, default):
+        return self.state["meta"].get(name, default)
+
+    def set_value(self, name, value):
+        self.state["meta"][name] = value
+        self.touched.add(("meta", name))
 
 
 def add_capped(value, amount):
-    return min(CURRENCY_LIMIT, value + amount)
+    return min(store.CURRENCY_LIMIT, value + amount)
 
 
 def read_items(path):
@@ -116,6 +127,16 @@ def read_items(path):
             items[int(cells[0])] = {"category": int(cells[3]), "grade": int(cells[12]), "level": int(cells[13]),
                                     "enchantable": cells[17] == "yes"}
     return items
+
+
+def read_config(path):
+    """The game data's configuration row by column name (its "Config" section: a header line, then
+    the values)."""
+    with open(path, encoding="utf-8") as source:
+        lines = [line.strip() for line in source if line.strip() and not line.startswith("//")]
+    section = lines.index("##Config")
+    names, values = lines[section + 1].split(","), lines[section + 2].split(",")
+    return {name: int(value) for name, value in zip(names, values)}
 
 
 def enchant_price(step, row, level):
@@ -133,7 +154,8 @@ def enchanted(value, steps, level, category):
 
 
 class Server:
-    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None):
+    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None,
+                 limits=None, config=None, boxes=None):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -143,17 +165,27 @@ class Server:
         self.roll = random.Random(seed)
         self.wave = wave
         self.tables = tables or {}
+        self.config = config or {}
+        self.boxes = boxes or {}
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
+        self.connections = connections.Connections(limits or connections.Limits(), log)
+        self.pending = None
+        self.numbers = set()
+        self.refusals = refusals()
 
     def log(self, text):
         log(text)
+
+    def now(self):
+        return time.time()
 
     def message(self, name, payload=None, **fields):
         record = getattr(self.game, name)()
         if payload is not None:
             record.ParseFromString(payload)
+            texts_checked(record)
         for key, value in fields.items():
             if isinstance(value, list):
                 for entry in value:
@@ -176,84 +208,106 @@ class Server:
                 setattr(record, key, value)
 
     def listen(self, port, conversation):
-        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", port))
-        listener.listen(16)
-        threading.Thread(target=self.accept, args=(listener, conversation), daemon=True).start()
-        return listener.getsockname()[1]
+        return self.connections.listen(port, lambda sock, outbox, read: self.serve(outbox, read, conversation))
 
-    def accept(self, listener, conversation):
-        while True:
-            try:
-                sock, _ = listener.accept()
-            except OSError:
-                return
-            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            threading.Thread(target=self.serve, args=(sock, conversation), daemon=True).start()
-
-    def serve(self, sock, conversation):
-        session = {"sock": sock, "sequence": 0, "device": None, "account": None}
+    def serve(self, outbox, read, conversation):
+        session = {"out": outbox, "sequence": 0, "device": None, "account": None}
         try:
+            waiting = True
             while True:
-                packet = wire.read_packet(sock)
+                packet = read(waiting)
                 if packet is None:
                     return
+                waiting = False
                 ident, room, payload = packet
                 handler = conversation.get(ident)
                 if handler is None:
                     log("message %d not handled" % ident)
                     continue
-                try:
-                    with self.store.lock:
-                        handler(session, payload)
-                except Exception as error:  # noqa: BLE001 - a bad request is the client's, not the server's end
-                    log("message %d refused: %s" % (ident, error))
-        except OSError:
-            return
+                self.request(handler, session, payload, ident)
         finally:
             with self.store.lock:
                 self.rooms.leave(session)
-            sock.close()
+                self.numbers.discard(session.get("connection"))
+
+    def request(self, handler, session, payload, ident):
+        """A request as one transaction: its answers go out once its changes are stored, and
+        neither its changes nor its answers outlive a failure."""
+        with self.store.lock:
+            self.pending = []
+            try:
+                with self.store.transaction():
+                    handler(session, payload)
+                    for _, answer_ident, record, _ in self.pending:
+                        if not wire.fits(record.ByteSize()):
+                            raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
+            except self.refusals as error:
+                log("message %d refused: %s" % (ident, error))
+                return
+            except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
+                log("message %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
+                return
+            finally:
+                pending, self.pending = self.pending, None
+            for answer in pending:
+                self.deliver(*answer)
 
     def send(self, session, ident, record, room=0):
         with self.store.lock:
+            if self.pending is not None:
+                self.pending.append((session, ident, record, room))
+            else:
+                self.deliver(session, ident, record, room)
+
+    def deliver(self, session, ident, record, room):
+        try:
             data = wire.frame(ident, record.SerializePartialToString(), session["sequence"], room)
-            session["sequence"] += 1
-            session["sock"].sendall(data)
+        except ValueError as error:
+            log("message %d not sent: %s" % (ident, error))
+            return
+        session["sequence"] += 1
+        session["out"].put(data)
+
+    def connection_number(self, session):
+        """The connection's number, which no other open connection holds and a stranger cannot
+        guess: a member binds its datagram channel with it."""
+        if session.get("connection") is None:
+            number = secrets.randbits(31) | 1
+            while number in self.numbers:
+                number = secrets.randbits(31) | 1
+            self.numbers.add(number)
+            session["connection"] = number
+        return session["connection"]
 
     # The login server: a user key logs in and is given its account key and the game server.
 
     def on_login(self, session, payload):
         request = self.message("LoginReq", payload)
-        accounts = self.store.state["accounts"]
         name = request.LoginName
         if not name:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
-        key = next((k for k, v in accounts.items() if v["login_name"] == name), None)
-        if key is None:
-            key = str(secrets.randbits(63) | 1)
-            accounts[key] = {"login_name": name}
+        key = next((k for k, v in self.store.state["accounts"].items() if v["login_name"] == name), None)
+        account = self.store.account(key or str(secrets.randbits(63) | 1), create=True)
+        account["login_name"] = name
+        key = key or next(k for k, v in self.store.state["accounts"].items() if v is account)
         # The device the login names: the game conversation's rankings answer with its own entries.
         if request.Field3:
-            accounts[key]["device"] = request.Field3
-        answer = self.message("LoginAns", Result=0, ConnectionNumber=self.store.connection_number(), AccountKey=int(key),
+            account["device"] = request.Field3
+        answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session), AccountKey=int(key),
                               Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
                                                     "Field5": 0, "Field6": 0}]})
-        self.store.save()
         self.send(session, LOGIN_ANSWER, answer)
 
     def on_relogin(self, session, payload):
         request = self.message("ReloginReq", payload)
-        account = self.store.state["accounts"].get(str(request.AccountKey))
+        account = self.store.account(str(request.AccountKey))
         if account is None or account["login_name"] != request.LoginName:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
         session["account"] = str(request.AccountKey)
         session["device"] = account.get("device")
-        session["connection"] = self.store.connection_number()
-        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=session["connection"]))
+        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session)))
 
     def on_connection_check(self, session, payload):
         self.send(session, CONNECTION_CHECK, self.message("ConnectionCheck", payload))
@@ -261,10 +315,12 @@ class Server:
     # The account server: the device's balances, characters, records, shop and gifts.
 
     def known(self, session, device_id=None):
-        device = self.store.device(device_id if device_id else session["device"] or "")
-        if device is None:
-            raise LookupError("unknown device")
-        return device
+        """The device of the connection's login; a request naming another is refused."""
+        if session["device"] is None:
+            raise PermissionError("a request before the login")
+        if device_id and device_id != session["device"]:
+            raise PermissionError("a request for another device")
+        return self.store.device(session["device"])
 
     def on_session_login(self, session, payload):
         request = self.message("SessionLoginReq", payload)
@@ -277,7 +333,6 @@ class Server:
             device["characters"][str(request.CharacterNumber)].update(
                 {"name": request.CharacterName, "kind": request.CharacterKind})
         device["language"] = request.Language
-        self.store.save()
         answer = self.message("SessionLoginAns", ServerNumber=1)
         answer.Texts.extend(self.notices)
         self.send(session, SESSION_ANSWER, answer)
@@ -285,13 +340,26 @@ class Server:
     def on_record_sync(self, session, payload):
         request = self.message("RecordSyncReq", payload)
         device = self.known(session, request.DeviceId)
-        for record in request.Records:
-            device["acked_sequence"] = max(device["acked_sequence"], record.Sequence)
-        self.store.save()
+        self.apply_records(device, request.Records)
         self.send(session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0))
 
+    def apply_records(self, device, records):
+        """What the device did on its own, applied once each in the order of their sequence numbers:
+        a continue paid its second-currency price. The counter starts at 0, so the first record to
+        come is the one at the device's next number, not above the last acknowledged."""
+        following = device.get("next_sequence", device["acked_sequence"] + 1 if device["acked_sequence"] else 0)
+        for record in sorted(records, key=lambda r: r.Sequence):
+            if record.Sequence < following:
+                continue
+            if record.Kind == CONTINUE_RECORD:
+                device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
+            device["acked_sequence"], following = record.Sequence, record.Sequence + 1
+            device["next_sequence"] = following
+
     def on_product_list(self, session, payload):
-        device = self.known(session)
+        request = self.message("ProductListReq", payload)
+        device = self.known(session, request.Records.DeviceId)
+        self.apply_records(device, request.Records.Records)
         answer = self.message("ProductListAns", Field1=0, SecondCurrency=device["second_currency"],
                               ThirdCurrency=device["third_currency"], AckedSequence=device["acked_sequence"],
                               Products=self.catalogue)
@@ -299,9 +367,13 @@ class Server:
 
     def on_product_buy(self, session, payload):
         request = self.message("ProductBuyReq", payload)
-        device = self.store.device(request.DeviceId or session["device"] or "")
-        product = next((p for p in self.catalogue if p["ProductId"] == request.ProductId), None)
         fields = {"ProductId": request.ProductId, "Field7": 0}
+        try:
+            device = self.known(session, request.DeviceId)
+        except PermissionError:
+            device = None
+        # A product the shop settles on the device is never the server's to grant.
+        product = next((p for p in self.catalogue if p["ProductId"] == request.ProductId and p["BuyOnServer"]), None)
         if device is None or product is None:
             self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_REFUSED, **fields))
             return
@@ -315,12 +387,28 @@ class Server:
             return
         device["second_currency"] -= second
         device["third_currency"] -= third
-        goods = product.get("Goods", [])
+        goods = [self.opened(device, entry) for entry in product.get("Goods", [])]
         self.grant(device, goods)
-        self.store.save()
         self.send(session, PRODUCT_BUY_ANSWER, self.message(
             "ProductBuyAns", Result=BUY_DONE, Goods=goods, SecondCurrency=device["second_currency"],
             ThirdCurrency=device["third_currency"], **fields))
+
+    def opened(self, device, entry):
+        """A box is answered with what it holds, rolled by the catalogue's weights; equipment comes
+        with a serial of its own."""
+        contents = self.boxes.get(str(entry["Kind"]))
+        if not contents:
+            return entry
+        pick = self.roll.randrange(sum(c["Weight"] for c in contents))
+        for chosen in contents:
+            pick -= chosen["Weight"]
+            if pick < 0:
+                break
+        item = self.items.get(chosen["Kind"])
+        goods = {"Kind": chosen["Kind"], "Amount": chosen["Amount"]}
+        if item is not None and item["category"] <= EQUIPMENT_CATEGORY:
+            goods["Serial"] = self.next_serial(device)
+        return goods
 
     def grant(self, device, goods):
         for entry in goods:
@@ -333,7 +421,7 @@ class Server:
         request = self.message("EnchantItemReq", payload)
         device = self.known(session, request.DeviceId)
         item = self.items.get(request.ItemType)
-        equipment = item is not None and item["category"] <= 5 and item["enchantable"]
+        equipment = item is not None and item["category"] <= EQUIPMENT_CATEGORY and item["enchantable"]
         steps = self.forge["enchant"].get(str(item["grade"])) if equipment else None
         fields = {"ItemType": request.ItemType, "PaidWithSecondCurrency": request.Field10}
         if not steps or request.EnchantLevel >= len(steps):
@@ -356,7 +444,6 @@ class Server:
         else:
             level, result, first, second = request.EnchantLevel + 1, ENCHANT_FAILED, request.ItemStat1, request.ItemStat2
         device.setdefault("forged", []).append({"item": request.ItemType, "serial": serial, "result": result})
-        self.store.save()
         self.send(session, ENCHANT_ANSWER, self.message(
             "EnchantItemAns", Result=result, EnchantLevel=level, ItemStat1=first, ItemStat2=second, ItemSerial=serial,
             **fields))
@@ -381,18 +468,21 @@ class Server:
             device["second_currency"] -= row["second_price"]
         result = COMPOSE_DONE if self.roll.randrange(100) < row["rate"] else COMPOSE_FAILED
         device.setdefault("forged", []).append({"item": request.ItemType, "result": result})
-        self.store.save()
         self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields))
 
     def on_tower_key(self, session, payload):
         request = self.message("BuyTowerKeyReq", payload)
         device = self.known(session)
-        if request.Price == 0 or device["second_currency"] < request.Price:
+        price = self.config["towerKey"]
+        # The device charges the price it sends: another than the server's is refused, so both take the same.
+        if request.Price != price:
+            self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_REFUSED))
+            return
+        if device["second_currency"] < price:
             self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_SHORT))
             return
-        device["second_currency"] -= request.Price
+        device["second_currency"] -= price
         device["tower_keys"] = 5
-        self.store.save()
         self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE))
 
     def on_character_report(self, session, payload):
@@ -402,7 +492,6 @@ class Server:
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        self.store.save()
         self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=device["gifts"]))
 
     def on_receive_gift(self, session, payload):
@@ -414,19 +503,16 @@ class Server:
             return
         device["gifts"].remove(gift)
         self.grant(device, gift["Goods"])
-        self.store.save()
         self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=True,
                                                              Goods=gift["Goods"]))
 
     def on_save_state_report(self, session, payload):
         request = self.message("SaveStateReportReq", payload)
         self.known(session)["load_result"] = request.LoadResult
-        self.store.save()
 
     def on_item_dispose(self, session, payload):
         request = self.message("ItemDisposeReq", payload)
         self.known(session).setdefault("disposed", []).append(json_safe(request))
-        self.store.save()
 
     # Ranking names carry the device's public number, never its id or the user key.
     def ranking_name(self, device, character):
@@ -437,10 +523,10 @@ class Server:
         device = self.known(session)
         character = device["characters"].setdefault(str(request.CharacterNumber), {})
         character.update({"name": request.CharacterName, "kind": request.CharacterKind})
-        tower = self.store.state["rankings"].setdefault("0", {})
+        self.rankings.roll_over(self.now())
+        tower = self.store.board(rankings.TOWER)
         name = self.ranking_name(device, character) + "+0"
         tower[name] = max(tower.get(name, 0), request.Value)
-        self.store.save()
         self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
 
     def on_chat(self, session, payload):
@@ -462,6 +548,18 @@ class Server:
         return login, game, account
 
 
+def texts_checked(record):
+    """A parsed record whose texts all are UTF-8: the parser hands a text that is not over as bytes."""
+    for field, value in record.ListFields():
+        values = value if field.label == field.LABEL_REPEATED else [value]
+        for entry in values:
+            if field.type == field.TYPE_MESSAGE:
+                texts_checked(entry)
+            elif isinstance(entry, bytes) and field.type == field.TYPE_STRING:
+                from google.protobuf.message import DecodeError
+                raise DecodeError("the text of %s is not UTF-8" % field.full_name)
+
+
 def json_safe(record):
     from google.protobuf import json_format
     return json_format.MessageToDict(record, preserving_proto_field_name=True)
@@ -472,41 +570,50 @@ def log(text):
     sys.stderr.flush()
 
 
+def gathered(here, name, *repository):
+    """A game data file: gathered beside the server in a build, in the repository the game's own."""
+    beside = os.path.join(here, name)
+    return beside if os.path.exists(beside) else os.path.join(here, "..", "..", *repository, name)
+
+
 def main(arguments=None):
     parser = argparse.ArgumentParser(description="Morvask's game server on 127.0.0.1")
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--state", default=default_state_path())
+    parser.add_argument("--dump", action="store_true")
     parser.add_argument("--catalogue", default=os.path.join(here, "catalogue.json"))
     parser.add_argument("--records", default=here)
-    # Gathered beside the server in a build; in the repository the game data's own table.
-    beside = os.path.join(here, "ItemDefinitions.tsv")
-    table = beside if os.path.exists(beside) else os.path.join(here, "..", "..", "data", "tables", "ItemDefinitions.tsv")
-    parser.add_argument("--items", default=table)
+    parser.add_argument("--items", default=gathered(here, "ItemDefinitions.tsv", "data", "tables"))
+    parser.add_argument("--config", default=gathered(here, "GameConfig.txt", "data", "content"))
     parser.add_argument("--seed", type=int)
     parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
-    # The gathered server keeps a copy of the game's monster tables beside it.
-    tables_path = os.path.join(here, "monsters.txt")
-    if not os.path.exists(tables_path):
-        tables_path = os.path.join(here, "..", "..", "tables", "monsters.txt")
-    parser.add_argument("--tables", default=tables_path)
+    parser.add_argument("--tables", default=gathered(here, "monsters.txt", "tables"))
     parser.add_argument("--login-port", type=int, default=9997)
     parser.add_argument("--game-port", type=int, default=9996)
     parser.add_argument("--account-port", type=int, default=9995)
+    defaults = connections.Limits()
+    parser.add_argument("--max-connections", type=int, default=defaults.connections)
+    parser.add_argument("--max-per-address", type=int, default=defaults.per_address)
+    parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
     options = parser.parse_args(arguments)
+    try:
+        records = Records(options.state)
+    except (ValueError, OSError) as error:
+        log("the state cannot be read: %s" % error)
+        return 1
+    if options.dump:
+        print(records.dump())
+        return 0
     sys.path.insert(0, options.records)
     import records_pb2  # noqa: E402 - generated beside the server by the build
     with open(options.catalogue, encoding="utf-8") as source:
         content = json.load(source)
     catalogue, notices = content["products"], content.get("notices", [])
     try:
-        store = Store(options.state)
-    except (ValueError, OSError) as error:
-        log("the state cannot be read: %s" % error)
-        return 1
-    try:
         items = read_items(options.items)
+        config = read_config(options.config)
     except (ValueError, OSError, IndexError) as error:
-        log("the item table cannot be read: %s" % error)
+        log("the item table or the game configuration cannot be read: %s" % error)
         return 1
     try:
         with open(options.wave, encoding="utf-8") as source:
@@ -515,7 +622,9 @@ def main(arguments=None):
     except (ValueError, OSError, IndexError) as error:
         log("the wave or the monster tables cannot be read: %s" % error)
         return 1
-    server = Server(records_pb2, store, catalogue, notices, content.get("forge"), items, options.seed, wave, tables)
+    limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds)
+    server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
+                    limits, config, content.get("boxes"))
     login, game, account = server.conversations()
     server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)
@@ -533,6 +642,8 @@ def main(arguments=None):
                 threading.Event().wait()
     except KeyboardInterrupt:
         pass
+    with records.lock:
+        records.close()
     return 0
 
 

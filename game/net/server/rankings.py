@@ -1,13 +1,37 @@
 """The rankings of the game server: pages of a board with the asker's own entry, the reward of an
-ended period (handed over once, with the first page asked for), the time to the weekly reset and
-the entries of given names. Both the game and the account conversation answer them."""
+ended period (handed over once, with the first page asked for, and paid into the balances the
+server holds as the device pays it), the time to the weekly reset and the entries of given names.
+At the reset each ranked device's best entry of the tower and the online ranking earns the reward
+of its tier, and those boards start empty. Both the game and the account conversation answer them."""
 import datetime
+import math
+
+import store
 
 RANK_LIST, RANK_LIST_ANSWER = 81, 82
 RANK_RANGE, RANK_RANGE_ANSWER = 75, 76
 # The boards: the tower, the online ranking and the online records (two counts packed in one score).
 TOWER, ONLINE, RECORDS = 0, 1, 2
 WEEK = 7 * 24 * 3600
+# The rewards of a period's tiers as the ranking and the tower screens list them: (the last rank of
+# a tier, or the share of the board it reaches, amount). The online ranking pays the second
+# currency, everyone ranked at least its last tier's; the tower the third, its top 30 % only.
+ONLINE_TIERS = ((1, 100), (2, 60), (3, 40), (10, 30), (50, 20), (0.1, 10), (0.3, 5), (0.5, 2), (1.0, 1))
+TOWER_TIERS = ((1, 100), (2, 60), (3, 40), (10, 30), (30, 20), (50, 10), (0.1, 5), (0.3, 2))
+REWARDED = {TOWER: TOWER_TIERS, ONLINE: ONLINE_TIERS}
+
+
+def reward(tiers, rank, count):
+    for last, amount in tiers:
+        if (rank <= last) if isinstance(last, int) else (rank <= math.ceil(last * count)):
+            return amount
+    return 0
+
+
+def next_reset(now):
+    """The timestamp of the Monday 00:00 UTC after the time."""
+    moment = datetime.datetime.fromtimestamp(now, datetime.timezone.utc)
+    return int(now) + seconds_to_reset(moment)
 
 
 def seconds_to_reset(now=None):
@@ -22,7 +46,39 @@ class Rankings:
         self.server = server
 
     def board(self, kind):
-        return self.server.store.state["rankings"].setdefault(str(kind), {})
+        return self.server.store.board(kind)
+
+    def roll_over(self, now):
+        """Once the period has ended: each ranked device's reward of its best entry on a paying
+        board, kept for the device to be handed over, and those boards emptied."""
+        records = self.server.store
+        ends = records.value("period_end", None)
+        if ends is not None and now < ends:
+            return
+        if ends is not None:
+            devices = {str(d["public_id"]): key for key, d in records.state["devices"].items()}
+            for kind, tiers in sorted(REWARDED.items()):
+                ranked = self.ranked(kind)
+                best = {}
+                for entry in ranked:
+                    best.setdefault(entry["Name"].split("+")[0], entry["Rank"])
+                for public_id, rank in best.items():
+                    amount = reward(tiers, rank, len(ranked))
+                    device = records.device(devices[public_id]) if public_id in devices else None
+                    if device is None or not amount:
+                        continue
+                    third, second = (amount, 0) if kind == TOWER else (0, amount)
+                    device.setdefault("rank_rewards", {})[str(kind)] = {"Value1": rank, "Value2": third, "Value3": second}
+                self.board(kind).clear()
+        records.set_value("period_end", next_reset(now))
+
+    def hand_over(self, device, kind):
+        """The ended period's reward of that board, once: the device pays it itself as it shows it."""
+        summary = device.get("rank_rewards", {}).pop(str(kind), None) if device else None
+        if summary is not None:
+            device["third_currency"] = min(store.CURRENCY_LIMIT, device["third_currency"] + summary["Value2"])
+            device["second_currency"] = min(store.CURRENCY_LIMIT, device["second_currency"] + summary["Value3"])
+        return summary
 
     def ranked(self, kind):
         entries = sorted(self.board(kind).items(), key=lambda e: (-e[1], e[0]))
@@ -41,6 +97,7 @@ class Rankings:
 
     def on_rank_range(self, session, payload):
         request = self.server.message("RankRangeReq", payload)
+        self.roll_over(self.server.now())
         ranked = self.ranked(request.Board)
         first = max(1, request.FirstRank)
         chosen = ranked[first - 1:request.LastRank] if request.LastRank >= first else []
@@ -51,16 +108,15 @@ class Rankings:
         fields["HasOwn"] = own is not None
         if own is not None:
             fields["Own"] = own
-        rewards = device.get("rank_rewards", {}) if device else {}
-        summary = rewards.pop(str(request.Board), None) if request.Flag else None
+        summary = self.hand_over(device, request.Board) if request.Flag else None
         fields["HasSummary"] = summary is not None
         if summary is not None:
             fields["Summary"] = summary
-            self.server.store.save()
         self.server.send(session, RANK_RANGE_ANSWER, self.server.message("RankRangeAns", **fields))
 
     def on_rank_list(self, session, payload):
         request = self.server.message("RankListReq", payload)
+        self.roll_over(self.server.now())
         entries = []
         for query in request.Queries:
             entries.extend(e for e in self.ranked(query.RankKind) if e["Name"] == query.Name)

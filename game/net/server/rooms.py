@@ -1,11 +1,13 @@
 """The rooms of the game server: entering (a quick entry into an open room of the play mode, a new
 room, or a given one), the seats of two teams, the ready marks, the host's countdown and the start
 of the match, team changes and leaving; and the datagram port on which a room's members bind their
-datagram channel. A started room's match is its battle (battle.py), which begins once every member
+datagram channel with the connection number the game conversation's login gave them, which no
+stranger can guess; an address is one member's channel. A started room's match is its battle (battle.py), which begins once every member
 has said its stage has loaded, and whose messages come on the stream or on a member's bound
 channel. A member's requests are taken as its own: the actor id in them is never trusted."""
 import socket
 import threading
+import traceback
 
 import battle
 import wire
@@ -22,6 +24,7 @@ ENTERED, NO_ROOM, REFUSED = 0, 1, 2
 SEATS_PER_TEAM = 4
 TEAM_BATTLE = 2
 FIRST_ROOM = 12
+ENTRY_BYTES = 1500
 # Above the battle's monster ids, so that a member and a monster never share one.
 FIRST_ACTOR = 1000
 
@@ -59,8 +62,10 @@ class Rooms:
                         self.on_bind(sock, peer, sequence, payload)
                     else:
                         self.on_datagram(peer, ident, payload)
-            except Exception as error:  # noqa: BLE001 - a bad datagram is the sender's, not the server's end
+            except self.server.refusals as error:
                 self.server.log("datagram %d refused: %s" % (ident, error))
+            except Exception as error:  # noqa: BLE001 - a datagram the server fails on ends no one
+                self.server.log("datagram %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
 
     def on_bind(self, sock, peer, sequence, payload):
         """Only a room's member binds, only in its own room, and its channel stays on the first
@@ -68,17 +73,19 @@ class Rooms:
         request = self.server.message("RoomBindReq", payload)
         room = self.rooms.get(request.RoomNumber)
         member = next((m for m in self.members(room) if m["connection"] == request.ConnectionNumber), None) if room else None
-        if member is None or member.setdefault("datagram", peer) != peer:
+        if member is None or self.bound(peer) not in (None, member) or member.setdefault("datagram", peer) != peer:
             return
         answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
         sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True), peer)
 
+    def bound(self, peer):
+        """The member whose channel that address is."""
+        return next((m for room in self.rooms.values() for m in self.members(room) if m.get("datagram") == peer), None)
+
     def on_datagram(self, peer, ident, payload):
-        for room in self.rooms.values():
-            for member in self.members(room):
-                if member.get("datagram") == peer:
-                    self.on_room_message(ident)(member, payload)
-                    return
+        member = self.bound(peer)
+        if member is not None:
+            self.on_room_message(ident)(member, payload)
 
     # Members and what they are told.
 
@@ -107,7 +114,9 @@ class Rooms:
 
     def on_enter(self, session, payload):
         request = self.server.message("RoomEnterReq", payload)
-        if session.get("account") is None or session.get("room") is not None:
+        # Every member's entry goes out in each answer about the room: a full room's must fit a packet.
+        if (session.get("account") is None or session.get("room") is not None
+                or request.Player.ByteSize() > ENTRY_BYTES):
             self.refuse(session, REFUSED, request.RoomNo, False)
             return
         if request.QuickEntry:

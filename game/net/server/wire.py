@@ -29,8 +29,12 @@ def payload_hash(data):
 assert payload_hash(b"") == 0xA6F0079E
 
 
+def fits(size):
+    return size + HEADER <= LENGTH_MASK
+
+
 def frame(ident, payload, sequence, room=0, datagram=False):
-    if len(payload) + HEADER > LENGTH_MASK:
+    if not fits(len(payload)):
         raise ValueError("a payload of %d bytes does not fit a packet" % len(payload))
     first = (len(payload) + HEADER) | (DATAGRAM_FLAG if datagram else 0)
     return struct.pack(">HHHHI", first, sequence & 0xFFFF, ident, room, payload_hash(payload)) + payload

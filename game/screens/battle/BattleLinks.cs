@@ -51,7 +51,7 @@ class ScenePools : IStagePools
 }
 
 // The actors' labels and gains on the UI root of the scene running; without one they show nothing.
-class RootActorHud : IActorHud
+public class RootActorHud : IActorHud
 {
     static UIRootController Root { get { return UIRootController.FindForGameData(); } }
 

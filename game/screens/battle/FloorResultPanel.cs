@@ -64,7 +64,7 @@ public class FloorResultPanel : MonoBehaviour
         uint reward = Reward(seconds);
         if (rewardLabel != null)
             rewardLabel.SetFirstCurrency(reward);
-        GameState.SetCurrency(GameState.GetCurrency() + reward);
+        GameState.ChangeCurrency(CurrencyKind.First, reward);
         if (bonusLabel != null)
             bonusLabel.SetThirdCurrency(ThirdCurrencyAmount(floor));
         CurrencyLabels.RefreshCurrent();

@@ -7,6 +7,7 @@ public class GaugedActorController : PassiveActorController
 {
     public const string GaugeStartMessage = "OnGaugeAttached";
     public const float DeathClipSpeed = -0.05f;
+    const string BrokenFormat = "{0} breaks";
 
     public AnimationClip deathClip;
     public Transform gaugePrefab;
@@ -23,9 +24,20 @@ public class GaugedActorController : PassiveActorController
         gauge = Instantiate(gaugePrefab, Vector3.zero, Quaternion.identity) as Transform;
         if (gauge == null)
             return;
+        // Where the prefab puts it on the UI camera's screen, not at the world's origin.
         gauge.parent = camera.transform;
+        gauge.localPosition = gaugePrefab.localPosition;
         gauge.localRotation = Quaternion.identity;
         gauge.gameObject.BroadcastMessage(GaugeStartMessage, SendMessageOptions.DontRequireReceiver);
+        // A meter starts empty: it shows the whole of the hit points before the first blow.
+        ShowFraction();
+    }
+
+    void ShowFraction()
+    {
+        var meter = gauge == null ? null : gauge.GetComponent(typeof(UIMeterBar)) as UIMeterBar;
+        if (meter != null)
+            meter.Value = maxHp > 0f ? hp / maxHp : 0f;
     }
 
     // A value given is not passed on: the change is always applied, with the actor's damage number.
@@ -34,9 +46,7 @@ public class GaugedActorController : PassiveActorController
         if (state == ActorState.Dead)
             return;
         ApplyActorHpChange(source, delta, critical);
-        var meter = gauge == null ? null : gauge.GetComponent(typeof(UIMeterBar)) as UIMeterBar;
-        if (meter != null)
-            meter.Value = maxHp > 0f ? hp / maxHp : 0f;
+        ShowFraction();
     }
 
     public override void OnKilled(Component attacker, Vector3 hitPoint)
@@ -50,6 +60,7 @@ public class GaugedActorController : PassiveActorController
     IEnumerator DeathRoutine()
     {
         state = ActorState.Dead;
+        GameLog.Log(string.Format(BrokenFormat, name));
         MobAIManager mobs = MobAIManager.Instance;
         if (mobs != null)
             mobs.RemoveTarget(transform);

@@ -2,7 +2,16 @@ using System.Collections;
 using VarurIzorov;
 
 // Trigger volumes of the stage scenes, each doing one thing when a collider enters: the scene's
-// physics layers decide who can set them off, and every entry repeats the action.
+// physics layers decide who can set them off, and every entry repeats the action, and is logged.
+static class ZoneLog
+{
+    const string EnteredFormat = "{0} entered: {1}";
+
+    public static void Entered(Component zone, Collider entering)
+    {
+        GameLog.Log(string.Format(EnteredFormat, zone.name, entering == null ? "" : entering.name));
+    }
+}
 
 // Queues a notice with up to three arguments on the UI root for 2 s.
 public class NoticeZone : MonoBehaviour
@@ -44,6 +53,7 @@ public class NoticeZone : MonoBehaviour
 
     void OnTriggerEnter(Collider entering)
     {
+        ZoneLog.Entered(this, entering);
         if (uiRoot != null)
             uiRoot.QueueNotice(Format(StageScene.Text(textKey), textArgs), 2.0f, false);
     }
@@ -56,6 +66,7 @@ public class FixedNoticeZone : MonoBehaviour
 
     void OnTriggerEnter(Collider entering)
     {
+        ZoneLog.Entered(this, entering);
         NoticeManager notices = NoticeManager.Instance;
         if (notices != null)
             notices.AddNotice(StageScene.Text(NoticeKey), 1, 1.0f, false);
@@ -72,6 +83,7 @@ public class FloorStartZone : MonoBehaviour
 
     void OnTriggerEnter(Collider entering)
     {
+        ZoneLog.Entered(this, entering);
         BattleHudController hud = BattleHudController.Instance;
         NoticeManager notices = NoticeManager.Instance;
         if (notices != null)
@@ -98,6 +110,7 @@ public class FloorGoalZone : MonoBehaviour
 
     void OnTriggerEnter(Collider entering)
     {
+        ZoneLog.Entered(this, entering);
         BattleHudController hud = BattleHudController.Instance;
         if (hud != null)
             hud.StopTimer();
@@ -128,6 +141,7 @@ public class EventTriggerOffZone : MonoBehaviour
 {
     void OnTriggerEnter(Collider entering)
     {
+        ZoneLog.Entered(this, entering);
         foreach (Object found in FindObjectsOfType(typeof(StageTrigger)))
             ((StageTrigger)found).gameObject.active = false;
     }

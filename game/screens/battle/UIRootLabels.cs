@@ -146,6 +146,12 @@ public partial class UIRootController
             material.color = colour;
     }
 
+    // A pooled actor waits switched off where it fell: its labels must not wait with it.
+    static bool Present(Transform target)
+    {
+        return target != null && target.gameObject.active;
+    }
+
     static ActorController ActorOf(Component target)
     {
         return target == null ? null : target.GetComponent(typeof(ActorController)) as ActorController;
@@ -485,7 +491,7 @@ public partial class UIRootController
             HpBarSlot slot = hpBars[i];
             if (!slot.bar.gameObject.active)
                 continue;
-            if (slot.timeLeft > 0.01f && slot.target != null)
+            if (slot.timeLeft > 0.01f && Present(slot.target))
             {
                 slot.timeLeft -= Time.deltaTime;
                 slot.bar.position = slot.target.position + Vector3.up * (1.25f * ColliderHeight(slot.target));
@@ -495,9 +501,20 @@ public partial class UIRootController
                 ReleaseHpBar(i);
             }
         }
+        // An item given back to its pool without a pick-up takes its label along.
         foreach (ItemLabelSlot slot in itemLabels)
             if (slot.label.gameObject.active && slot.target != null)
-                slot.label.position = slot.target.position + Vector3.up * 2.0f;
+            {
+                if (Present(slot.target))
+                {
+                    slot.label.position = slot.target.position + Vector3.up * 2.0f;
+                }
+                else
+                {
+                    slot.target = null;
+                    slot.label.gameObject.SetActiveRecursively(false);
+                }
+            }
         foreach (NameLabelSlot slot in nameLabels)
             if (slot.target != null && slot.label != null)
                 slot.label.position = slot.target.position + Vector3.up * (1.5f * ColliderHeight(slot.target));

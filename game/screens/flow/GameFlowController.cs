@@ -473,7 +473,7 @@ public partial class GameFlowController : MonoBehaviour
 
     public void AddSecondCurrencyWithNotice(int amount)
     {
-        GameState.AddSecondCurrency((uint)amount);
+        GameState.ChangeCurrency(CurrencyKind.Second, amount);
         RefreshCurrency();
         IOverlayDialog dialog = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
         if (dialog == null)

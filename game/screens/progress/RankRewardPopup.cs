@@ -44,13 +44,13 @@ public class RankRewardPopup : MonoBehaviour
         {
             if (rewardLabel != null)
                 rewardLabel.SetThirdCurrency(thirdReward);
-            GameState.AddThirdCurrency(thirdReward);
+            GameState.ChangeCurrency(CurrencyKind.Third, thirdReward);
         }
         else if (secondReward > 0)
         {
             if (rewardLabel != null)
                 rewardLabel.SetSecondCurrency(secondReward);
-            GameState.AddSecondCurrency(secondReward);
+            GameState.ChangeCurrency(CurrencyKind.Second, secondReward);
         }
         CurrencyLabels.RefreshCurrent();
         GameState.SaveGame();

@@ -30,24 +30,22 @@ public partial class SkillScreen
                 Write(nameText, string.Format(Text("skill_required_level"), row.RequiredLevel));
                 return;
             }
-            if (row.Price > 0 && row.Price > GameState.GetCurrency())
+            if (!GameState.SpendCurrency(CurrencyKind.First, (uint)Mathf.Max(0, row.Price)))
             {
                 ShowShortage("msg_need_gold");
                 return;
             }
-            GameState.SetCurrency((uint)((int)GameState.GetCurrency() - row.Price));
             StatInfo stats = GameState.GetStatBlock();
             stats.SkillSpend = (uint)((int)stats.SkillSpend + row.Price);
             GameState.MarkDirty();
         }
         else
         {
-            if (row.SecondPrice > 0 && row.SecondPrice > GameState.GetSecondCurrency())
+            if (!GameState.SpendCurrency(CurrencyKind.Second, (uint)Mathf.Max(0, row.SecondPrice)))
             {
                 ShowShortage("msg_need_gems");
                 return;
             }
-            GameState.SetSecondCurrency((uint)((int)GameState.GetSecondCurrency() - row.SecondPrice));
         }
         GameState.LearnSkill(id, level);
         GameState.AddSkillRecord(id, level, paySecond);

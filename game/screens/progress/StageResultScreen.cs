@@ -112,7 +112,7 @@ public class StageResultScreen : MonoBehaviour, IStageResult
         if (bonusMode)
         {
             uint bonus = GoldBonus(gold);
-            GameState.AddCurrency(bonus);
+            GameState.ChangeCurrency(CurrencyKind.First, bonus);
             SetText(goldText, gold + " + " + bonus);
         }
         else

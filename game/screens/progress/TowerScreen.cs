@@ -243,7 +243,8 @@ public class TowerScreen : MonoBehaviour
             ShowBuyKeyError(answer.Result);
             return;
         }
-        GameState.SetSecondCurrency(GameState.GetSecondCurrency() - (uint)GameDataManager.TowerKeyPrice);
+        if (!GameState.SpendCurrency(CurrencyKind.Second, (uint)GameDataManager.TowerKeyPrice))
+            GameLog.LogWarning("The tower keys' price exceeds the balance; it stays until the server's next record");
         GameState.SetTowerKeys(KeysBought);
         GameState.SaveGame();
         ShowKeyCount();

@@ -88,7 +88,7 @@ public class ItemFeeDialog : MonoBehaviour
         }
         if (Shop == null || !Shop.RunItemOperation(ItemData, Count))
             return;
-        GameState.SetCurrency(GameState.GetCurrency() - Fee);
+        GameState.ChangeCurrency(CurrencyKind.First, -(long)Fee);
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
             flow.RefreshCurrency();

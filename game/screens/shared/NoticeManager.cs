@@ -95,7 +95,9 @@ public class NoticeManager : MonoBehaviour
     {
         for (;;)
         {
-            while (queue.Count == 0)
+            // The panel hangs under the UI camera: a notice queued before there is one waits for it,
+            // or the panel would stay at the world's origin for the rest of the scene.
+            while (queue.Count == 0 || KitUIManagerLink.FirstUICamera == null)
                 yield return null;
             showing = true;
             current = queue[0];
@@ -133,9 +135,9 @@ public class NoticeManager : MonoBehaviour
 
     static void MakeDisplay()
     {
-        displayObject = displayPrefab == null ? null : Instantiate(displayPrefab) as GameObject;
         Camera camera = KitUIManagerLink.FirstUICamera;
-        if (displayObject == null || camera == null)
+        displayObject = displayPrefab == null || camera == null ? null : Instantiate(displayPrefab) as GameObject;
+        if (displayObject == null)
             return;
         SceneSprites.ShowFirstFrames(displayObject);
         displayObject.transform.parent = camera.transform;

@@ -147,11 +147,11 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
             // The account server names the currencies by the protocol's kinds, the shop's tables by
             // their items: either grants the currency, never an inventory entry no table knows.
             if (entry.Kind == ShopCatalogue.FirstCurrencyGoods || entry.Kind == AccountAnswers.FirstCurrencyGoods)
-                GameState.AddCurrency(entry.Amount);
+                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
             else if (entry.Kind == ShopCatalogue.SecondCurrencyGoods || entry.Kind == AccountAnswers.SecondCurrencyGoods)
-                GameState.AddSecondCurrency(entry.Amount);
+                GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount);
             else if (entry.Kind == ThirdCurrencyGoods || entry.Kind == AccountAnswers.ThirdCurrencyGoods)
-                GameState.AddThirdCurrency(entry.Amount);
+                GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
             else
                 GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
         }

@@ -391,10 +391,9 @@ public class ItemDetailPopup : MonoBehaviour
         if (quest == null || entry == null || quest.SkipCost < 0)
             return;
         uint cost = (uint)quest.SkipCost;
-        if (GameState.GetSecondCurrency() < cost)
+        if (!GameState.SpendCurrency(CurrencyKind.Second, cost))
             return;
         option.QuestPending = false;
-        GameState.SetSecondCurrency(GameState.GetSecondCurrency() - cost);
         GameState.SaveGame();
         FillOptions(view, entry);
     }

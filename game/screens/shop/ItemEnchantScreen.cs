@@ -79,10 +79,19 @@ public class ItemEnchantScreen : MonoBehaviour
     // A request sent and not yet answered: an answer without one (a resend, a late callback) is
     // not applied.
     public bool awaitingAnswer;
+    bool slotHomesKept;
 
     void Start()
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+    }
+
+    // Kept at the first open, before anything moves the slots: the first open comes before Start.
+    void KeepSlotHomes()
+    {
+        if (slotHomesKept)
+            return;
+        slotHomesKept = true;
         if (itemSlot != null)
             itemSlotHome = itemSlot.transform.localPosition;
         if (secondSlot != null)
@@ -100,19 +109,20 @@ public class ItemEnchantScreen : MonoBehaviour
         itemIcon = secondIcon = null;
     }
 
+    // The icon is a copy the screen takes over, kept or not.
     public void Open(TolvarItemDef.ItemData definition, ItemInfo entry, GameObject icon)
     {
-        if (definition == null || entry == null || (uint)definition.Type != entry.ItemType)
+        // Another item now: an answer still awaited for the last one must not change this one.
+        StopCoroutine(Routine);
+        awaitingAnswer = false;
+        ReleaseIcons();
+        KeepSlotHomes();
+        if (!TakeItem(definition, entry))
+        {
+            if (icon != null)
+                Destroy(icon);
             return;
-        itemData = definition;
-        item = entry;
-        inventoryIndex = GameState.IndexOfItem(entry);
-        if (inventoryIndex == -1)
-            return;
-        composeMode = definition.CanCompose();
-        secondIcon = CreateSecondIcon();
-        if (secondIcon == null)
-            return;
+        }
         itemIcon = icon;
         Place(icon, itemSlot);
         Place(secondIcon, secondSlot);
@@ -123,6 +133,20 @@ public class ItemEnchantScreen : MonoBehaviour
         SetView(false, true);
         if (progressAnimation != null)
             progressAnimation.gameObject.SetActiveRecursively(false);
+    }
+
+    bool TakeItem(TolvarItemDef.ItemData definition, ItemInfo entry)
+    {
+        if (definition == null || entry == null || (uint)definition.Type != entry.ItemType)
+            return false;
+        itemData = definition;
+        item = entry;
+        inventoryIndex = GameState.IndexOfItem(entry);
+        if (inventoryIndex == -1)
+            return false;
+        composeMode = definition.CanCompose();
+        secondIcon = CreateSecondIcon();
+        return secondIcon != null;
     }
 
     static void Place(GameObject icon, Component slot)
@@ -373,11 +397,16 @@ public class ItemEnchantScreen : MonoBehaviour
 
     // True once per request: a closed screen, a second copy of the answer or one for another
     // item is not applied.
-    bool TakeAnswer()
+    bool TakeAnswer(uint itemType)
     {
         if (this == null || !awaitingAnswer)
         {
             GameLog.Log("An item answer without a request: ignored");
+            return false;
+        }
+        if (item == null || item.ItemType != itemType)
+        {
+            GameLog.Log("An answer for item " + itemType + " while item " + (item == null ? 0 : item.ItemType) + " is open: ignored");
             return false;
         }
         awaitingAnswer = false;
@@ -386,7 +415,7 @@ public class ItemEnchantScreen : MonoBehaviour
 
     public void OnEnchantAnswer(EnchantItemAns answer)
     {
-        if (answer == null || !TakeAnswer())
+        if (answer == null || !TakeAnswer(answer.ItemType))
             return;
         int result = (int)answer.Result;
         if (result != EnchantDone && result != EnchantFailed)
@@ -404,7 +433,7 @@ public class ItemEnchantScreen : MonoBehaviour
     void ApplyEnchantResult(TolvarItemDef.ItemEnchantData row, uint level, uint first, uint second, ulong serial, bool success, bool paidSecond)
     {
         if (paidSecond)
-            GameState.SetSecondCurrency(Less(GameState.GetSecondCurrency(), row.GetSecondCost(itemData.Level)));
+            GameState.ChangeCurrency(CurrencyKind.Second, -(long)row.GetSecondCost(itemData.Level));
         else
         {
             uint price = row.GetCost(itemData.Level);
@@ -412,7 +441,7 @@ public class ItemEnchantScreen : MonoBehaviour
             if (stats != null)
                 stats.EnchantSpend = Saturated(stats.EnchantSpend, price);
             GameState.MarkDirty();
-            GameState.SetCurrency(Less(GameState.GetCurrency(), price));
+            GameState.ChangeCurrency(CurrencyKind.First, -(long)price);
         }
         if (secondItem != null)
             secondItem.Count = Less(secondItem.Count, (uint)System.Math.Max(0, row.MaterialCount));
@@ -462,7 +491,7 @@ public class ItemEnchantScreen : MonoBehaviour
 
     public void OnComposeAnswer(ComposeItemAns answer)
     {
-        if (answer == null || !TakeAnswer())
+        if (answer == null || !TakeAnswer(answer.ItemType))
             return;
         int result = (int)answer.Result;
         if (result != ComposeDone && result != ComposeFailed)
@@ -479,7 +508,7 @@ public class ItemEnchantScreen : MonoBehaviour
     void ApplyComposeResult(TolvarItemDef.ItemCompositionData row, bool success, bool paidSecond)
     {
         if (paidSecond)
-            GameState.SetSecondCurrency(Less(GameState.GetSecondCurrency(), (uint)System.Math.Max(0, row.SecondCost)));
+            GameState.ChangeCurrency(CurrencyKind.Second, -(long)System.Math.Max(0, row.SecondCost));
         else
         {
             var price = (uint)System.Math.Max(0, row.Cost);
@@ -487,7 +516,7 @@ public class ItemEnchantScreen : MonoBehaviour
             if (stats != null)
                 stats.ComposeSpend = Saturated(stats.ComposeSpend, price);
             GameState.MarkDirty();
-            GameState.SetCurrency(Less(GameState.GetCurrency(), price));
+            GameState.ChangeCurrency(CurrencyKind.First, -(long)price);
         }
         if (item != null)
             item.Count = Less(item.Count, (uint)System.Math.Max(0, row.SourceCount));

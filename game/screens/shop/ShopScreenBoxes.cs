@@ -46,7 +46,7 @@ public partial class ShopScreen
         if (box == BoxItem)
         {
             if (roll < 5000 || !GrantRandomEquipment(roll < 9500 ? 2 : 3, true))
-                GameState.AddCurrency((uint)Random.Range(10, 50) * 100);
+                GameState.ChangeCurrency(CurrencyKind.First, Random.Range(10, 50) * 100);
         }
         else if (box == GoldBoxItem)
             GrantRandomEquipment(roll < 9000 ? 1 : roll < 9900 ? 2 : 3, true);

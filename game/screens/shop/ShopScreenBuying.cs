@@ -163,12 +163,12 @@ public partial class ShopScreen
         if (!CanBuy(product))
             return false;
         if (product.SecondPrice > 0)
-            GameState.SetSecondCurrency(GameState.GetSecondCurrency() - product.SecondPrice);
+            GameState.ChangeCurrency(CurrencyKind.Second, -(long)product.SecondPrice);
         else if (product.ThirdPrice > 0)
-            GameState.SetThirdCurrency(GameState.GetThirdCurrency() - product.ThirdPrice);
+            GameState.ChangeCurrency(CurrencyKind.Third, -(long)product.ThirdPrice);
         else if (product.Price > 0)
         {
-            GameState.SetCurrency(GameState.GetCurrency() - product.Price);
+            GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);
             BookSpending(product);
         }
         else
@@ -221,9 +221,9 @@ public partial class ShopScreen
                 continue;
             }
             if (goods.Kind == ShopCatalogue.SecondCurrencyGoods)
-                GameState.AddSecondCurrency(goods.Amount);
+                GameState.ChangeCurrency(CurrencyKind.Second, goods.Amount);
             else if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
-                GameState.AddCurrency(goods.Amount);
+                GameState.ChangeCurrency(CurrencyKind.First, goods.Amount);
             else
                 GrantEntry(NewEntry(definition, goods));
         }
@@ -277,10 +277,7 @@ public partial class ShopScreen
         }
         ProductInfo product = AnsweredProduct(answer.ProductId);
         if (product != null && product.Price > 0)
-        {
-            uint balance = GameState.GetCurrency();
-            GameState.SetCurrency(balance > product.Price ? balance - product.Price : 0);
-        }
+            GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);
         bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
         TolvarItemDef.ItemData first = null;
@@ -293,7 +290,7 @@ public partial class ShopScreen
                 continue;
             }
             if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
-                GameState.AddCurrency(goods.Amount);
+                GameState.ChangeCurrency(CurrencyKind.First, goods.Amount);
             else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
                 GrantEntry(GrantedEntry(definition, goods));
             if (first == null)

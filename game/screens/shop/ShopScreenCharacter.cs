@@ -384,12 +384,11 @@ public partial class ShopScreen
     public void OnExpandBagConfirmed(ModalDialogController answered)
     {
         uint cost = ExpansionCost();
-        if (GameState.GetCurrency() < cost)
+        if (!GameState.SpendCurrency(CurrencyKind.First, cost))
         {
             ShowNotEnoughCurrency(0);
             return;
         }
-        GameState.SetCurrency(GameState.GetCurrency() - cost);
         RefreshCurrencyLabels();
         CharacterSave character = GameState.GetCurrentCharacter();
         if (character != null)

@@ -338,7 +338,7 @@ public partial class ShopScreen : IFeeShop
         }
         if (sold)
         {
-            GameState.AddCurrency(InventorySlotView.SellValue(definition, entry.Count));
+            GameState.ChangeCurrency(CurrencyKind.First, InventorySlotView.SellValue(definition, entry.Count));
             RefreshCurrencyLabels();
         }
         RelayoutInventory();

@@ -9,6 +9,7 @@ using Morvask.Testing;
 using Morvask.UIKit.Tests;
 using VarurIzorov;
 using Ziruz.Testing;
+using Morvask.Screens.RootTests;
 using Object = VarurIzorov.Object;
 
 namespace Morvask.FirstRun.Tests
@@ -31,7 +32,7 @@ namespace Morvask.FirstRun.Tests
             Directory.CreateDirectory(home);
             Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
             Environment.SetEnvironmentVariable(GameServerPorts.Variable, FreePort() + "," + FreePort() + "," + FreePort());
-            serverState = Path.Combine(home, "Morvask/GameServer/state.json");
+            serverState = Path.Combine(home, "Morvask/GameServer/state.db");
             saveFile = Path.Combine(home, "Morvask/PlayerSave.dat");
             string application = Path.Combine(Path.GetDirectoryName(typeof(FirstRunTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
@@ -97,7 +98,7 @@ namespace Morvask.FirstRun.Tests
 
         string ServerRecords()
         {
-            return File.Exists(serverState) ? File.ReadAllText(serverState) : "";
+            return GameServerProcess.Dump(serverState);
         }
 
         [Test]

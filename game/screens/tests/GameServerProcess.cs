@@ -14,16 +14,19 @@ namespace Morvask.Screens.RootTests
         public readonly ushort LoginPort;
         public readonly ushort AccountPort;
 
-        // A given state (the server's state file's text) is where the server starts from.
+        static readonly string Script = Path.Combine(Path.GetDirectoryName(typeof(GameServerProcess).Assembly.Location),
+                                                     "../../gameserver/gameserver.py");
+
+        // A given state (an older server's state file's text, which the server reads into its store)
+        // is where the server starts from.
         public GameServerProcess(string state = null)
         {
             if (state != null)
             {
                 Directory.CreateDirectory(Folder);
-                File.WriteAllText(StatePath, state);
+                File.WriteAllText(Path.Combine(Folder, "state.json"), state);
             }
-            string server = Path.Combine(Path.GetDirectoryName(typeof(GameServerProcess).Assembly.Location),
-                                         "../../gameserver/gameserver.py");
+            string server = Script;
             var start = new ProcessStartInfo("/usr/bin/python3", string.Format(
                 "\"{0}\" --state \"{1}\" --login-port 0 --game-port 0 --account-port 0", server, StatePath))
             {
@@ -36,7 +39,7 @@ namespace Morvask.Screens.RootTests
             AccountPort = ushort.Parse(ports[3]);
         }
 
-        public string StatePath { get { return Path.Combine(Folder, "state.json"); } }
+        public string StatePath { get { return Path.Combine(Folder, "state.db"); } }
 
         // A state that knows one device, with those balances, no characters and no gifts.
         public static string DeviceState(string deviceId, uint second, uint third)
@@ -47,7 +50,25 @@ namespace Morvask.Screens.RootTests
                                  deviceId, second, third);
         }
 
-        public string State { get { return File.ReadAllText(StatePath); } }
+        public string State { get { return Dump(StatePath); } }
+
+        // The store as the server prints it (JSON), read while the server runs; empty when there is none.
+        public static string Dump(string store)
+        {
+            if (!File.Exists(store))
+                return "";
+            var start = new ProcessStartInfo("/usr/bin/python3", string.Format("\"{0}\" --state \"{1}\" --dump", Script, store))
+            {
+                UseShellExecute = false, RedirectStandardOutput = true,
+            };
+            using (Process dump = Process.Start(start))
+            {
+                string text = dump.StandardOutput.ReadToEnd();
+                dump.WaitForExit();
+                Assert.AreEqual(0, dump.ExitCode, "the server prints its store");
+                return text;
+            }
+        }
 
         public void Dispose()
         {

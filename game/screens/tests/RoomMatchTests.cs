@@ -87,7 +87,9 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual(1, GameState.GetStatBlock().RoomGameStartCount);
 
                 RoomMember.RunUntil(() => host.Seam.Spawned.Count == 3, "the server's wave");
-                // Two blows of the server's strength fell any monster of the wave.
+                // The host walks into the wave, within reach of all of it: two blows of the
+                // server's strength fell any monster of the wave.
+                Assert.IsTrue(host.Net.SendMove(Vector3.zero, new Vector3(0f, 0f, 10f), host.Seam.Id));
                 foreach (uint mob in host.Seam.Spawned)
                     for (int blow = 0; blow < 2; blow++)
                         Assert.IsTrue(host.Net.SendHit(host.Seam.Id, Vector3.zero, new NetManager.HitTargetArgs { ActorId = mob }, 0, 0, 0));

@@ -97,6 +97,36 @@ namespace Morvask.Flow.Tests
             CollectionAssert.AreEqual(new[] { "first", "second", "third" }, seen);
         }
 
+        // Queued while the scene has no UI camera yet, a notice waits for one and then shows in its
+        // place under it, not at the world's origin.
+        [Test]
+        public void ANoticeQueuedBeforeAnyUICameraShowsUnderTheOneThatComes()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            if (NoticeManager.Display != null)
+                Object.Destroy(NoticeManager.Display);
+            UIManager manager = UIManager.Instance;
+            UICameraSlot slot = manager.cameraSlots[0];
+            manager.RemoveCamera(0);
+            try
+            {
+                Assert.IsNull(KitUIManagerLink.FirstUICamera);
+                notices.AddNotice("early", 0, 1.0f, false);
+                DemoPlayer.Run(10);
+                Assert.IsNull(Shown(), "nothing to show it under yet");
+            }
+            finally
+            {
+                manager.AddCamera(slot.slotCamera, slot.slotPickLayers, slot.slotPickDistance, 0);
+            }
+            DemoPlayer.RunUntil(() => Shown() == "early", "the notice shows once the camera is there");
+            Transform display = NoticeManager.Display.transform;
+            Assert.AreSame(slot.slotCamera.transform, display.parent);
+            Assert.AreEqual(new Vector3(0, 160, 2), display.localPosition);
+            DemoPlayer.RunUntil(() => !notices.IsShowing, "the notice ends");
+        }
+
         [Test]
         public void ClearHidesTheNoticeAndTheNextOneStillShows()
         {

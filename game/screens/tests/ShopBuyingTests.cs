@@ -85,6 +85,15 @@ namespace Morvask.Screens.RootTests
             return m_Shop.Catalogue.Products.Single(p => p.ProductId == id);
         }
 
+        // What the bag holds: a stack by its count, a piece of equipment as one.
+        static uint BagTotal()
+        {
+            uint total = 0;
+            foreach (ItemInfo item in GameState.GetCurrentCharacter().Items)
+                total += Math.Max(item.Count, 1u);
+            return total;
+        }
+
         static ModalDialogController[] Dialogs()
         {
             return UnityObjects<ModalDialogController>().Where(d => d.IsShown).ToArray();
@@ -115,7 +124,7 @@ namespace Morvask.Screens.RootTests
                 Connect(server);
                 Assert.AreEqual(second, GameState.GetSecondCurrency(), "the list brings the server's balances");
                 Assert.AreEqual(third, GameState.GetThirdCurrency());
-                int itemsBefore = GameState.GetCurrentCharacter().Items.Count;
+                uint bagBefore = BagTotal();
                 m_Shop.pendingProduct = Product(productId);
                 m_Shop.BuyPendingProduct();
                 Assert.IsTrue(m_Shop.AwaitingAnswer);
@@ -125,16 +134,16 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual(secondAfter, (uint)ServerBalance(server, "second_currency"));
                 Assert.AreEqual(thirdAfter, (uint)ServerBalance(server, "third_currency"));
                 ItemInfo box = GameState.FindItem(productId == SilverBox ? 900010u : 900011u);
+                Assert.IsNull(box, "the server opens the box: it never lands in the bag");
                 if (result == 1)
                 {
-                    Assert.IsNotNull(box, "the box is granted");
-                    Assert.AreEqual(itemsBefore + 1, GameState.GetCurrentCharacter().Items.Count);
+                    Assert.Greater(BagTotal(), bagBefore, "what the box held is granted");
                     Assert.IsEmpty(Dialogs());
                     Assert.IsTrue(ShopScreen.boxResultPopup.gameObject.active, "the box result shows what it gave");
                 }
                 else
                 {
-                    Assert.IsNull(box, "a refused purchase grants nothing");
+                    Assert.AreEqual(bagBefore, BagTotal(), "a refused purchase grants nothing");
                     Assert.AreEqual(1, Dialogs().Length, "the refusal is shown");
                 }
             }
@@ -150,11 +159,12 @@ namespace Morvask.Screens.RootTests
                 m_Shop.BuyPendingProduct();
                 uint startCurrency = GameState.GetCurrency();
                 RunUntil(() => !m_Shop.AwaitingAnswer, "the box");
+                uint bag = BagTotal();
                 var resend = new ProductBuyAns { ProductId = SilverBox, Result = BuyResult.Value1, SecondCurrency = 30 };
                 resend.Goods.Add(new GoodsInfo { Kind = ShopCatalogue.FirstCurrencyGoods, Amount = 500 });
                 m_Shop.OnProductBuyAnswer(resend);
                 Assert.AreEqual(startCurrency, GameState.GetCurrency(), "no request was waiting for it");
-                Assert.AreEqual(1u, GameState.FindItem(900010).Count);
+                Assert.AreEqual(bag, BagTotal(), "the box's contents once");
                 Assert.AreEqual(30u, GameState.GetSecondCurrency());
                 Assert.AreEqual(30, ServerBalance(server, "second_currency"));
             }
@@ -166,12 +176,13 @@ namespace Morvask.Screens.RootTests
             using (var server = new GameServerProcess(State(50, 0)))
             {
                 Connect(server);
+                uint bag = BagTotal();
                 m_Shop.pendingProduct = Product(SilverBox);
                 m_Shop.BuyPendingProduct();
                 Object.Destroy(m_Shop.gameObject);
                 RunUntil(() => ServerBalance(server, "second_currency") == 30, "the server took the price");
                 UIKitPlayer.Run(5);
-                Assert.IsNull(GameState.FindItem(900010), "nothing is granted to a closed shop");
+                Assert.AreEqual(bag, BagTotal(), "nothing is granted to a closed shop");
             }
         }
 

@@ -193,6 +193,47 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(fine, made == null ? 0u : made.Count);
         }
 
+        // An answer still awaited when the screen opens again, or one naming another item, changes
+        // nothing.
+        [TestCase("reopened")]
+        [TestCase("another item")]
+        public void ALateOrForeignAnswerIsIgnored(string arrival)
+        {
+            ItemInfo stones = new ItemInfo { ItemType = Material, Count = 5 };
+            GameState.AddItem(stones, false);
+            GameState.SetSecondCurrency(3);
+            ItemEnchantScreen screen = Enchanter();
+            TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)Material);
+            screen.Open(definition, stones, null);
+            screen.awaitingAnswer = true;
+            uint named = Material;
+            if (arrival == "reopened")
+                screen.Open(definition, stones, null);
+            else
+                named = FineMaterial;
+            screen.OnComposeAnswer(new ComposeItemAns { ItemType = named, Result = ComposeResult.Value1, PaidWithSecondCurrency = true });
+            Assert.AreEqual(5u, stones.Count);
+            Assert.AreEqual(3u, GameState.GetSecondCurrency());
+            Assert.IsNull(GameState.FindItem(FineMaterial));
+        }
+
+        // An open that cannot go on (no such item in the bag, no icon for the enchant stone here)
+        // disposes of the icon copy it was handed.
+        [TestCase("not in the bag")]
+        [TestCase("no stone icon")]
+        public void AnOpenThatStopsLeavesNoIconBehind(string why)
+        {
+            ItemInfo blade = new ItemInfo { ItemType = TrainingBlade, Field9 = 31, Field11 = 35 };
+            if (why != "not in the bag")
+                GameState.AddItem(blade, false);
+            ItemEnchantScreen screen = Enchanter();
+            GameObject icon = Keep(new GameObject("Icon copy"));
+            screen.Open(ItemDataTable.GetItemData((TolvarItemDef.ItemType)TrainingBlade), blade, icon);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(icon == null, "the copy is gone");
+            Assert.IsNull(screen.itemIcon);
+        }
+
         [Test]
         public void TheHighestEnchantValueStepsInSinglePrecision()
         {

@@ -177,6 +177,9 @@ namespace Morvask.ShopRun.Tests
             Tap(Shop.enchantButton);
             RunUntil(() => Shop.enchantScreen != null && Shop.enchantScreen.gameObject.active, "the enchant screen opens");
             ItemEnchantScreen screen = Shop.enchantScreen;
+            // The first open comes before the screen's Start: the slots stay where the screen
+            // places them, here and after the result moved them.
+            AssertSlotsAtHome(screen);
             Tap(screen.payFirstButton);
             RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
             Assert.AreEqual(new uint[] { 1, 32, 36 }, new[] { blade.Field7, blade.Field9, blade.Field11 });
@@ -196,6 +199,7 @@ namespace Morvask.ShopRun.Tests
             Assert.AreSame(stones, Shop.selectedSlot.Payload);
             Tap(Shop.enchantButton);
             RunUntil(() => screen.gameObject.active && screen.composeMode, "the compose screen opens");
+            AssertSlotsAtHome(screen);
             Tap(screen.payFirstButton);
             RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
             Assert.AreEqual(191u, GameState.GetCurrency());
@@ -211,5 +215,15 @@ namespace Morvask.ShopRun.Tests
             Assert.AreSame(blade, Shop.selectedSlot.Payload);
         }
 
+        // Where the shop's description puts the enchant screen's two slots.
+        static void AssertSlotsAtHome(ItemEnchantScreen screen)
+        {
+            foreach (var slot in new[] { new { control = screen.itemSlot, x = -150f }, new { control = screen.secondSlot, x = 150f } })
+            {
+                Vector3 at = slot.control.transform.localPosition;
+                Assert.AreEqual(slot.x, at.x, 0.01f, slot.control.name);
+                Assert.AreEqual(70f, at.y, 0.01f, slot.control.name);
+            }
+        }
     }
 }

@@ -124,6 +124,35 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(5u, GameState.GetTowerKeys(), "a failure changes nothing");
         }
 
+        // The key's price is taken when the answer comes only if the balance still covers it; a
+        // floor's reward (100 with no time left) stops at the limit. Balances above int.MaxValue too.
+        [TestCase("tower key", 3000000000u, 3000000000u - 5u)]
+        [TestCase("tower key", 5u, 0u)]
+        [TestCase("tower key", 4u, 4u)]
+        [TestCase("floor reward", 2147483600u, 2147483700u)]
+        [TestCase("floor reward", 3999999900u, 4000000000u)]
+        [TestCase("floor reward", 3999999950u, 4000000000u)]
+        public void BalancesChangeWithoutWrapping(string caller, uint balance, uint result)
+        {
+            GameDataManager.TowerKeyPrice = 5;
+            GameState.SetCurrency(balance);
+            GameState.SetSecondCurrency(balance);
+            if (caller == "tower key")
+            {
+                m_Tower.gameObject.active = true;
+                m_Tower.OnBuyKeyAnswer(new BuyTowerKeyAns { Result = BuyTowerKeyResult.Value1 });
+                Assert.AreEqual(new[] { balance, result }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
+            }
+            else
+            {
+                var panel = Keep(new GameObject("Floor Result"));
+                panel.active = false;
+                panel.AddComponent(typeof(FloorResultPanel));
+                panel.active = true;
+                Assert.AreEqual(new[] { result, balance }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
+            }
+        }
+
         [Test]
         public void TooLittleOfTheSecondCurrencyRefusesThePurchaseAtHome()
         {

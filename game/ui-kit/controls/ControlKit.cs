@@ -51,7 +51,19 @@ public static class ControlKit
     // A state's first transition, or none for a state without one.
     public static KitTransition FirstTransition(KitTransitionList[] sets, int state)
     {
-        return state < sets.Length && sets[state] != null && sets[state].list.Length > 0 ? sets[state].list[0] : null;
+        if (sets == null || state < 0 || state >= sets.Length || sets[state] == null)
+            return null;
+        KitTransition[] list = sets[state].list;
+        return list != null && list.Length > 0 ? list[0] : null;
+    }
+
+    // The state a cycle of stateCount looks lands on for s: the last look is the disabled one and
+    // not in the cycle, but a button with a single look still has that one state.
+    public static int CycleState(int s, int stateCount)
+    {
+        int cycle = Mathf.Max(1, stateCount - 1);
+        int state = s % cycle;
+        return state < 0 ? state + cycle : state;
     }
 
     // The UI manager's drag settings for those a control leaves at their defaults.

@@ -281,8 +281,13 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
             return;
         var box = (BoxCollider)gameObject.AddComponent(typeof(BoxCollider));
         box.isTrigger = true;
+        // A zero box would become the physics engine's unit box, touchable while hidden: it is
+        // switched off instead, and fitted when the control shows.
         if (hidden)
-            box.size = Vector3.zero;
+        {
+            hiddenColliderSize = box.size;
+            box.enabled = false;
+        }
         else
             FitCollider();
     }

@@ -236,21 +236,28 @@ public partial class UIManager
         beamHitNonUI = false;
         for (int i = 0; i < pointerHitUI.Length; ++i)
             pointerHitUI[i] = false;
-        for (int i = 0; i < activePointerCount; ++i)
+        // A handler that adds or removes a UI camera rebuilds the pointers: the rest of this
+        // frame's samples are gone with the old table.
+        POINTER_INFO[,] frameTable = pointerTable;
+        int cameraCount = Mathf.Min(camerasOn.Length, frameTable.GetLength(0));
+        for (int i = 0; i < activePointerCount && pointerTable == frameTable; ++i)
         {
             int idx = activePointerSlots[i];
-            for (int c = 0; c < cameraSlots.Length; ++c)
+            for (int c = 0; c < cameraCount && pointerTable == frameTable; ++c)
             {
                 if (!camerasOn[c])
                     continue;
-                ProcessPointer(ref pointerTable[c, idx], c);
+                ProcessPointer(ref frameTable[c, idx], c);
                 if (allPointerListeners != null)
-                    allPointerListeners(pointerTable[c, idx]);
+                    allPointerListeners(frameTable[c, idx]);
                 if (pointerHitUI[idx])
                     break;
             }
-            TellObjectListener(idx);
+            if (pointerTable == frameTable)
+                TellObjectListener(idx);
         }
+        if (pointerTable != frameTable)
+            ForgetNonUIHits();
         if (pointerSource == (int)PointerSourceMode.BeamOnly || pointerSource == (int)PointerSourceMode.CursorAndBeam ||
             pointerSource == (int)PointerSourceMode.FingersAndBeam)
         {
@@ -284,19 +291,28 @@ public partial class UIManager
         return true;
     }
 
-    // Hands a control a copy of the sample, as the given kind; the control may destroy itself.
-    bool Tell(IUIObject control, ref POINTER_INFO ptr, PointerEventKind kind)
+    // Hands a control the sample (as the given kind) with the pointer captured by it, and gives
+    // back who holds the pointer after the handler: a release, a hand-over or the control's
+    // destruction during the call stands.
+    IUIObject Tell(IUIObject control, ref POINTER_INFO ptr, PointerEventKind kind)
     {
+        ptr.capturedControl = control;
         scratchPointer.Copy(ptr);
         scratchPointer.eventKind = (int)kind;
         control.HandlePointer(scratchPointer);
-        return IsAlive(control);
+        return Holder(ref ptr);
     }
 
-    bool Tell(IUIObject control, ref POINTER_INFO ptr)
+    IUIObject Tell(IUIObject control, ref POINTER_INFO ptr)
     {
+        ptr.capturedControl = control;
         control.HandlePointer(ptr);
-        return IsAlive(control);
+        return Holder(ref ptr);
+    }
+
+    IUIObject Holder(ref POINTER_INFO ptr)
+    {
+        return ptr.capturedControl != null && IsAlive(ptr.capturedControl) ? ptr.capturedControl : null;
     }
 
     void MarkHit(ref POINTER_INFO ptr)
@@ -330,16 +346,18 @@ public partial class UIManager
                 if (h != k)
                 {
                     if (k != null)
-                        Tell(k, ref ptr, click ? PointerEventKind.Click : PointerEventKind.UpOff);
+                        k = Tell(k, ref ptr, click ? PointerEventKind.Click : PointerEventKind.UpOff);
                     MarkHit(ref ptr);
                     if (!inputSuspended)
+                    {
                         k = h;
-                    if (h != null && !click && !inputSuspended && !Tell(h, ref ptr))
-                        k = null;
+                        if (h != null && !click)
+                            k = Tell(h, ref ptr);
+                    }
                 }
                 else if (k != null)
                 {
-                    Tell(k, ref ptr);
+                    k = Tell(k, ref ptr);
                     MarkHit(ref ptr);
                 }
                 if (ptr.pointerKind == (int)PointerKind.Finger)
@@ -362,20 +380,18 @@ public partial class UIManager
                             if (h != null)
                             {
                                 ptr.eventKind = (int)PointerEventKind.HoverMove;
-                                if (!Tell(h, ref ptr))
-                                    k = null;
+                                k = Tell(h, ref ptr);
                             }
                         }
                     }
-                    else if (k != null && !inputSuspended && !Tell(k, ref ptr))
-                        k = null;
+                    else if (k != null && !inputSuspended)
+                        k = Tell(k, ref ptr);
                 }
                 else if (k != null)
                 {
                     if (!ptr.isDown)
                         ptr.eventKind = (int)PointerEventKind.HoverOff;
-                    if (!Tell(k, ref ptr))
-                        k = null;
+                    k = Tell(k, ref ptr);
                     if (!ptr.isDown)
                         k = null;
                 }
@@ -403,11 +419,8 @@ public partial class UIManager
                         Tell(k, ref ptr, PointerEventKind.UpOff);
                     k = null;
                 }
-                if (k != null)
-                {
-                    if (!inputSuspended && !Tell(k, ref ptr))
-                        k = null;
-                }
+                if (k != null && !inputSuspended)
+                    k = Tell(k, ref ptr);
                 ptr.capturedControl = k;
                 FocusAtPress(k, ptr.pointerKind == (int)PointerKind.Beam);
                 break;
@@ -424,11 +437,9 @@ public partial class UIManager
                     ptr.lastHit = default(RaycastHit);
                 if (k == null || inputSuspended)
                     break;
-                if (!Tell(k, ref ptr, PointerEventKind.DragMove))
-                {
-                    k = null;
+                k = Tell(k, ref ptr, PointerEventKind.DragMove);
+                if (k == null)
                     break;
-                }
                 var drag = k as IDragDropControl;
                 if (drag != null && drag.DragEnabled && !ptr.tapCandidate && k.IsEnabled)
                 {
@@ -502,6 +513,13 @@ public partial class UIManager
             return;
         nonUIHitQueued[pointerIndex] = true;
         pendingNonUIHits[nonUIHitCount++] = new NonUIHitInfo(pointerIndex, cameraIndex);
+    }
+
+    void ForgetNonUIHits()
+    {
+        for (int n = 0; n < nonUIHitCount; ++n)
+            nonUIHitQueued[pendingNonUIHits[n].pointerIndex] = false;
+        nonUIHitCount = 0;
     }
 
     void DispatchNonUIHits()

@@ -122,7 +122,7 @@ public class UIStateCycleButton : SpriteControlBase
 
     public virtual void EnterState(int s, bool instant)
     {
-        currentState = s % (states.Length - 1);
+        currentState = ControlKit.CycleState(s, states.Length);
         if (!gameObject.active)
         {
             changedWhileInactive = true;

@@ -78,7 +78,7 @@ public class UIStateCycleButtonPlain : PlainControlBase
 
     public virtual void EnterState(int s)
     {
-        currentState = s % (stateNames.Length - 1);
+        currentState = ControlKit.CycleState(s, stateNames.Length);
         ShowLabelForState(currentState);
         Run(currentState);
     }

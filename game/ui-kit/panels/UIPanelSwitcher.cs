@@ -161,6 +161,8 @@ public class UIPanelSwitcher : UndraggedControl, IChildContainer
                 return false;
             }
         }
+        if (panels.Count == 0)
+            return false;
         if (currentPanel != null)
             RunPanelTransition(currentPanel, PanelTransitionKind.HideForward);
         ++i;

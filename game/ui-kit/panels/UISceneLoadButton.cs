@@ -22,17 +22,19 @@ public class UISceneLoadButton : UIButton
         base.ReactToPointer(ref ptr);
         if (!FiredBy(ref ptr))
             return;
-        if (loadingPanel != null)
+        var switcher = loadingPanel == null ? null : loadingPanel.ParentContainer as UIPanelSwitcher;
+        // A loading panel its switcher already shows runs no transition to wait for: a callback
+        // left on it would load the scene at some later, unrelated transition.
+        if (loadingPanel == null || (switcher != null && switcher.CurrentPanel == loadingPanel && !loadingPanel.IsRunningTransition))
         {
-            loadingPanel.AddTransitionDoneCallback(OnLoadingPanelShown);
-            var switcher = loadingPanel.ParentContainer as UIPanelSwitcher;
-            if (switcher != null)
-                switcher.ShowPanel(loadingPanel);
-            else
-                loadingPanel.RunTransition((int)PanelTransitionKind.ShowForward);
-        }
-        else
             Invoke("BeginLoad", fireDelay);
+            return;
+        }
+        loadingPanel.AddTransitionDoneCallback(OnLoadingPanelShown);
+        if (switcher != null)
+            switcher.ShowPanel(loadingPanel);
+        else
+            loadingPanel.RunTransition((int)PanelTransitionKind.ShowForward);
     }
 
     void BeginLoad()

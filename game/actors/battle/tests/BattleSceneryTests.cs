@@ -358,13 +358,13 @@ namespace Morvask.Tests.Monsters
                 root.active = false;
                 root.AddComponent(typeof(BoxCollider));
                 var chest = (TreasureChest)root.AddComponent(typeof(TreasureChest));
-                var group = new ChestDropGroup { candidates = new[] {
-                    new ChestDropCandidate { itemId = (int)equipment.Type, weight = 5 }, new ChestDropCandidate { itemId = (int)other.Type, weight = 7 } } };
+                var group = new ItemDropGroup { Entries = new[] {
+                    new ItemDropContext { DropType = equipment.Type, Weight = 0.5f }, new ItemDropContext { DropType = other.Type, Weight = 0.7f } } };
                 chest.dropTable.Add(group);
                 root.active = true;
                 maker.scene.Run(2);
-                Assert.AreEqual(0, group.candidates[0].weight, "equipment never wins in mode 3");
-                Assert.AreEqual(7, group.candidates[1].weight);
+                Assert.AreEqual(0f, group.Entries[0].Weight, "equipment never wins in mode 3");
+                Assert.AreEqual(0.7f, group.Entries[1].Weight);
                 Assert.IsTrue(chest.Activate(null));
                 Assert.AreEqual(2, drops.dropped.Count, "its table, then the common drops");
                 Assert.AreSame(group, drops.dropped[0][0]);

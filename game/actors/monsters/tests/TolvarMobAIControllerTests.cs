@@ -264,6 +264,13 @@ namespace Morvask.Tests.Monsters
             mob.ApplyRemoteAttack(7, false, 0.05f);
             Assert.AreNotEqual(MobAIState.Attack, mob.AIState, "an index past both lists starts nothing");
             Assert.AreEqual(0.15f, mob.attackWindup, "a short wind-up is raised");
+            foreach (float endless in new[] { 4294967.295f, float.PositiveInfinity })
+            {
+                mob.ApplyRemoteAttack(7, false, endless);
+                Assert.AreEqual(TolvarMobAIController.MaxAttackWindup, mob.attackWindup, "a wind-up past the longest is cut to it");
+            }
+            mob.ApplyRemoteAttack(7, false, float.NaN);
+            Assert.AreEqual(0.15f, mob.attackWindup);
             mob.ApplyRemoteAttack(0, true, 0.4f);
             Assert.AreEqual(0.4f, mob.attackWindup);
             Assert.IsTrue(mob.criticalAttack);

@@ -15,14 +15,19 @@ result panel (which the root fills with the screens' stage result, "UI/StageResu
 data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause
 and continue screens, the player's gauges, potions, combo and fever, and the touch pad; the UI root's
 labels over the actors are its prefabs in the shared assets), and the stage root with its variant,
-its drops (every kill drops the gold coin), spawn points and trigger zones:
+its drops (every kill drops the gold coin; the second stage's kills may drop potions and the
+warriors' helmet too, "Helmet/R_Warrior/Helmet_Drop" in the shared assets), spawn points and trigger
+zones:
 
 - Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
   groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
   hits in a chain for the player's fever, whose clearing ends in the stage's end handler;
-- Stage02 (stage 102): a group of archers, then a shaman (a summoner, whose spawn point sends
-  goblins) that comes when the player enters the trigger zone before its yard, and a breakable
-  barrel that bursts on the monsters round it;
+- Stage02 (stage 102), laid out along the screen: a notice zone as the player sets out, a shrine
+  that fills the hit points, a breakable barrel that bursts on the monsters round it, a group of
+  archers, then goblins beside a bone totem (a passive object with its gauge) and a spike trap;
+  their fall lets the yard's gate open before a fixed-notice zone, and beyond it a shaman (a
+  summoner, whose spawn point sends goblins) comes when the player enters its zone; at the yard's
+  end a chest that drops a potion, in a zone that switches the stage's events off;
 - Tower01 (stage 901, the tower): two waves that take turns by key on a walled floor, and the
   floor's goal zone, a trigger volume at its far end.
 
@@ -64,6 +69,7 @@ for description in (shared, actor_level):
             o["text"] = os.path.relpath(os.path.join(actors, o["text"]), out)
 
 def vec(v): return {"x": v[0], "y": v[1], "z": v[2]}
+def yaw(degrees): return {"x": 0, "y": math.sin(math.radians(degrees) / 2), "z": 0, "w": math.cos(math.radians(degrees) / 2)}
 def colour(r, g, b): return {"r": r / 255.0, "g": g / 255.0, "b": b / 255.0, "a": 1}
 
 class Description:
@@ -88,8 +94,11 @@ class Description:
         self.add({"id": id_, "class": "GameObject", "fields": {"m_Component": [{"first": c, "second": i} for c, i in components],
                   "m_Name": name, "m_Layer": layer, "m_IsActive": active}})
 
-    def transform(self, id_, owner, at=(0, 0, 0), parent=None, scale=(1, 1, 1)):
+    # `turn`: degrees about the vertical.
+    def transform(self, id_, owner, at=(0, 0, 0), parent=None, scale=(1, 1, 1), turn=0):
         fields = {"m_GameObject": owner, "m_LocalPosition": vec(at), "m_LocalScale": vec(scale)}
+        if turn:
+            fields["m_LocalRotation"] = yaw(turn)
         if parent:
             fields["m_Father"] = parent
         self.add({"id": id_, "class": "Transform", "fields": fields})
@@ -118,10 +127,10 @@ class Description:
         return id_ + 1
 
     # A drawn box: five ids from id_ (object, transform, filter, renderer, collider).
-    def box(self, id_, name, at, size, mesh, material, layer=0, parent=None, collider=True, trigger=False, active=1):
+    def box(self, id_, name, at, size, mesh, material, layer=0, parent=None, collider=True, trigger=False, active=1, turn=0):
         components = [(4, id_ + 1), (33, id_ + 2), (23, id_ + 3)] + ([(65, id_ + 4)] if collider else [])
         self.game_object(id_, name, components, active=active, layer=layer)
-        self.transform(id_ + 1, id_, at, parent, size)
+        self.transform(id_ + 1, id_, at, parent, size, turn)
         self.add({"id": id_ + 2, "class": "MeshFilter", "fields": {"m_GameObject": id_, "m_Mesh": mesh}})
         self.add({"id": id_ + 3, "class": "MeshRenderer", "fields": {"m_GameObject": id_, "m_Materials": [material]}})
         if collider:
@@ -153,8 +162,26 @@ shared["objects"] += monsters["objects"]
 LABELS = 30000
 labels = battle_hud.File()
 battle_hud.atlas(labels, LABELS + 10, out)
-LABEL_PREFABS = battle_hud.labels(labels, LABELS, battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar")))
+label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar"))
+LABEL_PREFABS = battle_hud.labels(labels, LABELS, label_scripts, out)
+PASSIVE_GAUGE = battle_hud.passive_gauge(labels, LABELS + 300, label_scripts["UIMeterBar"])
 shared["objects"] += labels.objects
+# The warriors' helmet as it lies on the ground, from id 31000 on: the model every helmet a warrior
+# may wear drops as ("Helmet/R_Warrior/Helmet_Drop" among the main data's resources).
+HELMET = 110000
+HELMET_DROP = 31000
+drops = Description(shared["objects"], 1)
+drops.script(HELMET_DROP + 10, "ArmorDrop")
+helmet_material = drops.material(HELMET_DROP + 20, "Helmet Drop", (170, 170, 185))
+drops.game_object(HELMET_DROP, "Helmet Drop", [(4, HELMET_DROP + 1), (135, HELMET_DROP + 2), (114, HELMET_DROP + 3)])
+drops.transform(HELMET_DROP + 1, HELMET_DROP)
+drops.add({"id": HELMET_DROP + 2, "class": "SphereCollider", "fields": {"m_GameObject": HELMET_DROP, "m_Enabled": True,
+           "m_IsTrigger": True, "m_Radius": 0.6}})
+drops.behaviour(HELMET_DROP + 3, HELMET_DROP, "ArmorDrop", settings={"Type": HELMET, "AnimationSpeed": 1}, model=HELMET_DROP + 5,
+                spinSpeed=0, dropId=-1)
+mesh = drops.add({"id": HELMET_DROP + 30, "class": "Mesh", "mesh": {"name": "Helmet Drop", "primitive": "cube"}})
+drops.box(HELMET_DROP + 4, "Helmet Model", (0, 0.2, 0), (0.4, 0.3, 0.4), mesh, helmet_material, parent=HELMET_DROP + 1, collider=False)
+drops.fields(HELMET_DROP + 1)["m_Children"] = [HELMET_DROP + 5]
 screens = os.path.join(here, "..", "..", "..", "screens", "content")
 screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
 for o in screen_prefabs["objects"]:
@@ -204,9 +231,11 @@ demo_resources = {}
 for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
+        o["fields"]["m_Container"].append({"first": "helmet/r_warrior/helmet_drop", "second": {"file": 1, "id": HELMET_DROP}})
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
                                        for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel", "UI/StageResult",
-                                                    "UI/ItemSlot", "Gold/Item900003_Drop")]
+                                                    "UI/ItemSlot", "Gold/Item900003_Drop",
+                                                    "HealthPotion/Item900001_Drop", "EnergyPotion/Item900002_Drop")]
         demo_resources = {e["first"]: e["second"]["id"] for e in o["fields"]["m_Container"] if e["second"]["file"] == 1}
 
 # ---- The levels.
@@ -322,18 +351,30 @@ def look_rotation(yaw, pitch):
 # kill drops the gold coin.
 STAGE_DROPS = {900003: 1.0}
 
-# The stage root with one variant; its groups' spawn points are made by `groups` under the variant.
-# The variant's drops are the scene's while it is the chosen one, with the variant's gold factor.
-def stage_root(level, number, groups, **controller):
+# A drop group: one roll of it drops at most one of its item types, each by its weight.
+def drop_group(weights):
+    return {"Entries": [{"DropType": t, "Weight": w, "Disabled": False, "MaxPlayerLevel": 0} for t, w in sorted(weights.items())],
+            "GroupCount": 1, "GroupWeight": 1}
+
+# The stage root with one variant; its groups' spawn points are made by `groups` under the variant
+# (a group is its spawn point's trigger, or a dict of the group's fields with the trigger as its
+# "point"). The variant's drops, groups of item types by weight (`drops`), are the scene's while it
+# is the chosen one, with the variant's gold factor.
+def group_fields(entry):
+    fields = dict(entry) if isinstance(entry, dict) else {"point": entry}
+    fields.update({"spawnPoints": [fields.pop("point")], "mode": 0})
+    return fields
+
+def stage_root(level, number, groups, drops=(STAGE_DROPS,), **controller):
     level.game_object(9700, "StageRoot", [(4, 9701)])
     level.transform(9701, 9700)
     level.game_object(9710, str(number), [(4, 9711), (114, 9712), (114, 9713), (114, 9714)])
     level.transform(9711, 9710, parent=9701)
     waves = groups(9711)
-    fields = {"itemDropLists": [{"itemTypes": sorted(STAGE_DROPS)}], "cameraAngle1": 45.0, "cameraAngle2": 45.0, "goldFactor": 1.0,
+    fields = {"itemDropLists": [{"itemTypes": sorted(t for group in drops for t in group)}], "cameraAngle1": 45.0, "cameraAngle2": 45.0, "goldFactor": 1.0,
               "timeLimit": 600.0, "timeWarning": 120.0, "maxKey": -1}
     fields.update(controller)
-    fields["waves"] = [{"groups": [{"spawnPoints": [p], "mode": 0} for p in wave], "endHandler": 9713,
+    fields["waves"] = [{"groups": [group_fields(p) for p in wave], "endHandler": 9713,
                         "key": -1 if not controller.get("useWaveKeys") else k} for k, wave in enumerate(waves)]
     level.behaviour(9712, 9710, "StageWaveController", **fields)
     # The labels over the actors keep the turn of the UI root, and the arrows to actors off screen
@@ -341,8 +382,7 @@ def stage_root(level, number, groups, **controller):
     # the player from the stage's angles, and the labels face it.
     level.fields(9511)["m_LocalRotation"] = look_rotation(fields["cameraAngle1"], fields["cameraAngle2"])
     level.behaviour(9713, 9710, "StageEndHandler", success=True)
-    common = [{"Entries": [{"DropType": t, "Weight": w, "Disabled": False, "MaxPlayerLevel": 0} for t, w in sorted(STAGE_DROPS.items())],
-               "GroupCount": 1, "GroupWeight": 1}]
+    common = [drop_group(group) for group in drops]
     level.behaviour(9714, 9710, "BattleDrops", commonDrops=common, goldFactor=fields["goldFactor"])
 
 def story_stage():
@@ -357,30 +397,129 @@ def story_stage():
                useWaveKeys=True, maxKey=1)
     return level
 
+# The second stage is laid out along the screen: `yard(r, d)` is the point r units to the right of
+# the stage's centre and d units down the screen as the battle camera looks at it from 45 degrees.
+def yard(r, d, height=0.0):
+    return ((d - r) / math.sqrt(2), height, (r + d) / math.sqrt(2))
+
+# A trigger volume of one zone kind, on the layer that only bodies reach.
+def zone(level, id_, name, at, size, cls, turn=0, **fields):
+    level.game_object(id_, name, [(4, id_ + 1), (65, id_ + 2), (114, id_ + 3)], layer=2)
+    level.transform(id_ + 1, id_, at, turn=turn)
+    level.add({"id": id_ + 2, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_IsTrigger": True, "m_Center": vec((0, 1, 0)),
+               "m_Size": vec(size)}})
+    level.behaviour(id_ + 3, id_, cls, **fields)
+
+def clip(level, id_, name, path, frames, prop="m_LocalPosition"):
+    level.add({"id": id_, "class": "AnimationClip", "clip": {"name": name, "wrapMode": 1, "curves": [
+        {"path": path, "class": "Transform", "property": prop, "keys": [[t, list(v), [0] * len(v), [0] * len(v)] for t, v in frames]}]}})
+    return id_
+
+def animation(level, id_, owner, clips):
+    level.add({"id": id_, "class": "Animation", "fields": {"m_GameObject": owner, "m_Enabled": True, "m_Animation": clips[0],
+               "m_Animations": clips, "m_PlayAutomatically": False}})
+
+# Potions and the warriors' helmet beside every kill's gold coin, each by its weight.
+SECOND_STAGE_DROPS = (STAGE_DROPS, {900001: 0.3, 900002: 0.15, HELMET: 0.05})
+
 def second_stage():
     level = level_base(obstacles=False)
     ground(level, (175, 150, 100))
+    for cls in ("RestoreShrine", "TreasureChest", "Gate", "HazardTrap", "TimedBillboard", "GaugedActorController", "NoticeZone",
+                "FixedNoticeZone", "EventTriggerOffZone"):
+        level.script(9600 + len(level.scripts), cls)
     stone = level.material(10000, "Sandstone", (160, 120, 90))
     wood = level.material(10002, "Barrel Wood", (120, 80, 40))
-    level.box(10010, "Low Wall", (-3, 0.5, 3), (6, 1, 0.6), 9050, stone, layer=16)
-    level.box(10020, "East Pillar", (5, 1.5, 2), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.box(10030, "West Pillar", (-6, 1.5, -2), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.point_light(10040, "Brazier Light", (4, 2.5, 7), (255, 150, 70), 1.2, 9.0)
-    # The barrel: intact, it stands between the player and the archers; broken, its staves show.
+    glow = level.material(10004, "Shrine Glow", (120, 230, 160))
+    iron = level.material(10006, "Gate Iron", (70, 70, 80))
+    bone = level.material(10008, "Totem Bone", (225, 215, 180))
+    across = -45  # a wall's length along the screen's depth, across the way
+    level.box(10010, "East Pillar", yard(3, -4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.box(10020, "West Pillar", yard(-2, 4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.point_light(10040, "Brazier Light", yard(11, -3, 2.5), (255, 150, 70), 1.2, 9.0)
+
+    # The barrel stands in the way; broken, its staves show.
     level.game_object(10100, "Barrel", [(4, 10101), (65, 10102), (114, 10103)], layer=13)
-    level.transform(10101, 10100, (1, 0, 0))
+    level.transform(10101, 10100, yard(-0.5, 0))
     level.add({"id": 10102, "class": "BoxCollider", "fields": {"m_GameObject": 10100, "m_Center": vec((0, 0.6, 0)), "m_Size": vec((1, 1.2, 1))}})
     level.behaviour(10103, 10100, "BreakableObject", intactModel=10111, explosionRadius=2.5, explosionDamage=200, maxHp=50, hp=50)
     level.box(10110, "Barrel Intact", (0, 0.6, 0), (1, 1.2, 1), 9050, wood, parent=10101, collider=False)
     for k, (x, z) in enumerate(((-0.4, 0.1), (0.3, -0.3), (0.2, 0.4))):
         level.box(10120 + 10 * k, "Barrel Stave %d" % (k + 1), (x, 0.1, z), (0.2, 0.2, 0.8), 9050, wood, parent=10101,
                   collider=False, active=0)
-    stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), (0, 0, -3))
+
+    # The shrine beside the way fills the hit points of whoever walks up to it, under a sign that
+    # faces the camera.
+    level.game_object(10200, "Shrine", [(4, 10201), (65, 10202), (114, 10203)])
+    level.transform(10201, 10200, yard(-2, -1.2))
+    level.add({"id": 10202, "class": "BoxCollider", "fields": {"m_GameObject": 10200, "m_Center": vec((0, 0.5, 0)), "m_Size": vec((1, 1, 1))}})
+    level.behaviour(10203, 10200, "RestoreShrine", bodyRenderer=10213, restoreKind=0)
+    level.box(10210, "Shrine Stone", (0, 0.5, 0), (0.8, 1, 0.8), 9050, glow, parent=10201, collider=False)
+    level.box(10220, "Shrine Sign", (0, 1.6, 0), (0.8, 0.4, 0.05), 9050, stone, parent=10201, collider=False)
+    level.attach(10225, 10220, "TimedBillboard", lifetime=-1.0)
+
+    # The bone totem by the player's spawn takes the blows of a monster and does nothing, its hit
+    # points on a gauge; it sinks slowly when it breaks.
+    level.game_object(10300, "Totem", [(4, 10301), (65, 10302), (111, 10303), (114, 10304)], layer=13)
+    level.transform(10301, 10300, yard(-6.5, 1.2))
+    level.add({"id": 10302, "class": "BoxCollider", "fields": {"m_GameObject": 10300, "m_Center": vec((0, 0.9, 0)), "m_Size": vec((0.8, 1.8, 0.8))}})
+    sink = clip(level, 10305, "Totem Sink", "Totem Body", [(0, (0, -0.9, 0)), (0.25, (0, 0.9, 0))])
+    animation(level, 10303, 10300, [sink])
+    level.behaviour(10304, 10300, "GaugedActorController", deathClip=sink, gaugePrefab={"file": 1, "id": PASSIVE_GAUGE}, faction=10,
+                    maxHp=120, hp=120)
+    level.box(10310, "Totem Body", (0, 0.9, 0), (0.6, 1.8, 0.6), 9050, bone, parent=10301, collider=False)
+
+    # The spike trap off the way hurts a player who steps on it every few seconds.
+    level.game_object(10400, "Spike Trap", [(4, 10401), (111, 10402), (114, 10403)])
+    level.transform(10401, 10400, yard(5, -2.6))
+    spikes = clip(level, 10404, "Spikes Up", "Spikes", [(0, (0, -0.3, 0)), (0.2, (0, 0.15, 0)), (0.8, (0, 0.15, 0)), (1.0, (0, -0.3, 0))])
+    animation(level, 10402, 10400, [spikes])
+    level.behaviour(10403, 10400, "HazardTrap", fireClip=spikes, mode=1, startDelay=1.0, interval=3.0, baseDamage=20, radius=0.9,
+                    activeTime=0.8)
+    level.box(10410, "Spikes", (0, -0.3, 0), (1.6, 0.4, 1.6), 9050, iron, parent=10401, collider=False)
+
+    # The yard's wall across the way, and its gate, which opens once the goblins are down and the
+    # player has come near; its bars sink into the ground.
+    for k, d in enumerate((-6.5, 6.5)):
+        level.box(10500 + 10 * k, "Yard Wall %d" % (k + 1), yard(8.5, d, 1), (7, 2, 0.6), 9050, stone, layer=16, turn=across)
+    level.game_object(10600, "Yard Gate", [(4, 10601), (111, 10602), (114, 10603)], layer=16)
+    level.transform(10601, 10600, yard(8.5, 0), turn=across)
+    sink_bars = clip(level, 10604, "Gate Open", "Bars", [(0, (0, 1, 0)), (1.0, (0, -1.1, 0))])
+    raise_bars = clip(level, 10605, "Gate Close", "Bars", [(0, (0, -1.1, 0)), (1.0, (0, 1, 0))])
+    animation(level, 10602, 10600, [sink_bars, raise_bars])
+    level.behaviour(10603, 10600, "Gate", openClip=sink_bars, closeClip=raise_bars)
+    level.box(10610, "Bars", (0, 1, 0), (6, 2, 0.3), 9050, iron, layer=16, parent=10601)
+
+    # The chest at the yard's end faces the way in, its potions falling on the way to it; the zone
+    # before it ends the stage's events.
+    level.game_object(10700, "Chest", [(4, 10701), (65, 10702), (111, 10703), (114, 10704)])
+    level.transform(10701, 10700, yard(18, 0), turn=135)
+    level.add({"id": 10702, "class": "BoxCollider", "fields": {"m_GameObject": 10700, "m_Center": vec((0, 0.4, 0)), "m_Size": vec((1.2, 0.8, 0.8))}})
+    lid = clip(level, 10705, "Chest Open", "Lid", [(0, (0, 0, 0, 1)), (0.5, (-0.5, 0, 0, 0.866))], prop="m_LocalRotation")
+    animation(level, 10703, 10700, [lid])
+    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 3)
+    level.box(10710, "Chest Body", (0, 0.3, 0), (1.2, 0.6, 0.8), 9050, wood, parent=10701, collider=False)
+    level.game_object(10720, "Lid", [(4, 10721)])
+    level.transform(10721, 10720, (0, 0.6, -0.4), parent=10701)
+    level.box(10730, "Lid Board", (0, 0.1, 0.4), (1.2, 0.2, 0.8), 9050, wood, parent=10721, collider=False)
+
+    # The zones on the way: a notice with the archers' number as the player sets out, a fixed
+    # notice before the gate, and the end of the stage's events at the chest.
+    zone(level, 10800, "Road Notice", yard(-3.5, 0), (2, 2, 2), "NoticeZone", textKey="stage_notice_yard", textArgs=["2"])
+    zone(level, 10810, "Gate Notice", yard(7, 0), (6, 2, 1.5), "FixedNoticeZone", turn=across)
+    zone(level, 10820, "Chest Yard", yard(16, 0), (6, 2, 1.5), "EventTriggerOffZone", turn=across)
+
+    stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
     grid_graph(level, 30)
-    # The shaman waits in its yard beyond the low wall until the player steps into the zone before it.
-    stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", (2, 0, 3.5), variant, ARCHER, 2),
-                                             spawn_point(level, 9730, "Shaman Zone", (0, 0, 6), variant, SHAMAN, 1,
-                                                         radius=0.5, zone=(8, 2, 2))]])
+    # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
+    # fall opens the gate to the yard, where the shaman, a summoner, waits for the player in its
+    # zone and sends goblins of its own.
+    stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(3.5, 0), variant, ARCHER, 2),
+                                             {"point": spawn_point(level, 9730, "Goblin Spawn", yard(4.5, 1.0), variant, GOBLIN, 3),
+                                              "gateActions": [{"gate": 10603, "open": True, "animated": True}]},
+                                             spawn_point(level, 9740, "Shaman Zone", yard(11.5, 0), variant, SHAMAN, 1,
+                                                         radius=0.5, zone=(4, 2, 4))]],
+               drops=SECOND_STAGE_DROPS)
     return level
 
 def tower_floor():

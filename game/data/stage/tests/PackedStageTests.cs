@@ -272,7 +272,7 @@ namespace Morvask.StageTests
             Assert.AreEqual(gained + total, warrior.runRecord.currencyGained, "and the run's");
             string[] log = PlayerProbe.TakeLog();
             foreach (string line in lines)
-                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)), "the log's \"" + line + "\"");
+                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)), "the log's \"" + line + "\" in:\n" + string.Join("\n", log));
         }
 
         // Story stage 1 as a challenge (play mode 3) lost when its time runs out: the warrior falls,
@@ -306,36 +306,158 @@ namespace Morvask.StageTests
             Assert.IsFalse(stageUi.resultPanel.active, "a lost challenge shows no result panel");
         }
 
-        // The second stage: two archers shoot from their point, the barrel in front of them bursts
-        // under the warrior's blow, and once the archers fall the shaman, a summoner, waits for the
-        // warrior to walk into the zone before its yard, comes and sends goblins.
+        // Taps on the ground walk the warrior there, again each second while it stands short of it:
+        // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
+        // the warrior itself hides finds no ground, so a tap that moved it too little aims half way
+        // and a little aside.
+        void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds)
+        {
+            Vector3[] aside = { new Vector3(0.4f, 0f, -0.4f), new Vector3(-0.4f, 0f, 0.4f) };
+            Vector3 aim = to;
+            for (int tap = 0; tap < seconds && Flat(warrior.transform.position - to).magnitude >= within; tap++)
+            {
+                float before = Flat(warrior.transform.position - to).magnitude;
+                Touch(Camera.main, aim, 0);
+                Touch(Camera.main, aim, 3);
+                for (int frame = 0; frame < 50 && Flat(warrior.transform.position - to).magnitude >= within; frame++)
+                    PlayerProbe.RunFrames(1, Frame);
+                bool stuck = before - Flat(warrior.transform.position - to).magnitude < 0.2f;
+                aim = stuck ? Vector3.Lerp(warrior.transform.position, to, 0.5f) + aside[tap % aside.Length] : to;
+            }
+            Assert.Less(Flat(warrior.transform.position - to).magnitude, within,
+                        "the warrior's walk to " + to + " from " + warrior.transform.position + " (state " + warrior.state + ")");
+        }
+
+        static Vector3 Flat(Vector3 v) { return new Vector3(v.x, 0f, v.z); }
+
+        static Vector3 At(string name) { return GameObject.Find(name).transform.position; }
+
+        // The attack button held until the thing is done.
+        void Attack(System.Func<bool> done, float seconds, string what)
+        {
+            Camera ui = GameObject.Find("UI Camera").camera;
+            Vector3 button = GameObject.Find("SkillButton1").transform.position;
+            Touch(ui, button, 0);
+            RunUntil(done, seconds, what);
+            Touch(ui, button, 3);
+        }
+
+        // The log since the stage's start: what a step set off may be told before the step ends.
+        readonly List<string> stageLog = new List<string>();
+
+        string[] Logged()
+        {
+            stageLog.AddRange(PlayerProbe.TakeLog());
+            return stageLog.ToArray();
+        }
+
+        static void AssertLogged(string[] log, params string[] lines)
+        {
+            foreach (string line in lines)
+                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)), "the log's \"" + line + "\" in:\n" + string.Join("\n", log));
+        }
+
+        // The second stage walked and fought through as a player does, along the way its play
+        // script takes: the bone totem by the spawn broken down its gauge; the notice as the
+        // warrior sets out, the shrine it passes, the barrel it breaks; the archers, whose labels a
+        // picture keeps, then the goblins, whose fall lets the gate open; the fixed notice before
+        // it; the shaman in its yard with its goblins, the stage's end; then the chest, whose
+        // potion goes into the bag, beyond the zone that switches the stage's events off.
         [Test]
-        public void TheSecondStageSendsArchersThenAShamanAtItsZone()
+        public void TheWarriorFightsTheSecondStageThroughItsYardToItsChest()
+        {
+            // The actors' labels on the stage's UI root, as the game shows them.
+            IActorHud recording = ActorScene.Hud;
+            ActorScene.Hud = new RootActorHud();
+            try
+            {
+                FightTheSecondStage();
+            }
+            finally
+            {
+                ActorScene.Hud = recording;
+            }
+        }
+
+        void FightTheSecondStage()
         {
             PlayerCharacterController warrior = LoadStage(2, 102, 0);
-            MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
+            // This player has no language chosen: the captions the picture shows are set as the game's English ones.
+            UIRootController root = UIRootController.FindForGameData();
+            root.popupCaptionWhite = "EXP";
+            root.popupCaptionYellow = "Gold";
+            root.criticalCaption = "Critical";
+            StageWaveController stage = BattleSceneSetup.Instance.activeStage;
+            MonsterWave wave = stage.waves[0];
+            CollectionAssert.AreEquivalent(new[] { 900001, 900002, 900003, 110000 }, stage.itemDropLists[0].itemTypes,
+                                           "the potions, the helmet and the gold the kills drop");
+            Assert.AreEqual(3, wave.groups.Length);
+            uint potions = GameState.FindItem(900001) == null ? 0u : GameState.FindItem(900001).Count;
             RunUntil(() => Monsters(ArcherRace).Count == 2, 3f, "the archers");
-            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the archers");
-            float before = warrior.hp;
-            RunUntil(() => warrior.hp < before, 8f, "an archer's bolt");
+            stageLog.Clear();
+            Assert.IsFalse(System.Array.Exists(Logged(), entry => entry.Contains("Road Notice entered")),
+                           "the warrior starts outside the notice's zone");
 
+            // An archer hit as the wave comes: its number over it and its bar, as a picture of the
+            // wave from a camera of its own keeps them (the battle camera stays on the warrior).
+            TolvarMobAIController first = Monsters(ArcherRace)[0];
+            first.ReceiveHit(warrior.transform, 0, 0, 0, 40, new HitInfo(), false, false, first.transform.position, 0f);
+            PlayerProbe.RunFrames(30, Frame);
+            Assert.IsTrue(root.damageNumbers.Exists(n => n.target == first.transform && n.label.gameObject.active), "the hit's number");
+            Assert.IsTrue(root.hpBarIndexById.ContainsKey((uint)first.actorId), "the archer's bar");
+            var view = (Camera)new GameObject("Wave Camera").AddComponent(typeof(Camera));
+            view.transform.position = At("Archer Spawn") + new Vector3(4f, 5f, 4f);
+            view.transform.LookAt(At("Archer Spawn") + Vector3.up);
+            view.cullingMask = Camera.main.cullingMask;
+            Texture2D shot = ScenePicture.Take(view, 320, 240);
+            Object.Destroy(view.gameObject);
+            string differs = ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("SECOND_STAGE_REFERENCE"),
+                                                      System.Environment.GetEnvironmentVariable("SECOND_STAGE_SHOT"));
+            Object.DestroyImmediate(shot);
+            Assert.IsNull(differs, "the archers' wave with its labels");
+
+            // The totem, on the camera's side of it, where a tap finds the ground and not the totem.
+            var totem = GameObject.Find("Totem").GetComponent<GaugedActorController>();
+            Assert.IsNotNull(totem.gauge, "the totem's gauge is up");
+            var meter = (UIMeterBar)totem.gauge.GetComponent(typeof(UIMeterBar));
+            Assert.AreEqual(1f, meter.Value, 1e-4f);
+            WalkTo(warrior, At("Totem") + new Vector3(0.75f, 0f, 0.75f), 0.6f, 6f);
+            Attack(() => meter.Value < 1f, 6f, "a first blow on the totem's gauge");
+            Attack(() => totem.state == ActorState.Dead, 20f, "the totem broken");
+            Assert.IsNull(totem.gauge, "its gauge goes with it");
+            AssertLogged(Logged(), "Totem breaks");
+
+            warrior.hp = warrior.maxHp * 0.5f;
+            var shrine = GameObject.Find("Shrine").GetComponent<RestoreShrine>();
             var barrel = GameObject.Find("Barrel").GetComponent<BreakableObject>();
-            Assert.IsTrue(barrel.IsTargetable());
-            Assert.IsTrue(barrel.ReceiveHit(warrior.transform, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f));
-            Assert.AreEqual(ActorState.Dead, barrel.state, "the warrior's blow breaks the barrel");
-            Assert.IsTrue(GameObject.Find("Barrel Stave 1").active, "its staves show");
+            // Back by the spawn, then along the way to short of the barrel: the way the play script walks.
+            WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 6f);
+            WalkTo(warrior, barrel.transform.position + new Vector3(1.06f, 0f, -1.06f), 0.4f, 8f);
+            RunUntil(() => shrine.IsOpened(), 5f, "the shrine opened as the warrior stands by");
+            Assert.AreEqual(warrior.maxHp, warrior.hp, 1e-3f, "the shrine filled the warrior's hit points");
+            Attack(() => barrel.state == ActorState.Dead, 8f, "the barrel broken by the combo");
+            AssertLogged(Logged(), "Road Notice entered: " + warrior.name, "Shrine opens", "Barrel breaks");
 
-            foreach (TolvarMobAIController archer in Monsters(ArcherRace))
-                archer.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, archer.transform.position, 0f);
-            RunUntil(() => wave.currentGroup == 1, 3f, "the archers' group cleared");
-            PlayerProbe.RunFrames(50, Frame);
-            Assert.AreEqual(0, Monsters(ShamanRace).Count, "the shaman waits for the player at its zone");
-            Vector3 zone = GameObject.Find("Shaman Zone").transform.position + new Vector3(2f, 0f, 0f);
-            Touch(Camera.main, zone, 0);
-            Touch(Camera.main, zone, 3);
+            Fight(warrior, () => wave.currentGroup == 1, 40f, "the archers cleared");
+            RunUntil(() => Monsters(GoblinRace).Count == 3, 3f, "the goblins after the archers");
+            var gate = GameObject.Find("Yard Gate").GetComponent<Gate>();
+            Assert.IsFalse(gate.isOpen, "the gate stays shut while goblins stand");
+            Fight(warrior, () => wave.currentGroup == 2, 40f, "the goblins cleared");
+
+            WalkTo(warrior, At("Shaman Zone"), 1.0f, 12f);
+            Assert.IsTrue(gate.isOpen, "the gate opened before the warrior");
             RunUntil(() => Monsters(ShamanRace).Count == 1, 6f, "the shaman once the warrior walks into its zone");
-            RunUntil(() => Monsters(GoblinRace).Count >= 1, 8f, "the shaman's goblins");
-            Assert.IsFalse(wave.done);
+            AssertLogged(Logged(), "Yard Gate opens", "Gate Notice entered: " + warrior.name);
+            Fight(warrior, () => wave.done, 60f, "the shaman and its goblins felled");
+            Assert.IsTrue(wave.endHandler.finished && wave.endHandler.success, "the stage ends as cleared");
+
+            // Up to the chest's front, to its left on the screen, where its potions fall.
+            WalkTo(warrior, At("Chest") + new Vector3(1.1f, 0f, -1.1f), 0.5f, 10f);
+            var chest = GameObject.Find("Chest").GetComponent<TreasureChest>();
+            RunUntil(() => chest.IsOpened(), 4f, "the chest opened as the warrior comes up to it");
+            RunUntil(() => GameState.FindItem(900001) != null && GameState.FindItem(900001).Count > potions, 8f,
+                     "the chest's potion picked up into the bag");
+            AssertLogged(Logged(), "Chest Yard entered: " + warrior.name, "Chest opens", "Item 900001 collected");
         }
 
         // The tower floor: in play mode 1 the waves take turns by key, so the second wave's goblins

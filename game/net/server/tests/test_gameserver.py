@@ -3,8 +3,10 @@ its state file read back between the steps and across a restart."""
 import json
 import math
 import os
+import resource
 import shutil
 import socket
+import sqlite3
 import stat
 import subprocess
 import sys
@@ -45,14 +47,22 @@ class RunningServer(unittest.TestCase):
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
-        self.state = os.path.join(self.folder, "server", "state.json")
+        self.state = os.path.join(self.folder, "server", "state.db")
+        self.options = []
         self.start()
 
-    def start(self):
-        self.process = subprocess.Popen(
-            [sys.executable, SERVER, "--state", self.state, "--records", RECORDS, "--login-port", "0",
-             "--game-port", "0", "--account-port", "0"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    def start(self, descriptors=None):
+        """The server on the test's store, its log in the test's folder; with that many file
+        descriptors at most, when given."""
+        def limit():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (descriptors, descriptors))
+        self.log_path = os.path.join(self.folder, "server.log")
+        with open(self.log_path, "a", encoding="utf-8") as log:
+            self.process = subprocess.Popen(
+                [sys.executable, SERVER, "--state", self.state, "--records", RECORDS, "--login-port", "0",
+                 "--game-port", "0", "--account-port", "0"] + self.options,
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
+                preexec_fn=limit if descriptors else None)
         words = self.process.stdout.readline().split()
         self.assertEqual("ports", words[0])
         self.login_port, self.game_port, self.account_port = (int(w) for w in words[1:])
@@ -68,9 +78,22 @@ class RunningServer(unittest.TestCase):
             self.stop()
         shutil.rmtree(self.folder)
 
+    def restart_with_wave(self, **changes):
+        """The server started again on the wave file with those values changed."""
+        with open(os.path.join(os.path.dirname(SERVER), "wave.json"), encoding="utf-8") as source:
+            wave = dict(json.load(source), **changes)
+        path = os.path.join(self.folder, "wave.json")
+        with open(path, "w", encoding="utf-8") as target:
+            json.dump(wave, target)
+        self.stop()
+        self.options = ["--wave", path]
+        self.start()
+
     def records(self):
-        with open(self.state, encoding="utf-8") as source:
-            return json.load(source)
+        """The store as the server's --dump prints it, read while the server runs."""
+        dumped = subprocess.run([sys.executable, SERVER, "--state", self.state, "--dump"], capture_output=True, text=True,
+                                timeout=10, check=True)
+        return json.loads(dumped.stdout)
 
     def account(self, device="device-1", name="Arin", number=1):
         connection = Connection(self.account_port)
@@ -110,7 +133,7 @@ class GameServerTests(RunningServer):
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
         synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=[
-            game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
+            game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
             53, "RecordSyncAns")
         self.assertEqual(7, synced.AckedSequence)
         gifts = account.ask(91, game.CharacterReportReq(Currency=120, SecondCurrency=0, ThirdCurrency=0, Characters=[
@@ -149,10 +172,64 @@ class GameServerTests(RunningServer):
         self.assertEqual(8, buy(2002).Result, "no third currency")
         self.assertEqual(2, buy(2001, device="stranger").Result, "an unknown buyer")
         self.assertEqual(2, buy(999).Result, "an unknown product")
-        key = account.ask(89, game.BuyTowerKeyReq(Price=9), 90, "BuyTowerKeyAns")
-        self.assertEqual(1, key.Result)
-        self.assertEqual(6, self.records()["devices"]["device-1"]["second_currency"])
-        self.assertEqual(2, account.ask(89, game.BuyTowerKeyReq(Price=7), 90, "BuyTowerKeyAns").Result)
+        self.assertEqual(2, buy(3001).Result, "a first-currency product is the device's to settle, never granted here")
+        self.assertEqual(15, self.records()["devices"]["device-1"]["second_currency"])
+
+    def test_a_box_is_answered_with_what_it_held(self):
+        self.stop()
+        shutil.rmtree(os.path.dirname(self.state))
+        os.makedirs(os.path.dirname(self.state))
+        with open(os.path.join(os.path.dirname(self.state), "state.json"), "w", encoding="utf-8") as target:
+            json.dump({"devices": {"device-1": {"second_currency": 200, "third_currency": 0, "currency": 0, "characters": {},
+                                                "acked_sequence": 0, "gifts": [], "next_gift": 1, "public_id": 1}}}, target)
+        self.start()
+        account = self.account()
+        with open(os.path.join(os.path.dirname(SERVER), "catalogue.json"), encoding="utf-8") as source:
+            silver = {c["Kind"]: c["Amount"] for c in json.load(source)["boxes"]["900010"]}
+        answers = [account.ask(34, game.ProductBuyReq(DeviceId="device-1", ProductId=2001, CharacterKind=1, CharacterNumber=1,
+                                                      Level=1), 35, "ProductBuyAns") for _ in range(10)]
+        self.assertEqual([(1, 200 - 20 * n) for n in range(1, 11)], [(a.Result, a.SecondCurrency) for a in answers])
+        goods = [g for a in answers for g in a.Goods]
+        self.assertEqual(10, len(goods), "one thing a box")
+        self.assertTrue(all(silver.get(g.Kind) == g.Amount for g in goods), "each from the box's contents: %s" % goods)
+        self.assertGreater(len({g.Kind for g in goods}), 1, "rolled, not always the same")
+        serials = [g.Serial for g in goods if g.Kind in (101010, 102031)]
+        self.assertEqual(len(serials), len(set(serials)), "each piece of equipment its own serial")
+        self.assertNotIn(0, serials)
+
+    def test_the_tower_key_sells_at_the_configurations_price_only(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+        # The game configuration's tower-key price is 6; the balance 15.
+        for price, result, balance in ((1, 3, 15), (9, 3, 15), (0, 3, 15), (6, 1, 9), (6, 1, 3), (6, 2, 3)):
+            answer = account.ask(89, game.BuyTowerKeyReq(Price=price), 90, "BuyTowerKeyAns")
+            self.assertEqual((result, balance), (answer.Result, self.records()["devices"]["device-1"]["second_currency"]),
+                             "a key asked for at %d" % price)
+
+    def test_uploaded_continues_are_paid_once_each_from_sequence_zero(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def continued(*sequences):
+            return [game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s,
+                                       ContinueDetail=game.ContinueRecordInfo(StageNumber=3, PlayMode=1)) for s in sequences]
+
+        def listed(*sequences):
+            return account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
+                DeviceId="device-1", SecondCurrency=0, Records=continued(*sequences))), 37, "ProductListAns")
+
+        # The game configuration's continue price is 4; the balance 15.
+        cases = [("the first record, number 0", lambda: listed(0), 0, 11),
+                 ("sent again beside the next", lambda: listed(0, 1), 1, 7),
+                 ("an upload of its own", lambda: account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0,
+                                                                                     Records=continued(1, 2)), 53, "RecordSyncAns"),
+                  2, 3),
+                 ("more than the balance holds", lambda: listed(3), 3, 0),
+                 ("nothing new", lambda: listed(), 3, 0)]
+        for name, upload, acknowledged, balance in cases:
+            with self.subTest(name):
+                self.assertEqual(acknowledged, upload().AckedSequence)
+                self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"])
 
     def test_enchanting_charges_the_second_currency_by_the_item_table_and_raises_the_stats(self):
         account = self.account()
@@ -207,15 +284,73 @@ class GameServerTests(RunningServer):
             with self.assertRaises(OSError):
                 socket.create_connection((outward_address(), port), timeout=1).close()
 
-    def test_a_damaged_state_file_stops_the_start_with_a_message(self):
+    def test_a_damaged_store_or_state_file_stops_the_start_with_a_message(self):
         self.stop()
-        os.makedirs(os.path.dirname(self.state), exist_ok=True)
-        with open(self.state, "w", encoding="utf-8") as target:
-            target.write("[1, 2")
-        process = subprocess.run([sys.executable, SERVER, "--state", self.state, "--records", RECORDS],
-                                 capture_output=True, text=True, timeout=10)
-        self.assertEqual(1, process.returncode)
-        self.assertIn("the state cannot be read", process.stderr)
+        device = {"second_currency": 5, "third_currency": 0, "currency": 0, "characters": {}, "acked_sequence": 0,
+                  "gifts": [], "next_gift": 1, "public_id": 1}
+
+        def store_row(body):
+            def write(folder):
+                with sqlite3.connect(os.path.join(folder, "state.db")) as database:
+                    database.execute("CREATE TABLE rows (kind TEXT NOT NULL, key TEXT NOT NULL, body TEXT NOT NULL, "
+                                     "PRIMARY KEY (kind, key))")
+                    database.execute("INSERT INTO rows VALUES ('devices', 'd', ?)", (body,))
+            return write
+
+        def file(name, text):
+            def write(folder):
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as target:
+                    target.write(text)
+            return write
+
+        cases = [
+            ("a store that is no database", file("state.db", "[1, 2"), "is not a game server store"),
+            ("an older state file cut short", file("state.json", "[1, 2"), "is not JSON"),
+            ("an older state file of the wrong shape", file("state.json", json.dumps({"devices": [1]})),
+             "is not a game server state file"),
+            ("a balance that is text", file("state.json", json.dumps({"devices": {"d": dict(device, second_currency="lots")}})),
+             "wrong shape"),
+            ("a gift without goods", file("state.json", json.dumps({"devices": {"d": dict(device, gifts=[{"GiftId": 1}])}})),
+             "wrong shape"),
+            ("nesting without end", file("state.json", "[" * 200000), "nests too deep"),
+            ("a stored device of the wrong shape", store_row(json.dumps(dict(device, characters=[]))), "wrong shape"),
+            ("a stored row that is no JSON", store_row("{"), "is not JSON"),
+        ]
+        for name, write, words in cases:
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(dir=self.folder)
+                write(folder)
+                process = subprocess.run([sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--records",
+                                          RECORDS, "--login-port", "0", "--game-port", "0", "--account-port", "0"],
+                                         capture_output=True, text=True, timeout=10, stdin=subprocess.DEVNULL)
+                self.assertEqual(1, process.returncode)
+                self.assertIn("the state cannot be read", process.stderr)
+                self.assertIn(words, process.stderr)
+                self.assertNotIn("Traceback", process.stderr)
+
+    def test_an_older_state_file_is_read_into_the_store_once(self):
+        self.stop()
+        folder = os.path.dirname(self.state)
+        shutil.rmtree(folder)
+        os.makedirs(folder)
+        older = {"accounts": {"7": {"login_name": "someone"}}, "next_connection": 4, "rankings": {"0": {"1+Arin+2+0": 30}},
+                 "devices": {"device-1": {"second_currency": 44, "third_currency": 2, "currency": 9, "characters": {},
+                                          "acked_sequence": 3, "gifts": [], "next_gift": 1, "public_id": 1}}}
+        with open(os.path.join(folder, "state.json"), "w", encoding="utf-8") as target:
+            json.dump(older, target)
+        self.start()
+        account = self.account()
+        listed = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
+        self.assertEqual((44, 2, 3), (listed.SecondCurrency, listed.ThirdCurrency, listed.AckedSequence))
+        self.assertFalse(os.path.exists(os.path.join(folder, "state.json")), "the older file is set aside")
+        self.assertEqual(older["rankings"], self.records()["rankings"])
+        self.assertEqual(stat.S_IRUSR | stat.S_IWUSR, stat.S_IMODE(os.stat(self.state).st_mode))
+        # Written again, an older file beside an existing store is not read a second time.
+        with open(os.path.join(folder, "state.json"), "w", encoding="utf-8") as target:
+            json.dump(dict(older, devices={}), target)
+        self.stop()
+        self.start()
+        self.assertEqual(44, self.records()["devices"]["device-1"]["second_currency"])
 
 
 def outward_address():
@@ -287,6 +422,14 @@ class BattleTests(RunningServer):
         spawned = self.read(play, 11, "MobSpawnNotify")
         self.assertEqual([40, 90, 91], [m.MobKind for m in spawned.Mobs])
         ids = [m.ActorId for m in spawned.Mobs]
+
+        def hit(targets, sequence):
+            report = game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
+                                 Targets=[game.HitTarget(TargetId=t, Angle=0, Field3=False) for t in targets])
+            channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, 12, True), ("127.0.0.1", entered.DatagramPort))
+
+        # The wave stands 9 to 11 away from the player at the origin: out of reach, the hit lands on nothing.
+        hit(ids, 1)
         chase = self.read(play, 13, "MobChaseNotify")
         self.assertEqual(actor, chase.TargetId)
         self.assertLess(chase.MobPos.Z, 110, "the monsters run towards the player at the origin")
@@ -296,23 +439,27 @@ class BattleTests(RunningServer):
         blow = self.read(play, 4, "HitAns")
         self.assertEqual(attack.MobId, blow.AttackerId)
         self.assertEqual(actor, blow.Targets[0].TargetId)
-        strength = {40: 8, 90: 10, 91: 50}[spawned.Mobs[ids.index(attack.MobId)].MobKind]
+        kind = spawned.Mobs[ids.index(attack.MobId)].MobKind
+        strength = {40: 8, 90: 10, 91: 50}[kind]
         self.assertEqual((-strength, 1000 - strength), (blow.Targets[0].Damage, blow.Targets[0].RemainHp),
                          "the monster's level-1 attack off the player's hit points")
 
-        # The shaman has 180 hit points at level 1: the wave file's blow of 100 leaves 80, the next
-        # one kills it.
-        hits = []
-        for sequence in (1, 2):
-            report = game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
-                                 Targets=[game.HitTarget(TargetId=ids[2], Angle=0, Field3=False)])
-            channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, 12, True), ("127.0.0.1", entered.DatagramPort))
+        # The striking monster stands within reach. The wave file's blow is 100 against its level-1
+        # hit points (45, 90 or 180), once a report however often the report names it, and the hit
+        # from afar took none of them.
+        health = {40: 45, 90: 90, 91: 180}[kind]
+        hits, sequence = [], 2
+        while not hits or not hits[-1][1]:
+            hit([attack.MobId] * 20, sequence)
+            sequence += 1
             while True:
                 answer = self.read(play, 4, "HitAns")
                 if answer.AttackerId == actor:
                     break
+            self.assertEqual([attack.MobId], [t.TargetId for t in answer.Targets])
             hits.append((answer.Targets[0].RemainHp, answer.Targets[0].Killed))
-        self.assertEqual([(80, False), (0, True)], hits)
+        blows = -(-health // 100)
+        self.assertEqual([(max(0, health - 100 * n), n == blows) for n in range(1, blows + 1)], hits)
         channel.close()
         play.close()
 

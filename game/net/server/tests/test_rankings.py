@@ -10,6 +10,7 @@ import unittest
 
 import test_gameserver as base
 import rankings
+import store
 
 USER = "0123456789abcdef0123456789abcdef"
 
@@ -25,12 +26,16 @@ def state(device="device-1"):
 
 
 class RankingTests(unittest.TestCase):
-    start, stop, tearDown = base.GameServerTests.start, base.GameServerTests.stop, base.GameServerTests.tearDown
+    start, stop, tearDown, account = (base.GameServerTests.start, base.GameServerTests.stop, base.GameServerTests.tearDown,
+                                      base.RunningServer.account)
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
-        self.state = os.path.join(self.folder, "state.json")
-        with open(self.state, "w", encoding="utf-8") as target:
+        self.state = os.path.join(self.folder, "server", "state.db")
+        self.options = []
+        os.makedirs(os.path.dirname(self.state))
+        # An older server's state file beside the store, which the first start reads in.
+        with open(os.path.join(self.folder, "server", "state.json"), "w", encoding="utf-8") as target:
             json.dump(state(), target)
         self.start()
 
@@ -75,6 +80,37 @@ class RankingTests(unittest.TestCase):
         answer = self.page(self.play(device="device-9"), 1, 5, flag=True)
         self.assertFalse(answer.HasOwn)
         self.assertFalse(answer.HasSummary)
+
+    def test_the_period_s_end_rewards_each_ranked_device_and_empties_the_paying_boards(self):
+        self.stop()
+        records = store.Store(self.state)
+        with records.transaction():
+            records.row("meta", "period_end", lambda: 1)
+            records.row("rankings", "0", dict).update({"1+Arin+2+0": 12, "10+Player00+2+0": 9})
+            records.row("devices", "device-1").pop("rank_rewards")
+        records.close()
+        self.start()
+        connection = self.play()
+        # Arin stood second of 13 on the online ranking, first on the tower's.
+        online = self.page(connection, 1, 5, flag=True)
+        self.assertEqual((True, (2, 0, 60)), (online.HasSummary, (online.Summary.Value1, online.Summary.Value2,
+                                                                  online.Summary.Value3)))
+        self.assertEqual(0, online.Count, "the new period starts empty")
+        tower = self.page(connection, 1, 5, flag=True, board=0)
+        self.assertEqual((1, 100, 0), (tower.Summary.Value1, tower.Summary.Value2, tower.Summary.Value3))
+        self.assertFalse(self.page(connection, 1, 5, flag=True).HasSummary, "handed over once")
+        self.assertEqual(2, self.page(connection, 1, 5, board=2).Count, "the records board is no period's")
+        listed = self.account(name="").ask(36, base.game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
+        self.assertEqual((60, 100), (listed.SecondCurrency, listed.ThirdCurrency),
+                         "the server's balances took the rewards the device pays as it shows them")
+
+    def test_the_tiers_pay_by_rank_and_share(self):
+        cases = [(rankings.ONLINE_TIERS, 1, 5, 100), (rankings.ONLINE_TIERS, 10, 400, 30), (rankings.ONLINE_TIERS, 51, 400, 5),
+                 (rankings.ONLINE_TIERS, 51, 1000, 10), (rankings.ONLINE_TIERS, 121, 400, 2), (rankings.ONLINE_TIERS, 400, 400, 1), (rankings.TOWER_TIERS, 30, 40, 20),
+                 (rankings.TOWER_TIERS, 51, 200, 2), (rankings.TOWER_TIERS, 61, 200, 0)]
+        for tiers, rank, count, amount in cases:
+            with self.subTest(rank=rank, count=count):
+                self.assertEqual(amount, rankings.reward(tiers, rank, count))
 
     def test_records_are_the_entries_of_the_names_asked_for(self):
         connection = self.play()

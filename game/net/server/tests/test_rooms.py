@@ -30,10 +30,10 @@ class Player(base.Connection):
         record.ParseFromString(payload)
         return record
 
-    def enter(self, room=0, quick=False, mode=2):
+    def enter(self, room=0, quick=False, mode=2, hp=100):
         player = game.PlayerInfo(User=game.UserInfo(UserNo=0, Name=self.user, CharacterKind=1, Field4=7, Exp=0, Field6=1,
                                                     Language=2),
-                                 Actor=game.ActorInfo(Field1=100, Field2=50, Field3=0))
+                                 Actor=game.ActorInfo(Field1=hp, Field2=50, Field3=0))
         return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
                                               QuickEntry=quick), 16, "RoomEnterAns")
 
@@ -61,8 +61,9 @@ class Player(base.Connection):
 
 
 class RoomTests(unittest.TestCase):
-    setUp, start, stop, tearDown = (base.GameServerTests.setUp, base.GameServerTests.start, base.GameServerTests.stop,
-                                    base.GameServerTests.tearDown)
+    setUp, start, stop, tearDown, restart_with_wave = (
+        base.GameServerTests.setUp, base.GameServerTests.start, base.GameServerTests.stop, base.GameServerTests.tearDown,
+        base.GameServerTests.restart_with_wave)
 
     def test_two_players_enter_ready_and_start_a_match_the_host_counts_down(self):
         host, guest = Player(self, "host"), Player(self, "guest")
@@ -123,6 +124,9 @@ class RoomTests(unittest.TestCase):
         self.assertEqual([made.RoomNo] * 2, [room for room, _ in spawns], "the room's own number")
         self.assertEqual(*[[(m.ActorId, m.MobKind) for m in notice.Mobs] for _, notice in spawns])
         ids = [m.ActorId for m in spawns[0][1].Mobs]
+        # Both walk into the wave, within reach of all its monsters.
+        for member, actor in ((host, made.HostId), (guest, guest_id)):
+            member.ask(1, game.MoveReq(ActorId=actor, To=game.Point(X=0, Z=100)))
 
         # The guest's hits on its bound channel and the host's on the stream are both the server's to decide.
         channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -167,12 +171,16 @@ class RoomTests(unittest.TestCase):
         self.assertTrue(host.silent(), "one result, once")
 
     def test_a_member_that_falls_ends_the_battle_unwon(self):
+        # The member claims far more hit points than any brings: it has the wave file's most, 100.
+        self.restart_with_wave(playerHp=100)
         host = Player(self, "host")
-        made = host.enter(mode=0)
+        made = host.enter(mode=0, hp=4000000)
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
         host.stage_loaded()
+        _, start = host.until(60, "ActorSpawnListNotify")
+        self.assertEqual([100], [a.Field1 for a in start.Actors], "the hit points the server holds, told to all")
         host.until(11, "MobSpawnNotify")
-        # Among the wave, whose blows soon take the entry's 100 hit points.
+        # Among the wave, whose blows soon take the 100 hit points.
         host.ask(6, game.PositionSync(ActorId=0, Position=game.Point(X=0, Z=105), Heading=0))
         blows = []
         while not blows or not blows[-1].Killed:
@@ -180,6 +188,7 @@ class RoomTests(unittest.TestCase):
             if answer.Targets[0].TargetId == made.HostId:
                 blows.append(answer.Targets[0])
         self.assertEqual(0, blows[-1].RemainHp)
+        self.assertEqual(100, sum(-b.Damage for b in blows), "the blows took the server's 100, not the claimed ones")
         _, result = host.until(58, "BattleResult")
         self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
         self.assertTrue(host.silent(), "no monster strikes on after the end")
@@ -266,6 +275,27 @@ class RoomTests(unittest.TestCase):
         guest.close()
         listed = host.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
         self.assertEqual(0, listed.Field3, "the room closed with its last member")
+
+    def test_a_stranger_guessing_connection_numbers_binds_no_channel(self):
+        host = Player(self, "host")
+        made = host.enter()
+        numbers = [host.connection] + [Player(self, "user%d" % n).connection for n in range(5)]
+        self.assertEqual(6, len(set(numbers)))
+        self.assertFalse(any(b - a == 1 for a, b in zip(sorted(numbers), sorted(numbers)[1:])), "no run to guess along")
+        stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        stranger.settimeout(0.5)
+        for guess in range(1, 3000):
+            request = game.RoomBindReq(ConnectionNumber=guess, LocalId=1, RoomNumber=made.RoomNo)
+            stranger.sendto(wire.frame(41, request.SerializePartialToString(), guess, datagram=True),
+                            ("127.0.0.1", made.DatagramPort))
+        self.assertRaises(socket.timeout, stranger.recvfrom, 4096)
+        stranger.close()
+        channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        channel.settimeout(5)
+        request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=made.RoomNo)
+        channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort))
+        self.assertEqual(42, wire.parse_header(channel.recvfrom(4096)[0][:wire.HEADER])[3], "the member's channel is its own")
+        channel.close()
 
     def test_a_member_binds_its_datagram_channel_and_no_one_else(self):
         host = Player(self, "host")

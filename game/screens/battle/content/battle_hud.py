@@ -14,7 +14,9 @@ import os
 
 UI_LAYER = 11
 WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}
-SHADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui-kit", "sprites", "shaders", "KitSprite.shader")
+SHADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui-kit", "sprites", "shaders")
+SHADER = os.path.join(SHADERS, "KitSprite.shader")
+TINTED_SHADER = os.path.join(SHADERS, "KitSpriteTinted.shader")
 
 # The classes of the HUD's behaviours; a file gives each its script id (`scripts`).
 CLASSES = ("SpriteText", "UIButton", "PriceLabel", "UIMeterBar", "BattleHudController", "PausePopup", "ContinueScreen",
@@ -171,13 +173,34 @@ def meter(f, id_, name, position, parent, script, width, height, fill):
 # world-space labels (damage numbers, gains, names, dropped items; a number stands 0.3 units tall
 # and an HP bar is a unit wide, so that a crowd's labels do not hide the fight) and HP bars, and
 # the arrows to actors off screen; the UI root's fields of them and their transforms' ids. `s`
-# gives the scripts of the texts, buttons and meters.
-def labels(f, base, s):
+# gives the scripts of the texts, buttons and meters. The labels that fade draw through a tinted
+# material of the atlas, whose colour the root animates. A damage number's clip lifts and swells
+# its "Rise" child, which the root copies onto the number as it plays.
+NUMBER_RISE = 1.2
+
+
+def labels(f, base, s, out):
     M, wired = art.material, {}
-    for k, (field, name) in enumerate((("damageNumberPrefab", "Damage Number"), ("popupLabelPrefab", "Popup Label"),
-                                       ("nameLabelPrefab", "Name Label"), ("itemLabelPrefab", "Item Label"))):
+    tinted = base + 191
+    f.add({"id": base + 190, "class": "Shader", "text": os.path.relpath(TINTED_SHADER, out), "fields": {"m_Name": "Kit/Sprite Tinted"}})
+    f.add({"id": tinted, "class": "Material", "fields": {"m_Name": "Battle Labels Tinted", "m_Shader": base + 190, "m_SavedProperties": {
+        "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": art.atlas, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+        "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": WHITE}]}}})
+    for k, (field, name, material) in enumerate((("damageNumberPrefab", "Damage Number", tinted), ("popupLabelPrefab", "Popup Label", tinted),
+                                                 ("nameLabelPrefab", "Name Label", M), ("itemLabelPrefab", "Item Label", tinted))):
         id_ = base + 200 + 10 * k
-        f.node(id_, name, (0, 0, 0), 0, text(id_ + 2, s["SpriteText"], M, "", 0.3, world=True))
+        parts = text(id_ + 2, s["SpriteText"], material, "", 0.3, world=True)
+        if field == "damageNumberPrefab":
+            clip = f.add({"id": id_ + 8, "class": "AnimationClip", "clip": {"name": "Damage Number Rise", "wrapMode": 1, "curves": [
+                {"path": "Rise", "class": "Transform", "property": "m_LocalPosition",
+                 "keys": [[0, [0, 0, 0], [0, 1.6, 0], [0, 1.6, 0]], [NUMBER_RISE, [0, 0.9, 0], [0, 0.2, 0], [0, 0.2, 0]]]},
+                {"path": "Rise", "class": "Transform", "property": "m_LocalScale",
+                 "keys": [[0, [1, 1, 1], [0, 0, 0], [0, 0, 0]], [0.15, [1.4, 1.4, 1.4], [0, 0, 0], [0, 0, 0]],
+                          [0.4, [1, 1, 1], [0, 0, 0], [0, 0, 0]], [NUMBER_RISE, [1, 1, 1], [0, 0, 0], [0, 0, 0]]]}]}})
+            parts.append((111, id_ + 5, "Animation", {"m_Enabled": True, "m_Animation": clip, "m_Animations": [clip], "m_PlayAutomatically": False}))
+        f.node(id_, name, (0, 0, 0), 0, parts)
+        if field == "damageNumberPrefab":
+            f.node(id_ + 6, "Rise", (0, 0, 0), 0, parent=id_)
         wired[field] = id_ + 1
     f.node(base + 240, "HP Bar", (0, 0, 0), 0, quad(base + 242, s["UIMeterBar"], M, 1.0, 0.1, ["Meter filled", "Meter remainder"],
                                                     ["bar-fill", "bar-back"]))
@@ -187,6 +210,16 @@ def labels(f, base, s):
         f.node(id_, name, (0, 0, 0), UI_LAYER, plate(id_ + 2, s["UIButton"], M, 32, 32, "arrow"))
         wired[field] = id_ + 1
     return wired
+
+
+# The prefab of a passive object's hit-point gauge, at the top of the UI camera's screen (its
+# transform's id): a meter filled from the left, its ids from `id_`.
+def passive_gauge(f, id_, meter_script):
+    meter(f, id_, "Passive Gauge", (0, 80, 10), None, meter_script, 120, 8, "bar-fill")
+    for o in f.objects:
+        if o["id"] == id_:
+            o["fields"]["m_Layer"] = UI_LAYER
+    return id_ + 1
 
 
 # The HUD's nodes under the UI camera `camera` (a node of the file, its transform the id + 1), its

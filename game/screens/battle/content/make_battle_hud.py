@@ -37,7 +37,7 @@ MATERIAL = battle_hud.atlas(shared, 10, out).material
 S_TEXT, S_BUTTON, S_PRICE, S_FLOOR, S_METER = (shared.script(20, "SpriteText"), shared.script(21, "UIButton"), shared.script(23, "PriceLabel"),
                                               shared.script(24, "FloorResultPanel"), shared.script(25, "UIMeterBar"))
 
-LABELS = battle_hud.labels(shared, 0, {"SpriteText": S_TEXT, "UIButton": S_BUTTON, "UIMeterBar": S_METER})
+LABELS = battle_hud.labels(shared, 0, {"SpriteText": S_TEXT, "UIButton": S_BUTTON, "UIMeterBar": S_METER}, out)
 
 
 # The floor result panel: its title, the time left, a fixed line, the two rewards and the two ways on.

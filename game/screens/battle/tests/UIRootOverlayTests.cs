@@ -194,6 +194,33 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(-6f, slot.label.position.x, 0.7f, "it followed the moving picker");
         }
 
+        // A pooled monster or item is switched off where it fell, not destroyed: its bar and label
+        // must go with it and their slots come free.
+        [Test]
+        public void BarsAndItemLabelsLeaveWithTheirSwitchedOffTarget()
+        {
+            ActorController monster = Actor("Goblin", new Vector3(0, 0, 5), UIRootController.MonsterKind);
+            monster.actorId = 78;
+            monster.hp = 100f;
+            GameObject item = Keep(new GameObject("Dropped potion"));
+            root.ShowHpBar(monster.transform);
+            root.ShowItemLabel(item.transform, "Potion");
+            Run(0.1f);
+            HpBarSlot bar = root.hpBars[root.hpBarIndexById[78]];
+            ItemLabelSlot label = root.itemLabels[0];
+            Assert.IsTrue(bar.bar.gameObject.active && label.label.gameObject.active, "both on show");
+            monster.gameObject.active = false;
+            item.active = false;
+            Run(0.05f);
+            Assert.IsFalse(bar.bar.gameObject.active, "the bar went with its monster");
+            Assert.IsFalse(root.hpBarIndexById.ContainsKey(78));
+            Assert.IsFalse(label.label.gameObject.active, "the label went with its item");
+            Assert.IsNull(label.target);
+            monster.gameObject.active = true;
+            root.ShowHpBar(monster.transform);
+            Assert.AreSame(bar, root.hpBars[root.hpBarIndexById[78]], "the freed slot serves the monster back from its pool");
+        }
+
         [Test]
         public void ArrowsStandAtTheEdgeTheActorIsBeyond()
         {

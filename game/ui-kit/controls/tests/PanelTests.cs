@@ -154,6 +154,74 @@ namespace Morvask.UIKit.Tests
                 Assert.AreEqual(5, switcher.HistoryCount, "A B C, none, then A again from the start");
         }
 
+        // With no panel to go to, wrapping round or not, neither way indexes the empty list.
+        [TestCase(false, false)]
+        [TestCase(true, false)]
+        [TestCase(false, true)]
+        [TestCase(true, true)]
+        public void AnEmptySwitcherStepsNowhere(bool wrap, bool byOrder)
+        {
+            UIPanelSwitcher switcher = UIPanelSwitcher.Create("Empty", Vector3.zero);
+            Keep(switcher.gameObject);
+            switcher.wrapAround = wrap;
+            switcher.retreatByOrder = byOrder;
+            Assert.IsFalse(switcher.Advance());
+            Assert.IsFalse(switcher.Retreat());
+            Assert.IsNull(switcher.CurrentPanel);
+        }
+
+        // The loading panel already in front: the scene is asked for at once, and the panel's next
+        // transition asks for nothing more.
+        [Test]
+        public void ASceneLoadButtonWhoseLoadingPanelShowsLoadsAtOnce()
+        {
+            UIPanelSwitcher switcher = UIPanelSwitcher.Create("Switcher", Vector3.zero);
+            Keep(switcher.gameObject);
+            UIPlainPanel loading = MakePanel("Loading", 0, switcher.transform);
+            MakePanel("Other", 1, switcher.transform);
+            switcher.initialPanel = loading;
+            switcher.Advance();
+            switcher.Retreat();
+            UIKitPlayer.Run(3);
+            Assert.AreSame(loading, switcher.CurrentPanel);
+
+            var gameObject = Keep(new GameObject("Loader"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.position = new Vector3(0, -60, 0);
+            gameObject.active = false;
+            var button = (UISceneLoadButton)gameObject.AddComponent(typeof(UISceneLoadButton));
+            for (int i = 0; i < 4; ++i)
+                button.states[i].frames = new[] { UIKitPlayer.Cell("idle") };
+            button.width = 40;
+            button.height = 20;
+            button.sceneName = "No Such Scene";
+            button.loadingPanel = loading;
+            gameObject.active = true;
+            button.SetMaterial(UIKitPlayer.Atlas);
+            button.Start();
+
+            var asked = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) =>
+            {
+                if (text.Contains("No Such Scene"))
+                    asked.Add(text);
+            });
+            try
+            {
+                Finger.Tap(new Vector3(0, -60, 0));
+                UIKitPlayer.Run(3);
+                Assert.AreEqual(1, asked.Count, "the load was asked for");
+                StringAssert.Contains("couldn't be loaded", asked[0]);
+                switcher.Advance();
+                UIKitPlayer.Run(3);
+                Assert.AreEqual(1, asked.Count, "the panel's hide loads nothing");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
         [Test]
         public void TheSwitcherRetracesItsHistoryAndGoesByOrder()
         {

@@ -114,6 +114,53 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual((int)UIGroupTogglePlain.ToggleState.Off, toggles[0].CurrentState);
         }
 
+        // A single look is the only state there is; transition sets may be missing, or hold no list.
+        [TestCase(false, "no sets")]
+        [TestCase(false, "a set without a list")]
+        [TestCase(false, "a set")]
+        [TestCase(true, "no sets")]
+        [TestCase(true, "a set without a list")]
+        [TestCase(true, "a set")]
+        public void ACyclingButtonWithOneStateStaysInIt(bool plain, string sets)
+        {
+            KitTransitionList[] transitions = sets == "no sets" ? null
+                : new[] { sets == "a set" ? new KitTransitionList(new[] { new KitTransition("only") }) : new KitTransitionList(null) };
+            var gameObject = Keep(new GameObject("One state"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.position = new Vector3(0, -70, 0);
+            gameObject.active = false;
+            if (plain)
+            {
+                var cycle = (UIStateCycleButtonPlain)gameObject.AddComponent(typeof(UIStateCycleButtonPlain));
+                cycle.stateNames = new[] { "Only" };
+                cycle.stateTransitions = transitions;
+                gameObject.active = true;
+                cycle.Start();
+                Assert.AreEqual(0, cycle.AdvanceState());
+                cycle.EnterState(3);
+                cycle.IsEnabled = false;
+                cycle.IsEnabled = true;
+                Assert.AreEqual("Only", cycle.CurrentStateName);
+            }
+            else
+            {
+                var cycle = (UIStateCycleButton)gameObject.AddComponent(typeof(UIStateCycleButton));
+                cycle.states = new[] { new StateAnimation("Only") };
+                cycle.states[0].frames = new[] { UIKitPlayer.Cell("toggle-off") };
+                cycle.stateTransitions = transitions;
+                cycle.width = 30;
+                cycle.height = 30;
+                gameObject.active = true;
+                cycle.SetMaterial(UIKitPlayer.Atlas);
+                cycle.Start();
+                Assert.AreEqual(0, cycle.AdvanceState());
+                cycle.EnterState(3);
+                cycle.IsEnabled = false;
+                cycle.IsEnabled = true;
+                Assert.AreEqual("Only", cycle.CurrentStateName);
+            }
+        }
+
         // The plain form steps on a click whatever its fire event, which only times the method call.
         [Test]
         public void APlainCyclingButtonStepsOnClicksAndCallsOnItsFireEvent()

@@ -156,6 +156,90 @@ namespace Morvask.UIKit.Tests
             Assert.AreSame(UIKitPlayer.UICamera, UIKitPlayer.Manager.cameraSlots[0].slotCamera);
         }
 
+        // A listener adding a UI camera while the frame's pointers go round: the frame's samples end
+        // there, without an error, and the next tap reaches the button.
+        [Test]
+        public void AUICameraAddedMidDispatchEndsTheFrameQuietly()
+        {
+            Recorded("A", kA);
+            var extra = Keep(new GameObject("Added Camera", typeof(Camera))).camera;
+            extra.transform.position = new Vector3(3000, 0, -10);
+            UIManager manager = UIKitPlayer.Manager;
+            bool added = false;
+            UIManager.PointerListener adder = ptr =>
+            {
+                if (!added && ptr.EventKind == PointerEventKind.Click)
+                {
+                    added = true;
+                    manager.AddCamera(extra, -1, 1000, 1);
+                }
+            };
+            var errors = new List<string>();
+            Application.LogCallback heard = (text, trace, type) =>
+            {
+                if (type != LogType.Log && type != LogType.Warning)
+                    errors.Add(text);
+            };
+            manager.AddPointerListener(adder);
+            Application.RegisterLogCallback(heard);
+            try
+            {
+                Finger.Tap(kNone);
+                Assert.IsTrue(added);
+                Assert.IsEmpty(errors);
+                Assert.AreEqual(2, manager.cameraSlots.Length);
+                Finger.Tap(kA);
+                Assert.AreEqual(1, fired["A"]);
+                Assert.IsEmpty(errors);
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                manager.RemovePointerListener(adder);
+                if (manager.cameraSlots.Length > 1)
+                    manager.RemoveCamera(1);
+            }
+        }
+
+        // A handler that disables its control, which releases its pointers, at the press: the
+        // release stands and the inactive control hears nothing more of the gesture.
+        [TestCase("down A; up")]
+        [TestCase("down A; move A+5; up")]
+        [TestCase("down A; hold; move B; up")]
+        public void AReleaseMadeByTheHandlerStands(string gesture)
+        {
+            UIButton a = Recorded("A", kA);
+            a.releasePointersOnDisable = true;
+            a.AddPointerHandler((ref POINTER_INFO ptr) =>
+            {
+                if (ptr.EventKind == PointerEventKind.Down)
+                    a.gameObject.active = false;
+            });
+            Play(gesture);
+            Assert.AreEqual("A:Down", string.Join(" ", events.ToArray()), gesture);
+            Assert.AreEqual(0, fired["A"]);
+            POINTER_INFO held;
+            Assert.IsFalse(UIKitPlayer.Manager.FindPointerCapturing(a, out held));
+        }
+
+        // A collider made while its control is hidden catches no touch until the control shows, so
+        // the button behind it takes the tap; shown, the control has its own extent.
+        [Test]
+        public void AColliderMadeWhileHiddenIsUntouchableUntilShown()
+        {
+            UIButton a = Recorded("A", kA);
+            Recorded("Behind", kA + new Vector3(0, 0, 5));
+            a.SetHidden(true);
+            Object.DestroyImmediate(a.collider);
+            a.CreateFittedCollider();
+            Finger.Tap(kA);
+            Assert.AreEqual(new[] { 0, 1 }, new[] { fired["A"], fired["Behind"] }, "hidden, A lets the tap through");
+            a.SetHidden(false);
+            Finger.Tap(kA + new Vector3(15, 0, 0));
+            Assert.AreEqual(1, fired["A"], "shown, across its width");
+            Assert.AreEqual(new Vector3(40, 20, 0), Vector3.Scale(((BoxCollider)a.collider).size, new Vector3(1, 1, 0)));
+        }
+
         [Test]
         public void WhileInputIsSuspendedPressesCaptureNothingAndExtraResumesStopAtNone()
         {

@@ -193,6 +193,49 @@ namespace Morvask.Screens.Battle.ContentTests
             Object.Destroy(holder);
         }
 
+        // The packed number's clip lifts it and its tint fades it; once faded it is back under the
+        // root, so that a long fight keeps reusing the first batch.
+        [Test]
+        public void PackedDamageNumbersRiseFadeAndGoBackToThePool()
+        {
+            // The root looks after its labels only in a game with its data.
+            var data = (GameDataManager)new GameObject("Game data").AddComponent(typeof(GameDataManager));
+            UIRootController root = Find<UIRootController>("UI Camera");
+            root.Initialize();
+            GameObject box = GameObject.CreatePrimitive(PrimitiveType.Cube);
+            box.transform.position = new Vector3(0f, 1f, 3f);
+            var target = (ActorController)box.AddComponent(typeof(InertActor));
+            target.faction = UIRootController.MonsterKind;
+            int pooled = root.damageNumbers.Count;
+            Assert.Greater(pooled, 0, "the root makes its first batch");
+            root.ShowDamageNumber(target.transform, 12, Color.white, false, false, false);
+            Transform label = root.damageNumbers[0].label;
+            float start = label.position.y;
+            Run(0.5f);
+            Assert.Greater(label.position.y, start + 0.3f, "the clip lifts the number");
+            Assert.AreEqual(1f, label.renderer.material.color.a, 1e-3f, "opaque before the fade starts");
+            Run(1.0f);
+            Assert.IsFalse(label.gameObject.active, "faded out and switched off");
+            Assert.AreSame(root.transform, label.parent, "back under the root");
+            Assert.IsNull(root.damageNumbers[0].target);
+
+            // Hits a third of a second apart: the numbers on show never outgrow the first batch.
+            for (int hit = 0; hit < 3 * pooled; hit++)
+            {
+                root.ShowDamageNumber(target.transform, hit, Color.white, false, false, false);
+                Run(0.34f);
+            }
+            Assert.AreEqual(pooled, root.damageNumbers.Count, "the pool did not grow");
+            float lowest = float.MaxValue;
+            foreach (DamageNumberSlot slot in root.damageNumbers)
+                if (slot.label.gameObject.active)
+                    lowest = Mathf.Min(lowest, slot.label.position.y);
+            Assert.Greater(lowest, start - 1.01f, "no number sank below the few still opaque");
+            Object.Destroy(box);
+            Run(2f);
+            Object.Destroy(data.gameObject);
+        }
+
         [Test]
         public void TheHudInBattleLooksAsKept()
         {

@@ -1,0 +1,207 @@
+"""The game server's records in one SQLite file (WAL, owner-only): accounts, devices, ranking
+boards and the server's own values, one JSON row each. A request's changes commit together or not
+at all: the rows it touched are written in one transaction, and when that fails (or the request
+does) they are put back in memory as they were last written. Every row is checked on load."""
+import contextlib
+import json
+import os
+import sqlite3
+import threading
+
+TABLES = ("accounts", "devices", "rankings", "meta")
+# The most a balance holds.
+CURRENCY_LIMIT = 4000000000
+# The state file of older servers, read into a new store beside it once.
+LEGACY_NAME = "state.json"
+
+
+class StateError(ValueError):
+    """A store or state file that is not the game server's."""
+
+
+def is_count(value):
+    return isinstance(value, int) and not isinstance(value, bool) and 0 <= value < 1 << 64
+
+
+def is_text(value):
+    return isinstance(value, str)
+
+
+def list_of(check):
+    return lambda value: isinstance(value, list) and all(check(v) for v in value)
+
+
+def record(required, optional=None):
+    """A dictionary holding each required key, every key it holds passing its check."""
+    checks = dict(required, **(optional or {}))
+
+    def check(value):
+        return (isinstance(value, dict) and all(key in value for key in required)
+                and all(key in checks and checks[key](v) for key, v in value.items()))
+    return check
+
+
+def anything(value):
+    return isinstance(value, (dict, list, str, int, float, bool)) or value is None
+
+
+GOODS = record({"Kind": is_count, "Amount": is_count})
+GIFT = record({"GiftId": is_count, "Goods": list_of(GOODS)}, {"Message": is_text})
+CHARACTER = record({}, {"name": is_text, "kind": is_count})
+SUMMARY = record({"Value1": is_count, "Value2": is_count, "Value3": is_count})
+DEVICE = record(
+    {"second_currency": is_count, "third_currency": is_count, "currency": is_count,
+     "characters": lambda v: isinstance(v, dict) and all(CHARACTER(c) for c in v.values()),
+     "acked_sequence": is_count, "gifts": list_of(GIFT), "next_gift": is_count, "public_id": is_count},
+    {"language": is_count, "tower_keys": is_count, "next_sequence": is_count, "next_serial": is_count, "load_result": is_count,
+     "rank_rewards": lambda v: isinstance(v, dict) and all(SUMMARY(s) for s in v.values()),
+     "forged": list_of(anything), "disposed": list_of(anything), "reported": list_of(anything),
+     "bag": list_of(anything)})
+ACCOUNT = record({"login_name": is_text}, {"device": is_text})
+BOARD = lambda value: isinstance(value, dict) and all(is_count(v) for v in value.values())  # noqa: E731
+ROWS = {"accounts": ACCOUNT, "devices": DEVICE, "rankings": BOARD, "meta": anything}
+
+
+def parse(text, where):
+    try:
+        return json.loads(text)
+    except RecursionError:
+        raise StateError("%s nests too deep" % where) from None
+    except ValueError as error:
+        raise StateError("%s is not JSON: %s" % (where, error)) from None
+
+
+def checked(table, key, value, where):
+    if not isinstance(key, str) or not ROWS[table](value):
+        raise StateError("%s holds a %s entry %r of the wrong shape" % (where, table[:-1], key))
+    return value
+
+
+def read_legacy(path):
+    """The tables of an older server's state file, each row checked."""
+    with open(path, encoding="utf-8") as source:
+        loaded = parse(source.read(), path)
+    if not isinstance(loaded, dict) or not isinstance(loaded.get("devices"), dict):
+        raise StateError("%s is not a game server state file" % path)
+    tables = {}
+    for table in ("accounts", "devices", "rankings"):
+        rows = loaded.get(table, {})
+        if not isinstance(rows, dict):
+            raise StateError("%s holds %s of the wrong shape" % (path, table))
+        tables[table] = {key: checked(table, key, value, path) for key, value in rows.items()}
+    tables["meta"] = {}
+    return tables
+
+
+class Store:
+    def __init__(self, path):
+        self.path = path
+        self.lock = threading.RLock()
+        folder = os.path.dirname(os.path.abspath(path))
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+        fresh = not os.path.exists(path)
+        legacy = os.path.join(folder, LEGACY_NAME)
+        # Created owner-only before SQLite opens it; its WAL and index files take the same mode.
+        old_mask = os.umask(0o077)
+        try:
+            if fresh:
+                os.close(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
+            self.database = sqlite3.connect(path, isolation_level=None, check_same_thread=False)
+            self.state = self.open(path)
+        except sqlite3.DatabaseError as error:
+            raise StateError("%s is not a game server store: %s" % (path, error)) from None
+        finally:
+            os.umask(old_mask)
+        os.chmod(path, 0o600)
+        self.written = {(table, key): json.dumps(value, sort_keys=True)
+                        for table in TABLES for key, value in self.state[table].items()}
+        self.touched = set()
+        if fresh and os.path.abspath(legacy) != os.path.abspath(path) and os.path.exists(legacy):
+            self.migrate(legacy)
+
+    def open(self, path):
+        self.database.execute("PRAGMA journal_mode=WAL")
+        # In WAL mode a normal sync keeps every committed transaction across a crash of the server.
+        self.database.execute("PRAGMA synchronous=NORMAL")
+        self.database.execute("CREATE TABLE IF NOT EXISTS rows (kind TEXT NOT NULL, key TEXT NOT NULL, "
+                              "body TEXT NOT NULL, PRIMARY KEY (kind, key))")
+        state = {table: {} for table in TABLES}
+        for kind, key, body in self.database.execute("SELECT kind, key, body FROM rows"):
+            if kind not in state:
+                raise StateError("%s holds rows of an unknown kind %r" % (path, kind))
+            state[kind][key] = checked(kind, key, parse(body, path), path)
+        return state
+
+    def migrate(self, legacy):
+        """The older state file's rows, written into the new store and the file set aside."""
+        with self.transaction():
+            for table, rows in read_legacy(legacy).items():
+                for key, value in rows.items():
+                    self.state[table][key] = value
+                    self.touched.add((table, key))
+        os.replace(legacy, legacy + ".migrated")
+
+    @contextlib.contextmanager
+    def transaction(self):
+        """One request's changes: written together when it ends, undone in memory when it fails."""
+        with self.lock:
+            self.touched = set()
+            try:
+                yield
+                self.commit()
+            except BaseException:
+                self.undo()
+                raise
+            finally:
+                self.touched = set()
+
+    def commit(self):
+        changes = []
+        for table, key in self.touched:
+            value = self.state[table].get(key)
+            body = None if value is None else json.dumps(value, sort_keys=True)
+            if body != self.written.get((table, key)):
+                changes.append((table, key, body))
+        if not changes:
+            return
+        self.database.execute("BEGIN IMMEDIATE")
+        try:
+            for table, key, body in changes:
+                if body is None:
+                    self.database.execute("DELETE FROM rows WHERE kind = ? AND key = ?", (table, key))
+                else:
+                    self.database.execute("INSERT OR REPLACE INTO rows (kind, key, body) VALUES (?, ?, ?)",
+                                          (table, key, body))
+            self.database.execute("COMMIT")
+        except BaseException:
+            self.database.execute("ROLLBACK")
+            raise
+        for table, key, body in changes:
+            if body is None:
+                self.written.pop((table, key), None)
+            else:
+                self.written[(table, key)] = body
+
+    def undo(self):
+        for table, key in self.touched:
+            body = self.written.get((table, key))
+            if body is None:
+                self.state[table].pop(key, None)
+            else:
+                self.state[table][key] = json.loads(body)
+
+    def row(self, table, key, create=None):
+        """A row of a table, marked as one the request changes; made by create() when missing."""
+        rows = self.state[table]
+        if key not in rows and create is not None:
+            rows[key] = create()
+        if key in rows:
+            self.touched.add((table, key))
+        return rows.get(key)
+
+    def dump(self):
+        """The store as one JSON document, the shape of the older state file."""
+        return json.dumps({table: self.state[table] for table in TABLES}, indent=1, sort_keys=True)
+
+    def close(self):
+        self.database.close()

@@ -1,0 +1,233 @@
+"""The game server against clients that misbehave: one that never reads, a flood of connections,
+a kill in the middle of requests, requests for a device the connection did not log in, and a
+store whose request fails half-way."""
+import json
+import os
+import select
+import signal
+import socket
+import sqlite3
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+import test_gameserver as base
+import wire
+
+game = base.game
+sys.path.insert(0, os.path.dirname(base.SERVER))
+import store  # noqa: E402
+
+
+class FaultTests(base.RunningServer):
+    def server_log(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as source:
+            return source.read()
+
+    def product_list(self, connection):
+        return connection.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
+
+    def test_a_client_that_never_reads_holds_up_no_one_and_is_dropped(self):
+        # On a loaded machine the flood may pause inside a packet: that is not what is tested here.
+        self.restart(["--idle-seconds", "120"])
+        slow = self.account(device="slow")
+        slow.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        chat = game.ChatMessage(RoomNumber=0, Language=2, CharacterKind=1, Text="x" * 8000)
+        frame = wire.frame(9, chat.SerializePartialToString(), 0)
+        stop, sent = threading.Event(), [0]
+
+        def flood():
+            # Echoed back to it, unread: its answers pile up on the server.
+            try:
+                while not stop.is_set():
+                    slow.sock.sendall(frame)
+                    sent[0] += 1
+            except OSError:
+                pass
+        slow.sock.settimeout(None)
+        flooding = threading.Thread(target=flood, daemon=True)
+        flooding.start()
+        # Until the slow client's buffers are full: the server stops reading it, or drops it.
+        deadline, count = time.monotonic() + 10, -1
+        while flooding.is_alive() and sent[0] != count and time.monotonic() < deadline:
+            count = sent[0]
+            time.sleep(0.5)
+        try:
+            fast = self.account(device="fast")
+            # Answered at all: behind a client that blocks the server, each would wait for ever.
+            fast.sock.settimeout(30)
+            for _ in range(50):
+                self.assertEqual(5, self.product_list(fast).SecondCurrency)
+            deadline = time.monotonic() + 10
+            while "dropped" not in self.server_log() and time.monotonic() < deadline:
+                time.sleep(0.1)
+            self.assertIn("dropped: ", self.server_log(), "the slow client is dropped with a log line")
+        finally:
+            stop.set()
+            slow.sock.close()
+            flooding.join(5)
+
+    def test_a_flood_of_connections_leaves_the_port_serving(self):
+        # Few descriptors, so that the flood runs the server out of them; caps above what it can open.
+        self.restart(["--idle-seconds", "1"], descriptors=60)
+        flood = []
+        for _ in range(120):
+            try:
+                flood.append(socket.create_connection(("127.0.0.1", self.account_port), timeout=5))
+            except OSError:
+                break
+        time.sleep(0.5)
+        for sock in flood:
+            sock.close()
+        time.sleep(0.5)
+        self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served after the flood")
+        self.assertIn("accepting paused", self.server_log())
+
+    def test_connections_past_the_caps_are_closed_and_idle_ones_in_time(self):
+        self.restart(["--max-connections", "30", "--max-per-address", "20", "--idle-seconds", "2"])
+        cases = []
+        for port in (self.account_port, self.login_port):
+            for _ in range(15):
+                cases.append(socket.create_connection(("127.0.0.1", port), timeout=5))
+            # Each port accepts on its own: the first port's are counted before the next port's come.
+            time.sleep(0.3)
+        # A connection that began a packet and stopped is half-open too.
+        cases[0].sendall(b"\x00")
+
+        def closed(socks, seconds):
+            """Which of the connections the server ended within the seconds."""
+            ended, deadline = set(), time.monotonic() + seconds
+            while True:
+                for sock in select.select([s for s in socks if s not in ended], [], [], 0.05)[0]:
+                    try:
+                        if sock.recv(1) == b"":
+                            ended.add(sock)
+                    except ConnectionResetError:
+                        ended.add(sock)
+                if len(ended) == len(socks) or time.monotonic() > deadline:
+                    return [s in ended for s in socks]
+        self.assertEqual([True] * 10, closed(cases[20:], 0.5), "past 20 from one address: closed at once")
+        self.assertEqual([False] * 20, closed(cases[:20], 0), "within the cap: open")
+        self.assertEqual([True] * 20, closed(cases[:20], 4.0), "silent for two seconds: closed")
+        for sock in cases:
+            sock.close()
+        self.assertEqual(5, self.product_list(self.account()).SecondCurrency)
+        self.assertIn("it stalled", self.server_log())
+
+    def test_a_kill_amid_requests_leaves_each_request_whole(self):
+        account = self.account()
+
+        # Each request names the character anew and ranks it: a device row and a ranking row.
+        def profile(value, answer=True):
+            request = game.ProfileReq(CharacterNumber=1, CharacterName="N%d" % value, CharacterKind=1, Value=value, Language=2)
+            return account.ask(77, request, 78 if answer else None, "ProfileAns")
+        for value in range(1, 101):
+            profile(value)
+        for value in range(101, 600):
+            profile(value, answer=False)
+        self.process.send_signal(signal.SIGKILL)
+        self.process.wait(10)
+        self.process.stdout.close()
+        records = self.records()
+        name = records["devices"]["device-1"]["characters"]["1"]["name"]
+        board = records["rankings"]["0"]
+        self.assertEqual(int(name[1:]), board.get("1+%s+2+0" % name), "the device's name and its ranking came together")
+        self.assertEqual(int(name[1:]), len(board), "no ranking without its request's name, none lost before it")
+        self.assertTrue(all(board.get("1+N%d+2+0" % v) == v for v in range(1, 101)), "every answered request is kept")
+        self.start()
+
+    def test_requests_act_only_for_the_logged_in_device(self):
+        owner = self.account(device="owner")
+        owner.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+        intruder = self.account(device="intruder")
+        nobody = base.Connection(self.account_port)
+        requests = [
+            ("a purchase", 34, game.ProductBuyReq(DeviceId="owner", ProductId=2001, CharacterKind=1, CharacterNumber=1,
+                                                  Level=1), 35, "ProductBuyAns"),
+            ("an enchant", 64, game.EnchantItemReq(DeviceId="owner", ItemType=101010, EnchantLevel=0, Field10=True,
+                                                   ItemStat1=31, ItemStat2=35), None, None),
+            ("a composition", 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True), None, None),
+            ("a record upload", 52, game.RecordSyncReq(DeviceId="owner", SecondCurrency=0, Records=[
+                game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)]), None, None),
+        ]
+        before = self.records()["devices"]["owner"]
+        for name, ident, request, answer, kind in requests:
+            for connection, who in ((intruder, "another device's login"), (nobody, "no login")):
+                with self.subTest(name, who=who):
+                    if answer is None:
+                        connection.ask(ident, request)
+                    else:
+                        self.assertEqual(2, connection.ask(ident, request, answer, kind).Result, "refused")
+        for ident, request in ((36, game.ProductListReq(CharacterKind=1, Language=2)), (93, game.OpRecvGiftReq(GiftId=1)),
+                               (89, game.BuyTowerKeyReq(Price=6))):
+            nobody.ask(ident, request)
+        # Answered in order: what came before the owner's own request was refused without an answer.
+        self.assertEqual(15, self.product_list(owner).SecondCurrency)
+        self.assertEqual(before, self.records()["devices"]["owner"], "the owner's device is untouched")
+        self.assertEqual(0, self.product_list(intruder).AckedSequence, "nor was the upload the intruder's own")
+        nobody.sock.settimeout(0.5)
+        with self.assertRaises(socket.timeout):
+            nobody.sock.recv(1)
+
+    def restart(self, options, descriptors=None):
+        self.stop()
+        self.options = options
+        self.start(descriptors)
+
+
+class StoreTests(unittest.TestCase):
+    """The store's transactions on a file of a test's own."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.path = os.path.join(self.folder, "state.db")
+        self.store = store.Store(self.path)
+        with self.store.transaction():
+            self.store.row("devices", "d", lambda: {"second_currency": 5})
+            self.store.row("rankings", "0", dict)["a"] = 1
+
+    def tearDown(self):
+        self.store.close()
+        for name in os.listdir(self.folder):
+            os.remove(os.path.join(self.folder, name))
+        os.rmdir(self.folder)
+
+    def stored(self):
+        with sqlite3.connect(self.path) as database:
+            return {(kind, key): json.loads(body) for kind, key, body in database.execute("SELECT kind, key, body FROM rows")}
+
+    def test_a_request_that_fails_leaves_neither_memory_nor_file_changed(self):
+        def spend_and_fail():
+            self.store.row("devices", "d")["second_currency"] -= 5
+            self.store.row("rankings", "0")["a"] = 2
+            self.store.row("accounts", "new", dict)
+            raise LookupError("refused half-way")
+
+        def spend_and_fail_to_store():
+            self.store.row("devices", "d")["second_currency"] -= 5
+            self.store.row("rankings", "0")["a"] = 2
+            self.store.database.execute("PRAGMA query_only = 1")
+
+        for name, request in (("the request fails", spend_and_fail), ("the store refuses the write", spend_and_fail_to_store)):
+            with self.subTest(name):
+                with self.assertRaises((LookupError, sqlite3.Error)):
+                    with self.store.transaction():
+                        request()
+                self.store.database.execute("PRAGMA query_only = 0")
+                self.assertEqual({"second_currency": 5}, self.store.state["devices"]["d"])
+                self.assertEqual({"a": 1}, self.store.state["rankings"]["0"])
+                self.assertNotIn("new", self.store.state["accounts"])
+                self.assertEqual({("devices", "d"): {"second_currency": 5}, ("rankings", "0"): {"a": 1}}, self.stored())
+
+    def test_a_request_s_rows_are_stored_together(self):
+        with self.store.transaction():
+            self.store.row("devices", "d")["second_currency"] = 3
+            self.store.row("rankings", "0")["b"] = 4
+        self.assertEqual({("devices", "d"): {"second_currency": 3}, ("rankings", "0"): {"a": 1, "b": 4}}, self.stored())
+        self.assertEqual(0o600, os.stat(self.path).st_mode & 0o777)
+
+
+if __name__ == "__main__":
+    unittest.main()
