@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using NUnit.Framework;
 using VarurIzorov;
+using Ziruz.Testing;
 using Object = VarurIzorov.Object;
 
 namespace Morvask.UIKit.Tests
@@ -200,26 +201,25 @@ namespace Morvask.UIKit.Tests
             button.SetMaterial(UIKitPlayer.Atlas);
             button.Start();
 
+            PlayerProbe.TakeLog();
+            Finger.Tap(new Vector3(0, -60, 0));
+            UIKitPlayer.Run(3);
+            List<string> asked = LoadsAsked("No Such Scene");
+            Assert.AreEqual(1, asked.Count, "the load was asked for");
+            StringAssert.Contains("couldn't be loaded", asked[0]);
+            switcher.Advance();
+            UIKitPlayer.Run(3);
+            Assert.IsEmpty(LoadsAsked("No Such Scene"), "the panel's hide loads nothing");
+        }
+
+        // The log's entries about a scene, taken from the player's log.
+        static List<string> LoadsAsked(string scene)
+        {
             var asked = new List<string>();
-            Application.RegisterLogCallback((text, trace, type) =>
-            {
-                if (text.Contains("No Such Scene"))
-                    asked.Add(text);
-            });
-            try
-            {
-                Finger.Tap(new Vector3(0, -60, 0));
-                UIKitPlayer.Run(3);
-                Assert.AreEqual(1, asked.Count, "the load was asked for");
-                StringAssert.Contains("couldn't be loaded", asked[0]);
-                switcher.Advance();
-                UIKitPlayer.Run(3);
-                Assert.AreEqual(1, asked.Count, "the panel's hide loads nothing");
-            }
-            finally
-            {
-                Application.RegisterLogCallback(null);
-            }
+            foreach (string entry in PlayerProbe.TakeLog())
+                if (entry.Contains(scene))
+                    asked.Add(entry);
+            return asked;
         }
 
         [Test]

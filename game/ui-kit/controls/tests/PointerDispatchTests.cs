@@ -174,27 +174,20 @@ namespace Morvask.UIKit.Tests
                     manager.AddCamera(extra, -1, 1000, 1);
                 }
             };
-            var errors = new List<string>();
-            Application.LogCallback heard = (text, trace, type) =>
-            {
-                if (type != LogType.Log && type != LogType.Warning)
-                    errors.Add(text);
-            };
             manager.AddPointerListener(adder);
-            Application.RegisterLogCallback(heard);
+            UIKitPlayer.TakeErrors();
             try
             {
                 Finger.Tap(kNone);
                 Assert.IsTrue(added);
-                Assert.IsEmpty(errors);
+                Assert.IsEmpty(UIKitPlayer.TakeErrors());
                 Assert.AreEqual(2, manager.cameraSlots.Length);
                 Finger.Tap(kA);
                 Assert.AreEqual(1, fired["A"]);
-                Assert.IsEmpty(errors);
+                Assert.IsEmpty(UIKitPlayer.TakeErrors());
             }
             finally
             {
-                Application.RegisterLogCallback(null);
                 manager.RemovePointerListener(adder);
                 if (manager.cameraSlots.Length > 1)
                     manager.RemoveCamera(1);
