@@ -15,11 +15,11 @@ public class NoticeZone : MonoBehaviour
     {
         if (uiRoot != null || !UIManager.Exists)
             return;
-        Camera camera = UIManager.Instance.FirstUICamera;
-        if (camera == null)
+        // A packed stage keeps its root on a child of the UI camera, not on the camera.
+        if (UIManager.Instance.FirstUICamera == null)
             GameLog.LogError(StageScene.MissingCameraError);
         else
-            uiRoot = camera.GetComponent(typeof(UIRootController)) as UIRootController;
+            uiRoot = UIRootController.FindForGameData();
     }
 
     // A text asking for more arguments than the zone gives is shown as it is, not thrown.
@@ -123,12 +123,15 @@ public class FloorGoalZone : MonoBehaviour
     }
 }
 
-// Switches the stage's event triggers off.
+// Switches the stage's event triggers off: the live ones, then every trigger zone of the scene,
+// lit or not.
 public class EventTriggerOffZone : MonoBehaviour
 {
     void OnTriggerEnter(Collider entering)
     {
         foreach (Object found in FindObjectsOfType(typeof(StageTrigger)))
             ((StageTrigger)found).gameObject.active = false;
+        foreach (Object found in FindObjectsOfTypeAll(typeof(TriggerZone)))
+            ((TriggerZone)found).gameObject.active = false;
     }
 }
