@@ -702,6 +702,9 @@ namespace Morvask.Flow.Tests
         [TestCase("UI/BattleResult", typeof(BattleResultScreen), true, "")]
         [TestCase("UI/RankRewardPopup", typeof(RankRewardPopup), false, "")]
         [TestCase("UI/Panels/Stage", typeof(StageSelectScreen), false, "infoPanel stageList selectedButton")]
+        [TestCase("UI/Panels/Tower", typeof(TowerScreen), false, "")]
+        [TestCase("UI/BuyTowerKeyDialog", typeof(BuyTowerKeyDialog), false, "")]
+        [TestCase("UI/FloorResultPanel", typeof(FloorResultPanel), false, "")]
         public void TheProgressPrefabsComeFromTheResourcesWithTheirPartsWired(string path, Type screen, bool hidden, string unwired)
         {
             var prefab = Resources.Load(path, typeof(GameObject)) as GameObject;
