@@ -2,7 +2,8 @@ using System.Collections;
 using VarurIzorov;
 
 // Trigger volumes of the stage scenes, each doing one thing when a collider enters: the scene's
-// physics layers decide who can set them off, and every entry repeats the action.
+// physics layers decide who can set them off, and every entry repeats the action. A floor's zones
+// answer only a player, so that a monster wandering into a goal does not end the floor.
 
 // Queues a notice with up to three arguments on the UI root for 2 s.
 public class NoticeZone : MonoBehaviour
@@ -72,6 +73,8 @@ public class FloorStartZone : MonoBehaviour
 
     void OnTriggerEnter(Collider entering)
     {
+        if (!FloorGoalZone.IsPlayer(entering))
+            return;
         BattleHudController hud = BattleHudController.Instance;
         NoticeManager notices = NoticeManager.Instance;
         if (notices != null)
@@ -96,8 +99,15 @@ public class FloorGoalZone : MonoBehaviour
             resultPanelPrefab = Resources.Load(ResultPanelPath, typeof(GameObject)) as GameObject;
     }
 
+    public static bool IsPlayer(Collider entering)
+    {
+        return entering != null && entering.GetComponent(typeof(PlayerCharacterController)) != null;
+    }
+
     void OnTriggerEnter(Collider entering)
     {
+        if (!IsPlayer(entering))
+            return;
         BattleHudController hud = BattleHudController.Instance;
         if (hud != null)
             hud.StopTimer();

@@ -198,6 +198,26 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
+        public void TheFloorZonesAnswerOnlyAPlayer()
+        {
+            FloorResultPanel prefab = Panel();
+            FloorGoalZone.resultPanelPrefab = prefab.gameObject;
+            var goal = stage.scene.Add<FloorGoalZone>("Goal");
+            var start = stage.scene.Add<FloorStartZone>("Start");
+            GameObject monster = stage.scene.Box("Monster", new Vector3(3f, 1f, 3f), Vector3.one, 13);
+            hud.StartTimer(120f, 40f);
+            Run(0.3f);
+            float left = hud.TimeLeft;
+            start.SendMessage("OnTriggerEnter", monster.collider, SendMessageOptions.RequireReceiver);
+            goal.SendMessage("OnTriggerEnter", monster.collider, SendMessageOptions.RequireReceiver);
+            Run(1.2f);
+            Assert.IsFalse(hud.paused, "a monster stops no timer");
+            Assert.Less(hud.TimeLeft, left, "nor restarts it");
+            Assert.AreEqual(0, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length, "nor ends the floor");
+            FloorGoalZone.resultPanelPrefab = null;
+        }
+
+        [Test]
         public void ANoticeZoneFindsTheRootOnAChildOfTheUICamera()
         {
             Object.DestroyImmediate(root);
