@@ -137,8 +137,7 @@ class Expander:
         if kind in LABELLED:
             # The control's caption as a text of its own just before it, drawn after it whatever the
             # order of equally far transparent objects.
-            caption = self.node({"name": "Label", "label": {"text": look.get("text", ""), "maxWidth": look["size"][0],
-                                                             "characterSize": look.get("characterSize", 1.0)}},
+            caption = self.node({"name": "Label", "label": {"text": look.get("text", ""), "maxWidth": look["size"][0]}},
                                 transform, names, pending, shown)
             children.append(caption["transform"])
             self.component(record["main"])["fields"]["label"] = caption["main"]

@@ -83,14 +83,6 @@ class ExpansionTests(unittest.TestCase):
         transform = self.by_id[self.by_id[caption["fields"]["m_GameObject"]]["fields"]["m_Component"][0]["second"]]
         self.assertLess(transform["fields"]["m_LocalPosition"]["z"], 0, "nearer the camera than the control")
 
-    def test_a_control_sets_its_captions_size(self):
-        objects, _ = expand(layout({"resources": ["UI/Big"], "node": {"name": "Big", "children": [
-            {"name": "Large", "button": {"size": [40, 20], "text": "L", "characterSize": 2.5}},
-            {"name": "Plain", "button": {"size": [40, 20], "text": "P"}}]}}))
-        sizes = {o["fields"]["text"]: o["fields"]["characterSize"] for o in objects["objects"]
-                 if o["class"] == "MonoBehaviour" and "characterSize" in o["fields"] and "text" in o["fields"]}
-        self.assertEqual({"L": 2.5, "P": 1.0}, sizes)
-
     def test_a_node_left_inactive_starts_so_with_everything_below_it(self):
         self.assertEqual(0, self.named("Hint")["fields"]["m_IsActive"])
         self.assertEqual(0, self.named("Mark")["fields"]["m_IsActive"])
