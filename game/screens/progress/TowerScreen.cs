@@ -22,6 +22,7 @@ public class TowerScreen : MonoBehaviour
     const string KeyPrefix = "x ";
     const string OwnScoreSeparator = " / ";
     const float NoticeSeconds = 2.0f;
+    const string EnterFormat = "The tower is entered at floor {0} past a best score of {1}, {2} keys left";
     const string PageFormat = "The tower ranking shows page {0} of {1}: {2} of {3} entries, own rank {4}";
 
     public static GameObject rewardPopupPrefab;
@@ -198,6 +199,8 @@ public class TowerScreen : MonoBehaviour
         StatInfo stats = GameState.GetStatBlock();
         stats.TowerEntryCount = stats.TowerEntryCount + 1;
         GameState.MarkDirty();
+        CharacterSave character = GameState.GetCurrentCharacter();
+        GameLog.Log(string.Format(EnterFormat, 1 + character.BestRecordA, character.BestRecordB, keys - 1));
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
             flow.EnterStage(false);
