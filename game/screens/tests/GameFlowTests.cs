@@ -734,6 +734,18 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void TheFloorResultsPricesShowTheirAmountBesideAnIcon()
+        {
+            var prefab = Resources.Load(FloorGoalZone.ResultPanelPath, typeof(GameObject)) as GameObject;
+            var result = (FloorResultPanel)prefab.GetComponent(typeof(FloorResultPanel));
+            foreach (PriceLabel label in new[] { result.rewardLabel, result.bonusLabel })
+            {
+                Assert.IsNotNull(label.amountText, label.name);
+                Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
+            }
+        }
+
+        [Test]
         public void TheGainedItemSlotIsAButtonOfTheResources()
         {
             var slot = Resources.Load(StageResultScreen.SlotPrefabPath, typeof(GameObject)) as GameObject;
