@@ -149,7 +149,8 @@ public class StageWaveController : MonoBehaviour
         if (monsterAnchor != null)
             MobAIManager.Instance.AddTarget(monsterAnchor.transform);
         int mode = PlayMode;
-        if (mode == 3 && StageScene.Hud != null)
+        // A tower floor is timed from the start, or its player would fall to a timer never started.
+        if ((mode == 1 || mode == 3) && StageScene.Hud != null)
             StageScene.Hud.StartBattleTimer(timeLimit, timeWarning);
         if (waves.Length == 0)
         {

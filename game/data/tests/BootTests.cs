@@ -101,7 +101,7 @@ namespace Morvask.Boot.Tests
             Assert.AreEqual(500u, GameState.GetCurrency());
             Assert.AreEqual(7, GameDataManager.Instance.Config.LoginValue);
             Assert.AreEqual(4, GameDataManager.BattleOfferPrice);
-            Assert.AreEqual(6, GameDataManager.TowerKeyPrice);
+            Assert.AreEqual(3, GameDataManager.TowerKeyPrice);
             Assert.AreEqual(40, MonsterStatTable.Instance.GetRowCount(70));
             Assert.IsNotNull(TolvarRaceContext.Instance.GetRaceEntry(TolvarRaceContext.eRaceID.R_Ranger));
             Assert.Contains(QualityManager.Instance.Level, new[] { 2, 3 });

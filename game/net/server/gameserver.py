@@ -534,7 +534,8 @@ class Server:
 
     def conversations(self):
         login = {LOGIN: self.on_login}
-        game = {RELOGIN: self.on_relogin, CONNECTION_CHECK: self.on_connection_check}
+        # A tower floor's record comes on the game conversation the tower plays in.
+        game = {RELOGIN: self.on_relogin, CONNECTION_CHECK: self.on_connection_check, PROFILE: self.on_profile}
         account = {
             SESSION_LOGIN: self.on_session_login, RECORD_SYNC: self.on_record_sync, PRODUCT_LIST: self.on_product_list,
             PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,

@@ -292,6 +292,12 @@ public class ContinueScreen : MonoBehaviour
         if (notices != null)
             notices.AddNotice(StageScene.Text(GiveUpKey), 1, 2.0f, false);
         yield return new WaitForSeconds(GiveUpWait);
-        GameFlowController.LoadLevel(PlayMode == 1 ? GameFlowController.MainPanel : ShopPanel);
+        GameFlowController.LoadLevel(LeavePanel(PlayMode));
+    }
+
+    // A lost tower floor leaves to the tower, any other stage to the shop.
+    public static string LeavePanel(int playMode)
+    {
+        return playMode == 1 ? GameFlowController.FourthPanel : ShopPanel;
     }
 }

@@ -22,6 +22,8 @@ public class FloorResultPanel : MonoBehaviour
     const string RetryKey = "result_retry";
     const string Separator = " ";
     const int NormalState = 0, DisabledState = 3;
+    const string ResultFormat = "Floor {0} cleared with {1} s left: reward {2}, score {3}";
+    const string RecordSentText = "The tower record was sent: score ";
 
     public UIButton titleLabel;
     public UIButton nextButton;
@@ -69,8 +71,11 @@ public class FloorResultPanel : MonoBehaviour
             bonusLabel.SetThirdCurrency(ThirdCurrencyAmount(floor));
         CurrencyLabels.RefreshCurrent();
         score = Score(floor, seconds);
+        GameLog.Log(string.Format(ResultFormat, floor, seconds, reward, score));
         NetManager net = NetManager.Instance;
         recordSent = net != null && net.SendProfile((uint)score);
+        if (recordSent)
+            GameLog.Log(RecordSentText + score);
         GameState.UpdateTowerRecords((uint)floor, (uint)score);
         GameState.SaveGame();
         PlayerCharacterController player = StageScene.LocalPlayer;
@@ -176,6 +181,7 @@ public class FloorResultPanel : MonoBehaviour
             yield break;
         }
         recordSent = true;
+        GameLog.Log(RecordSentText + score);
         ShowBusy(false);
         if (goNext)
             GoToNextFloor();

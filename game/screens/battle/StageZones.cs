@@ -2,7 +2,8 @@ using System.Collections;
 using VarurIzorov;
 
 // Trigger volumes of the stage scenes, each doing one thing when a collider enters: the scene's
-// physics layers decide who can set them off, and every entry repeats the action, and is logged.
+// physics layers decide who can set them off, and every entry repeats the action, and is logged. A
+// floor's zones answer only a player, so that a monster wandering into a goal does not end the floor.
 static class ZoneLog
 {
     const string EnteredFormat = "{0} entered: {1}";
@@ -24,11 +25,11 @@ public class NoticeZone : MonoBehaviour
     {
         if (uiRoot != null || !UIManager.Exists)
             return;
-        Camera camera = UIManager.Instance.FirstUICamera;
-        if (camera == null)
+        // A packed stage keeps its root on a child of the UI camera, not on the camera.
+        if (UIManager.Instance.FirstUICamera == null)
             GameLog.LogError(StageScene.MissingCameraError);
         else
-            uiRoot = camera.GetComponent(typeof(UIRootController)) as UIRootController;
+            uiRoot = UIRootController.FindForGameData();
     }
 
     // A text asking for more arguments than the zone gives is shown as it is, not thrown.
@@ -83,6 +84,8 @@ public class FloorStartZone : MonoBehaviour
 
     void OnTriggerEnter(Collider entering)
     {
+        if (!FloorGoalZone.IsPlayer(entering))
+            return;
         ZoneLog.Entered(this, entering);
         BattleHudController hud = BattleHudController.Instance;
         NoticeManager notices = NoticeManager.Instance;
@@ -108,8 +111,15 @@ public class FloorGoalZone : MonoBehaviour
             resultPanelPrefab = Resources.Load(ResultPanelPath, typeof(GameObject)) as GameObject;
     }
 
+    public static bool IsPlayer(Collider entering)
+    {
+        return entering != null && entering.GetComponent(typeof(PlayerCharacterController)) != null;
+    }
+
     void OnTriggerEnter(Collider entering)
     {
+        if (!IsPlayer(entering))
+            return;
         ZoneLog.Entered(this, entering);
         BattleHudController hud = BattleHudController.Instance;
         if (hud != null)
@@ -136,7 +146,8 @@ public class FloorGoalZone : MonoBehaviour
     }
 }
 
-// Switches the stage's event triggers off.
+// Switches the stage's event triggers off: the live ones, then every trigger zone of the scene,
+// lit or not.
 public class EventTriggerOffZone : MonoBehaviour
 {
     void OnTriggerEnter(Collider entering)
@@ -144,5 +155,7 @@ public class EventTriggerOffZone : MonoBehaviour
         ZoneLog.Entered(this, entering);
         foreach (Object found in FindObjectsOfType(typeof(StageTrigger)))
             ((StageTrigger)found).gameObject.active = false;
+        foreach (Object found in FindObjectsOfTypeAll(typeof(TriggerZone)))
+            ((TriggerZone)found).gameObject.active = false;
     }
 }

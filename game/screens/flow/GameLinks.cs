@@ -15,6 +15,8 @@ public class GameLinks : MonoBehaviour
             DataLinks.ReportUserState = ReportUserState;
         if (FlowLinks.Characters == null)
             FlowLinks.Characters = new FlowCharacters();
+        if (FlowLinks.BuildItemModel == null)
+            FlowLinks.BuildItemModel = ShopScreen.CreateItemIcon;
         RootLinks.Install();
     }
 

@@ -22,6 +22,8 @@ public class TowerScreen : MonoBehaviour
     const string KeyPrefix = "x ";
     const string OwnScoreSeparator = " / ";
     const float NoticeSeconds = 2.0f;
+    const string EnterFormat = "The tower is entered at floor {0} past a best score of {1}, {2} keys left";
+    const string PageFormat = "The tower ranking shows page {0} of {1}: {2} of {3} entries, own rank {4}";
 
     public static GameObject rewardPopupPrefab;
     public static GameObject keyDialogPrefab;
@@ -124,6 +126,8 @@ public class TowerScreen : MonoBehaviour
                 GameState.UpdateTowerRecords(floors, (uint)(answer.Own.Score & uint.MaxValue));
         }
         FillRankPage();
+        GameLog.Log(string.Format(PageFormat, page, Math.Max(1, RankTable.PageCount(totalEntries, rowsPerPage)), pageEntries.Count,
+                                  totalEntries, answer.HasOwn && answer.Own != null ? answer.Own.Rank.ToString() : "-"));
         // A page shown again from the cache pays no reward a second time.
         if (fresh && answer.HasSummary && answer.Summary != null)
         {
@@ -195,6 +199,8 @@ public class TowerScreen : MonoBehaviour
         StatInfo stats = GameState.GetStatBlock();
         stats.TowerEntryCount = stats.TowerEntryCount + 1;
         GameState.MarkDirty();
+        CharacterSave character = GameState.GetCurrentCharacter();
+        GameLog.Log(string.Format(EnterFormat, 1 + character.BestRecordA, character.BestRecordB, keys - 1));
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
             flow.EnterStage(false);
@@ -216,6 +222,7 @@ public class TowerScreen : MonoBehaviour
         copy.transform.localRotation = Quaternion.identity;
         dialog.OnConfirm = shown => OnBuyKey();
         dialog.SetShown(true);
+        GameLog.Log("The tower key dialog opens");
     }
 
     public void OnBuyKey()
@@ -254,6 +261,7 @@ public class TowerScreen : MonoBehaviour
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)
             notice.Show(string.Format(GameState.GetText("ui_notice_received"), GameState.GetText("tower_keys")), NoticeSeconds);
+        GameLog.Log("Tower keys bought: " + GameState.GetTowerKeys());
     }
 
     public void ShowBuyKeyError(BuyTowerKeyResult result)

@@ -15,8 +15,7 @@ public class BuyTowerKeyDialog : MonoBehaviour
     public UIButton ConfirmButton;
     public UIButton CancelButton;
     public SpriteText MessageLabel;
-    // The screens' price display: it answers "ShowPrice" with the price.
-    public MonoBehaviour PriceView;
+    public PriceLabel PriceView;
     public Action<BuyTowerKeyDialog> OnConfirm;
     public Action<BuyTowerKeyDialog> OnCancel;
 
@@ -31,7 +30,7 @@ public class BuyTowerKeyDialog : MonoBehaviour
         if (CancelButton != null)
             CancelButton.Text = GameState.GetText("btn_no");
         if (PriceView != null)
-            PriceView.SendMessage("ShowPrice", GameDataManager.TowerKeyPrice, SendMessageOptions.DontRequireReceiver);
+            PriceView.SetSecondCurrency((uint)GameDataManager.TowerKeyPrice);
     }
 
     public void SetShown(bool shown)

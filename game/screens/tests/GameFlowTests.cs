@@ -702,6 +702,9 @@ namespace Morvask.Flow.Tests
         [TestCase("UI/BattleResult", typeof(BattleResultScreen), true, "")]
         [TestCase("UI/RankRewardPopup", typeof(RankRewardPopup), false, "")]
         [TestCase("UI/Panels/Stage", typeof(StageSelectScreen), false, "infoPanel stageList selectedButton")]
+        [TestCase("UI/Panels/Tower", typeof(TowerScreen), false, "")]
+        [TestCase("UI/BuyTowerKeyDialog", typeof(BuyTowerKeyDialog), false, "")]
+        [TestCase("UI/FloorResultPanel", typeof(FloorResultPanel), false, "")]
         public void TheProgressPrefabsComeFromTheResourcesWithTheirPartsWired(string path, Type screen, bool hidden, string unwired)
         {
             var prefab = Resources.Load(path, typeof(GameObject)) as GameObject;
@@ -727,6 +730,18 @@ namespace Morvask.Flow.Tests
             finally
             {
                 Object.Destroy(copy);
+            }
+        }
+
+        [Test]
+        public void TheFloorResultsPricesShowTheirAmountBesideAnIcon()
+        {
+            var prefab = Resources.Load(FloorGoalZone.ResultPanelPath, typeof(GameObject)) as GameObject;
+            var result = (FloorResultPanel)prefab.GetComponent(typeof(FloorResultPanel));
+            foreach (PriceLabel label in new[] { result.rewardLabel, result.bonusLabel })
+            {
+                Assert.IsNotNull(label.amountText, label.name);
+                Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
             }
         }
 

@@ -217,6 +217,24 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual(shortages, shop.Shortages);
         }
 
+        // The boot installs the shop's icon builder, so the packed game shows the material's model.
+        [Test]
+        public void TheFeeDialogShowsTheMaterialsModelOnItsItemButton()
+        {
+            ItemFeeDialog dialog = Make<ItemFeeDialog>("Fee Dialog");
+            dialog.Shop = new Shop();
+            dialog.ItemButton = UIButton.Create("Fee Item", Vector3.zero);
+            made.Add(dialog.ItemButton.gameObject);
+            dialog.Show(ItemDataTable.GetItemData((TolvarItemDef.ItemType)101010));
+            Assert.IsNotNull(dialog.ItemModel, "a model of " + ShopScreen.ItemIconPath(dialog.ItemData));
+            Assert.AreSame(dialog.ItemButton.transform, dialog.ItemModel.transform.parent);
+            Assert.AreEqual(-0.1f, dialog.ItemModel.transform.localPosition.z, 1e-5f, "in front of the button");
+            GameObject model = dialog.ItemModel;
+            Object.Destroy(dialog.gameObject);
+            DemoPlayer.Run(2);
+            Assert.IsTrue(model == null, "the model goes with the dialog");
+        }
+
         [Test]
         public void TheTowerKeyDialogTellsTheDailyKeysAndAnswersOnce()
         {

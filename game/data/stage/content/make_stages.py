@@ -28,8 +28,10 @@ zones:
   their fall lets the yard's gate open before a fixed-notice zone, and beyond it a shaman (a
   summoner, whose spawn point sends goblins) comes when the player enters its zone; at the yard's
   end a chest that drops a potion, in a zone that switches the stage's events off;
-- Tower01 (stage 901, the tower): two waves that take turns by key on a walled floor, and the
-  floor's goal zone, a trigger volume at its far end.
+- Tower01 (stage 901, the tower): four floors on a walled hall, each a wave that takes its turn by
+  key, harder than the last: its monsters, its start zone across the end where it starts (which
+  starts the floor's timer again) and its goal zone across the other end (which ends the floor on
+  the floor result panel).
 
     make_stages.py
 """
@@ -358,11 +360,13 @@ def drop_group(weights):
 
 # The stage root with one variant; its groups' spawn points are made by `groups` under the variant
 # (a group is its spawn point's trigger, or a dict of the group's fields with the trigger as its
-# "point"). The variant's drops, groups of item types by weight (`drops`), are the scene's while it
-# is the chosen one, with the variant's gold factor.
+# "point" or its triggers as its "spawnPoints"). The variant's drops, groups of item types by weight
+# (`drops`), are the scene's while it is the chosen one, with the variant's gold factor.
 def group_fields(entry):
     fields = dict(entry) if isinstance(entry, dict) else {"point": entry}
-    fields.update({"spawnPoints": [fields.pop("point")], "mode": 0})
+    if "point" in fields:
+        fields["spawnPoints"] = [fields.pop("point")]
+    fields.setdefault("mode", 0)
     return fields
 
 def stage_root(level, number, groups, drops=(STAGE_DROPS,), **controller):
@@ -522,6 +526,35 @@ def second_stage():
                drops=SECOND_STAGE_DROPS)
     return level
 
+# The tower's floors, each a wave of its own that the waves' keys take in turn: its monsters (race,
+# count, level, where they come from), cleared together, then its goal zone, a glowing strip across
+# one end of the hall that the floor result panel's way on signals. The floors end at the north and
+# the south end by turns, and a floor's start zone lies across the end where it starts, where the
+# last floor ended, so that the next floor's timer starts where its player stands. Each floor is
+# harder than the last; after the fourth the keys come round again with the monsters' levels raised.
+TOWER_FLOORS = [
+    [(GOBLIN, 3, 1, (0, -2))],
+    [(GOBLIN, 5, 3, (0, 2))],
+    [(GOBLIN, 4, 5, (-3, -1)), (ARCHER, 2, 5, (3, -3))],
+    [(GOBLIN, 4, 7, (-3, 1)), (ARCHER, 2, 7, (3, 3)), (SHAMAN, 1, 7, (0, 5))],
+]
+TOWER_END = 9.0  # the ends' strips from the hall's centre, the player's spawn in the south one
+TOWER_STRIP = (22, 2, 5)
+TOWER_SPAWN = (0, 0, -TOWER_END)
+
+def floor_zone(level, id_, name, z, parent, cls, material=None):
+    """A strip across the hall at z whose trigger runs `cls`; the goal's is drawn. Six ids from id_."""
+    at = (0, 1, z)
+    if material:
+        level.box(id_, name, at, TOWER_STRIP, 9050, material, layer=2, parent=parent, trigger=True)
+    else:
+        level.game_object(id_, name, [(4, id_ + 1), (65, id_ + 4)], layer=2)
+        level.transform(id_ + 1, id_, at, parent, TOWER_STRIP)
+        level.add({"id": id_ + 4, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_Size": vec((1, 1, 1)), "m_IsTrigger": True}})
+    level.script(9600 + len(level.scripts), cls)
+    level.attach(id_ + 5, id_, cls)
+    return id_ + 5
+
 def tower_floor():
     level = level_base(obstacles=False)
     ground(level, (110, 110, 125))
@@ -531,15 +564,28 @@ def tower_floor():
                                           ("East Wall", (12, 1.5, 0), (1, 3, 24)), ("West Wall", (-12, 1.5, 0), (1, 3, 24)))):
         level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16)
     level.point_light(10060, "Floor Torch", (0, 3, 0), (255, 200, 140), 1.0, 14.0)
-    # The floor's goal zone: a glowing trigger volume at the far end, which the player reaches to end the floor.
-    level.box(10070, "Floor Goal", (0, 1, 10), (4, 2, 1.5), 9050, goal, layer=2, trigger=True)
-    level.script(9600 + len(level.scripts), "FloorGoalZone")
-    level.attach(10075, 10070, "FloorGoalZone")
-    stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), (0, 0, -9))
+    stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), TOWER_SPAWN)
     grid_graph(level, 26)
-    stage_root(level, 901, lambda variant: [[spawn_point(level, 9720, "First Key Spawn", (-3, 0, 3), variant, GOBLIN, 2)],
-                                            [spawn_point(level, 9730, "Second Key Spawn", (3, 0, 5), variant, GOBLIN, 3)]],
-               useWaveKeys=True, timeLimit=120.0, timeWarning=30.0)
+
+    def floors(variant):
+        waves = []
+        for k, monsters in enumerate(TOWER_FLOORS):
+            base = 10100 + 100 * k
+            starts_south = k % 2 == 0
+            points = [spawn_point(level, base + 10 * j, "Floor %d Spawn %d" % (k + 1, j + 1), (x, 0, z), variant, race, count,
+                                  monster_level=monster_level)
+                      for j, (race, count, monster_level, (x, z)) in enumerate(monsters)]
+            # The start zone comes and goes with the floor's first monsters: a child of their spawn point.
+            first = level.fields(points[0] - 1)["m_LocalPosition"]
+            start_z = -TOWER_END if starts_south else TOWER_END
+            zone = floor_zone(level, base + 60, "Floor %d Start" % (k + 1), start_z - first["z"], points[0] - 1, "FloorStartZone")
+            level.fields(zone).update(maxTime=120, startTime=60)
+            level.fields(base + 61)["m_LocalPosition"]["x"] = -first["x"]
+            goal_zone = floor_zone(level, base + 70, "Floor %d Goal" % (k + 1), -start_z, variant, "FloorGoalZone", goal)
+            waves.append([{"spawnPoints": points, "mode": 0}, {"spawnPoints": [goal_zone], "mode": 2}])
+        return waves
+
+    stage_root(level, 901, floors, useWaveKeys=True, timeLimit=120.0, timeWarning=60.0)
     return level
 
 os.makedirs(out, exist_ok=True)

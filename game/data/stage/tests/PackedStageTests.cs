@@ -460,27 +460,56 @@ namespace Morvask.StageTests
             AssertLogged(Logged(), "Chest Yard entered: " + warrior.name, "Chest opens", "Item 900001 collected");
         }
 
-        // The tower floor: in play mode 1 the waves take turns by key, so the second wave's goblins
-        // come only once the first's fall; the floor's goal zone waits at the far end.
+        // The tower's floors: in play mode 1 each floor is a wave that takes its turn by key, its
+        // monsters first, then its goal zone across the end it did not start at; the way on from the
+        // floor's result signals the goal, and the next floor starts at that end, its start zone
+        // there. Each floor's monsters outweigh the last's, counted by their levels.
         [Test]
-        public void TheTowerFloorTurnsItsWavesByKeyBeforeItsGoalZone()
+        public void TheTowerFloorsTakeTurnsFromGoalToGoal()
         {
+            var hud = new TimedHud();
+            StageScene.Hud = hud;
             PlayerCharacterController warrior = LoadStage(3, 901, 1);
+            Assert.IsTrue(hud.started, "the first floor is timed from the start");
             StageWaveController stage = BattleSceneSetup.Instance.activeStage;
             Assert.IsTrue(stage.useWaveKeys);
-            Collider goal = GameObject.Find("Floor Goal").collider;
-            Assert.IsTrue(goal.isTrigger, "the goal zone is a trigger volume");
-            Assert.IsNotNull(goal.GetComponent(typeof(FloorGoalZone)), "which ends the floor on its result");
-            Assert.Greater(goal.transform.position.z, warrior.transform.position.z + 15f, "at the floor's far end");
-            int[] expected = { 2, 3 };
-            for (int key = 0; key < expected.Length; key++)
+            Assert.GreaterOrEqual(stage.waves.Length, 3, "at least three floors");
+            int last = 0;
+            for (int floor = 0; floor < stage.waves.Length; floor++)
             {
-                RunUntil(() => Monsters(GoblinRace).Count == expected[key], 3f, "key " + key + "'s goblins");
+                int weight = 0;
+                foreach (Component point in stage.waves[floor].groups[0].spawnPoints)
+                    foreach (Component found in point.GetComponentsInChildren(typeof(MonsterSpawnPoint), true))
+                        weight += ((MonsterSpawnPoint)found).settings.count * ((MonsterSpawnPoint)found).settings.level;
+                Assert.Greater(weight, last, "floor " + (floor + 1) + " is harder than the last");
+                last = weight;
+            }
+            Assert.Less(warrior.transform.position.z, 0f, "the warrior starts at the south end");
+            int[] goblins = { 3, 5 };
+            for (int key = 0; key < goblins.Length; key++)
+            {
+                string floor = "floor " + (key + 1);
+                RunUntil(() => Monsters(GoblinRace).Count == goblins[key], 3f, floor + "'s goblins");
                 Assert.AreEqual(key, stage.currentKey);
-                Assert.IsFalse(stage.waves[1 - key].groups[0].spawnPoints[0].gameObject.active, "the other key's point waits");
+                MonsterWave wave = stage.waves[key];
+                Component goal = wave.groups[1].spawnPoints[0];
+                Assert.IsFalse(goal.gameObject.active, floor + "'s goal waits for its monsters");
+                Assert.IsTrue(goal.collider.isTrigger, "the goal zone is a trigger volume");
+                Assert.IsNotNull(goal.GetComponent(typeof(FloorGoalZone)), "which ends the floor on its result");
+                var start = (FloorStartZone)wave.groups[0].spawnPoints[0].GetComponentInChildren(typeof(FloorStartZone));
+                Assert.IsTrue(start != null && start.gameObject.active, floor + "'s start zone");
+                bool fromSouth = key % 2 == 0;
+                Assert.AreEqual(fromSouth, start.transform.position.z < 0f, floor + " starts where the last ended");
+                Assert.AreEqual(fromSouth, goal.transform.position.z > 0f, floor + " ends at the other end");
                 foreach (TolvarMobAIController goblin in Monsters(GoblinRace))
                     goblin.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, goblin.transform.position, 0f);
-                RunUntil(() => stage.currentKey == 1 - key, 3f, "the turn to key " + (1 - key));
+                RunUntil(() => goal.gameObject.active, 3f, floor + "'s goal once its monsters fall");
+                Assert.IsFalse(start.gameObject.active, "the start zone goes with the floor's monsters");
+                PlayerProbe.RunFrames(20, Frame);
+                Assert.AreEqual(key, stage.currentKey, floor + " waits at its goal");
+                Assert.IsTrue(stage.SignalCurrentGroup(), "the result panel's way on");
+                RunUntil(() => stage.currentKey == key + 1, 3f, "the turn to floor " + (key + 2));
+                Assert.IsFalse(goal.gameObject.active, floor + "'s goal goes");
             }
             Assert.IsFalse(stage.waves[0].endHandler.finished, "a tower floor ends at its goal, not with its waves");
         }

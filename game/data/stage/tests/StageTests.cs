@@ -46,13 +46,17 @@ namespace Morvask.Tests.Stage
 
     public class RecordingStageHud : IStageHud
     {
-        public float? Limit;
+        public float? Limit, Start;
         public bool Stopped;
         public bool TimeIsUp { get; set; }
         public int FloorNumber { get; set; }
         public int TotalMonsters { get; set; }
         public int ClearedGroups { get; set; }
-        public void StartBattleTimer(float limit, float warning) { Limit = limit; }
+        public void StartBattleTimer(float limit, float warning)
+        {
+            Limit = limit;
+            Start = warning;
+        }
         public void StopBattleTimer() { Stopped = true; }
     }
 
@@ -249,6 +253,8 @@ namespace Morvask.Tests.Stage
             Data.PlayMode = 1;
             hud.FloorNumber = 7;
             tower.useWaveKeys = true;
+            tower.timeLimit = 120f;
+            tower.timeWarning = 60f;
             Component[] floors = { Point("F1", 1, false), Point("F2", 0, false), Point("F3", 0, false) };
             tower.waves = floors.Select(p => new MonsterWave { groups = new[] { Group(SpawnGroup.Signal, 0f, p) } }).ToArray();
             tower.gameObject.active = true;
@@ -257,6 +263,8 @@ namespace Morvask.Tests.Stage
             MonsterSpawnPoint spawner = floors[0].GetComponentInChildren<MonsterSpawnPoint>();
             Assert.AreEqual(1 + 2 * 5, spawner.settings.level);
             Assert.AreEqual(1, hud.TotalMonsters);
+            Assert.AreEqual(120f, hud.Limit, "the floor is timed from the start");
+            Assert.AreEqual(60f, hud.Start);
         }
 
         [Test]

@@ -76,6 +76,16 @@ class RankingTests(unittest.TestCase):
         self.start()
         self.assertFalse(self.page(self.play(), 1, 5, flag=True).HasSummary, "and not again after a restart")
 
+    def test_a_tower_floors_record_from_play_ranks_on_the_tower_board_at_its_best(self):
+        connection = self.play()
+        for score in (2049, 1052):
+            connection.ask(77, base.game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=score,
+                                                    Language=2), 78, "ProfileAns")
+        tower = self.page(connection, 1, 6, board=rankings.TOWER)
+        self.assertEqual([(1, "1+Arin+2+0", 2049)], [(e.Rank, e.Name, e.Score) for e in tower.Entries], "the better record kept")
+        self.assertTrue(tower.HasOwn)
+        self.assertEqual((1, 2049), (tower.Own.Rank, tower.Own.Score))
+
     def test_a_stranger_has_no_own_entry_and_no_reward(self):
         answer = self.page(self.play(device="device-9"), 1, 5, flag=True)
         self.assertFalse(answer.HasOwn)

@@ -5,9 +5,8 @@ The HUD of a battle as the player sees it over the stage: the UI camera (one uni
 320 x 240 screen) with its UI manager and the UI root, whose timer label, notice display and side
 panel are wired, and whose pools draw on the label prefabs (damage numbers, gains, names, dropped
 items, HP bars) and the arrow prefabs of the shared assets; the battle HUD with its pause menu and
-its continue screen, the player's HUD and the touch pad; a main camera over the stage; and, in the resources, the floor result panel
-the tower's goal zone opens ("UI/FloorResultPanel"). The HUD's nodes under the UI camera are
-battle_hud.py's, as the stages have them. Everything is drawn from one atlas and the kit's sans
+its continue screen, the player's HUD and the touch pad; and a main camera over the stage. The HUD's
+nodes under the UI camera are battle_hud.py's, as the stages have them. Everything is drawn from one atlas and the kit's sans
 font.
 
     make_battle_hud.py
@@ -18,7 +17,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-from battle_hud import File, UI_LAYER, WHITE, ref, text, plate, button, price
+from battle_hud import File, UI_LAYER, WHITE, ref
 import battle_hud
 
 out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hud")
@@ -31,28 +30,14 @@ def save(name, description):
         f.write("\n")
 
 
-# ---- sharedassets0: the atlas with its font, the label and arrow prefabs, the floor result panel
+# ---- sharedassets0: the atlas with its font, the label and arrow prefabs
 shared = File()
 MATERIAL = battle_hud.atlas(shared, 10, out).material
-S_TEXT, S_BUTTON, S_PRICE, S_FLOOR, S_METER = (shared.script(20, "SpriteText"), shared.script(21, "UIButton"), shared.script(23, "PriceLabel"),
-                                              shared.script(24, "FloorResultPanel"), shared.script(25, "UIMeterBar"))
+S_TEXT, S_BUTTON, S_METER = shared.script(20, "SpriteText"), shared.script(21, "UIButton"), shared.script(25, "UIMeterBar")
 
 LABELS = battle_hud.labels(shared, 0, {"SpriteText": S_TEXT, "UIButton": S_BUTTON, "UIMeterBar": S_METER}, out)
 
 
-# The floor result panel: its title, the time left, a fixed line, the two rewards and the two ways on.
-FLOOR = 300
-shared.node(FLOOR, "Floor Result Panel", (0, 0, 0), UI_LAYER, plate(FLOOR + 2, S_BUTTON, MATERIAL, 280, 200, "panel") +
-            [(114, FLOOR + 5, "MonoBehaviour", {"m_Enabled": True, "m_Script": S_FLOOR, "titleLabel": FLOOR + 14, "nextButton": FLOOR + 24,
-                                                 "exitButton": FLOOR + 34, "timeText": FLOOR + 44, "infoText": FLOOR + 54,
-                                                 "rewardLabel": FLOOR + 62, "bonusLabel": FLOOR + 162})])
-button(shared, FLOOR + 10, "Title", (0, 75, -0.1), FLOOR, S_BUTTON, MATERIAL, 240, 28)
-button(shared, FLOOR + 20, "Next", (-65, -75, -0.1), FLOOR, S_BUTTON, MATERIAL, 120, 28)
-button(shared, FLOOR + 30, "Exit", (65, -75, -0.1), FLOOR, S_BUTTON, MATERIAL, 120, 28)
-shared.node(FLOOR + 40, "Time", (0, 40, -0.1), UI_LAYER, text(FLOOR + 42, S_TEXT, MATERIAL, "", 1.0), parent=FLOOR)
-shared.node(FLOOR + 50, "Info", (0, 15, -0.1), UI_LAYER, text(FLOOR + 52, S_TEXT, MATERIAL, "", 1.0), parent=FLOOR)
-price(shared, FLOOR + 60, "Reward", (0, -15, -0.1), FLOOR, (S_TEXT, S_PRICE), MATERIAL, S_BUTTON)
-price(shared, FLOOR + 160, "Bonus", (0, -40, -0.1), FLOOR, (S_TEXT, S_PRICE), MATERIAL, S_BUTTON)
 save("sharedassets0.json", {"objects": shared.objects})
 
 # ---- mainData: the managers, the resources and the HUD's scene
@@ -73,7 +58,7 @@ main.objects += [
     {"id": 12, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/BattleHud.ziruz"], "m_Version": "3.5.7f6"}},
     {"id": 13, "class": "NotificationManager", "fields": {}},
     {"id": 14, "class": "QualitySettings", "fields": {"m_CurrentQuality": 0, "m_QualitySettings": [{"name": "Fast", "pixelLightCount": 1}]}},
-    {"id": 15, "class": "ResourceManager", "fields": {"m_Container": [{"first": "ui/floorresultpanel", "second": ref(SHARED, FLOOR)}]}},
+    {"id": 15, "class": "ResourceManager", "fields": {"m_Container": []}},
     {"id": 16, "class": "RenderSettings", "fields": {}},
     {"id": 17, "class": "LightmapSettings", "fields": {"m_LightmapsMode": 1}},
 ]

@@ -198,6 +198,59 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
+        public void TheFloorZonesAnswerOnlyAPlayer()
+        {
+            FloorResultPanel prefab = Panel();
+            FloorGoalZone.resultPanelPrefab = prefab.gameObject;
+            var goal = stage.scene.Add<FloorGoalZone>("Goal");
+            var start = stage.scene.Add<FloorStartZone>("Start");
+            GameObject monster = stage.scene.Box("Monster", new Vector3(3f, 1f, 3f), Vector3.one, 13);
+            hud.StartTimer(120f, 40f);
+            Run(0.3f);
+            float left = hud.TimeLeft;
+            start.SendMessage("OnTriggerEnter", monster.collider, SendMessageOptions.RequireReceiver);
+            goal.SendMessage("OnTriggerEnter", monster.collider, SendMessageOptions.RequireReceiver);
+            Run(1.2f);
+            Assert.IsFalse(hud.paused, "a monster stops no timer");
+            Assert.Less(hud.TimeLeft, left, "nor restarts it");
+            Assert.AreEqual(0, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length, "nor ends the floor");
+            FloorGoalZone.resultPanelPrefab = null;
+        }
+
+        [Test]
+        public void ANoticeZoneFindsTheRootOnAChildOfTheUICamera()
+        {
+            Object.DestroyImmediate(root);
+            GameObject child = Keep(new GameObject("UI Root"));
+            child.transform.parent = UIKitPlayer.UICamera.transform;
+            var packed = (UIRootController)child.AddComponent(typeof(UIRootController));
+            NoticeZone.uiRoot = null;
+            stage.scene.Add<NoticeZone>("Notice");
+            Run(0.05f);
+            Assert.AreSame(packed, NoticeZone.uiRoot, "a packed stage's root sits on a child of the camera");
+            NoticeZone.uiRoot = null;
+        }
+
+        [Test]
+        public void TheTriggerOffZoneSwitchesOffLiveTriggersAndEveryTriggerZone()
+        {
+            var live = stage.scene.Add<StageTrigger>("Live trigger");
+            GameObject liveChild = Keep(new GameObject("Live child"));
+            liveChild.transform.parent = live.transform;
+            var lit = stage.scene.Add<TriggerZone>("Lit zone");
+            GameObject yard = Keep(new GameObject("Unlit yard"));
+            var unlit = stage.scene.Add<TriggerZone>("Unlit zone");
+            unlit.transform.parent = yard.transform;
+            yard.active = false;
+            var zone = stage.scene.Add<EventTriggerOffZone>("Off");
+            zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
+            Assert.IsFalse(live.gameObject.active, "a live trigger");
+            Assert.IsTrue(liveChild.active, "its object alone, not its children");
+            Assert.IsFalse(lit.gameObject.active, "a lit zone");
+            Assert.IsFalse(unlit.gameObject.active, "a zone not lit yet");
+        }
+
+        [Test]
         public void ANoticeZoneFillsAtMostThreeArguments()
         {
             Assert.AreEqual(NoticeZone.Format("{0}-{1}-{2}", new[] { "1", "2", "3" }),

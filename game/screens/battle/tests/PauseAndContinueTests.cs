@@ -151,6 +151,15 @@ namespace Morvask.Screens.Battle.Tests
 
         // Play mode 4 pays 100 × c² of the first currency, c the continues already made.
         [Test]
+        public void GivingUpLeavesATowerFloorForTheTowerAndOtherStagesForTheShop()
+        {
+            var cases = new[] { new { mode = 1, panel = "TowerPanel" }, new { mode = 0, panel = "ShopPanel" },
+                                new { mode = 3, panel = "ShopPanel" }, new { mode = 4, panel = "ShopPanel" } };
+            foreach (var c in cases)
+                Assert.AreEqual(c.panel, ContinueScreen.LeavePanel(c.mode), "mode " + c.mode);
+        }
+
+        [Test]
         public void ContinuesInModeFourCostTheFirstCurrencyAndGrowWithEachContinue()
         {
             Data.PlayMode = 4;

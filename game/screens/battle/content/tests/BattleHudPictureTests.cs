@@ -73,13 +73,6 @@ namespace Morvask.Screens.Battle.ContentTests
             Assert.IsNotNull(pause.quitButton);
             Assert.AreEqual("battle_menu_quit", pause.quitButton.Text, "captioned as it wakes");
             Assert.IsNotNull(pause.optionButton);
-
-            var panel = Resources.Load(FloorGoalZone.ResultPanelPath, typeof(GameObject)) as GameObject;
-            Assert.IsNotNull(panel, "the floor result panel is in the resources");
-            var result = (FloorResultPanel)panel.GetComponent(typeof(FloorResultPanel));
-            Assert.IsNotNull(result.nextButton);
-            Assert.IsNotNull(result.rewardLabel.amountText);
-            Assert.IsNotNull(result.bonusLabel.icon);
         }
 
         [Test]
