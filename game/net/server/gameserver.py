@@ -14,7 +14,7 @@ A port of 0 takes a free one. The first line printed is "ports <login> <game> <a
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
 records_pb2.py (by default the script's own folder); --items the item table whose grades and levels price enchanting and --config the game
-configuration whose tower-key price the server charges (by default beside the script, else the game
+configuration whose tower-key and continue prices the server charges (by default beside the script, else the game
 data's); --seed fixes the enchant and compose rolls; --wave the battle's monsters and --tables the
 monster tables whose level-1 statistics they take. A connection beyond --max-connections in all or
 --max-per-address from one address is closed at once, and one that sends no first packet, or stops
