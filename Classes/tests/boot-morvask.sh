@@ -2,7 +2,7 @@
 # Boots the demo headless on a user's installation, as it comes to be: a new one gets its user key,
 # its settings and its enciphered save (both owner-only) and goes on to the title scene; the next
 # start reads them with code 0 and keeps the key; a damaged save falls back to its backup; damaged
-# settings start a new installation.
+# settings get a new key and keep the save; a save nothing opens is kept aside for a new installation.
 # Usage: boot-morvask.sh <morvask> <work folder>
 set -u
 program=$1 work=$2
@@ -47,9 +47,24 @@ echo "$out" | grep -Eq "The save file was read with code [123]$" || fail "the da
 echo "$out" | grep -q "Save record read" || fail "the backup was not read"
 [ "$(cksum < "$save")" = "$saved" ] || fail "the backup did not take the save's place"
 
-# Settings that are no settings lose the key: the start makes a new installation and goes on.
+# Settings that are no settings lose the key, not the save: a new key, the save read as it is.
 printf '\001~|~|~|x\377' > "$settings"
 boot
-echo "$out" | grep -q "A new installation: making the user key and the first save" || fail "damaged settings made no new installation"
+echo "$out" | grep -q "The settings were lost: a new user key, the save in place is kept" || fail "damaged settings did not keep the save"
+echo "$out" | grep -q "A new installation" && fail "damaged settings made a new installation"
+echo "$out" | grep -q "The save file was read with code 0$" || fail "the kept save was not read"
+[ "$(cksum < "$save")" = "$saved" ] || fail "the kept save changed"
+new=$(grep -ao 'UserKey|~|[0-9a-f]*' "$settings")
+echo "$new" | grep -Eq '^UserKey\|~\|[0-9a-f]{32}$' && [ "$new" != "$key" ] || fail "no new user key"
 [ "$(mode "$settings")" = 600 ] || fail "the new settings are not owner-only"
-echo "booted a new, a sound, a damaged-save and a damaged-settings installation"
+
+# No settings and a save nothing here opens: it is kept aside, untouched, for a new installation.
+rm -f "$settings" "$save.bak"
+printf 'damaged' | dd of="$save" bs=1 seek=5 conv=notrunc 2>/dev/null
+unreadable=$(cksum < "$save")
+boot
+echo "$out" | grep -q "kept aside as $save.lost\( (\|$\)" || fail "the unreadable save was not reported kept aside"
+[ "$(cksum < "$save.lost")" = "$unreadable" ] || fail "the unreadable save was not kept as it was"
+echo "$out" | grep -q "A new installation: making the user key and the first save" || fail "no new installation after the lost key"
+echo "$out" | grep -q "The save file was read with code 0$" || fail "the new save was not read"
+echo "booted a new, a sound, a damaged-save, a damaged-settings and a lost-key installation"

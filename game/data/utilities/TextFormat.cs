@@ -18,6 +18,8 @@ public class TextFormat
     // kind 1 to 3 picks a grade's colour, any other the plain one.
     public static string FormatQuantity(int kind, string name, uint count, bool countFirst)
     {
+        // A missing item name (an unknown item) reads as an empty one.
+        name = name ?? string.Empty;
         string opening = Openings[kind >= 1 && kind <= 3 ? kind : 0];
         bool english = LanguageManager.GetLanguage() == EnglishLanguage;
         bool plural = english && !countFirst && count >= 2 && name.Length > 0 && name[name.Length - 1] != 's';

@@ -11,13 +11,14 @@ Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [
                      [--seed N] [--wave FILE] [--tables FILE] [--max-connections N]
                      [--max-per-address N] [--idle-seconds S]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
---state names the store (an older state.json beside it is read into a new one once); --dump prints
-the store as JSON and ends. --records names the folder of records_pb2.py (by default the script's
-own folder); --items the item table whose grades and levels price enchanting and --config the game
-configuration whose tower-key price the server charges (by default beside the script, else the game
-data's); --seed fixes the enchant and compose rolls; --wave the battle's monsters and --tables the
-monster tables whose level-1 statistics they take. A connection beyond --max-connections in all or
---max-per-address from one address is closed at once, and one that sends no first packet, or stops
+--state names the store (an older state.json beside it, or an older state file of its name, is
+read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
+records_pb2.py (by default the script's own folder); --items the item table whose grades and
+levels price enchanting and --config the game configuration whose tower-key and continue prices
+the server charges (by default beside the script, else the game data's); --seed fixes the enchant,
+compose and box rolls; --wave the battle's monsters and --tables the monster tables whose level-1
+statistics they take. A connection beyond --max-connections in all or --max-per-address from one
+address is closed at once, and one that sends no first packet, or stops
 inside a packet, for --idle-seconds is closed.
 """
 import argparse

@@ -81,7 +81,8 @@ class Rankings:
         return summary
 
     def ranked(self, kind):
-        entries = sorted(self.board(kind).items(), key=lambda e: (-e[1], e[0]))
+        # Read without marking the board as changed: a request that only reads it writes nothing.
+        entries = sorted(self.server.store.state["rankings"].get(str(kind), {}).items(), key=lambda e: (-e[1], e[0]))
         return [{"Rank": rank + 1, "Name": name, "Score": score, "PackedScore": kind == RECORDS}
                 for rank, (name, score) in enumerate(entries)]
 

@@ -5,13 +5,14 @@ does) they are put back in memory as they were last written. Every row is checke
 import contextlib
 import json
 import os
+import shutil
 import sqlite3
 import threading
 
 TABLES = ("accounts", "devices", "rankings", "meta")
 # The most a balance holds.
 CURRENCY_LIMIT = 4000000000
-# The state file of older servers, read into a new store beside it once.
+# The state file of older servers, read into a new store once: beside the store, or at its name.
 LEGACY_NAME = "state.json"
 
 
@@ -93,18 +94,52 @@ def read_legacy(path):
     return tables
 
 
+def is_database(path):
+    """An SQLite file, or an empty one SQLite takes for a new store."""
+    with open(path, "rb") as source:
+        head = source.read(16)
+    return not head or head == b"SQLite format 3\x00"
+
+
+def convert(older, path):
+    """A new store at the path from an older server's state file, which is set aside as
+    "<name>.migrated"; a crash on the way leaves the older file to be read again."""
+    tables = read_legacy(older)
+    building = path + ".new"
+    for name in (building, building + "-wal", building + "-shm"):
+        if os.path.exists(name):
+            os.remove(name)
+    made = Store(building, older=False)
+    with made.transaction():
+        for table, rows in tables.items():
+            for key, value in rows.items():
+                made.state[table][key] = value
+                made.touched.add((table, key))
+    made.close()
+    if os.path.abspath(older) == os.path.abspath(path):
+        shutil.copyfile(older, older + ".migrated")
+        os.replace(building, path)
+    else:
+        os.replace(building, path)
+        os.replace(older, older + ".migrated")
+
+
 class Store:
-    def __init__(self, path):
+    def __init__(self, path, older=True):
         self.path = path
         self.lock = threading.RLock()
         folder = os.path.dirname(os.path.abspath(path))
         os.makedirs(folder, mode=0o700, exist_ok=True)
-        fresh = not os.path.exists(path)
-        legacy = os.path.join(folder, LEGACY_NAME)
         # Created owner-only before SQLite opens it; its WAL and index files take the same mode.
         old_mask = os.umask(0o077)
         try:
-            if fresh:
+            beside = os.path.join(folder, LEGACY_NAME)
+            if older and os.path.exists(path) and not is_database(path):
+                convert(path, path)
+            elif older and not os.path.exists(path) and os.path.abspath(beside) != os.path.abspath(path) \
+                    and os.path.exists(beside):
+                convert(beside, path)
+            if not os.path.exists(path):
                 os.close(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
             self.database = sqlite3.connect(path, isolation_level=None, check_same_thread=False)
             self.state = self.open(path)
@@ -116,8 +151,6 @@ class Store:
         self.written = {(table, key): json.dumps(value, sort_keys=True)
                         for table in TABLES for key, value in self.state[table].items()}
         self.touched = set()
-        if fresh and os.path.abspath(legacy) != os.path.abspath(path) and os.path.exists(legacy):
-            self.migrate(legacy)
 
     def open(self, path):
         self.database.execute("PRAGMA journal_mode=WAL")
@@ -131,15 +164,6 @@ class Store:
                 raise StateError("%s holds rows of an unknown kind %r" % (path, kind))
             state[kind][key] = checked(kind, key, parse(body, path), path)
         return state
-
-    def migrate(self, legacy):
-        """The older state file's rows, written into the new store and the file set aside."""
-        with self.transaction():
-            for table, rows in read_legacy(legacy).items():
-                for key, value in rows.items():
-                    self.state[table][key] = value
-                    self.touched.add((table, key))
-        os.replace(legacy, legacy + ".migrated")
 
     @contextlib.contextmanager
     def transaction(self):

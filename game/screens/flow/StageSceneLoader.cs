@@ -37,7 +37,10 @@ public class StageSceneLoader : MonoBehaviour
             yield break;
         }
         AsyncOperation load = Application.LoadLevelAdditiveAsync(scene);
-        LoadingTips.instance.BeginLoading(load);
+        // Without the resident tips (a loading scene started on its own) the stage loads unscreened.
+        LoadingTips tips = LoadingTips.instance;
+        if (tips != null)
+            tips.BeginLoading(load);
         while (!load.isDone)
             yield return null;
         running = null;

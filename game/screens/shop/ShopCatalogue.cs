@@ -66,6 +66,12 @@ public class ShopCatalogue
     {
         return ItemDataTable.GetItemData((TolvarItemDef.ItemType)itemType);
     }
+
+    // The definition of a product's first goods; none for a product whose goods are gone.
+    public static TolvarItemDef.ItemData FirstDefinition(ProductInfo product)
+    {
+        return product == null || product.Goods.Count == 0 ? null : Definition(product.Goods[0].Kind);
+    }
 }
 
 // The order of the product list: single goods before bundles, boxes before the other categories
@@ -77,7 +83,7 @@ public class ShopProductComparer : IComparer<ProductInfo>
         int byCount = a.Goods.Count.CompareTo(b.Goods.Count);
         if (byCount != 0)
             return byCount;
-        TolvarItemDef.ItemData first = FirstDefinition(a), second = FirstDefinition(b);
+        TolvarItemDef.ItemData first = ShopCatalogue.FirstDefinition(a), second = ShopCatalogue.FirstDefinition(b);
         if (first == null || second == null)
             return (first == null ? 0 : 1) - (second == null ? 0 : 1);
         if (IsBox(first) && !BoxOrPotion(second))
@@ -88,11 +94,6 @@ public class ShopProductComparer : IComparer<ProductInfo>
         if (byCategory != 0)
             return byCategory;
         return Worth(a, first, first, second, true).CompareTo(Worth(b, second, first, second, false));
-    }
-
-    static TolvarItemDef.ItemData FirstDefinition(ProductInfo product)
-    {
-        return product.Goods.Count == 0 ? null : ShopCatalogue.Definition(product.Goods[0].Kind);
     }
 
     static bool IsBox(TolvarItemDef.ItemData d) { return d.Category == TolvarItemDef.ItemCategory.SpecialSingle; }

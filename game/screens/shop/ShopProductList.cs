@@ -70,7 +70,7 @@ public partial class ShopScreen
         foreach (int category in categoryFilter)
             foreach (ProductInfo product in catalogue.Products)
             {
-                TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
+                TolvarItemDef.ItemData definition = ShopCatalogue.FirstDefinition(product);
                 if (definition != null && (int)definition.Category == category)
                     shownProducts.Add(product);
             }

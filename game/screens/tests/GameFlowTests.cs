@@ -752,6 +752,31 @@ namespace Morvask.Flow.Tests
             Assert.IsNotNull(slot.GetComponent(typeof(UIButton)));
         }
 
+        // The loading scene without the resident tips still loads the stage, with no loading screen.
+        [Test]
+        public void AStageLoadsWithoutTheLoadingTips()
+        {
+            ReachTheMenu();
+            GameDataManager.Instance.StageId = 101;
+            LoadingTips tips = LoadingTips.instance;
+            LoadingTips.instance = null;
+            try
+            {
+                PlayerProbe.TakeLog();
+                Application.LoadLevel(GameFlowController.LoadingScene);
+                RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(StageSceneLoader)) == null,
+                         "the stage loaded and the loader went");
+                Assert.IsNull(Object.FindObjectOfType(typeof(LoadingScreen)));
+                StringAssert.DoesNotContain("NullReferenceException", string.Join("\n", PlayerProbe.TakeLog()));
+            }
+            finally
+            {
+                LoadingTips.instance = tips;
+            }
+            Application.LoadLevel(TitleScreen.TitleScene);
+            RunUntil(() => Armed, "the title came back");
+        }
+
         [Test]
         public void AStageTheTableDoesNotKnowEndsOnADialogBackToTheTitle()
         {

@@ -110,6 +110,11 @@ namespace Morvask.Screens.RootTests
             UIKitPlayer.Run(1);
             Assert.AreEqual(1, shop.productList.Count, "the old rows are gone");
             Assert.IsNull(shop.SelectedProductButton, "a new tab keeps no selection");
+
+            // A kept product whose goods were taken away since is left out, not read past its end.
+            shop.Catalogue.Products.Single(p => p.ProductId == 1).Goods.Clear();
+            shop.OnCategoryTabA();
+            CollectionAssert.AreEqual(new uint[] { 4, 2 }, shop.ShownProducts.Select(p => p.ProductId));
         }
     }
 }

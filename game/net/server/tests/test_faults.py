@@ -86,15 +86,7 @@ class FaultTests(base.RunningServer):
         self.assertIn("accepting paused", self.server_log())
 
     def test_connections_past_the_caps_are_closed_and_idle_ones_in_time(self):
-        self.restart(["--max-connections", "30", "--max-per-address", "20", "--idle-seconds", "2"])
-        cases = []
-        for port in (self.account_port, self.login_port):
-            for _ in range(15):
-                cases.append(socket.create_connection(("127.0.0.1", port), timeout=5))
-            # Each port accepts on its own: the first port's are counted before the next port's come.
-            time.sleep(0.3)
-        # A connection that began a packet and stopped is half-open too.
-        cases[0].sendall(b"\x00")
+        self.restart(["--max-connections", "30", "--max-per-address", "20", "--idle-seconds", "5"])
 
         def closed(socks, seconds):
             """Which of the connections the server ended within the seconds."""
@@ -108,13 +100,28 @@ class FaultTests(base.RunningServer):
                         ended.add(sock)
                 if len(ended) == len(socks) or time.monotonic() > deadline:
                     return [s in ended for s in socks]
-        self.assertEqual([True] * 10, closed(cases[20:], 0.5), "past 20 from one address: closed at once")
-        self.assertEqual([False] * 20, closed(cases[:20], 0), "within the cap: open")
-        self.assertEqual([True] * 20, closed(cases[:20], 4.0), "silent for two seconds: closed")
-        for sock in cases:
+
+        # Every address of 127/8 is this machine's: a second one counts apart, but within the total.
+        batches = [(self.account_port, "127.0.0.1", 15, False), (self.login_port, "127.0.0.1", 5, False),
+                   (self.login_port, "127.0.0.1", 5, True), (self.account_port, "127.0.0.2", 10, False),
+                   (self.account_port, "127.0.0.2", 5, True)]
+        kept, refused = [], []
+        for port, source, count, past in batches:
+            made = [socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0)) for _ in range(count)]
+            (refused if past else kept).extend(made)
+            # Each port accepts on its own: one batch is counted before the next comes.
+            time.sleep(0.3)
+        # A connection that began a packet and stopped is half-open too.
+        kept[0].sendall(b"\x00")
+        self.assertEqual([True] * 10, closed(refused, 0.5), "past 20 from one address or 30 in all: closed at once")
+        self.assertEqual([False] * 30, closed(kept, 0), "within the caps: open")
+        self.assertEqual([True] * 30, closed(kept, 10.0), "silent for five seconds: closed")
+        for sock in kept + refused:
             sock.close()
         self.assertEqual(5, self.product_list(self.account()).SecondCurrency)
         self.assertIn("it stalled", self.server_log())
+        self.assertIn("it has 20 open", self.server_log())
+        self.assertIn("30 are open", self.server_log())
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
         account = self.account()

@@ -304,7 +304,8 @@ class GameServerTests(RunningServer):
             return write
 
         cases = [
-            ("a store that is no database", file("state.db", "[1, 2"), "is not a game server store"),
+            ("a store that is no database", file("state.db", "SQLite format 3\x00" + "x" * 200), "is not a game server store"),
+            ("an older state file at the store's name, cut short", file("state.db", "[1, 2"), "is not JSON"),
             ("an older state file cut short", file("state.json", "[1, 2"), "is not JSON"),
             ("an older state file of the wrong shape", file("state.json", json.dumps({"devices": [1]})),
              "is not a game server state file"),
@@ -345,12 +346,20 @@ class GameServerTests(RunningServer):
         self.assertFalse(os.path.exists(os.path.join(folder, "state.json")), "the older file is set aside")
         self.assertEqual(older["rankings"], self.records()["rankings"])
         self.assertEqual(stat.S_IRUSR | stat.S_IWUSR, stat.S_IMODE(os.stat(self.state).st_mode))
+        # An older file at the store's own name is read in too, and kept aside.
+        self.stop()
+        os.remove(self.state)
+        with open(self.state, "w", encoding="utf-8") as target:
+            json.dump(dict(older, devices={"device-1": dict(older["devices"]["device-1"], second_currency=45)}), target)
+        self.start()
+        self.assertEqual(45, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertTrue(os.path.exists(self.state + ".migrated"))
         # Written again, an older file beside an existing store is not read a second time.
         with open(os.path.join(folder, "state.json"), "w", encoding="utf-8") as target:
             json.dump(dict(older, devices={}), target)
         self.stop()
         self.start()
-        self.assertEqual(44, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertEqual(45, self.records()["devices"]["device-1"]["second_currency"])
 
 
 def outward_address():
