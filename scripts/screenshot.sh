@@ -1,7 +1,7 @@
 #!/bin/sh
 # Draws the README's pictures of the game with the player, headless, into docs/images/:
-# - title.png: what the player shows as it is started, 200 frames into the title scene (past its
-#   splash images, which take 2.3 seconds, at up to 60 frames a second);
+# - title.png: the title as a player sees it, 400 frames into the title scene: past its splash
+#   images (2.3 seconds at up to 60 frames a second) and the menu's load, its prompt showing;
 # - harbour.png: the demo's harbour (MORVASK_LEVEL=Harbour) on its first frame.
 # With --check it draws them beside the player in the build folder instead and fails unless each
 # committed picture is what the player draws: within 8 of 255 in every channel on 99 % of the pixels
@@ -32,6 +32,6 @@ draw() {
     status=1
   fi
 }
-draw title 200
+draw title 400
 draw harbour 1 Harbour
 exit $status
