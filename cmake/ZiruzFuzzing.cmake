@@ -6,6 +6,9 @@
 option(ZIRUZ_FUZZ "This build compiles the fuzz targets only, with clang and libFuzzer" OFF)
 option(ZIRUZ_BUILD_FUZZERS "Build the fuzz targets in a nested clang build and run them as tests" ON)
 set(ZIRUZ_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz test runs")
+# A fixed seed keeps a test's search the same from run to run, so a finding that comes only now and
+# then never fails an unrelated change; 0 draws a new seed each run, as scripts/fuzz.sh does.
+set(ZIRUZ_FUZZ_SEED 1 CACHE STRING "The fuzz tests' random seed (0: a new one each run)")
 # The brief runs of scripts/test.sh pass -O0: it compiles the nested build in half the time, and
 # -O2 runs about twice the inputs a second, which the long runs of scripts/fuzz.sh want.
 set(ZIRUZ_FUZZ_OPTIMIZATION -O2 CACHE STRING "Optimization level of the fuzz targets and what they link")
@@ -42,6 +45,8 @@ endif()
 # [ENVIRONMENT <NAME=value>...]): a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS from the
 # seed folders, with inputs of up to MAX_LEN bytes when given (libFuzzer's own cap otherwise) and the
 # environment's further variables. New inputs go to a corpus folder in the build, crashes beside it.
+# Every input a target ever crashed on is kept in regressions/<name>/ beside its sources: the test
+# runs them all with the seeds before it searches.
 function(ziruz_add_fuzzer name)
   cmake_parse_arguments(ARG "" "DICTIONARY;MAX_LEN" "SOURCES;LIBS;SEEDS;ENVIRONMENT" ${ARGN})
   if(ZIRUZ_FUZZ)
@@ -53,8 +58,14 @@ function(ziruz_add_fuzzer name)
   elseif(TARGET ziruz_fuzz_build)
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
     file(MAKE_DIRECTORY ${corpus})
-    set(options -max_total_time=${ZIRUZ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+    set(options -max_total_time=${ZIRUZ_FUZZ_SECONDS} -seed=${ZIRUZ_FUZZ_SEED} -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-)
+    set(regressions ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
+    # Listed so that a regression input added later configures the test again.
+    file(GLOB regression_inputs CONFIGURE_DEPENDS ${regressions}/*)
+    if(regression_inputs)
+      list(APPEND ARG_SEEDS ${regressions})
+    endif()
     if(ARG_DICTIONARY)
       list(APPEND options -dict=${ARG_DICTIONARY})
     endif()

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <pthread.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZIRUZ_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -70,7 +70,7 @@ ArenaHeap::ArenaHeap(const PageSource& pages, uint16_t ownerID)
     m_PageMap = reinterpret_cast<std::atomic<uint8_t>*>(m_Reservation);
     m_Base = m_Reservation + mapBytes;
     m_PageCount = (m_ReservationSize - mapBytes) / kPageSize;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZIRUZ_ADDRESS_SANITIZER)
     // Blocks here hold pointers to the system heap's blocks: the leak checker must look inside.
     __lsan_register_root_region(m_Base, m_PageCount * kPageSize);
 #endif
@@ -99,7 +99,7 @@ ArenaHeap::~ArenaHeap()
     }
     if (m_Reservation == nullptr)
         return;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZIRUZ_ADDRESS_SANITIZER)
     // Only what was committed was ever poisoned; the next mapping here must not inherit it.
     if (m_Base != nullptr)
     {

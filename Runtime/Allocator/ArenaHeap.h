@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Allocator/AddressSanitizer.h"
 #include "Runtime/Allocator/SizeClasses.h"
 #include "Runtime/Allocator/ThreadHeapCache.h"
 #include <atomic>
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZIRUZ_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -37,7 +38,7 @@ struct ArenaStatistics
 // tails past the requested bytes, carved but unused pages. Use after release is then still caught.
 namespace ArenaPoisoning
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZIRUZ_ADDRESS_SANITIZER)
     inline void Poison(const void* p, size_t size) { __asan_poison_memory_region(p, size); }
     inline void Unpoison(const void* p, size_t size) { __asan_unpoison_memory_region(p, size); }
     inline bool IsPoisoned(const void* p, size_t size)

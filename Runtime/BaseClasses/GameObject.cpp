@@ -61,9 +61,15 @@ namespace Ziruz
 
     Component* GameObject::GetComponentPtrAtIndex(int index)
     {
-        return LazyObjectPtr<Component>::GetMovable([this, index]() -> LazyObjectPtr<Component>* {
+        if (size_t(index) >= m_Component.size())
+            return nullptr;
+        const int classID = m_Component[size_t(index)].classID;
+        Component* component = LazyObjectPtr<Component>::GetMovable([this, index]() -> LazyObjectPtr<Component>* {
             return size_t(index) < m_Component.size() ? &m_Component[size_t(index)].component : nullptr;
         });
+        // An entry read from a file may name an object of another class than its own: it is never
+        // taken for its class, and the consistency check removes it.
+        return component != nullptr && component->GetClassID() == classID ? component : nullptr;
     }
 
     int GameObject::CountDerivedComponents(int classID) const

@@ -207,6 +207,17 @@ namespace
 
 namespace
 {
+    bool IsProducible(int classID)
+    {
+        const ClassInfo* classInfo = Object::FindClassInfo(classID);
+        return classInfo != nullptr && classInfo->factory != nullptr && !classInfo->isAbstract;
+    }
+
+    void ReportUnknownClass(int classID)
+    {
+        ErrorStringAt("Could not produce class with ID " + IntToString(classID), kSourceFile, __LINE__);
+    }
+
     // The managers are looked up by class, so an object of a class this engine cannot make is passed
     // over; the reader's line for it still says so, once per object.
     void ReportUnknownClasses(const std::string& path)
@@ -216,15 +227,11 @@ namespace
         persistentManager.Lock();
         if (SerializedFile* file = persistentManager.GetSerializedFileForPath(path))
             for (const SerializedObjectInfo& info : file->GetObjects())
-            {
-                const ClassInfo* classInfo = Object::FindClassInfo(info.classID);
-                if (!info.isDestroyed &&
-                    (classInfo == nullptr || classInfo->factory == nullptr || classInfo->isAbstract))
+                if (!info.isDestroyed && !IsProducible(info.classID))
                     unknown.push_back(info.classID);
-            }
         persistentManager.Unlock();
         for (int classID : unknown)
-            ErrorStringAt("Could not produce class with ID " + IntToString(classID), kSourceFile, __LINE__);
+            ReportUnknownClass(classID);
     }
 }
 
@@ -235,8 +242,14 @@ std::string PreloadGlobalManagers(const std::string& path)
     {
         Object* manager = managers.Load(slot);
         SetManagerInContext(slot, manager);
-        if (manager == nullptr)
-            return FormatString("Could not preload global game manager #%i", slot);
+        if (manager != nullptr)
+            continue;
+        // Start-up stops here, before the unknown classes are reported: the slot's own place may
+        // hold an object of a class this engine cannot make.
+        const int classID = GetPersistentManager().GetClassIDOfLocalID(path, slot + 1);
+        if (classID != -1 && !IsProducible(classID))
+            ReportUnknownClass(classID);
+        return FormatString("Could not preload global game manager #%i", slot);
     }
     return std::string();
 }

@@ -54,16 +54,11 @@ int LogMessageToConsole(const char* message, int errorNum, const char* file, int
         callback(message, scriptStackTrace, type);
 
     long lineNumber = line;
-    // A log a person reads: an entry without a trace on one line, its place only where it went wrong.
+    // A log a person reads: an entry without a trace is its message line alone, as tools that read the
+    // engine's messages match it; the place comes with -v.
     if (!IsVerboseConsole() && consoleStackTrace.empty())
     {
-        if (type == kLogTypeLog)
-            PrintConsole("%s\n", message);
-        else if (errorNum != 0)
-            PrintConsole("%s (Error: %li Filename: %s Line: %li)\n", message, static_cast<long>(errorNum), file,
-                         lineNumber);
-        else
-            PrintConsole("%s (Filename: %s Line: %li)\n", message, file, lineNumber);
+        PrintConsole("%s\n", message);
         t_InsideLogger = false;
         return 0;
     }

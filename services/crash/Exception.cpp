@@ -277,6 +277,10 @@ void Exception::SetupUncaughtSignals()
     if (!m_Installed)
     {
         m_Installed = true;
+        // backtrace() loads the unwinder on its first call, and loading allocates: in the handler, a
+        // crash inside the allocator would wait there for the allocator's own lock.
+        void* frame = nullptr;
+        backtrace(&frame, 1);
         s_PreviousTerminate = std::set_terminate(&OnTerminate);
         struct sigaction action
         {

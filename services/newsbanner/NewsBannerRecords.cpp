@@ -2,6 +2,9 @@
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsImageURLConnection.h"
 #include "services/quellonCircle/PublisherStore.h"
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -30,13 +33,25 @@ namespace
 
 int NewsIntegerValue(const nlohmann::json& value)
 {
+    // The server's numbers may lie outside an int: they stop at its ends rather than wrap.
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() > uint64_t(INT_MAX) ? INT_MAX : int(value.get<uint64_t>());
     if (value.is_number_integer())
-        return int(value.get<int64_t>());
+        return int(std::clamp<int64_t>(value.get<int64_t>(), INT_MIN, INT_MAX));
     if (value.is_number())
-        return int(value.get<double>());
+    {
+        const double number = value.get<double>();
+        return std::isnan(number) ? 0 : int(std::clamp<double>(std::trunc(number), INT_MIN, INT_MAX));
+    }
     if (value.is_string())
-        return std::atoi(value.get_ref<const std::string&>().c_str());
+        return NewsIntegerOfText(value.get_ref<const std::string&>());
     return 0;
+}
+
+int NewsIntegerOfText(const std::string& text)
+{
+    // strtoll stops at its own ends, which lie beyond an int's.
+    return int(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
 }
 
 newsBannerId::newsBannerId(int bannerType, const nlohmann::json& banner) : type(bannerType)
@@ -59,8 +74,8 @@ void newsBannerId::Fill(const nlohmann::json& banner)
     pushResponseCode = Text(banner, "PUSH_RESPONSE_CD");
     logUrl = Text(banner, "LOG_URL");
     url = Text(banner, "URL");
-    priority = savedPriority = std::atoi(Text(banner, "PRIORITY").c_str());
-    displayVolume = std::atoi(Text(banner, "DISPLAY_VOLUME").c_str());
+    priority = savedPriority = NewsIntegerOfText(Text(banner, "PRIORITY"));
+    displayVolume = NewsIntegerOfText(Text(banner, "DISPLAY_VOLUME"));
 
     const int target = quellon::LoadInt(bannerId + "TargetVolume");
     volumeCount = quellon::LoadInt(bannerId + "VolumeCount");

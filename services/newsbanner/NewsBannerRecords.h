@@ -48,5 +48,8 @@ private:
     void Fill(const nlohmann::json& slot);
 };
 
-// An integer given as a JSON string or number (0 for anything else or a text that is no number).
+// An integer given as a JSON string or number (0 for anything else or a text that is no number),
+// held to an int's range.
 int NewsIntegerValue(const nlohmann::json& value);
+// The integer a text begins with, after any blanks and a sign; 0 for none, held to an int's range.
+int NewsIntegerOfText(const std::string& text);

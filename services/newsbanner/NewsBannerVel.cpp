@@ -158,6 +158,10 @@ void NewsBannerVel::SetNewsData(const std::string& document)
     for (const std::string& old : savedImageBannerIds)
         if (std::find(kept.begin(), kept.end(), old) == kept.end())
             news::RemoveImage(old);
+    // Every slot lets go of the last document's records before they are freed: a slot the new
+    // document leaves out has none.
+    for (auto& [id, slot] : NewsAdressIdList)
+        slot->setBannerAddressData(nullptr);
     for (const std::unique_ptr<newsBannerAddress>& record : records)
         if (auto slot = NewsAdressIdList.find(record->bannerAddressId); slot != NewsAdressIdList.end())
             slot->second->setBannerAddressData(record.get());

@@ -7,8 +7,8 @@
 #include "services/quellonCircle/PublisherCodecs.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 NewsBannerVelController::NewsBannerVelController(int addressId, int type, int direction, float superWidth,
                                                  float superHeight, bool landscape)
@@ -79,6 +79,14 @@ NewsBannerVelController::~NewsBannerVelController()
     loop.CancelPerforms("banner.close." + std::to_string(addressIds));
 }
 
+void NewsBannerVelController::setBannerAddressData(const newsBannerAddress* record)
+{
+    addressData = record;
+    sortBannerIds.clear();
+    m_Sorted = false;
+    rollingIdx = 0;
+}
+
 bool NewsBannerVelController::IsStrip() const { return addressData != nullptr && addressData->bannerType == 2; }
 
 const newsBannerId* NewsBannerVelController::GetShownBanner() const
@@ -117,7 +125,7 @@ void NewsBannerVelController::reSortBannerId()
     NewsBannerVel* manager = NewsBannerVel::shared();
     const std::string code = manager != nullptr ? manager->pushResponseCode : "0";
     const newsBannerId* first = FirstBanner();
-    if (m_Sorted && code != "-1" && std::atoi(code.c_str()) <= 0 && first != nullptr && first->volumeCount >= 1)
+    if (m_Sorted && code != "-1" && NewsIntegerOfText(code) <= 0 && first != nullptr && first->volumeCount >= 1)
         return;
     sortBannerIds.clear();
     newsBannerAddress* record = const_cast<newsBannerAddress*>(addressData);
@@ -130,8 +138,9 @@ void NewsBannerVelController::reSortBannerId()
             std::find(sortBannerIds.begin(), sortBannerIds.end(), &found->second) != sortBannerIds.end())
             continue;
         newsBannerId& banner = found->second;
+        // A spent banner goes behind the others, its priority held to an int.
         if (banner.volumeCount == 0)
-            banner.priority = banner.savedPriority + 256;
+            banner.priority = banner.savedPriority > INT_MAX - 256 ? INT_MAX : banner.savedPriority + 256;
         if (manager != nullptr && banner.pushResponseCode == manager->pushResponseCode)
         {
             banner.priority = 0;
@@ -142,7 +151,7 @@ void NewsBannerVelController::reSortBannerId()
     std::stable_sort(sortBannerIds.begin(), sortBannerIds.end(), [](const newsBannerId* a, const newsBannerId* b) {
         if (a->priority != b->priority)
             return a->priority < b->priority;
-        return std::atoi(a->bannerId.c_str()) < std::atoi(b->bannerId.c_str());
+        return NewsIntegerOfText(a->bannerId) < NewsIntegerOfText(b->bannerId);
     });
     m_Sorted = true;
 }
@@ -211,6 +220,9 @@ void NewsBannerVelController::hideBannerBtn()
     m_Container.y = m_nHidePositionY;
     quellon::ServiceRunLoop& loop = quellon::GetServiceRunLoop();
     loop.CancelPerforms("banner.rolling." + std::to_string(addressIds));
+    // A slot whose record a later document took away stays hidden.
+    if (addressData == nullptr)
+        return;
     loop.PerformAfterDelay(addressData->redisplayPeriod, "banner.redisplay." + std::to_string(addressIds),
                            [this, token = CurrentAdrressId] { redisplayWithBannerId(token); });
 }

@@ -21,7 +21,9 @@ public:
                             bool landscape);
     ~NewsBannerVelController();
 
-    void setBannerAddressData(const newsBannerAddress* record) { addressData = record; }
+    // The slot's record, or null for none; the order of the last record's banners goes with it, since
+    // it points into that record.
+    void setBannerAddressData(const newsBannerAddress* record);
     bool existBanner() const { return addressData != nullptr; }
     bool initBanner();
     void showBanner();

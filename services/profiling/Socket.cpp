@@ -12,8 +12,7 @@ namespace
 {
     std::string Key(const char* suffix) { return std::string(quellon::ApplicationInfo::kBundleIdentifier) + suffix; }
 
-    // The exchanges under way: each stays until its reply is in, or until the process ends when it
-    // stopped on a failure.
+    // The exchanges under way: each stays until it has ended.
     std::vector<std::unique_ptr<Socket>>& Exchanges()
     {
         static std::vector<std::unique_ptr<Socket>> exchanges;
@@ -28,6 +27,8 @@ namespace
 }
 
 std::string Socket::getDeviceStatus() { return std::string(); }
+
+size_t Socket::GetExchangeCount() { return Exchanges().size(); }
 
 void Socket::BuildProfilePacket(uint8_t (&packet)[kPacketLength], int gameId, int appType)
 {
@@ -70,13 +71,13 @@ int Socket::sendProfileDataWithHost(const std::string& host, int port, int gameI
     std::unique_ptr<Socket> exchange = socket();
     exchange->m_nGameID = gameId;
     exchange->m_nAppType = appType;
-    Socket* started = exchange.get();
-    Exchanges().push_back(std::move(exchange));
-    if (started->connectProfileServer(host, port) < 0)
+    if (exchange->connectProfileServer(host, port) < 0)
     {
-        started->socketClose();
+        exchange->socketClose();
         return -1;
     }
+    exchange->setTimeout(kTimeLimitSeconds);
+    Exchanges().push_back(std::move(exchange));
     return 0;
 }
 
@@ -86,7 +87,27 @@ Socket::Socket() : m_pSocket(std::make_unique<GLSocketStream>())
     std::memset(m_read, 0x07, sizeof(m_read));
 }
 
-Socket::~Socket() { socketClose(); }
+Socket::~Socket()
+{
+    quellon::GetServiceRunLoop().CancelPerforms(TimerTarget());
+    socketClose();
+}
+
+std::string Socket::TimerTarget() const
+{
+    return "profile.timeout." + std::to_string(reinterpret_cast<uintptr_t>(this));
+}
+
+void Socket::setTimeout(double seconds)
+{
+    quellon::GetServiceRunLoop().PerformAfterDelay(seconds, TimerTarget(), [this] { timerFire(); });
+}
+
+void Socket::timerFire()
+{
+    std::puts("timer fire: socket close!!!");
+    Finish();
+}
 
 void Socket::initializeBuffer()
 {
@@ -154,27 +175,32 @@ void Socket::sendPacketWithGameID(int gameId, int appType)
     m_pPtr = m_pProfileBuffer;
     m_wCurPos = 0;
     Set(packet, kPacketLength);
-    const int result = write();
-    if (result >= 0)
-    {
-        m_nWriteLength += result;
-        if (m_nWriteLength >= kPacketLength)
-            readPacket();
-    }
+    WriteStep(write());
 }
 
 void Socket::OnSpace(GLSocketStream*, int, void* parameter)
 {
     Socket* self = static_cast<Socket*>(parameter);
-    const int result = self->write();
-    if (result < 0)
+    self->WriteStep(self->write());
+}
+
+void Socket::WriteStep(int result)
+{
+    if (m_Done)
         return;
-    self->m_nWriteLength += result;
-    if (self->m_nWriteLength >= kPacketLength)
-        self->readPacket();
+    if (result < 0)
+    {
+        // Only a stream not yet writable waits for the next "has space".
+        if (m_pSocket->getError() != GLSocketStream::kWouldBlock)
+            Finish();
+        return;
+    }
+    m_nWriteLength += result;
+    if (m_nWriteLength >= kPacketLength)
+        readPacket();
     else
         // The rest of the packet goes at the next "has space".
-        self->m_pSocket->setWriteCallback(&Socket::OnSpace, self);
+        m_pSocket->setWriteCallback(&Socket::OnSpace, this);
 }
 
 int Socket::write() { return m_pSocket->write(m_pProfileBuffer, kPacketLength); }
@@ -198,27 +224,42 @@ void Socket::ReadStep(int result)
 {
     if (m_Done || !m_pSocket)
         return;
+    // A failed read, or the server's end before the whole reply, ends the exchange.
+    if ((result < 0 && m_pSocket->getError() != GLSocketStream::kWouldBlock) || result == 0)
+    {
+        Finish();
+        return;
+    }
     if (result < 0)
         return;
     m_nReadLength += result;
     if (m_nReadLength >= kReplyLength)
         ReplyComplete();
-    else if (result > 0 || m_pSocket->getError() == 0)
+    else
         m_pSocket->setReadCallback(&Socket::OnBytes, this);
 }
 
 void Socket::ReplyComplete()
 {
-    m_Done = true;
     std::puts("Profile Send Success !!");
     quellon::SaveInt(Key("_FirstRun"), 1);
     quellon::SaveString(Key("_DeviceStatus"), DeviceStatusText());
     const std::string version = quellon::ApplicationInfo::kBundleVersion;
     quellon::SaveString(Key("_AppVersion"), version.empty() ? "1.0.0" : version);
+    Finish();
+}
+
+void Socket::Finish()
+{
+    if (m_Done)
+        return;
+    m_Done = true;
+    quellon::ServiceRunLoop& loop = quellon::GetServiceRunLoop();
+    loop.CancelPerforms(TimerTarget());
     socketClose();
-    // Discarded once the run loop has left this call.
+    // The stream may be inside its own callback: the exchange goes once the run loop has left it.
     Socket* self = this;
-    quellon::GetServiceRunLoop().PerformAfterDelay(0, "", [self] {
+    loop.PerformAfterDelay(0, "", [self] {
         std::erase_if(Exchanges(), [self](const std::unique_ptr<Socket>& exchange) { return exchange.get() == self; });
     });
 }

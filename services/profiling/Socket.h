@@ -7,13 +7,16 @@
 // The profile report: one 334-byte packet (command 276) to the profile server and a 6-byte reply,
 // sent on the first run, after a change of the application's version and after a change of the
 // device's status; what was reported is then kept in the user defaults. The packet is built whole
-// before it is written and a short write is continued, never sent cut off. Main thread only.
+// before it is written and a short write is continued, never sent cut off. An exchange ends with its
+// reply, its first failure or its time limit, and is then discarded. Main thread only.
 class Socket
 {
 public:
     static constexpr int kPacketLength = 334;
     static constexpr int kReplyLength = 6;
     static constexpr int kCommand = 276;
+    // A refused connection tells the stream alone: the exchange's time limit ends it.
+    static constexpr double kTimeLimitSeconds = 30;
 
     // 0 or -1; returns before the exchange ends.
     static int sendProfileDataWithHost(const std::string& host, int port, int gameId, int appType);
@@ -21,6 +24,8 @@ public:
     // The status prefix of the device's status code: empty for the normal code 0.
     static std::string getDeviceStatus();
     static std::string DeviceStatusText() { return getDeviceStatus() + "STATUS"; }
+    // The exchanges started and not yet discarded.
+    static size_t GetExchangeCount();
 
     // The packet for a game and application type, laid out as the server reads it.
     static void BuildProfilePacket(uint8_t (&packet)[kPacketLength], int gameId, int appType);
@@ -44,6 +49,9 @@ public:
     int read();
     void readPacket();
     void socketClose();
+    // Ends the exchange after the given seconds unless it has ended before.
+    void setTimeout(double seconds);
+    void timerFire();
 
     int m_nGameID = 0;
     int m_nAppType = 0;
@@ -54,8 +62,12 @@ private:
     static void OnConnected(GLSocketStream*, int, void* parameter);
     static void OnSpace(GLSocketStream*, int, void* parameter);
     static void OnBytes(GLSocketStream*, int, void* parameter);
+    void WriteStep(int result);
     void ReadStep(int result);
     void ReplyComplete();
+    // Closes the exchange and discards it once the run loop has left the current call.
+    void Finish();
+    std::string TimerTarget() const;
 
     uint8_t* m_pProfileBuffer = nullptr;
     uint8_t* m_pPtr = nullptr;

@@ -57,7 +57,7 @@ ZIRUZ_EXPORT void _registerNotification() { quellonCircle::registerNotification(
 
 ZIRUZ_EXPORT void _registerLocalPush(const char* message, unsigned delaySeconds, const char* pushId)
 {
-    quellonCircle::registerLocalPushAfter(Text(message), int(delaySeconds), Text(pushId));
+    quellonCircle::registerLocalPushAfter(Text(message), double(delaySeconds), Text(pushId));
 }
 
 ZIRUZ_EXPORT void _deleteLocalPush(const char* pushId) { quellonCircle::deleteLocalPush(Text(pushId)); }

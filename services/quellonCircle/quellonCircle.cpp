@@ -274,7 +274,7 @@ void quellonCircle::registerLocalPushInTime(const std::string& message, double f
     host::GetLocalNotificationCenter().Schedule(notification);
 }
 
-void quellonCircle::registerLocalPushAfter(const std::string& message, int seconds, const std::string& pushId)
+void quellonCircle::registerLocalPushAfter(const std::string& message, double seconds, const std::string& pushId)
 {
     registerLocalPushInTime(message, double(std::time(nullptr)) - kReferenceDateOffset + seconds, pushId);
 }

@@ -89,7 +89,8 @@ public:
     // Local notifications and the badge. A fire date is seconds since 2001-01-01 UTC.
     static void resetNotification();
     static void registerLocalPushInTime(const std::string& message, double fireDate, const std::string& pushId);
-    static void registerLocalPushAfter(const std::string& message, int seconds, const std::string& pushId);
+    // The scripts' delays run to 2^32 - 1 seconds, past an int.
+    static void registerLocalPushAfter(const std::string& message, double seconds, const std::string& pushId);
     static void deleteLocalPush(const std::string& pushId);
     static void deleteAllLocalPush();
 

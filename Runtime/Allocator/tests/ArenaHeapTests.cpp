@@ -92,7 +92,7 @@ TEST(ArenaHeap, BlocksOfEverySizeAndAlignmentKeepTheirBytes)
     EXPECT_EQ(bytes, totals.peak) << "one thread: the peak is exact";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZIRUZ_ADDRESS_SANITIZER)
 TEST(ArenaHeap, TheSanitizerSeesReleasedBlocksAndSlotTails)
 {
     ArenaHeap heap(SystemPages(), 7);
@@ -103,6 +103,17 @@ TEST(ArenaHeap, TheSanitizerSeesReleasedBlocksAndSlotTails)
         EXPECT_TRUE(__asan_address_is_poisoned(p + size)) << "past the requested bytes of " << size;
         heap.TryDeallocate(p);
         EXPECT_TRUE(__asan_address_is_poisoned(p)) << "released " << size;
+    }
+    // The checker marks memory of its own in a block (an array's cookie before its elements): the
+    // slot taken again is the new block's whole.
+    for (size_t size : { size_t(40), size_t(3000), size_t(200000) })
+    {
+        char* p = static_cast<char*>(heap.Allocate(size, 16));
+        __asan_poison_memory_region(p, 8);
+        heap.TryDeallocate(p);
+        char* again = static_cast<char*>(heap.Allocate(size, 16));
+        EXPECT_EQ(nullptr, __asan_region_is_poisoned(again, size)) << size << (again == p ? " in the same slot" : "");
+        heap.TryDeallocate(again);
     }
 }
 #endif

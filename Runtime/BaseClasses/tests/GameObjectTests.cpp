@@ -269,6 +269,30 @@ TEST_F(GameObjectTest, ConsistencyCheckRepairsLinksAndAddsATransform)
     EXPECT_EQ(3, other.GetComponentCount()) << "only the Transform was missing";
 }
 
+// A damaged file's entry names an object of another class than the entry's: no query, message or
+// walk takes it for the entry's class, and the consistency check removes it.
+TEST_F(GameObjectTest, AnEntryNamingAnObjectOfAnotherClassIsNeverTakenForItsClass)
+{
+    GameObject& gameObject = Make("damaged");
+    GameObject& owner = Make("owner");
+    CatchAllComponent* other = ProduceTyped<CatchAllComponent>();
+    owner.AddComponentInternal(other);
+    GameObject::ComponentPair entry { RecordingComponent::kClassID, LazyObjectPtr<Component>() };
+    entry.component.SetInstanceID(other->GetInstanceID());
+    gameObject.GetComponentContainerInternal().push_back(entry);
+    EXPECT_EQ(nullptr, gameObject.GetComponentPtrAtIndex(0));
+    EXPECT_EQ(nullptr, gameObject.QueryComponentByClassID(RecordingComponent::kClassID));
+    // Adding a component tells the others, the damaged entry's object never as a RecordingComponent.
+    Events().clear();
+    Add(gameObject, "added");
+    EXPECT_EQ(Events(), (Lines { "added:awake0", "added:added added" }));
+    LogCapture log;
+    gameObject.CheckConsistency();
+    EXPECT_TRUE(log.Contains("Failed to load component (RecordingComponent)! Removing it!"));
+    EXPECT_EQ(-1, gameObject.GetComponentIndex(other));
+    EXPECT_EQ(&owner, other->GetGameObjectPtr());
+}
+
 TEST_F(GameObjectTest, ComponentMissingFromItsGameObjectIsAddedBack)
 {
     GameObject& gameObject = Make("lost");

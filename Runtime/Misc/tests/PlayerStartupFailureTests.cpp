@@ -1,4 +1,5 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
@@ -93,42 +94,61 @@ TEST(PlayerStartup, FindsGlobalManagersStoredAtOtherPlaces)
 }
 
 // The managers are found by class, so a main-data object of a class this engine does not know is
-// passed over; the reader's line still names its class, and the rest starts the player.
+// passed over; the reader's line still names its class, and the rest starts the player. When the
+// preload step needs that object, start-up stops, and the line comes before the reason.
 TEST(PlayerStartup, AMainDataObjectOfAnUnknownClassIsPassedOverWithItsLine)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TemporaryFolder folder;
-    const std::string application = folder / "app";
-    std::filesystem::copy(ZIRUZ_PLAYER_APP, application, std::filesystem::copy_options::recursive);
-    // The object table's entry of the tag manager (local identifier 3) names class 30000 instead:
-    // identifier, data start, size, type, then the 16-bit class ID.
-    const std::string path = application + "/Data/mainData";
-    std::vector<char> bytes;
+    struct Case
     {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    int patched = 0;
-    for (size_t i = 0; i + 18 <= bytes.size(); ++i)
+        int32_t identifier;
+        int16_t classID;
+        int exitCode;
+        const char* printed;
+    };
+    const Case cases[] = {
+        { 3, int16_t(TagManager::kClassID), 0, "Could not produce class with ID 30000" },
+        { 1, int16_t(PlayerSettings::kClassID), 2,
+          "Could not produce class with ID 30000.*Could not preload global game manager #0" },
+    };
+    for (const Case& c : cases)
     {
-        int32_t identifier = 0;
-        int16_t classID = 0;
-        std::memcpy(&identifier, &bytes[i], 4);
-        std::memcpy(&classID, &bytes[i + 16], 2);
-        if (identifier == 3 && classID == kTagManagerClassID)
+        SCOPED_TRACE(c.identifier);
+        TemporaryFolder folder;
+        const std::string application = folder / "app";
+        std::filesystem::copy(ZIRUZ_PLAYER_APP, application, std::filesystem::copy_options::recursive);
+        // The object table's entry of the manager at the local identifier names class 30000 instead:
+        // identifier, data start, size, type, then the 16-bit class ID.
+        const std::string path = application + "/Data/mainData";
+        std::vector<char> bytes;
         {
-            const int16_t unknown = 30000;
-            std::memcpy(&bytes[i + 16], &unknown, 2);
-            ++patched;
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-    }
-    ASSERT_EQ(patched, 1);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-    EXPECT_EXIT(
+        int patched = 0;
+        for (size_t i = 0; i + 18 <= bytes.size(); ++i)
         {
-            dup2(2, 1);
-            host::SetBundlePath(application);
-            _exit(PlayerInitEngineNoGraphics(application + "/Data", application) && PlayerInitEngineGraphics() ? 0 : 2);
-        },
-        testing::ExitedWithCode(0), "Could not produce class with ID 30000");
+            int32_t identifier = 0;
+            int16_t classID = 0;
+            std::memcpy(&identifier, &bytes[i], 4);
+            std::memcpy(&classID, &bytes[i + 16], 2);
+            if (identifier == c.identifier && classID == c.classID)
+            {
+                const int16_t unknown = 30000;
+                std::memcpy(&bytes[i + 16], &unknown, 2);
+                ++patched;
+            }
+        }
+        ASSERT_EQ(patched, 1);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                host::SetBundlePath(application);
+                if (!PlayerInitEngineNoGraphics(application + "/Data", application))
+                    _exit(2);
+                _exit(PlayerInitEngineGraphics() ? 0 : 3);
+            },
+            testing::ExitedWithCode(c.exitCode), c.printed);
+    }
 }

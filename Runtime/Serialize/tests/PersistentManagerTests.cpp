@@ -539,7 +539,8 @@ TEST_F(PersistentManagerTest, TimeSlicedIntegrationEntersABatchThenAwakesItInCla
 
 // Damaged links between game objects and their components are mended before anything awakes: a
 // list entry that names nothing or an object of another class goes, a game object left without a
-// Transform gets one, and a component whose game object does not list it joins the list.
+// Transform gets one, and a component whose game object does not list it joins the list (an entry
+// of another class is no listing of it, so it joins before that entry goes).
 TEST_F(PersistentManagerTest, DamagedComponentLinksAreMendedWhenTheirLevelIsIntegrated)
 {
     const int logging = AwakeLoggingComponent::kClassID;
@@ -567,11 +568,11 @@ TEST_F(PersistentManagerTest, DamagedComponentLinksAreMendedWhenTheirLevelIsInte
         "CheckConsistency: GameObject does not reference component AwakeLoggingComponent. Fixing.";
     EXPECT_EQ(messages, (std::vector<std::string> {
                             unlisted,
+                            unlisted,
                             "Component Transform could not be loaded when loading game object. Cleaning up!",
                             "Transform component could not be found on game object. Adding one!",
                             "Failed to load component (Transform)! Removing it!",
                             "Transform component could not be found on game object. Adding one!",
-                            unlisted,
                         }));
     for (int index : { 0, 2 })
     {

@@ -108,8 +108,8 @@ TEST(LogAssert, EntryHookMayMoveTheReportedLocation)
     EXPECT_EQ("Foo\ntrace\n \n(Filename: Elsewhere Line: 99)\n\n", printed);
 }
 
-// The player's log for a person: one line an entry, its place only for what went wrong, and an entry
-// that carries a trace in the full form still.
+// The player's log for a person: each entry its message line alone, exactly as the full form begins,
+// and an entry that carries a trace in the full form still.
 TEST(LogAssert, APlainConsolePrintsAnEntryOnOneLine)
 {
     const struct
@@ -120,9 +120,9 @@ TEST(LogAssert, APlainConsolePrintsAnEntryOnOneLine)
     } cases[] = {
         { 0, kLogScriptInfo | kLogFromScript, "", "Foo\n" },
         { 0, kLogInfo, "", "Foo\n" },
-        { 0, kLogWarning, "", "Foo (Filename: Runtime/Test Line: 12)\n" },
-        { 0, kLogError, "", "Foo (Filename: Runtime/Test Line: 12)\n" },
-        { 5, kLogError, "", "Foo (Error: 5 Filename: Runtime/Test Line: 12)\n" },
+        { 0, kLogWarning, "", "Foo\n" },
+        { 0, kLogError, "", "Foo\n" },
+        { 5, kLogError, "", "Foo\n" },
         { 0, kLogScriptError, "at A.cs:3\n", "Foo\nat A.cs:3\n \n(Filename: Runtime/Test Line: 12)\n\n" },
     };
     static const char* s_Trace;

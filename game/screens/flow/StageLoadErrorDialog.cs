@@ -1,13 +1,13 @@
 using VarurIzorov;
 
-// The dialog of a stage that cannot be loaded: its message, and a button back to the title.
+// The dialog of a stage that cannot be loaded: its message, and a button that loads the title.
 public class StageLoadErrorDialog : MonoBehaviour
 {
     const string MessageKey = "stage_load_failed";
     const string ButtonKey = "btn_ok";
 
     public SpriteText messageLabel;
-    public UIButton confirmButton;
+    public UISceneLoadButton confirmButton;
 
     public void Show(int stage)
     {
@@ -16,13 +16,7 @@ public class StageLoadErrorDialog : MonoBehaviour
         if (confirmButton != null)
         {
             confirmButton.Text = GameState.GetText(ButtonKey);
-            confirmButton.notifyTarget = this;
-            confirmButton.notifyMethod = "BackToTitle";
+            confirmButton.sceneName = TitleScreen.TitleScene;
         }
-    }
-
-    public void BackToTitle()
-    {
-        Application.LoadLevel(TitleScreen.TitleScene);
     }
 }

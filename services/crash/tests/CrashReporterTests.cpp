@@ -2,7 +2,14 @@
 #include "services/crash/Exception.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <csignal>
+#include <execinfo.h>
 #include <gtest/gtest.h>
+#include <cstddef>
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocation hooks (GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +57,29 @@ namespace
                 << report;
             EXPECT_NE(report.find("**\tStack trace::\n\n   0 - "), std::string::npos) << report;
         }
+    }
+
+    // A crash may come inside the allocator, whose lock it then holds: the handler's backtrace must
+    // not allocate, and its first call loads the unwinder, which does. The reporter loads it as it is
+    // set up.
+    TEST(CrashReporter, TheHandlersBacktraceAllocatesNothing)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        ServiceTestEnvironment environment;
+        const int status = CrashInChild([] {
+            static volatile int allocations = 0;
+            __sanitizer_install_malloc_and_free_hooks([](const volatile void*,
+                                                         size_t) { allocations = allocations + 1; },
+                                                      [](const volatile void*) {});
+            void* frames[8];
+            const int count = backtrace(frames, 8);
+            _exit(count > 0 && allocations == 0 ? 7 : 5);
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 7);
+#else
+        GTEST_SKIP() << "the allocations are counted by AddressSanitizer's hooks";
+#endif
     }
 
     TEST(CrashReporter, AnExceptionThatEndsTheProgramIsReported)

@@ -1,3 +1,4 @@
+#include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "services/live/FriendDataManager.h"
 #include "services/live/QuellonMessage.h"
@@ -90,6 +91,8 @@ namespace
 
     TEST(LivePortal, WithoutAWebViewNothingShowsAndTabsRunTheirPageCalls)
     {
+        if (host::GetInternetReachability() == host::kNotReachable)
+            GTEST_SKIP() << "the portal needs a network interface, and this machine has none";
         ServiceTestEnvironment environment;
         QuellonVel::Destory();
         SetLiveWebPageFactory(nullptr);
@@ -154,6 +157,8 @@ namespace
 
     TEST(LivePortalGeometry, ThePageIsPlacedOnOpeningAndAgainAfterTheViewTurned)
     {
+        if (host::GetInternetReachability() == host::kNotReachable)
+            GTEST_SKIP() << "the portal needs a network interface, and this machine has none";
         ServiceTestEnvironment environment;
         RecordingWebPage* page = nullptr;
         SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {

@@ -5,6 +5,8 @@
 #include "services/quellonCircle/InterfaceOrientation.h"
 #include "services/quellonCircle/quellonCircle.h"
 #include "services/tests/ServiceTestEnvironment.h"
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -360,6 +362,97 @@ namespace
         EXPECT_EQ(broken.priority, 0);
         EXPECT_EQ(broken.displayVolume, 0);
         NewsImageURLConnection::destroy();
+    }
+
+    // The SDK test panel sends the init again: the slots take the second document's records, a slot
+    // it leaves out has none, and nothing points into the first document's banners once they are gone.
+    TEST_F(NewsBannerTest, ASecondDocumentReplacesTheRecordsTheSlotsHold)
+    {
+        ServeInit({ { "IS_UPDATE", 0 }, { "LAST_UPDATE", "1700" } });
+        WriteFile("data.json", Document().dump());
+        NewsBannerVel& manager = Start();
+        Settle();
+        ASSERT_TRUE(manager.IsReady());
+        manager.loadBannerWithId("2150");
+        manager.showBannerWithId("2150");
+        manager.loadBannerWithId("2152");
+        manager.showBannerWithId("2152");
+        NewsBannerVelController& strip = *manager.GetSlot("2152");
+        NewsBannerVelController& web = *manager.GetSlot("2150");
+        ASSERT_NE(strip.GetShownBanner(), nullptr);
+        ASSERT_NE(web.GetShownBanner(), nullptr);
+
+        json second = Document();
+        second["BANNER_ADDR_ID"] = { "2152" };
+        second["2152"]["BANNERS"] = { Banner("503", "1", "3", Url("/files/501.png")) };
+        second.erase("2150");
+        manager.SetNewsData(second.dump());
+        Settle();
+        EXPECT_FALSE(manager.existBannerWithId("2150"));
+        EXPECT_TRUE(manager.existBannerWithId("2152"));
+        EXPECT_EQ(strip.GetShownBanner(), nullptr);
+        EXPECT_EQ(web.GetShownBanner(), nullptr);
+
+        // The strip's next pass shows the second document's banner; the slot without a record shows nothing.
+        quellon::ServiceRunLoop& loop = quellon::GetServiceRunLoop();
+        loop.AdvanceClock(5.0);
+        loop.RunOnce();
+        strip.hideBannerBtn();
+        loop.RunOnce();
+        ASSERT_NE(strip.GetShownBanner(), nullptr);
+        EXPECT_EQ(strip.GetShownBanner()->bannerId, "503");
+        web.showBanner();
+        web.ClickPage(1);
+        EXPECT_EQ(web.GetShownBanner(), nullptr);
+        manager.makeImpression();
+        EXPECT_EQ(quellon::LoadString("totalImpressions").value_or(""), "503:1|");
+    }
+
+    TEST(NewsIntegerValue, ServerNumbersAndTextsStopAtTheEndsOfAnInt)
+    {
+        const std::pair<json, int> cases[] = {
+            { 42, 42 },
+            { -7, -7 },
+            { 3000000000LL, INT_MAX },
+            { -3000000000LL, INT_MIN },
+            { 18446744073709551615ULL, INT_MAX },
+            { 12.9, 12 },
+            { -12.9, -12 },
+            { 1e300, INT_MAX },
+            { -1e300, INT_MIN },
+            { std::nan(""), 0 },
+            { "2147483648", INT_MAX },
+            { "-99999999999", INT_MIN },
+            { " 17 banners", 17 },
+            { "banners", 0 },
+            { true, 0 },
+            { nullptr, 0 },
+        };
+        for (const auto& [value, expected] : cases)
+            EXPECT_EQ(NewsIntegerValue(value), expected) << value.dump();
+    }
+
+    TEST_F(NewsBannerTest, APriorityAtTheEndOfAnIntStaysThereWhenItsBannerIsSpent)
+    {
+        json slot = { { "AUTO_ROLLING", 0 },
+                      { "REDISPLAY_RATE", 0 },
+                      { "BANNER_TYPE", "1" },
+                      { "LAST_UPDATE", 1 },
+                      { "BANNERS",
+                        { Banner("801", "2147483647", "0", Url("/page1"), "11"),
+                          Banner("802", "99999999999", "1", Url("/page2"), "12"),
+                          Banner("803", "5", "1", Url("/page3"), "13") } } };
+        const newsBannerAddress record("2150", slot);
+        ASSERT_EQ(record.bannerIdArray.at("802").priority, INT_MAX);
+        NewsBannerVelController web(2150, 1, -1, 480, 320, true);
+        web.setBannerAddressData(&record);
+        ASSERT_TRUE(web.initBanner());
+        web.showBanner();
+        std::vector<std::string> order;
+        for (const newsBannerId* banner : web.GetOrder())
+            order.push_back(banner->bannerId);
+        EXPECT_EQ(order, (std::vector<std::string> { "803", "801", "802" }));
+        EXPECT_EQ(web.GetLoadedPage(), Url("/page3"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "services/tests/ServiceTestEnvironment.h"
 #include <arpa/inet.h>
 #include <filesystem>
+#include <optional>
 #include "Platform/Host/NotificationCenter.h"
 #include <cstring>
 #include <netinet/in.h>
@@ -143,6 +144,53 @@ namespace
         Socket::sendProfileDataWithHost("127.0.0.1", UnusedPort(), 21119, 19);
         quellon::GetServiceRunLoop().RunUntil([] { return false; }, 0.3);
         EXPECT_EQ(quellon::LoadInt(kBundle + "_FirstRun"), 0);
+    }
+
+    // An exchange that fails is discarded, whether it learns of the failure (a reply cut short) or
+    // only its time limit ends it (a server that never answers; a refusal the stream alone may hear).
+    TEST_F(ProfileExchangeTest, AFailedExchangeIsDiscardedAndTheReportStaysDue)
+    {
+        enum Ending
+        {
+            kAtOnce,
+            kAtItsTimeLimit,
+            kEitherWay
+        };
+        struct Case
+        {
+            const char* what;
+            std::vector<std::string> server; // none: a port nothing listens on
+            Ending ending;
+        };
+        const Case cases[] = {
+            { "a reply cut short", { "tcp", environment.Folder().Path(), "334", "3" }, kAtOnce },
+            { "no reply", { "tcp", environment.Folder().Path(), "400", "6" }, kAtItsTimeLimit },
+            { "refused", {}, kEitherWay },
+        };
+        quellon::ServiceRunLoop& loop = quellon::GetServiceRunLoop();
+        const auto ended = [] { return Socket::GetExchangeCount() == 0; };
+        // The exchanges other tests left reach their time limit first.
+        loop.AdvanceClock(Socket::kTimeLimitSeconds);
+        ASSERT_TRUE(loop.RunUntil(ended, 1));
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            std::optional<LocalHttpServer> peer;
+            if (!c.server.empty())
+                peer.emplace(PublisherServerScript(), c.server);
+            Socket::sendProfileDataWithHost("127.0.0.1", peer ? peer->Port() : UnusedPort(), 21119, 19);
+            if (c.ending == kAtOnce)
+                EXPECT_TRUE(loop.RunUntil(ended, 10));
+            else if (c.ending == kAtItsTimeLimit)
+                EXPECT_FALSE(loop.RunUntil(ended, 0.5));
+            loop.AdvanceClock(Socket::kTimeLimitSeconds);
+            EXPECT_TRUE(loop.RunUntil(ended, 1));
+            EXPECT_EQ(quellon::LoadInt(kBundle + "_FirstRun"), 0);
+        }
+        // An exchange that does not fail still reports, and goes too.
+        ASSERT_EQ(Socket::sendProfileDataWithHost("127.0.0.1", server.Port(), 21119, 19), 0);
+        ASSERT_TRUE(WaitForReport());
+        EXPECT_TRUE(loop.RunUntil(ended, 1));
     }
 
     TEST_F(ProfileExchangeTest, ConsentAreaWaitsForBothTicksThenReportsTheConsent)
