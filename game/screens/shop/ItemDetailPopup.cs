@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using System.Globalization;
 using qirn.Game;
@@ -300,7 +301,8 @@ public class ItemDetailPopup : MonoBehaviour
 
     public static string QuestProgressText(TolvarItemDef.ItemQuestData quest, ItemOption option)
     {
-        float percent = quest.Count == 0 ? 0 : (float)option.QuestProgress / quest.Count * 100;
+        // Whole percent: a fraction of one reads as noise on a progress line.
+        long percent = quest.Count == 0 ? 0 : Math.Min(100L, 100L * option.QuestProgress / quest.Count);
         return string.Format(CultureInfo.InvariantCulture, GameState.GetText(QuestProgressKey), option.QuestProgress, quest.Count, percent);
     }
 
