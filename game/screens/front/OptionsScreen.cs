@@ -192,14 +192,18 @@ public class OptionsScreen : MonoBehaviour
 
     public void OnMusicButton()
     {
-        GameState.SetMusicOn(!GameState.GetMusicOn());
+        bool on = !GameState.GetMusicOn();
+        GameState.SetMusicOn(on);
         ShowMusic();
+        SoundObjectManager.Instance.SetMusicMuted(!on);
     }
 
     public void OnSoundButton()
     {
-        GameState.SetSoundOn(!GameState.GetSoundOn());
+        bool on = !GameState.GetSoundOn();
+        GameState.SetSoundOn(on);
         ShowSound();
+        SoundObjectManager.Instance.SetSoundEffectsOff(!on);
     }
 
     public void OnQualityButton()
