@@ -18,6 +18,7 @@ public partial class ShopScreen
     const string YesKey = "btn_yes";
     const string NoKey = "btn_no";
     const string OwnedKey = "shop_owned";
+    const string EquipNowKey = "shop_equip_now";
     const string WaitFormat = " {0}:{1:00}";
     const string BuyAgainCaptionKey = "shop_buy_again";
     const string LineBreak = "\n";
@@ -284,6 +285,7 @@ public partial class ShopScreen
         bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
         TolvarItemDef.ItemData first = null;
+        var received = new List<ItemInfo>();
         foreach (GoodsInfo goods in answer.Goods)
         {
             TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
@@ -295,7 +297,12 @@ public partial class ShopScreen
             if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.AddCurrency(goods.Amount);
             else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
-                GrantEntry(GrantedEntry(definition, goods));
+            {
+                ItemInfo entry = GrantedEntry(definition, goods);
+                if (definition.IsEquipment())
+                    received.Add(entry);
+                GrantEntry(entry);
+            }
             if (first == null)
                 first = definition;
             if (isBox)
@@ -315,8 +322,49 @@ public partial class ShopScreen
                 notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(first.Grade, product.Name, 1, false)), 1.0f);
             if (OffersBuyAgain(first))
                 ShowBuyAgain(product, first, transform, -1.0f);
+            else if (received.Count > 0 && first.IsEquipment() && CanWear(first))
+                OfferToEquip(product, received);
         }
         UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    void OfferToEquip(ProductInfo product, List<ItemInfo> received)
+    {
+        ModalDialogController dialog = Dialog(transform, -1.0f, GameState.GetText(BuyKey), string.Format(GameState.GetText(EquipNowKey), product.Name),
+                                              GameState.GetText(YesKey), GameState.GetText(NoKey));
+        if (dialog == null)
+            return;
+        dialog.onFirstButton = OnEquipNowConfirmed;
+        dialog.userData = received;
+        dialog.SetModal(true);
+    }
+
+    public void OnEquipNowConfirmed(ModalDialogController dialog)
+    {
+        var received = dialog == null ? null : dialog.userData as List<ItemInfo>;
+        if (this == null || received == null)
+            return;
+        bool worn = false;
+        foreach (ItemInfo entry in received)
+        {
+            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(entry.ItemType);
+            if (definition == null)
+            {
+                GameLog.LogError("Equipment to put on without an item definition: " + entry.ItemType);
+                continue;
+            }
+            if (!CanWear(definition))
+                continue;
+            Dress(entry, definition, true);
+            PlaceEquipIcon(definition, entry);
+            worn = true;
+        }
+        if (!worn)
+            return;
+        GameState.SaveGame();
+        GameLog.Log("Put on from the shop: " + string.Join(", ", received.Select(e => e.ItemType.ToString()).ToArray()));
+        RefreshStatPanel();
+        ResetModelToEquipped();
     }
 
     // The product the answer names, from the server's list, else from the catalogue (the list is

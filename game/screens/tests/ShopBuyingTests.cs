@@ -18,7 +18,7 @@ namespace Morvask.Screens.RootTests
     [TestFixture]
     public class ShopBuyingTests : RootFixture
     {
-        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001;
+        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001, GuardHelmet = 3201, Helmet = 110000;
 
         ShopScreen m_Shop;
         ServerSession m_Session;
@@ -137,6 +137,35 @@ namespace Morvask.Screens.RootTests
                     Assert.IsNull(box, "a refused purchase grants nothing");
                     Assert.AreEqual(1, Dialogs().Length, "the refusal is shown");
                 }
+            }
+        }
+
+        // Equipment the server granted is offered to be put on at once; a yes wears it in the save,
+        // a no leaves it in the bag.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void ServerGrantedEquipmentIsOfferedToBeWornAtOnce(bool yes)
+        {
+            using (var server = new GameServerProcess(State(10, 0)))
+            {
+                Connect(server);
+                ItemInfo worn = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
+                int helmets = GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet);
+                m_Shop.pendingProduct = Product(GuardHelmet);
+                m_Shop.BuyPendingProduct();
+                RunUntil(() => !m_Shop.AwaitingAnswer, "the purchase answer");
+                ItemInfo helmet = GameState.GetCurrentCharacter().Items.Last(i => i.ItemType == Helmet);
+                Assert.AreEqual(helmets + 1, GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet), "the helmet is in the bag");
+                Assert.AreEqual(0, ServerBalance(server, "second_currency"));
+                ModalDialogController[] offers = Dialogs();
+                Assert.AreEqual(1, offers.Length, "the equip-now offer");
+                Assert.AreEqual(GameState.GetText("shop_equip_now"), offers[0].messageText.Text);
+                if (yes)
+                    offers[0].OnFirstButton();
+                else
+                    offers[0].OnSecondButton();
+                Assert.AreEqual(yes, helmet.Equipped);
+                Assert.AreSame(yes ? helmet : worn, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet));
             }
         }
 
