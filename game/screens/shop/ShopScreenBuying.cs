@@ -163,6 +163,11 @@ public partial class ShopScreen
     {
         if (!CanBuy(product))
             return false;
+        if (!string.IsNullOrEmpty(product.PriceText))
+        {
+            GameLog.LogError("A store's product is not sold for game currency: " + product.Name);
+            return false;
+        }
         if (product.SecondPrice > 0)
             GameState.SetSecondCurrency(GameState.GetSecondCurrency() - product.SecondPrice);
         else if (product.ThirdPrice > 0)

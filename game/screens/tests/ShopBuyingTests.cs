@@ -231,6 +231,21 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(1, Dialogs().Length, "the stack-full notice");
         }
 
+        // A product with a store's price text is the store's to sell: the device neither pays nor grants.
+        [Test]
+        public void AProductWithAPriceTextIsRefusedOnTheDevice()
+        {
+            m_Shop.Catalogue.AddProducts(new[] { LocalPotion() }, true);
+            ProductInfo potion = Product(Potion);
+            potion.PriceText = "$0.99";
+            GameState.SetCurrency(500);
+            UIKitPlayer.TakeErrors();
+            Assert.IsFalse(m_Shop.BuyLocally(potion));
+            Assert.AreEqual(500u, GameState.GetCurrency(), "nothing is paid");
+            Assert.IsNull(GameState.FindItem(900001), "nothing is granted");
+            StringAssert.Contains("not sold for game currency", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
+        }
+
         [Test]
         public void AProductPricedInTwoCurrenciesNeedsBothAndPaysTheSecondOnly()
         {

@@ -48,6 +48,19 @@ namespace Morvask.Screens.RootTests
             StringAssert.Contains("no price", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
         }
 
+        // A store's product (one with its store product id) is never listed, whatever its prices.
+        [TestCase(null, true)]
+        [TestCase("", true)]
+        [TestCase("com.morvask.gems.100", false)]
+        public void AStoresProductIsLeftOut(string storeId, bool listed)
+        {
+            var catalogue = new ShopCatalogue();
+            ProductInfo product = Product(8, 10, Sword);
+            product.StoreProductId = storeId;
+            catalogue.AddProducts(new[] { product }, false);
+            Assert.AreEqual(listed, catalogue.Contains(8));
+        }
+
         static uint[] Sorted(params ProductInfo[] products)
         {
             var catalogue = new ShopCatalogue();
