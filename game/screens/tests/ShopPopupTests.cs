@@ -252,6 +252,24 @@ namespace Morvask.Screens.RootTests
             popup.Close();
         }
 
+        // The enchant level's text carries its own places: the popup fills them, as the bag's rows do.
+        [Test]
+        public void TheEnchantLevelReadsAsTheBagsRowsShowIt()
+        {
+            GameState.SetLanguageSetting(LanguageManager.English);
+            Keep(new GameObject("Language")).AddComponent(typeof(LanguageManager));
+            const uint TitanBlade = 102031;
+            var blade = new ItemInfo { ItemType = TitanBlade, Field7 = 2 };
+            ItemDetailPopup popup = DetailPopup();
+            popup.equippedDef = popup.candidateDef = ItemDataTable.GetItemData((TolvarItemDef.ItemType)TitanBlade);
+            popup.equippedItem = popup.candidateItem = blade;
+            popup.Show(null, null);
+            string shown = popup.equippedView.enchantLabel.Text;
+            StringAssert.StartsWith("+2/", shown);
+            StringAssert.DoesNotContain("{", shown);
+            popup.Close();
+        }
+
         [Test]
         public void APackageSumsItsArmoursDefenceAndItsOptionsKindByKind()
         {
