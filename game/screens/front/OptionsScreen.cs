@@ -196,6 +196,7 @@ public class OptionsScreen : MonoBehaviour
         GameState.SetMusicOn(on);
         ShowMusic();
         SoundObjectManager.Instance.SetMusicMuted(!on);
+        GameLog.Log(on ? "The music is on" : "The music is off");
     }
 
     public void OnSoundButton()
@@ -204,6 +205,7 @@ public class OptionsScreen : MonoBehaviour
         GameState.SetSoundOn(on);
         ShowSound();
         SoundObjectManager.Instance.SetSoundEffectsOff(!on);
+        GameLog.Log(on ? "The sound effects are on" : "The sound effects are off");
     }
 
     public void OnQualityButton()

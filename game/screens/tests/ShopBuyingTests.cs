@@ -146,7 +146,7 @@ namespace Morvask.Screens.RootTests
         [TestCase(false)]
         public void ServerGrantedEquipmentIsOfferedToBeWornAtOnce(bool yes)
         {
-            using (var server = new GameServerProcess(State(10, 0)))
+            using (var server = new GameServerProcess(State(5, 0)))
             {
                 Connect(server);
                 ItemInfo worn = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
