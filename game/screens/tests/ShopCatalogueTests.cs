@@ -123,6 +123,15 @@ namespace Morvask.Screens.RootTests
             UIKitPlayer.Run(1);
             Assert.AreEqual(1, shop.productList.Count, "the old rows are gone");
             Assert.IsNull(shop.SelectedProductButton, "a new tab keeps no selection");
+
+            // The server's list arrives with the weapons open: they show its blade too.
+            var answer = new ProductListAns();
+            answer.Products.Add(Product(5, 0, BigSword));
+            answer.Products[0].SecondPrice = 3;
+            shop.OnProductList(answer);
+            CollectionAssert.AreEqual(new uint[] { 3, 5 }, shop.ShownProducts.Select(p => p.ProductId));
+            UIKitPlayer.Run(1);
+            Assert.AreEqual(2, shop.productList.Count);
         }
     }
 }
