@@ -26,8 +26,8 @@ public partial class ShopScreen
     const float BuyDelaySeconds = 0.1f;
 
     // Purchase requests sent and not yet answered, by product: an answer without one (a resend, a
-    // late callback) grants nothing.
-    readonly Dictionary<uint, int> awaitedAnswers = new Dictionary<uint, int>();
+    // late callback) grants nothing. They outlive the screen, whose answer still grants what was paid.
+    static readonly Dictionary<uint, int> awaitedAnswers = new Dictionary<uint, int>();
 
     public bool AwaitingAnswer { get { return awaitedAnswers.Values.Any(n => n > 0); } }
 
@@ -258,9 +258,11 @@ public partial class ShopScreen
 
     public void OnProductBuyAnswer(ProductBuyAns answer)
     {
-        // The screen may have closed while the answer was on its way.
-        if (this == null || answer == null)
+        if (answer == null)
             return;
+        // The screen may have closed while the answer was on its way: the goods are paid for and
+        // go to the bag all the same, without the screen's rows, popups and offers.
+        bool open = this != null;
         int waiting;
         if (!awaitedAnswers.TryGetValue(answer.ProductId, out waiting) || waiting == 0)
         {
@@ -277,7 +279,8 @@ public partial class ShopScreen
         if (result != Success)
         {
             GameState.SaveGame();
-            ShowBuyError(result, answer.WaitSeconds);
+            if (open)
+                ShowBuyError(result, answer.WaitSeconds);
             UIPrefabFactory.Instance.CreatePanel(false);
             return;
         }
@@ -306,21 +309,25 @@ public partial class ShopScreen
                 ItemInfo entry = GrantedEntry(definition, goods);
                 if (definition.IsEquipment())
                     received.Add(entry);
-                GrantEntry(entry);
+                if (open)
+                    GrantEntry(entry);
+                else
+                    GameState.AddItem(entry, true);
             }
             if (first == null)
                 first = definition;
             if (isBox)
             {
-                ShowBoxResult(product.Name, special, goods);
+                if (open)
+                    ShowBoxResult(product.Name, special, goods);
                 break;
             }
         }
         // A box's currency reaches the labels when its popup shows the result.
-        if (!isBox)
+        if (!isBox || !open)
             RefreshCurrencyLabels();
         GameState.SaveGame();
-        if (!isBox && product != null && first != null)
+        if (open && !isBox && product != null && first != null)
         {
             TimedNotice notice = TimedNotice.Instance;
             if (notice != null)

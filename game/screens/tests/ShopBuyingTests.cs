@@ -189,18 +189,28 @@ namespace Morvask.Screens.RootTests
             }
         }
 
+        // The server took the price: the goods reach the bag though the shop closed before the answer,
+        // and only once.
         [Test]
-        public void AnAnswerForAClosedShopIsDropped()
+        public void AnAnswerForAClosedShopStillGrantsOnce()
         {
-            using (var server = new GameServerProcess(State(50, 0)))
+            using (var server = new GameServerProcess(State(5, 0)))
             {
                 Connect(server);
-                m_Shop.pendingProduct = Product(SilverBox);
-                m_Shop.BuyPendingProduct();
-                Object.Destroy(m_Shop.gameObject);
-                RunUntil(() => ServerBalance(server, "second_currency") == 30, "the server took the price");
-                UIKitPlayer.Run(5);
-                Assert.IsNull(GameState.FindItem(900010), "nothing is granted to a closed shop");
+                Func<int> helmets = () => GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet);
+                int before = helmets();
+                ShopScreen closed = m_Shop;
+                closed.pendingProduct = Product(GuardHelmet);
+                closed.BuyPendingProduct();
+                Object.Destroy(closed.gameObject);
+                RunUntil(() => ServerBalance(server, "second_currency") == 0, "the server took the price");
+                RunUntil(() => helmets() == before + 1, "the helmet reaches the bag");
+                var resend = new ProductBuyAns { ProductId = GuardHelmet, Result = BuyResult.Value1 };
+                resend.Goods.Add(new GoodsInfo { Kind = Helmet, Amount = 1 });
+                closed.OnProductBuyAnswer(resend);
+                Assert.AreEqual(before + 1, helmets(), "a second answer grants nothing");
+                Assert.AreEqual(0u, GameState.GetSecondCurrency());
+                Assert.IsEmpty(Dialogs(), "a closed shop offers nothing");
             }
         }
 
