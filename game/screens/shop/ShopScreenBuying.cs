@@ -377,6 +377,7 @@ public partial class ShopScreen
         GameLog.Log("Put on from the shop: " + string.Join(", ", received.Select(e => e.ItemType.ToString()).ToArray()));
         RefreshStatPanel();
         ResetModelToEquipped();
+        RefreshWornMarks();
     }
 
     // The product the answer names, from the server's list, else from the catalogue (the list is

@@ -166,6 +166,8 @@ namespace Morvask.Screens.RootTests
                     offers[0].OnSecondButton();
                 Assert.AreEqual(yes, helmet.Equipped);
                 Assert.AreSame(yes ? helmet : worn, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet));
+                if (worn != null)
+                    Assert.AreEqual(!yes, worn.Equipped, "the helmet worn before is put off");
             }
         }
 
