@@ -19,6 +19,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/HouseAdView.h"
+#include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -93,6 +94,8 @@ namespace
 
         void RequestShot(const std::string& name) override
         {
+            // The game's language manager logs every text on the screen that shows a missing key.
+            ZiruzSendMessage("LanguageManager", "CheckShownTexts", name.c_str());
             RequestScreenshotAtPath(AppendPathName(m_ShotsFolder, name + ".png"), 0);
             WriteShownObjects(AppendPathName(m_ShotsFolder, name + ".objects"));
         }

@@ -9,7 +9,9 @@ free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,
 (xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
 the pixels within 8 of 255 in every channel. --write-references writes those pictures again from
-the shots of a run that passed otherwise.
+the shots of a run that passed otherwise. At each shot the game checks the texts on the screen: a
+shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…"),
+fails the run.
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
@@ -105,6 +107,7 @@ def finish_player(process, output, deadline):
         faults.append("the player ended with %s" % status)
     if "The play script ended" not in log:
         faults.append("the play script did not reach its end")
+    faults += re.findall(r"The shot \S+ shows a missing text: [^\n]*", log)
     return log, faults
 
 
@@ -120,6 +123,12 @@ def balance_faults(log):
             faults.append("the device held second %s, third %s where the server held second %s, third %s"
                           % (device + server))
     return faults
+
+
+def text_faults(script, log):
+    """The shots whose texts the game did not check: without the check a missing text would pass."""
+    checked = set(re.findall(r"The shot (\S+)'s texts checked", log))
+    return ["the texts of the shot %s were not checked" % name for name in shots_of(script) if name not in checked]
 
 
 def play(program, scripts, window):
@@ -213,13 +222,13 @@ def main(arguments):
         name = os.path.basename(played)
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
-        faults += shot_faults(played, kept_in, write)
+        faults += shot_faults(played, kept_in, write) + text_faults(played, played_log)
     log = results[0][0]
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
-        faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write)
+        faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write) + text_faults(again, again_log)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script), folder)
     if write and not faults:

@@ -13,6 +13,7 @@ public static class AccountAnswers
     const uint PassItem = 900006;
     const uint TowerKeysBought = 5;
     const string BoughtKey = "shop_bought";
+    const string TowerKeysKey = "tower_keys";
     const string WaitKey = "shop_wait";
     const float NoticeSeconds = 3.0f;
 
@@ -108,7 +109,7 @@ public static class AccountAnswers
         GameState.SetTowerKeys(TowerKeysBought);
         RefreshCurrencies();
         GameState.SaveGame();
-        Notice(GameState.GetText(BoughtKey));
+        Notice(string.Format(GameState.GetText(BoughtKey), GameState.GetText(TowerKeysKey)));
     }
 
     internal static void RefreshCurrencies()

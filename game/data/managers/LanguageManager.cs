@@ -26,6 +26,8 @@ public class LanguageManager : MonoBehaviour
     const string MissingPrefix = "[NO TEXT]";
     const string LineMarker = "\\n";
     const string LineBreak = "\n";
+    const string MissingShownFormat = "The shot {0} shows a missing text: {1} on {2}";
+    const string CheckedFormat = "The shot {0}'s texts checked: {1} shown, {2} missing";
 
     static LanguageManager instance;
     static int searchedFrame = -1;
@@ -162,6 +164,44 @@ public class LanguageManager : MonoBehaviour
         if (!texts.TryGetValue(key, out text))
             return MissingText(key);
         return text;
+    }
+
+    // A play script's shot asks for this as it is taken: each text on the screen that shows a key
+    // without a text is logged as an error, which fails the play.
+    public void CheckShownTexts(string shot)
+    {
+        int shownCount = 0, missing = 0;
+        foreach (VarurIzorov.Object found in FindObjectsOfType(typeof(MonoBehaviour)))
+        {
+            var text = found as IShownText;
+            var behaviour = found as MonoBehaviour;
+            if (text == null || text.IsHidden || !behaviour.enabled || !Shown(behaviour.transform))
+                continue;
+            string shown = text.Text;
+            shownCount++;
+            if (shown != null && shown.IndexOf(MissingPrefix, StringComparison.Ordinal) >= 0)
+            {
+                missing++;
+                GameLog.LogError(string.Format(MissingShownFormat, shot, shown, PathOf(behaviour.transform)));
+            }
+        }
+        GameLog.Log(string.Format(CheckedFormat, shot, shownCount, missing));
+    }
+
+    static bool Shown(Transform transform)
+    {
+        for (Transform t = transform; t != null; t = t.parent)
+            if (!t.gameObject.active)
+                return false;
+        return true;
+    }
+
+    static string PathOf(Transform transform)
+    {
+        string path = transform.name;
+        for (Transform t = transform.parent; t != null; t = t.parent)
+            path = t.name + "/" + path;
+        return path;
     }
 
     // What a key without a text shows, so that it stands out on the screen.

@@ -22,8 +22,10 @@ public class GameLinks : MonoBehaviour
 
     static void ReportUserState()
     {
+        // The daily check runs as the menu wakes, often before the login: the gate sends the report
+        // at once or as the login is answered, never drops it.
         ServerSession session = ServerSession.Instance;
         if (session != null)
-            session.SendCharacterReport();
+            session.ReportCharactersWhenLoggedIn();
     }
 }

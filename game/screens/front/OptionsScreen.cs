@@ -192,14 +192,20 @@ public class OptionsScreen : MonoBehaviour
 
     public void OnMusicButton()
     {
-        GameState.SetMusicOn(!GameState.GetMusicOn());
+        bool on = !GameState.GetMusicOn();
+        GameState.SetMusicOn(on);
         ShowMusic();
+        SoundObjectManager.Instance.SetMusicMuted(!on);
+        GameLog.Log(on ? "The music is on" : "The music is off");
     }
 
     public void OnSoundButton()
     {
-        GameState.SetSoundOn(!GameState.GetSoundOn());
+        bool on = !GameState.GetSoundOn();
+        GameState.SetSoundOn(on);
         ShowSound();
+        SoundObjectManager.Instance.SetSoundEffectsOff(!on);
+        GameLog.Log(on ? "The sound effects are on" : "The sound effects are off");
     }
 
     public void OnQualityButton()

@@ -12,6 +12,9 @@ public partial class UIRootController : MonoBehaviour, IUiRoot
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
+    public const string TimedNoticePath = "UI/TimedNotice";
+    // Over the screens' panels, near the top of the frame.
+    static readonly Vector3 TimedNoticePlace = new Vector3(0, 240, -3);
     const string FpsSuffix = " fps";
     const float FpsInterval = 0.3f;
     const string PickupNoticeKey = "notice_item_acquired";
@@ -55,6 +58,21 @@ public partial class UIRootController : MonoBehaviour, IUiRoot
         zeroCaptionPlayer = GameState.GetText("popup_miss");
         zeroCaptionOther = GameState.GetText("popup_guard");
         zeroCaptionSpecial = GameState.GetText("popup_immune");
+    }
+
+    // The shop, the tower and the gift dialog confirm with the timed notice, in the menu and in the
+    // stages alike: each scene's root puts one up unless the scene has its own.
+    void Start()
+    {
+        if (TimedNotice.Instance != null)
+            return;
+        var prefab = Resources.Load(TimedNoticePath, typeof(GameObject)) as GameObject;
+        if (prefab == null)
+            return;
+        var notice = Instantiate(prefab) as GameObject;
+        notice.transform.parent = transform;
+        notice.transform.localPosition = TimedNoticePlace;
+        notice.transform.localRotation = Quaternion.identity;
     }
 
     partial void BuildLabelPools();

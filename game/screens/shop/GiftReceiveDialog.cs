@@ -1,4 +1,6 @@
+using System;
 using System.Collections.Generic;
+using System.Globalization;
 using qirn.Game;
 using qirn.Shop;
 using VarurIzorov;
@@ -14,13 +16,14 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     const string NoticeTitleKey = "dlg_notice";
     const string FailedKey = "gift_failed";
     const string ConfirmKey = "btn_ok";
-    const string TimeoutRoutine = "AnswerTimeout";
     const float AnswerSeconds = 10.0f;
     const uint ThirdCurrencyGoods = 900007;
 
-    // Gifts whose goods were granted in this process: the server grants a gift once, and so does
-    // the device, whichever dialog a repeated or late answer reaches.
-    static readonly HashSet<uint> granted = new HashSet<uint>();
+    // The gifts whose goods this installation was granted, kept with its settings: the server grants
+    // a gift once, and so does the device, whichever dialog a repeated or late answer reaches; a new
+    // installation is a new account, whose gift ids start again.
+    const string GrantedGiftsKey = "GrantedGifts";
+    const char GiftSeparator = ',';
 
     public SpriteText titleText;
     public SpriteText giftText;
@@ -28,6 +31,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     public UIButton[] itemSlots = new UIButton[0];
     public GiftInfo gift;
     public bool finished;
+    bool answered;
 
     public bool IsFinished { get { return finished; } }
 
@@ -98,14 +102,20 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
             ShowFailure();
             return;
         }
-        UIPrefabFactory.Instance.CreatePanel(true);
-        StartCoroutine(TimeoutRoutine);
+        answered = false;
+        UIPrefabFactory waiting = UIPrefabFactory.Instance;
+        waiting.CreatePanel(true);
+        // Hiding the dialog stops its own coroutines: the timeout runs on the waiting indicator's
+        // host, which stays up, and ends without effect once the answer has come.
+        waiting.StartCoroutine(AnswerTimeout());
         Show(false, gift);
     }
 
     System.Collections.IEnumerator AnswerTimeout()
     {
         yield return new WaitForSeconds(AnswerSeconds);
+        if (this == null || answered)
+            yield break;
         UIPrefabFactory.Instance.CreatePanel(false);
         ShowFailure();
     }
@@ -119,7 +129,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
         bool mine = this != null && gift != null && giftId == gift.GiftId;
         if (mine)
         {
-            StopCoroutine(TimeoutRoutine);
+            answered = true;
             UIPrefabFactory.Instance.CreatePanel(false);
         }
         if (!answer.Success)
@@ -128,7 +138,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
                 ShowFailure();
             return;
         }
-        if (granted.Add(giftId))
+        if (MarkGranted(giftId))
             Grant(answer.Goods);
         else
             GameLog.Log("Gift " + giftId + " was granted before: its answer is ignored");
@@ -138,6 +148,18 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
         if (notice != null)
             notice.Show(GameState.GetText(ReceivedKey), 0.0f);
         finished = true;
+    }
+
+    // False when the gift was granted before.
+    static bool MarkGranted(uint giftId)
+    {
+        string kept = KeyValueStore.GetString(GrantedGiftsKey, "");
+        string id = giftId.ToString(CultureInfo.InvariantCulture);
+        if (Array.IndexOf(kept.Split(GiftSeparator), id) >= 0)
+            return false;
+        KeyValueStore.SetString(GrantedGiftsKey, kept.Length == 0 ? id : kept + GiftSeparator + id);
+        KeyValueStore.Save();
+        return true;
     }
 
     static void Grant(IEnumerable<GoodsInfo> goods)

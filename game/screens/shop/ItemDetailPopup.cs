@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using System.Globalization;
 using qirn.Game;
@@ -57,7 +58,6 @@ public class ItemDetailPopup : MonoBehaviour
     const string Separator = " ";
     const string RangeFormat = "{0} {1}~{2}";
     const string ValueFormat = "{0} {1}";
-    const string EnchantFormat = "{0} +{1}/{2}";
     const string PendingMarker = "?";
     const string QuestCostOpen = " (";
     const string QuestCostClose = ")";
@@ -211,8 +211,8 @@ public class ItemDetailPopup : MonoBehaviour
         }
         int maxLevel;
         uint value = MaxEnchantValue(definition, entry, out maxLevel);
-        SetText(view.enchantLabel, maxLevel > 0 ? string.Format(CultureInfo.InvariantCulture, EnchantFormat, GameState.GetText(EnchantCaptionKey),
-                                                                entry.Field7, maxLevel)
+        // The level's text holds its own places, as the bag's rows show it.
+        SetText(view.enchantLabel, maxLevel > 0 ? string.Format(CultureInfo.InvariantCulture, GameState.GetText(EnchantCaptionKey), entry.Field7, maxLevel)
                                                 : "");
         if (entry.Field7 >= (uint)maxLevel)
             Shown(view.enchantPreviewLabel, false);
@@ -300,7 +300,8 @@ public class ItemDetailPopup : MonoBehaviour
 
     public static string QuestProgressText(TolvarItemDef.ItemQuestData quest, ItemOption option)
     {
-        float percent = quest.Count == 0 ? 0 : (float)option.QuestProgress / quest.Count * 100;
+        // Whole percent: a fraction of one reads as noise on a progress line.
+        long percent = quest.Count == 0 ? 0 : Math.Min(100L, 100L * option.QuestProgress / quest.Count);
         return string.Format(CultureInfo.InvariantCulture, GameState.GetText(QuestProgressKey), option.QuestProgress, quest.Count, percent);
     }
 

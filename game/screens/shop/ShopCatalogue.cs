@@ -53,6 +53,8 @@ public class ShopCatalogue
             }
             else
                 product.Name = TextFormat.FormatQuantity(definition.Grade, product.Name ?? "", 1, false);
+            if (!string.IsNullOrEmpty(product.StoreProductId))
+                continue;
             if (product.Price == 0 && product.SecondPrice == 0 && product.ThirdPrice == 0)
             {
                 GameLog.LogError(string.Format("Shop product {0} ({1}) has no price", product.ProductId, product.Name));

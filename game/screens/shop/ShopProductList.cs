@@ -22,6 +22,7 @@ public partial class ShopScreen
     public UIScrollingList productList;
     public GameObject productRowPrefab;
     readonly List<int> categoryFilter = new List<int>();
+    int openTab;
     readonly List<ProductInfo> shownProducts = new List<ProductInfo>();
     readonly List<GameObject> rowIcons = new List<GameObject>();
     readonly ShopProductComparer productComparer = new ShopProductComparer();
@@ -44,8 +45,12 @@ public partial class ShopScreen
     public void OnCategoryTabD() { OpenTab(3); }
     public void OnCategoryTabE() { OpenTab(4); }
 
+    // A list that arrives later rebuilds the tab the player is on, not the first one.
+    public void RebuildOpenTab() { OpenTab(openTab); }
+
     void OpenTab(int tab)
     {
+        openTab = tab;
         selectedProductButton = null;
         if (buyButton != null)
             buyButton.SetButtonState(DisabledState);

@@ -18,6 +18,7 @@ public partial class ShopScreen
     const string YesKey = "btn_yes";
     const string NoKey = "btn_no";
     const string OwnedKey = "shop_owned";
+    const string EquipNowKey = "shop_equip_now";
     const string WaitFormat = " {0}:{1:00}";
     const string BuyAgainCaptionKey = "shop_buy_again";
     const string LineBreak = "\n";
@@ -25,8 +26,8 @@ public partial class ShopScreen
     const float BuyDelaySeconds = 0.1f;
 
     // Purchase requests sent and not yet answered, by product: an answer without one (a resend, a
-    // late callback) grants nothing.
-    readonly Dictionary<uint, int> awaitedAnswers = new Dictionary<uint, int>();
+    // late callback) grants nothing. They outlive the screen, whose answer still grants what was paid.
+    static readonly Dictionary<uint, int> awaitedAnswers = new Dictionary<uint, int>();
 
     public bool AwaitingAnswer { get { return awaitedAnswers.Values.Any(n => n > 0); } }
 
@@ -162,6 +163,11 @@ public partial class ShopScreen
     {
         if (!CanBuy(product))
             return false;
+        if (!string.IsNullOrEmpty(product.PriceText))
+        {
+            GameLog.LogError("A store's product is not sold for game currency: " + product.Name);
+            return false;
+        }
         if (product.SecondPrice > 0)
             GameState.ChangeCurrency(CurrencyKind.Second, -(long)product.SecondPrice);
         else if (product.ThirdPrice > 0)
@@ -252,9 +258,11 @@ public partial class ShopScreen
 
     public void OnProductBuyAnswer(ProductBuyAns answer)
     {
-        // The screen may have closed while the answer was on its way.
-        if (this == null || answer == null)
+        if (answer == null)
             return;
+        // The screen may have closed while the answer was on its way: the goods are paid for and
+        // go to the bag all the same, without the screen's rows, popups and offers.
+        bool open = this != null;
         int waiting;
         if (!awaitedAnswers.TryGetValue(answer.ProductId, out waiting) || waiting == 0)
         {
@@ -271,7 +279,8 @@ public partial class ShopScreen
         if (result != Success)
         {
             GameState.SaveGame();
-            ShowBuyError(result, answer.WaitSeconds);
+            if (open)
+                ShowBuyError(result, answer.WaitSeconds);
             UIPrefabFactory.Instance.CreatePanel(false);
             return;
         }
@@ -281,6 +290,7 @@ public partial class ShopScreen
         bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
         TolvarItemDef.ItemData first = null;
+        var received = new List<ItemInfo>();
         foreach (GoodsInfo goods in answer.Goods)
         {
             TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
@@ -292,28 +302,79 @@ public partial class ShopScreen
             if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.ChangeCurrency(CurrencyKind.First, goods.Amount);
             else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
-                GrantEntry(GrantedEntry(definition, goods));
+            {
+                ItemInfo entry = GrantedEntry(definition, goods);
+                if (definition.IsEquipment())
+                    received.Add(entry);
+                if (open)
+                    GrantEntry(entry);
+                else
+                    GameState.AddItem(entry, true);
+            }
             if (first == null)
                 first = definition;
             if (isBox)
             {
-                ShowBoxResult(product.Name, special, goods);
+                if (open)
+                    ShowBoxResult(product.Name, special, goods);
                 break;
             }
         }
         // A box's currency reaches the labels when its popup shows the result.
-        if (!isBox)
+        if (!isBox || !open)
             RefreshCurrencyLabels();
         GameState.SaveGame();
-        if (!isBox && product != null && first != null)
+        if (open && !isBox && product != null && first != null)
         {
             TimedNotice notice = TimedNotice.Instance;
             if (notice != null)
                 notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(first.Grade, product.Name, 1, false)), 1.0f);
             if (OffersBuyAgain(first))
                 ShowBuyAgain(product, first, transform, -1.0f);
+            else if (received.Count > 0 && first.IsEquipment() && CanWear(first))
+                OfferToEquip(product, received);
         }
         UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    void OfferToEquip(ProductInfo product, List<ItemInfo> received)
+    {
+        ModalDialogController dialog = Dialog(transform, -1.0f, GameState.GetText(BuyKey), string.Format(GameState.GetText(EquipNowKey), product.Name),
+                                              GameState.GetText(YesKey), GameState.GetText(NoKey));
+        if (dialog == null)
+            return;
+        dialog.onFirstButton = OnEquipNowConfirmed;
+        dialog.userData = received;
+        dialog.SetModal(true);
+    }
+
+    public void OnEquipNowConfirmed(ModalDialogController dialog)
+    {
+        var received = dialog == null ? null : dialog.userData as List<ItemInfo>;
+        if (this == null || received == null)
+            return;
+        bool worn = false;
+        foreach (ItemInfo entry in received)
+        {
+            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(entry.ItemType);
+            if (definition == null)
+            {
+                GameLog.LogError("Equipment to put on without an item definition: " + entry.ItemType);
+                continue;
+            }
+            if (!CanWear(definition))
+                continue;
+            Dress(entry, definition, true);
+            PlaceEquipIcon(definition, entry);
+            worn = true;
+        }
+        if (!worn)
+            return;
+        GameState.SaveGame();
+        GameLog.Log("Put on from the shop: " + string.Join(", ", received.Select(e => e.ItemType.ToString()).ToArray()));
+        RefreshStatPanel();
+        ResetModelToEquipped();
+        RefreshWornMarks();
     }
 
     // The product the answer names, from the server's list, else from the catalogue (the list is

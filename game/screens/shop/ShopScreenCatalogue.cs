@@ -47,6 +47,8 @@ public partial class ShopScreen
         UIPrefabFactory.Instance.CreatePanel(false);
         productListAnswer = answer;
         catalogue.AddProducts(answer.Products, false);
+        if (shopMode)
+            RebuildOpenTab();
         GameState.SetSecondCurrency(answer.SecondCurrency);
         GameState.SetThirdCurrency(answer.ThirdCurrency);
         RefreshCurrencyLabels();

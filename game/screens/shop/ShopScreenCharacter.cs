@@ -70,14 +70,20 @@ public partial class ShopScreen
         Dress(entry, definition, true);
         PlaceEquipIcon(definition, entry);
         UpdateActionButtons();
-        // The bag's marks: the item put off shows as worn no more, the one put on does.
+        RefreshWornMarks();
+        return true;
+    }
+
+    // The bag's marks: the item put off shows as worn no more, the one put on does. Hidden slots
+    // wait for the bag to show again.
+    void RefreshWornMarks()
+    {
         foreach (GameObject slot in inventorySlots)
         {
             var view = slot == null ? null : (InventorySlotView)slot.GetComponent(typeof(InventorySlotView));
             if (view != null && slot.active)
                 view.Refresh();
         }
-        return true;
     }
 
     // The model wears it where there is one; with commit the save takes it either way.

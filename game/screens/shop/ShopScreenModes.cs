@@ -134,6 +134,7 @@ public partial class ShopScreen
             SetTab(shopTab, NormalState, ShopTarget, true);
             SetShown(shopGroup, false);
             SetShown(inventoryGroup, true);
+            RefreshWornMarks();
         }
         if (switchHiddenObject != null)
             switchHiddenObject.gameObject.SetActiveRecursively(false);

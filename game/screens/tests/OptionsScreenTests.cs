@@ -82,6 +82,30 @@ namespace Morvask.Screens.RootTests
                            "the server choice and the extras are hidden");
         }
 
+        // A switch reaches the sound manager as it is pressed, not only the stored setting: the music
+        // object's source stops and starts, the effects stop.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void MusicAndSoundSwitchTheSoundManagerAtOnce(bool music)
+        {
+            GameState.SetSoundOn(true);
+            GameObject tune = Keep(new GameObject("Music"));
+            tune.tag = "Music";
+            var source = (AudioSource)tune.AddComponent(typeof(AudioSource));
+            SoundObjectManager sounds = SoundObjectManager.Instance;
+            foreach (bool on in new[] { false, true })
+            {
+                if (music)
+                    m_Screen.OnMusicButton();
+                else
+                    m_Screen.OnSoundButton();
+                Assert.AreEqual(on, music ? GameState.GetMusicOn() : GameState.GetSoundOn(), "stored");
+                Assert.AreEqual(music ? on : true, source.enabled, "the music's source");
+                Assert.AreEqual(music && !on, sounds.musicMuted);
+                Assert.AreEqual(!music && !on, sounds.soundEffectsOff);
+            }
+        }
+
         [Test]
         public void QualityCyclesThroughFourLevels()
         {

@@ -18,7 +18,7 @@ namespace Morvask.Screens.RootTests
     [TestFixture]
     public class ShopBuyingTests : RootFixture
     {
-        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001;
+        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001, GuardHelmet = 3201, Helmet = 110000;
 
         ShopScreen m_Shop;
         ServerSession m_Session;
@@ -149,6 +149,37 @@ namespace Morvask.Screens.RootTests
             }
         }
 
+        // Equipment the server granted is offered to be put on at once; a yes wears it in the save,
+        // a no leaves it in the bag.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void ServerGrantedEquipmentIsOfferedToBeWornAtOnce(bool yes)
+        {
+            using (var server = new GameServerProcess(State(5, 0)))
+            {
+                Connect(server);
+                ItemInfo worn = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
+                int helmets = GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet);
+                m_Shop.pendingProduct = Product(GuardHelmet);
+                m_Shop.BuyPendingProduct();
+                RunUntil(() => !m_Shop.AwaitingAnswer, "the purchase answer");
+                ItemInfo helmet = GameState.GetCurrentCharacter().Items.Last(i => i.ItemType == Helmet);
+                Assert.AreEqual(helmets + 1, GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet), "the helmet is in the bag");
+                Assert.AreEqual(0, ServerBalance(server, "second_currency"));
+                ModalDialogController[] offers = Dialogs();
+                Assert.AreEqual(1, offers.Length, "the equip-now offer");
+                Assert.AreEqual(GameState.GetText("shop_equip_now"), offers[0].messageText.Text);
+                if (yes)
+                    offers[0].OnFirstButton();
+                else
+                    offers[0].OnSecondButton();
+                Assert.AreEqual(yes, helmet.Equipped);
+                Assert.AreSame(yes ? helmet : worn, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet));
+                if (worn != null)
+                    Assert.AreEqual(!yes, worn.Equipped, "the helmet worn before is put off");
+            }
+        }
+
         [Test]
         public void AnAnswerThatArrivesTwiceGrantsOnce()
         {
@@ -170,19 +201,28 @@ namespace Morvask.Screens.RootTests
             }
         }
 
+        // The server took the price: the goods reach the bag though the shop closed before the answer,
+        // and only once.
         [Test]
-        public void AnAnswerForAClosedShopIsDropped()
+        public void AnAnswerForAClosedShopStillGrantsOnce()
         {
-            using (var server = new GameServerProcess(State(50, 0)))
+            using (var server = new GameServerProcess(State(5, 0)))
             {
                 Connect(server);
-                uint bag = BagTotal();
-                m_Shop.pendingProduct = Product(SilverBox);
-                m_Shop.BuyPendingProduct();
-                Object.Destroy(m_Shop.gameObject);
-                RunUntil(() => ServerBalance(server, "second_currency") == 30, "the server took the price");
-                UIKitPlayer.Run(5);
-                Assert.AreEqual(bag, BagTotal(), "nothing is granted to a closed shop");
+                Func<int> helmets = () => GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet);
+                int before = helmets();
+                ShopScreen closed = m_Shop;
+                closed.pendingProduct = Product(GuardHelmet);
+                closed.BuyPendingProduct();
+                Object.Destroy(closed.gameObject);
+                RunUntil(() => ServerBalance(server, "second_currency") == 0, "the server took the price");
+                RunUntil(() => helmets() == before + 1, "the helmet reaches the bag");
+                var resend = new ProductBuyAns { ProductId = GuardHelmet, Result = BuyResult.Value1 };
+                resend.Goods.Add(new GoodsInfo { Kind = Helmet, Amount = 1 });
+                closed.OnProductBuyAnswer(resend);
+                Assert.AreEqual(before + 1, helmets(), "a second answer grants nothing");
+                Assert.AreEqual(0u, GameState.GetSecondCurrency());
+                Assert.IsEmpty(Dialogs(), "a closed shop offers nothing");
             }
         }
 
@@ -211,6 +251,21 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(1000u, GameState.GetCurrency());
             Assert.AreEqual(5u, GameState.FindItem(900001).Count);
             Assert.AreEqual(1, Dialogs().Length, "the stack-full notice");
+        }
+
+        // A product with a store's price text is the store's to sell: the device neither pays nor grants.
+        [Test]
+        public void AProductWithAPriceTextIsRefusedOnTheDevice()
+        {
+            m_Shop.Catalogue.AddProducts(new[] { LocalPotion() }, true);
+            ProductInfo potion = Product(Potion);
+            potion.PriceText = "$0.99";
+            GameState.SetCurrency(500);
+            UIKitPlayer.TakeErrors();
+            Assert.IsFalse(m_Shop.BuyLocally(potion));
+            Assert.AreEqual(500u, GameState.GetCurrency(), "nothing is paid");
+            Assert.IsNull(GameState.FindItem(900001), "nothing is granted");
+            StringAssert.Contains("not sold for game currency", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
         }
 
         [Test]

@@ -48,6 +48,19 @@ namespace Morvask.Screens.RootTests
             StringAssert.Contains("no price", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
         }
 
+        // A store's product (one with its store product id) is never listed, whatever its prices.
+        [TestCase(null, true)]
+        [TestCase("", true)]
+        [TestCase("com.morvask.gems.100", false)]
+        public void AStoresProductIsLeftOut(string storeId, bool listed)
+        {
+            var catalogue = new ShopCatalogue();
+            ProductInfo product = Product(8, 10, Sword);
+            product.StoreProductId = storeId;
+            catalogue.AddProducts(new[] { product }, false);
+            Assert.AreEqual(listed, catalogue.Contains(8));
+        }
+
         static uint[] Sorted(params ProductInfo[] products)
         {
             var catalogue = new ShopCatalogue();
@@ -110,6 +123,15 @@ namespace Morvask.Screens.RootTests
             UIKitPlayer.Run(1);
             Assert.AreEqual(1, shop.productList.Count, "the old rows are gone");
             Assert.IsNull(shop.SelectedProductButton, "a new tab keeps no selection");
+
+            // The server's list arrives with the weapons open: they show its blade too.
+            var answer = new ProductListAns();
+            answer.Products.Add(Product(5, 0, BigSword));
+            answer.Products[0].SecondPrice = 3;
+            shop.OnProductList(answer);
+            CollectionAssert.AreEqual(new uint[] { 3, 5 }, shop.ShownProducts.Select(p => p.ProductId));
+            UIKitPlayer.Run(1);
+            Assert.AreEqual(2, shop.productList.Count);
 
             // A kept product whose goods were taken away since is left out, not read past its end.
             shop.Catalogue.Products.Single(p => p.ProductId == 1).Goods.Clear();

@@ -257,6 +257,24 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(m_Shop.shopMode, "the shop's goods side opens");
         }
 
+        // The daily check's report of the user's state, asked before the login, goes once the session
+        // is logged in, and the server's answer (the gift list) settles it.
+        [Test]
+        public void TheDailyReportAskedBeforeTheLoginGoesAfterIt()
+        {
+            using (var server = new GameServerProcess())
+            {
+                KeyValueStore.DeleteKey("CharacterReportPending");
+                DataLinks.ReportUserState = null;
+                Keep(new GameObject("Links")).AddComponent(typeof(GameLinks));
+                m_Session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
+                m_Session.Port = server.AccountPort;
+                DataLinks.ReportUserState();
+                Assert.IsTrue(ServerSession.ReportPending, "kept for the login");
+                RunUntil(() => m_Session.IsLoggedIn && !ServerSession.ReportPending, "the report sent after the login and answered");
+            }
+        }
+
         [Test]
         public void AClaimUnansweredForTenSecondsFailsAndALateAnswerStillGrantsOnce()
         {

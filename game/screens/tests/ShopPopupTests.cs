@@ -1,4 +1,6 @@
 using System.Linq;
+using System.Net;
+using System.Net.Sockets;
 using NUnit.Framework;
 using qirn.Game;
 using qirn.Shop;
@@ -31,6 +33,8 @@ namespace Morvask.Screens.RootTests
             GameState.SetLevel(2);
             GameState.SetCurrency(0);
             GameState.SetSecondCurrency(0);
+            // The granted gift ids an earlier run kept.
+            KeyValueStore.DeleteKey("GrantedGifts");
             m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
         }
 
@@ -289,6 +293,24 @@ namespace Morvask.Screens.RootTests
             popup.Close();
         }
 
+        // The enchant level's text carries its own places: the popup fills them, as the bag's rows do.
+        [Test]
+        public void TheEnchantLevelReadsAsTheBagsRowsShowIt()
+        {
+            GameState.SetLanguageSetting(LanguageManager.English);
+            Keep(new GameObject("Language")).AddComponent(typeof(LanguageManager));
+            const uint TitanBlade = 102031;
+            var blade = new ItemInfo { ItemType = TitanBlade, Field7 = 2 };
+            ItemDetailPopup popup = DetailPopup();
+            popup.equippedDef = popup.candidateDef = ItemDataTable.GetItemData((TolvarItemDef.ItemType)TitanBlade);
+            popup.equippedItem = popup.candidateItem = blade;
+            popup.Show(null, null);
+            string shown = popup.equippedView.enchantLabel.Text;
+            StringAssert.StartsWith("+2/", shown);
+            StringAssert.DoesNotContain("{", shown);
+            popup.Close();
+        }
+
         [Test]
         public void APackageSumsItsArmoursDefenceAndItsOptionsKindByKind()
         {
@@ -350,6 +372,62 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(dialog.IsFinished);
             Assert.AreEqual(1, Dialogs().Length, "the failure is shown");
             Dialogs()[0].OnFirstButton();
+        }
+
+        // The dialog is hidden while its claim is out, which stops its own coroutines: the timeout
+        // must run all the same.
+        [Test]
+        public void AClaimTheServerNeverAnswersFailsAfterTenSecondsWhileTheDialogIsHidden()
+        {
+            var silent = new TcpListener(IPAddress.Loopback, 0);
+            silent.Start();
+            try
+            {
+                var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
+                session.Port = (ushort)((IPEndPoint)silent.LocalEndpoint).Port;
+                for (int frame = 0; frame < 500 && !silent.Pending(); frame++)
+                    UIKitPlayer.Run(1);
+                using (TcpClient accepted = silent.AcceptTcpClient())
+                {
+                    UIKitPlayer.Run(5);
+                    GiftReceiveDialog dialog = GiftDialog();
+                    dialog.Show(true, new GiftInfo { GiftId = 45 });
+                    dialog.OnReceive();
+                    Assert.IsFalse(dialog.gameObject.active, "the dialog is hidden while the claim is out");
+                    UIKitPlayer.Run((int)(9.5f / UIKitPlayer.kFrame));
+                    Assert.IsFalse(dialog.IsFinished, "still waiting after 9.5 s");
+                    Assert.AreEqual(0, Dialogs().Length);
+                    UIKitPlayer.Run((int)(1.0f / UIKitPlayer.kFrame));
+                    Assert.IsTrue(dialog.IsFinished, "the claim has ended after 10 s");
+                    Assert.AreEqual(1, Dialogs().Length, "the failure is shown");
+                    Dialogs()[0].OnFirstButton();
+                }
+            }
+            finally
+            {
+                silent.Stop();
+            }
+        }
+
+        // A gift id is granted once an installation; a new installation is another account, whose
+        // ids start again.
+        [Test]
+        public void AGiftIdIsGrantedOnceAnInstallationAndAgainInANewOne()
+        {
+            var answer = new OpRecvGiftAns { Field1 = 1, Success = true };
+            answer.Goods.Add(new GoodsInfo { Kind = 900005, Amount = 30 });
+            var cases = new[] { new { NewInstallation = false, Currency = 30u }, new { NewInstallation = true, Currency = 60u } };
+            GiftDialog().OnReceiveAnswer(answer);
+            foreach (var c in cases)
+            {
+                if (c.NewInstallation)
+                    KeyValueStore.DeleteAll();
+                GiftReceiveDialog dialog = GiftDialog();
+                dialog.Show(true, new GiftInfo { GiftId = 1 });
+                dialog.OnReceiveAnswer(answer);
+                Assert.AreEqual(c.Currency, GameState.GetCurrency(), c.NewInstallation ? "a new installation" : "the same installation");
+                Assert.IsTrue(dialog.IsFinished);
+            }
         }
 
         [Test]

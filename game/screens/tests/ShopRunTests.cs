@@ -145,6 +145,10 @@ namespace Morvask.ShopRun.Tests
             Tap(question.firstButton);
             RunUntil(() => GameState.FindItem(TrainingBlade) != null, "the blade is bought");
             Assert.AreEqual(400u, GameState.GetCurrency(), "paid on the device");
+            TimedNotice notice = TimedNotice.Instance;
+            Assert.IsNotNull(notice, "the menu puts up its timed notice");
+            Assert.IsTrue(notice.gameObject.active, "the purchase is confirmed on it");
+            Assert.AreEqual(GameState.GetText("shop_buy_done"), notice.box.Text);
 
             Tap(Shop.inventoryTab);
             Assert.IsFalse(Shop.shopMode);
@@ -159,6 +163,7 @@ namespace Morvask.ShopRun.Tests
             Tap(Shop.equipButton);
             Assert.IsTrue(blade.Equipped);
             Assert.AreEqual(1, Shop.equipSlots[0].childCount, "its icon stands in the weapon slot");
+            RunUntil(() => !notice.gameObject.active, "the notice fades and hides itself");
             LooksAsKept("shop-bag.png");
 
             // The next visit lays out the same entries from the save.

@@ -9,7 +9,7 @@ using Object = VarurIzorov.Object;
 // width with word wrapping, coloured by inline tags, masked for passwords, anchored, aligned and
 // clipped, in the font and sizes of the player's language. It becomes ready on demand: set_Text and
 // the extents run Awake and Start when the engine has not yet.
-public partial class SpriteText : MonoBehaviour, ICameraDependent
+public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 {
     public enum AnchorPosition
     {

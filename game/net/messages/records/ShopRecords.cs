@@ -37,8 +37,12 @@ namespace qirn.Shop
         // 0: no first-currency price.
         public uint Price { get; set; }
         public uint SecondPrice { get; set; }
+        // A store's own price: such a product is sold by the store, never for game currency.
+        public string PriceText { get; set; }
         public uint ThirdPrice { get; set; }
         public string PreviewResource { get; set; }
+        // Set for a product the store sells; the shop lists none of them.
+        public string StoreProductId { get; set; }
     }
 
     public class ProductBuyReq

@@ -1,0 +1,7 @@
+// A text the screen may show, as the language manager's check of the shown texts reads it: the kit's
+// texts come after the game data, so they answer through this.
+public interface IShownText
+{
+    string Text { get; }
+    bool IsHidden { get; }
+}
