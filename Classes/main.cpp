@@ -40,10 +40,8 @@ namespace
         "  --shots DIR        the folder for the play script's shots (default: the working folder)\n"
         "  --profile          print the frame profile with each frame rate: script, physics, animation,\n"
         "                     rendering and CPU milliseconds a frame, and the resident memory\n"
-        "  -v                 a verbose log: the graphics extensions, every report in full with its place
-"
-        "                     and its trace, each loaded level's objects by name
-"
+        "  -v                 a verbose log: the graphics extensions, every report in full with its place\n"
+        "                     and its trace, each loaded level's objects by name\n"
         "  --help             show this text\n";
 
     // The embedded Mono runtime with every internal call of the engine assembly.
