@@ -32,7 +32,8 @@ public partial class SkillScreen : MonoBehaviour
     public class PassiveSkillRow
     {
         public UIButton button;
-        public uint skillId;
+        // Signed: scene data holds no unsigned fields.
+        public int skillId;
     }
 
     static SkillScreen current;
@@ -115,7 +116,7 @@ public partial class SkillScreen : MonoBehaviour
         GameFlowController.HideCharacter(null);
         if (flow != null)
         {
-            flow.SetHudMode(false);
+            flow.SwapInGameGroups(false);
             flow.SetMenuButtonsVisible(false);
             flow.SetFourthButtonVisible(false);
         }
@@ -203,7 +204,7 @@ public partial class SkillScreen : MonoBehaviour
     {
         foreach (PassiveSkillRow row in passiveRows)
         {
-            uint level = LearnedLevel(row.skillId);
+            uint level = LearnedLevel((uint)row.skillId);
             PassiveSkillLevel next = SkillTable.FindPassiveLevel((int)row.skillId, (int)level + 1);
             if (next != null && LevelAllows(next))
                 ShowLearnMarker(row.button, false, false);
@@ -406,14 +407,14 @@ public partial class SkillScreen : MonoBehaviour
     {
         foreach (PassiveSkillRow row in passiveRows)
             if (row.button == button)
-                return row.skillId;
+                return (uint)row.skillId;
         return NoPassive;
     }
 
     public UIButton FindPassiveControl(uint skillId)
     {
         foreach (PassiveSkillRow row in passiveRows)
-            if (row.skillId == skillId)
+            if ((uint)row.skillId == skillId)
                 return row.button;
         return null;
     }
