@@ -357,6 +357,9 @@ public partial class SkillScreen : MonoBehaviour
         if (slotPanel != null && slotPanel.gameObject.active)
             return;
         ShowTabParts(false, false, false, false);
+        // The prices go with the learn buttons they stand under.
+        Show(learnPriceLabel, false);
+        Show(learnSecondPriceLabel, false);
         Show(slotPanel, true);
         ClearInfo();
         ShowPage(slotPage);
