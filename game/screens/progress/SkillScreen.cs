@@ -112,6 +112,13 @@ public partial class SkillScreen : MonoBehaviour
         SetCaption(slotTabButton, "skill_equip");
         SetCaption(learnButton, "skill_learn");
         SetCaption(learnSecondButton, "skill_learn");
+        // A passive row reads as its skill's name; its gauge tells the level.
+        foreach (PassiveSkillRow row in passiveRows)
+        {
+            PassiveSkillLevel first = SkillTable.FindPassiveLevel(row.skillId, 1);
+            if (first != null)
+                SetCaption(row.button, first.NameKey);
+        }
         GameFlowController flow = GameFlowController.Instance;
         GameFlowController.HideCharacter(null);
         if (flow != null)

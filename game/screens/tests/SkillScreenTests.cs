@@ -160,6 +160,13 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void APassiveRowReadsAsItsSkillsName()
+        {
+            Open();
+            Assert.AreEqual(GameState.GetText("passive_1008"), m_Skills.passiveRows[0].button.Text);
+        }
+
+        [Test]
         public void TheSlotTabHidesTheLearnButtonsWithTheirPrices()
         {
             Open();
