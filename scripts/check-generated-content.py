@@ -21,6 +21,7 @@ GENERATORS = [
     ("actors/monsters/content/make_monster_stage.py", "actors/monsters/content/stage"),
     ("data/stage/content/make_stages.py", "data/stage/content/stages"),
     ("screens/battle/content/make_battle_hud.py", "screens/battle/content/hud"),
+    ("screens/content/make_skill_panel.py", "screens/content/skill.json"),
 ]
 
 

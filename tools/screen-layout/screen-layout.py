@@ -2,7 +2,8 @@
 """Expands a screen layout (a tree of named sprites, buttons, toggles, text fields, labels, boxes and
 script components per prefab) into the packer's scene objects, and lists the prefabs' resource
 paths. Every object a node needs (game object, transform, mesh filter, renderer, kit component) is
-written here once, so a layout names only what differs between its nodes.
+written here once, so a layout names only what differs between its nodes. A layout's "objects"
+(the packer's own, such as a material its scripts name by id) are written as they are.
 
 Usage: screen-layout.py <layout.json> <objects.json>
 
@@ -43,7 +44,7 @@ class Expander:
     def __init__(self, layout):
         self.layout = layout
         self.next_id = layout["firstId"]
-        self.objects = []
+        self.objects = list(layout.get("objects", []))
         self.scripts = dict(layout.get("scripts", {}))
         self.atlas = layout["atlas"]
         self.material = layout["material"]

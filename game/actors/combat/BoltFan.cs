@@ -40,7 +40,9 @@ public class BoltFan : ProjectileBase
             return;
         var copy = (Transform)Instantiate(projectilePrefab, at, rotation);
         var projectile = copy != null ? copy.GetComponent<ProjectileBase>() : null;
-        if (projectile != null)
-            projectile.Init(damageValue, owner, target, attackIndex, hit, anchor, critical);
+        if (projectile == null)
+            return;
+        projectile.JoinTally(tally);
+        projectile.Init(damageValue, owner, target, attackIndex, hit, anchor, critical);
     }
 }

@@ -90,6 +90,7 @@ public class GroundBurstSpawner : ProjectileBase
             return false;
         int damage = scaled ? ownerActor.ComputeOutgoingDamage(damageValue) : damageValue;
         victim.ReceiveHit(owner, attackIndex, 0, 0, damage, hit, true, critical, origin, originYaw);
+        Tally(victim);
         return true;
     }
 }

@@ -56,6 +56,7 @@ public class GroundZone : ProjectileBase
                 if (victim == null || victim.state == ActorState.Dead || (ownerActor != null && victim.faction == ownerActor.faction))
                     continue;
                 victim.ApplySlow(hit);
+                Tally(victim);
                 struck.Add(new AreaHitEntry { actor = victim, amount = 0f, flag = false });
             }
             NetManager net = NetManager.Instance;

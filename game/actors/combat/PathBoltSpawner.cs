@@ -8,6 +8,7 @@ public class PathBoltSpawner : ProjectileBase
     public string pathName;
     public float[] yaws = new float[0];
     public int rings = 3;
+    const float LandedSeconds = 0.3f;
 
     public override void Init(int damageValue, Transform owner, Transform target, int attackIndex, HitInfo hit,
                               Transform anchor, bool critical)
@@ -28,8 +29,11 @@ public class PathBoltSpawner : ProjectileBase
                 var bolt = copy != null ? copy.GetComponent<PathBolt>() : null;
                 if (bolt == null)
                     continue;
+                bolt.JoinTally(tally);
                 bolt.Init(damageValue, owner, target, attackIndex, hit, null, critical);
                 bolt.SetPath(path, scale, yaw);
+                // A bolt stays where it lands; gone a moment after its strike.
+                Destroy(copy, bolt.flightTime + LandedSeconds);
                 yield return new WaitForSeconds(Random.Range(0.01f, 0.08f));
             }
         }

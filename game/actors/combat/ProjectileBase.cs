@@ -1,3 +1,4 @@
+using System;
 using VarurIzorov;
 
 // The base of every projectile component: a launcher instantiates the prefab and calls Init of
@@ -17,6 +18,8 @@ public class ProjectileBase : MonoBehaviour
     public bool critical;
     public Vector3 origin;
     public float originYaw;
+    [NonSerialized]
+    public StrikeTally tally;
 
     public virtual void Init(int damageValue, Transform owner, Transform target, int attackIndex, HitInfo hit,
                              Transform anchor, bool critical)
@@ -35,6 +38,28 @@ public class ProjectileBase : MonoBehaviour
             origin = owner.position;
             originYaw = owner.rotation.eulerAngles.y;
         }
+    }
+
+    // Counted among the projectiles of a cast until it is gone.
+    public void JoinTally(StrikeTally cast)
+    {
+        if (cast == null)
+            return;
+        tally = cast;
+        cast.Join();
+    }
+
+    protected void Tally(ActorController victim)
+    {
+        if (tally != null)
+            tally.Strike(victim);
+    }
+
+    protected virtual void OnDestroy()
+    {
+        if (tally != null)
+            tally.Leave();
+        tally = null;
     }
 
     protected virtual void Update()
@@ -73,6 +98,7 @@ public class ProjectileBase : MonoBehaviour
             return false;
         int damage = ownerActor != null ? ownerActor.ComputeOutgoingDamage(damageValue) : damageValue;
         victim.ReceiveHit(owner, attackIndex, 0, 0, damage, hit, true, critical, origin, originYaw);
+        Tally(victim);
         return true;
     }
 }

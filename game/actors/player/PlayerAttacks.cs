@@ -360,10 +360,14 @@ public partial class PlayerCharacterController
         }
         else if (action.kind == 1)
         {
+            // A skill cast before any combo found a target looks for one on every side.
+            if (target == null)
+                AcquireTarget(true, Mathf.PI);
             var aimed = target != null ? target.GetComponent<ActorController>() : null;
             if (aimed != null && aimed.IsTargetable())
             {
                 skillTargetPoint = target.position;
+                attackDirection = Flat(skillTargetPoint - transform.position).normalized;
             }
             else
             {
@@ -698,8 +702,12 @@ public partial class PlayerCharacterController
             var shot = (Transform)Instantiate(skill.projectile, bone.position + transform.rotation * skill.projectileOffset,
                                               transform.rotation);
             bool critical = GameState.GetCriticalChance() >= Roll(0f, 100f);
+            var cast = new StrikeTally(index);
             foreach (ProjectileBase projectile in shot.GetComponentsInChildren<ProjectileBase>())
+            {
+                projectile.JoinTally(cast);
                 projectile.Init(skill.damageValue, transform, target, index, skill.hitInfo, null, critical);
+            }
         }
         if (clip != null)
         {

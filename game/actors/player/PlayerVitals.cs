@@ -128,7 +128,7 @@ public partial class PlayerCharacterController
                     ShowSkillButton(action, true);
                 }
                 action.usable = true;
-                GameState.AddSkillRecord((uint)i, 1, action.learned);
+                GameState.AddSkill((uint)i, action.learned);
                 ApplySkillRecord(action, record);
                 if (hud != null)
                 {
@@ -145,9 +145,25 @@ public partial class PlayerCharacterController
                     found = true;
             }
         }
+        if (!found)
+            found = StoredSkillsOpenAt(level);
         if (found)
             GameState.SetSkillNotice(true);
         return found;
+    }
+
+    // What the actions above do not see: a stored skill whose next rank, or a skill not stored
+    // whose first rank, the new level opens.
+    bool StoredSkillsOpenAt(uint level)
+    {
+        for (int i = 0; i < actions.Length; i++)
+        {
+            SkillInfo stored = GameState.FindSkill((uint)i);
+            ActiveSkillRank opened = SkillTable.FindSkillData((eRaceID)raceId, i, stored == null ? 1 : (int)stored.Level + 1);
+            if (opened != null && opened.RequiredLevel == level)
+                return true;
+        }
+        return false;
     }
 
     public void RefreshHpGauge()

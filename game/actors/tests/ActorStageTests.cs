@@ -399,6 +399,47 @@ namespace Morvask.StageTests
             }
         }
 
+        // Skill, its button, what it launches; each cast from before the first dummy, facing it, and
+        // told in the log with the number it struck.
+        [TestCase(1, 2, TestName = "Whirlwind's ground bursts about the warrior")]
+        [TestCase(2, 3, TestName = "Ground Smash's slowing zone and its delayed strike on the target")]
+        [TestCase(3, 4, TestName = "Dragon Fang's bolts along the skill arc from their spawner")]
+        [TestCase(4, 3, TestName = "Shield Charge's bursts marching ahead")]
+        [TestCase(5, 4, TestName = "Thunder Blade's fan of flying bolts")]
+        public void EachSkillOfTheWarriorStrikesTheDummyWithWhatItLaunches(int skill, int button)
+        {
+            CharacterRegistry.Instance.DestroyLocalCharacter();
+            PlayerProbe.RunFrames(1, Frame);
+            GameState.AddSkill((uint)skill, true);
+            Vector3 before = dummy.transform.position - new Vector3(0f, 1f, 1.8f);
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, before, Quaternion.identity);
+            warrior = spawned.GetComponent<PlayerCharacterController>();
+            warrior.useJoystick = false;
+            PlayerProbe.RunFrames(3, Frame);
+            Assert.IsTrue(warrior.actions[skill].learned, "the stored skill is on its button");
+            Assert.AreEqual(1, warrior.actions[skill].kind, "a skill motion");
+            warrior.mp = 1000f;
+            PlayerProbe.TakeLog();
+            float hp = DummiesHp();
+            warrior.OnSkillButtonInput(button - 1, PlayerCharacterController.PointerPress);
+            Assert.AreEqual(ActorState.AttackSpecial, warrior.state, "the button starts the skill's motion");
+            warrior.OnSkillButtonInput(button - 1, PlayerCharacterController.PointerRelease);
+            string told = null;
+            Until(() => (told = Array.Find(PlayerProbe.TakeLog(), line => line.Contains("Skill " + skill + " "))) != null, 4f,
+                  "word of the cast");
+            StringAssert.IsMatch("Skill " + skill + " struck [0-9]+ actor", told);
+            Assert.Less(DummiesHp(), hp, "the struck took the skill's damage");
+            Until(() => warrior.state == ActorState.Idle, 3f, "the end of the motion");
+        }
+
+        static float DummiesHp()
+        {
+            float sum = 0f;
+            for (int i = 1; i <= 3; i++)
+                sum += GameObject.Find("Dummy " + i).GetComponent<ActorController>().hp;
+            return sum;
+        }
+
         [Test]
         public void AScriptedWarriorWalksToADummyFightsFillsFeverAndRisesALevel()
         {

@@ -178,6 +178,40 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(player.ExpFill(GameState.GetExp()), stage.playerHud.expFill);
         }
 
+        // The warrior starts with its combo stored at rank 1, whose rank 2 asks for level 7: no
+        // action looks past rank 1 of a stored skill, the stored list does.
+        [TestCase(6u, false, TestName = "a level that opens no rank leaves the notice off")]
+        [TestCase(7u, true, TestName = "the level of a stored skill's next rank sets the notice")]
+        public void ALevelThatOpensAStoredSkillsNextRankSetsTheSkillNotice(uint reached, bool notice)
+        {
+            uint low = 0, high = 0;
+            Assert.IsTrue(LevelTable.GetExpRange((int)reached - 1, ref low, ref high));
+            GameState.SetExp(low);
+            GameState.SetSkillNotice(false);
+            Assert.AreEqual(1u, GameState.FindSkill(0).Level);
+            player.GainExp(high - GameState.GetExp() + 1);
+            Assert.AreEqual(reached, GameState.GetLevel());
+            Assert.AreEqual(notice, GameState.GetSkillNotice());
+            Assert.AreEqual(notice, player.runRecord.skillNoticePending);
+        }
+
+        [Test]
+        public void TheLevelOfASkillLearnedByItselfStoresItOnItsButton()
+        {
+            // Whirlwind, the warrior's skill 1: learned by itself at level 2, on the second button.
+            player.actions = new[] { player.actions[0], new ActionData { kind = 1, skillMotion = new SkillMotionData() } };
+            uint low = 0, high = 0;
+            Assert.IsTrue(LevelTable.GetExpRange(1, ref low, ref high));
+            player.GainExp(high - GameState.GetExp() + 1);
+            qirn.Game.SkillInfo stored = GameState.FindSkill(1);
+            Assert.IsNotNull(stored, "the character's record holds the skill");
+            Assert.AreEqual(1u, stored.Level);
+            Assert.IsTrue(stored.Field3, "on its button");
+            Assert.IsTrue(player.actions[1].usable && player.actions[1].learned);
+            Assert.AreEqual(0, GameState.GetRecordList().Count, "nothing was bought, so nothing waits for the server");
+            Assert.IsTrue(GameState.GetSkillNotice());
+        }
+
         [Test]
         public void TheCounterStartsFeverAndItsTimeEndsIt()
         {

@@ -381,8 +381,10 @@ public partial class GameFlowController : MonoBehaviour
             Current.Instance.SetActiveRecursively(false);
     }
 
-    public void SetHudMode(bool main)
+    // The menu's buttons in the main group, or the sub group in their place; never both.
+    public void SwapInGameGroups(bool main)
     {
+        SetVisible(main ? SubHudGroup : MainHudGroup, false);
         if (main && MainHudGroup != null)
             MainHudGroup.SetActiveRecursively(true);
         if (!main && SubHudGroup != null)

@@ -105,7 +105,7 @@ public class CharacterSelectScreen : MonoBehaviour
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
         {
-            flow.SetHudMode(true);
+            flow.SwapInGameGroups(true);
             flow.SetMenuButtonsVisible(false);
         }
         GameFlowController.ResetCharacterPose();

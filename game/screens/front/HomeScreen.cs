@@ -10,6 +10,7 @@ public class HomeScreen : MonoBehaviour
     public const string PanelC = "CharacterPanel";
     public const string PanelD = "OptionPanel";
     public const string PanelE = "HelpPanel";
+    public const string SkillPanel = "SkillPanel";
     public const string WindowPath = "UI/HomeWindow";
     public const uint OfflineMatchStage = 901;
     public const uint OnlineMatchStage = 301;
@@ -20,7 +21,7 @@ public class HomeScreen : MonoBehaviour
     const string ConfirmKey = "btn_ok";
     const string NoticeKey = "net_connecting";
     const string NoCharacterKey = "char_select_class";
-    static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help" };
+    static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help", "skill_title" };
 
     static GameObject windowPrefab;
 
@@ -32,6 +33,7 @@ public class HomeScreen : MonoBehaviour
     public SpriteControlBase turnArea;
     public SpriteText infoLabel;
     public UIButton button6;
+    public UIButton skillButton;
 
     void Awake()
     {
@@ -61,14 +63,18 @@ public class HomeScreen : MonoBehaviour
             Transform local = LocalCharacter;
             if (local != null)
                 GameFlowController.ShowCharacterInMenu(local);
+            flow.SwapInGameGroups(true);
             flow.SetMenuButtonsVisible(true);
             flow.SetFourthButtonVisible(false);
         }
+        // A notice set by a level reached in battle may be stale by now: what it announced learned.
+        if (GameState.GetSkillNotice())
+            GameState.SetSkillNotice(SkillScreen.HasSkillNotice());
     }
 
     void ShowCaptions()
     {
-        UIButton[] buttons = { button1, button2, button3, button4, button5, button6 };
+        UIButton[] buttons = { button1, button2, button3, button4, button5, button6, skillButton };
         for (int i = 0; i < buttons.Length; ++i)
             if (buttons[i] != null)
                 buttons[i].Text = GameState.GetText(CaptionKeys[i]);
@@ -141,6 +147,12 @@ public class HomeScreen : MonoBehaviour
     {
         if (HasCharacter())
             Open(PanelC);
+    }
+
+    public void OnSkillButton()
+    {
+        if (HasCharacter())
+            Open(SkillPanel);
     }
 
     public void OnPanelDButton() { Open(PanelD); }

@@ -111,7 +111,7 @@ public class RoomScreen : MonoBehaviour
         GameLog.Log(string.Format("Room {0} opened with {1} players", net.Room.RoomNumber, net.Room.Players.Count));
         if (flow != null)
         {
-            flow.SetHudMode(false);
+            flow.SwapInGameGroups(false);
             flow.SetMenuButtonsVisible(false);
             flow.SetFourthButtonVisible(true);
         }

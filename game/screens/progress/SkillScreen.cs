@@ -32,7 +32,8 @@ public partial class SkillScreen : MonoBehaviour
     public class PassiveSkillRow
     {
         public UIButton button;
-        public uint skillId;
+        // Signed: scene data holds no unsigned fields.
+        public int skillId;
     }
 
     static SkillScreen current;
@@ -111,11 +112,18 @@ public partial class SkillScreen : MonoBehaviour
         SetCaption(slotTabButton, "skill_equip");
         SetCaption(learnButton, "skill_learn");
         SetCaption(learnSecondButton, "skill_learn");
+        // A passive row reads as its skill's name; its gauge tells the level.
+        foreach (PassiveSkillRow row in passiveRows)
+        {
+            PassiveSkillLevel first = SkillTable.FindPassiveLevel(row.skillId, 1);
+            if (first != null)
+                SetCaption(row.button, first.NameKey);
+        }
         GameFlowController flow = GameFlowController.Instance;
         GameFlowController.HideCharacter(null);
         if (flow != null)
         {
-            flow.SetHudMode(false);
+            flow.SwapInGameGroups(false);
             flow.SetMenuButtonsVisible(false);
             flow.SetFourthButtonVisible(false);
         }
@@ -203,7 +211,7 @@ public partial class SkillScreen : MonoBehaviour
     {
         foreach (PassiveSkillRow row in passiveRows)
         {
-            uint level = LearnedLevel(row.skillId);
+            uint level = LearnedLevel((uint)row.skillId);
             PassiveSkillLevel next = SkillTable.FindPassiveLevel((int)row.skillId, (int)level + 1);
             if (next != null && LevelAllows(next))
                 ShowLearnMarker(row.button, false, false);
@@ -356,6 +364,9 @@ public partial class SkillScreen : MonoBehaviour
         if (slotPanel != null && slotPanel.gameObject.active)
             return;
         ShowTabParts(false, false, false, false);
+        // The prices go with the learn buttons they stand under.
+        Show(learnPriceLabel, false);
+        Show(learnSecondPriceLabel, false);
         Show(slotPanel, true);
         ClearInfo();
         ShowPage(slotPage);
@@ -406,14 +417,14 @@ public partial class SkillScreen : MonoBehaviour
     {
         foreach (PassiveSkillRow row in passiveRows)
             if (row.button == button)
-                return row.skillId;
+                return (uint)row.skillId;
         return NoPassive;
     }
 
     public UIButton FindPassiveControl(uint skillId)
     {
         foreach (PassiveSkillRow row in passiveRows)
-            if (row.skillId == skillId)
+            if ((uint)row.skillId == skillId)
                 return row.button;
         return null;
     }

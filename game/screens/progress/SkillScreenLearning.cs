@@ -7,6 +7,8 @@ using eRaceID = TolvarRaceContext.eRaceID;
 // badges, and the notice query the home screen asks.
 public partial class SkillScreen
 {
+    public const string LearnedFormat = "Skill {0} learned to level {1} with the {2} currency";
+
     public void OnLearnWithCurrency() { LearnSelected(false); }
     public void OnLearnWithSecondCurrency() { LearnSelected(true); }
 
@@ -48,6 +50,7 @@ public partial class SkillScreen
             }
         }
         GameState.LearnSkill(id, level);
+        GameLog.Log(string.Format(LearnedFormat, id, level, paySecond ? "second" : "first"));
         GameState.AddSkillRecord(id, level, paySecond);
         selectedControl.Payload = ShowSkillInfo(id, level);
         GameFlowController flow = GameFlowController.Instance;

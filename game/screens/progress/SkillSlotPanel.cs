@@ -19,6 +19,7 @@ public class SkillSlotPanel : MonoBehaviour
     public Transform selectionFrame;
 
     const string LevelPrefix = " Lv.";
+    public const string EquippedFormat = "Skill {0} set on skill button {1}";
 
     static void Write(SpriteText text, string value)
     {
@@ -159,6 +160,7 @@ public class SkillSlotPanel : MonoBehaviour
         option.learned.Field3 = true;
         GameState.MarkDirty();
         GameState.SaveGame();
+        GameLog.Log(string.Format(EquippedFormat, option.skillId, option.group.slotNumber));
         SetState(equipButton, 3);
     }
 

@@ -61,7 +61,7 @@ public class StageSelectScreen : MonoBehaviour
         GameFlowController.HideCharacter(null);
         if (flow != null)
         {
-            flow.SetHudMode(false);
+            flow.SwapInGameGroups(false);
             flow.SetFourthButtonVisible(true);
         }
         stageRecords = GameState.BuildStageIndex();

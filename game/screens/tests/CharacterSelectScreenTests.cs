@@ -157,6 +157,20 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void TheInGameGroupsSwapOneForTheOther()
+        {
+            m_Flow.MainHudGroup = Keep(new GameObject("Main HUD"));
+            m_Flow.SubHudGroup = Keep(new GameObject("Sub HUD"));
+            m_Flow.SubHudGroup.active = false;
+            foreach (bool main in new[] { false, true, false })
+            {
+                m_Flow.SwapInGameGroups(main);
+                Assert.AreEqual(new[] { main, !main }, new[] { m_Flow.MainHudGroup.active, m_Flow.SubHudGroup.active },
+                                "the main group shows when asked for, the sub group otherwise");
+            }
+        }
+
+        [Test]
         public void TheSlotsShowTheirCharactersOrACreateButtonAndTheCurrentOneIsMarked()
         {
             Give(1, 3);

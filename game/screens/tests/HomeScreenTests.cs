@@ -99,5 +99,23 @@ namespace Morvask.Screens.RootTests
             m_Home.OnTurnInput(ref pointer);
             Assert.AreEqual(turn, Mathf.DeltaAngle(0, m_Characters.Local.eulerAngles.y), 1e-3, "only drags turn it");
         }
+
+        // Level → whether the notice a battle left stands: at level 1 nothing is learnable, at 2
+        // Whirlwind and Weapon Mastery are.
+        [TestCase(1u, false, TestName = "a notice with nothing left to learn is cleared when home shows")]
+        [TestCase(2u, true, TestName = "a notice with a skill to learn stays when home shows")]
+        public void HomeRecomputesTheSkillNoticeItShows(uint level, bool stays)
+        {
+            GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Arin");
+            GameState.SelectCharacter(1);
+            GameState.SetLevel(level);
+            ActionDataManager.Instance.raceActions = new[] { new RaceActions {
+                race = TolvarRaceContext.eRaceID.R_Warrior, actions = new[] { new ActionData(), new ActionData() } } };
+            GameState.SetSkillNotice(true);
+            m_Home.gameObject.active = false;
+            m_Home.gameObject.active = true;
+            Assert.AreEqual(stays, GameState.GetSkillNotice());
+            ActionDataManager.Instance.raceActions = new RaceActions[0];
+        }
     }
 }

@@ -160,6 +160,25 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void APassiveRowReadsAsItsSkillsName()
+        {
+            Open();
+            Assert.AreEqual(GameState.GetText("passive_1008"), m_Skills.passiveRows[0].button.Text);
+        }
+
+        [Test]
+        public void TheSlotTabHidesTheLearnButtonsWithTheirPrices()
+        {
+            Open();
+            Tap(Icon("000000002"), false);
+            Assert.IsTrue(m_Skills.learnSecondPriceLabel.gameObject.active, "a level on offer shows its price");
+            m_Skills.ShowSlotTab();
+            foreach (Component part in new Component[] { m_Skills.learnButton, m_Skills.learnSecondButton,
+                                                         m_Skills.learnPriceLabel, m_Skills.learnSecondPriceLabel })
+                Assert.IsFalse(part.gameObject.active, part.name + " is hidden on the slot tab");
+        }
+
+        [Test]
         public void TheFirstCurrencyPaysAndCountsTheSpendingOrRefusesWhenShort()
         {
             GameState.SetLevel(7);

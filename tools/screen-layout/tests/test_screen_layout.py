@@ -98,6 +98,15 @@ class ExpansionTests(unittest.TestCase):
         mesh = self.by_id[self.named("Figure", "MeshFilter")["fields"]["m_Mesh"]]
         self.assertEqual("cube", mesh["mesh"]["primitive"])
 
+    def test_a_layouts_own_objects_come_through_as_they_are_for_its_scripts_to_name(self):
+        material = {"id": 50, "class": "Material", "fields": {"m_Name": "Dim"}}
+        panel = {"name": "Panel", "scripts": [{"class": "Screen", "fields": {"look": 50}}]}
+        description = layout({"node": panel})
+        description["objects"] = [material]
+        objects, _ = expand(description)
+        self.assertEqual(material, objects["objects"][0])
+        self.assertEqual(50, next(o for o in objects["objects"] if o["class"] == "MonoBehaviour")["fields"]["look"])
+
     def test_every_object_has_an_id_of_its_own(self):
         ids = [o["id"] for o in self.objects["objects"]]
         self.assertEqual(len(ids), len(set(ids)))

@@ -174,6 +174,13 @@ mat(81, "Weapon Trail", 80)
 objs[-1]["fields"]["m_Shader"] = {"file": DEFAULT, "id": 203}
 warrior_clips = clips_for(100, "Warrior")
 ranger_clips = clips_for(120, "Ranger")
+# The warrior's skill motions, one clip a skill of the skill table (the ranger has none): the upper
+# body winds up and swings through, the hips staying where they are.
+SKILL_CLIPS = [("whirlwind", "Whirlwind", 0.9, 180), ("smash", "Ground Smash", 1.0, 40), ("fang", "Dragon Fang", 1.0, 60),
+               ("charge", "Shield Charge", 0.8, 20), ("thunder", "Thunder Blade", 1.0, 90)]
+for n, (key, title, length, swing) in enumerate(SKILL_CLIPS):
+    warrior_clips[key] = 110 + n
+    clip(110 + n, "Warrior " + title, length, 0, swing, 1)
 warrior_local = character(1000, "Warrior", 90, [190, 60, 45], warrior_clips, 81)
 warrior_other = character(1100, "Warrior Other", 91, [150, 70, 60], warrior_clips, 81)
 ranger_local = character(1200, "Ranger", 90, [60, 130, 70], ranger_clips, 81)
@@ -242,6 +249,83 @@ for i, (category, key, bone, boxes) in enumerate((
         ("Gloves", "item_130000", "Upper Body", [([0.27, 1.02, 0], [0.1, 0.12, 0.12]), ([-0.27, 1.02, 0], [0.1, 0.12, 0.12])]),
         ("Boots", "item_140000", "Hips", [([0.12, 0.08, 0.02], [0.2, 0.16, 0.26]), ([-0.12, 0.08, 0.02], [0.2, 0.16, 0.26])]))):
     armour_model(2000 + 10 * i, category, key, bone, boxes, 1027)
+# What the warrior's skills launch, each a prefab with its projectile component: Whirlwind a ground
+# burst about the warrior, Ground Smash a slowing zone before it with a delayed strike on the target,
+# Dragon Fang a spawner of bolts along the "SkillArc" path, Shield Charge a burst marching ahead and
+# Thunder Blade a fan of bolts (kinematic, so that the monsters' plain colliders tell them they pass); each drawn in its skill's icon colour (game/data/tables/skill_icons.json).
+SKILL_COLOURS = {int(k): v for k, v in json.load(open(os.path.join(out, "..", "..", "..", "data", "tables",
+                                                                   "skill_icons.json")))["colours"].items()}
+SPHERE = 6000
+add({"id": SPHERE, "class": "Mesh", "mesh": {"name": "Skill Sphere", "primitive": "sphere"}})
+PROJECTILE_SCRIPTS = {cls: 6001 + n for n, cls in enumerate(("LinearBolt", "BoltFan", "DelayedStrike", "GroundZone", "PathBolt",
+                                                            "PathBoltSpawner", "GroundBurstSpawner"))}
+for cls, id_ in PROJECTILE_SCRIPTS.items():
+    script(id_, cls)
+for skill, rgb in SKILL_COLOURS.items():
+    tex(6010 + 2 * skill, "Skill %d" % skill, rgb)
+    mat(6011 + 2 * skill, "Skill %d" % skill, 6010 + 2 * skill)
+
+def skill_hit(knockback=0.6, slow=None):
+    duration, magnitude = slow or (0, 0)
+    return {"statusParams": {"duration": duration, "interval": 0, "magnitude": magnitude}, "effectIndexA": -1, "effectIndexB": -1,
+            "flinch": True, "knockback": knockback, "knockdown": 0.2, "value4": duration, "reaction": 0, "statusEnabled": True,
+            "flashDuration": -1, "flashColor": {"r": 1, "g": 1, "b": 1, "a": 1}}
+
+def projectile(id_, name, skill, cls, size, fields, trigger=None, parent=None):
+    """A sphere of the skill's colour, `size` across, with its projectile component (ids id_ to id_ + 6)."""
+    comps = [{"first": 4, "second": id_ + 1}, {"first": 33, "second": id_ + 2}, {"first": 23, "second": id_ + 3}]
+    if trigger is not None:
+        comps += [{"first": 135, "second": id_ + 4}, {"first": 54, "second": id_ + 6}]
+        add({"id": id_ + 4, "class": "SphereCollider", "fields": {"m_GameObject": id_, "m_IsTrigger": True, "m_Radius": trigger}})
+        add({"id": id_ + 6, "class": "Rigidbody", "fields": {"m_GameObject": id_, "m_Mass": 1, "m_UseGravity": False,
+                                                             "m_IsKinematic": True}})
+    if cls is not None:
+        comps.append({"first": 114, "second": id_ + 5})
+        add({"id": id_ + 5, "class": "MonoBehaviour", "fields": dict({"m_GameObject": id_, "m_Enabled": True,
+                                                                      "m_Script": PROJECTILE_SCRIPTS[cls]}, **fields)})
+    add({"id": id_, "class": "GameObject", "fields": {"m_Component": comps, "m_Name": name, "m_IsActive": 1}})
+    transform = {"m_GameObject": id_, "m_LocalScale": {"x": size[0], "y": size[1], "z": size[2]}}
+    if parent is not None:
+        transform["m_Father"] = parent + 1
+    add({"id": id_ + 1, "class": "Transform", "fields": transform})
+    add({"id": id_ + 2, "class": "MeshFilter", "fields": {"m_GameObject": id_, "m_Mesh": SPHERE}})
+    add({"id": id_ + 3, "class": "MeshRenderer", "fields": {"m_GameObject": id_, "m_Materials": [6011 + 2 * skill]}})
+    return id_ + 1
+
+def child_of(parent, child):
+    next(o for o in objs if o["id"] == parent + 1)["fields"].setdefault("m_Children", []).append(child + 1)
+
+BURST_PIECE = projectile(6100, "Whirlwind Piece", 1, None, [0.8, 0.1, 0.8], {})
+WHIRLWIND = projectile(6110, "Whirlwind", 1, "GroundBurstSpawner", [0.3, 0.3, 0.3], {
+    "piecePrefabs": [6100], "hitRadius": 2.2, "linger": 0.4, "count": 3, "duration": 0.6, "spacing": 1.0,
+    "detachPieces": False, "hit": skill_hit()})
+SMASH = projectile(6120, "Ground Smash", 2, "GroundZone", [3.2, 0.1, 3.2], {"radius": 1.8, "hit": skill_hit(0, (3.0, 0.5))})
+projectile(6130, "Ground Smash Strike", 2, "DelayedStrike", [0.3, 3.0, 0.3], {"radius": 1.6, "delay": 0.5, "activeTime": 1.0,
+                                                                            "hit": skill_hit(1.0)}, parent=6120)
+child_of(6120, 6130)
+FANG_BOLT = projectile(6140, "Dragon Fang Bolt", 3, "PathBolt", [0.35, 0.35, 0.35], {"flightTime": 0.8, "hitRadius": 1.2,
+                                                                                     "hit": skill_hit()})
+FANG = projectile(6150, "Dragon Fang", 3, "PathBoltSpawner", [0.2, 0.2, 0.2], {"boltPrefab": 6140, "pathName": "SkillArc",
+                                                                            "yaws": [-20, 0, 20], "rings": 2, "hit": skill_hit()})
+CHARGE_PIECE = projectile(6160, "Shield Charge Piece", 4, None, [1.0, 0.1, 0.6], {})
+CHARGE = projectile(6240, "Shield Charge", 4, "GroundBurstSpawner", [0.3, 0.3, 0.3], {
+    "piecePrefabs": [6160], "directions": [{"x": 0, "y": 0, "z": z} for z in (0.5, 1.5, 2.5, 3.5)], "hitRadius": 1.4,
+    "linger": 0.3, "count": 3, "duration": 0.4, "spacing": 1.0, "detachPieces": True, "sameRotationForAll": True,
+    "hit": skill_hit(1.2)})
+THUNDER_BOLT = projectile(6170, "Thunder Blade Bolt", 5, "LinearBolt", [0.3, 0.3, 0.6], {"lifetime": 0.5, "speed": 6,
+                                                                                     "pulseTime": 0.2, "hit": skill_hit()}, trigger=0.6)
+THUNDER = projectile(6180, "Thunder Blade", 5, "BoltFan", [0.2, 0.2, 0.2], {"projectilePrefab": 6171, "ringInterval": 0.15,
+                                                                        "ringSpacing": 1.0, "ringCount": 3, "hit": skill_hit()})
+# The skill buttons' looks on the battle HUD: the skill's colour when ready, grey while it cools or
+# wants mana; drawn by the UI kit's sprite shader.
+add({"id": 6190, "class": "Shader", "text": "../../../ui-kit/sprites/shaders/KitSprite.shader", "fields": {"m_Name": "Kit/Sprite"}})
+tex(6191, "Skill Unready", [90, 90, 90])
+def icon_material(id_, name, texture):
+    mat(id_, name, texture)
+    objs[-1]["fields"]["m_Shader"] = 6190
+for skill in SKILL_COLOURS:
+    icon_material(6200 + skill, "Skill %d Ready" % skill, 6010 + 2 * skill)
+icon_material(6199, "Skill Unready", 6191)
 # The see-through look of actors the camera's view is blocked from.
 add({"id": 82, "class": "Material", "fields": {"m_Name": "See Through", "m_Shader": diffuse(), "m_SavedProperties": {"m_TexEnvs": [],
      "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.4, "g": 0.6, "b": 1, "a": 0.5}}]}}})
@@ -280,7 +364,9 @@ add({"id": 9013, "class": "MonoBehaviour", "fields": {"m_GameObject": 9010, "m_E
 add({"id": 9020, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9021}], "m_Name": "Shake Offset", "m_IsActive": 1}})
 add({"id": 9021, "class": "Transform", "fields": {"m_GameObject": 9020}})
 for i, (pname, nodes) in enumerate((("CriticalHit", [[0, 0, 0], [0.25, 0.25, 0], [0.5, -0.15, 0], [1, 0, 0]]),
-                                     ("StrongHit", [[0, 0, 0], [0.3, 0.35, 0], [1, 0, 0]]))):
+                                     ("StrongHit", [[0, 0, 0], [0.3, 0.35, 0], [1, 0, 0]]),
+                                     # Dragon Fang's bolts: time, height and reach ahead.
+                                     ("SkillArc", [[0, 0, 0.5], [0.5, 2.0, 3.0], [1, 0, 5.5]]))):
     gid = 9030 + 3 * i
     add({"id": gid, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": gid + 1}, {"first": 114, "second": gid + 2}], "m_Name": pname + " Path", "m_IsActive": 1}})
     add({"id": gid + 1, "class": "Transform", "fields": {"m_GameObject": gid}})
@@ -328,6 +414,23 @@ def step(clipid, h, link, fade=0.1):
     return {"clip": ref(clipid), "hits": h, "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
             "fadeOut": fade, "speed": 1, "cameraAnimation": -1, "interruptible": True, "cancelable": True}
 
+# A skill motion: its clip, its launch from the right hand half-way through and the hit it deals.
+def skill_motion(clip_id, launched, at, damage, hide=False, offset=(0, 0, 0), hit=None):
+    return {"kind": 1, "rank": 1, "mpCost": 0, "coolDown": 0, "readyIcon": ref(6201 + len(SKILL_MOTIONS)),
+            "disabledIcon": ref(6199), "skillMotion": {
+                "clip": ref(clip_id), "projectile": ref(launched), "handBone": 0, "speed": 1, "handEffectTime": at,
+                "projectileOffset": {"x": offset[0], "y": offset[1], "z": offset[2]}, "hideWeapons": hide, "rootMotion": False,
+                "hitPower": {"flinch": 1, "knockdown": 1}, "hitInfo": hit or skill_hit(), "damageValue": damage}}
+
+# The hit a skill's projectiles deal is the motion's: Ground Smash's slows for 3 s to half speed.
+SKILL_MOTIONS = []
+for key, launched, at, damage, hide, offset in (
+        ("whirlwind", WHIRLWIND, 0.3, 60, False, (0, -1, 0)), ("smash", SMASH, 0.5, 90, True, (0, -1, 1)),
+        ("fang", FANG, 0.4, 120, False, (0, 0, 0.5)), ("charge", CHARGE, 0.2, 80, True, (0, -1, 0)),
+        ("thunder", THUNDER, 0.4, 110, False, (0, 0, 0))):
+    SKILL_MOTIONS.append(skill_motion(warrior_clips[key], launched, at, damage, hide, offset,
+                                      skill_hit(0.6, (3.0, 0.5)) if key == "smash" else None))
+
 def actions(c):
     return [{"kind": 0, "rank": 1, "mpCost": 0, "coolDown": 0, "combo": {"rootMotion": True, "autoTarget": True, "targetAngle": 90, "steps": [
         step(c["slash1"], [hit(0.25, 0.4, 100, 1.1)], 0.4),
@@ -339,7 +442,7 @@ add({"id": 9300, "class": "GameObject", "fields": {"m_Component": [{"first": 4, 
      {"first": 114, "second": 9307}], "m_Name": "Resident Managers", "m_IsActive": 1}})
 add({"id": 9301, "class": "Transform", "fields": {"m_GameObject": 9300}})
 add({"id": 9302, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9003,
-     "raceActions": [{"race": 1, "actions": actions(warrior_clips)}, {"race": 2, "actions": actions(ranger_clips)}]}})
+     "raceActions": [{"race": 1, "actions": actions(warrior_clips) + SKILL_MOTIONS}, {"race": 2, "actions": actions(ranger_clips)}]}})
 add({"id": 9303, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9004,
      "races": [{"race": 1, "showcasePrefab": ref(warrior_local), "basePrefab": ref(warrior_other)},
                {"race": 2, "showcasePrefab": ref(ranger_local), "basePrefab": ref(ranger_other)}]}})

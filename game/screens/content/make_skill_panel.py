@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Writes the skill screen's layout (skill.json beside this script) from the skill table.
+
+The panel "UI/Panels/Skill" holds the three tabs, the active skills' grid (an icon a rank, named by
+its nine-digit key, drawn with the "skill-icon" cell of the UI atlas in its skill's colour from
+game/data/tables/skill_icons.json), the passive skills' rows with their level gauges, the shared
+info panel with a learn button for each currency, and the slot tab's panel: a group a skill button
+(the table's button column) with the skills that may fill it as options. The learnable marker is a
+template inside the panel; "Effects/SkillLearnable", the glow over a learnable icon, is a prefab of
+its own. The ranks and passive ids are read from game/data/tables/SkillTable.cs, the one place
+that holds them. tools/screen-layout expands the layout as every screen's.
+
+    make_skill_panel.py
+"""
+import json
+import os
+import re
+
+here = os.path.dirname(os.path.abspath(__file__))
+tables = os.path.join(here, "..", "..", "data", "tables")
+
+FIRST_ID = 80000
+ATLAS, MATERIAL = 5002, 5003
+PANEL = "#Skill Panel:SkillScreen"
+SLOTS = "#Slot Panel:SkillSlotPanel"
+ATTACK_BUTTON = 1
+
+
+def active_ranks(source):
+    """(skill id, rank, button) of every active rank of SkillTable.ActiveRows."""
+    block = re.search(r"ActiveRows\s*=\s*\{(.*?)\};", source, re.S).group(1)
+    rows = re.findall(r"new object\[\]\s*\{\s*(\d+),\s*(\d+),\s*\d+,\s*\d+,\s*\d+,\s*(\d+),", block)
+    return [tuple(int(v) for v in row) for row in rows]
+
+
+def passive_ids(source):
+    block = re.search(r"PassiveSkills\s*=\s*\{(.*?)\};", source, re.S).group(1)
+    return [int(v) for v in re.findall(r"new\[\]\s*\{\s*(\d+),", block)]
+
+
+def rgb(values):
+    return [round(v / 255.0, 3) for v in values]
+
+
+def label(name, at, **look):
+    return {"name": name, "at": at, "label": look}
+
+
+def tab(name, x, handler):
+    return {"name": name, "at": [x, 200], "button": {"size": [150, 44], "notify": [PANEL, handler]},
+            "children": [{"name": "LearnMark", "at": [62, 16, -0.2], "active": False,
+                          "sprite": {"frame": "badge", "size": [18, 18]}}]}
+
+
+def page(name, x, children=()):
+    # The tab's underline; its frame child is the selection frame the tab's controls move.
+    return {"name": name, "at": [x, 172], "sprite": {"frame": "bar-fill", "size": [150, 6]},
+            "children": [{"name": "Frame", "active": False, "sprite": {"frame": "skill-frame", "size": [62, 62]}}]
+            + list(children)}
+
+
+def price(name, at):
+    amount = name + " Amount"
+    return {"name": name, "at": at, "scripts": [{"class": "PriceLabel", "fields": {"amountText": "#" + amount}}],
+            "children": [{"name": amount, "label": {"color": [1, 0.85, 0.3]}},
+                         {"name": "Icon", "at": [-30, 0], "button": {"frame": "mark", "size": [18, 18]}}]}
+
+
+def icon_button(colour, size, text=""):
+    return {"frame": "skill-icon", "size": [size, size], "color": rgb(colour), "text": text}
+
+
+def build():
+    with open(os.path.join(tables, "SkillTable.cs"), encoding="utf-8") as f:
+        source = f.read()
+    with open(os.path.join(tables, "skill_icons.json"), encoding="utf-8") as f:
+        colours = {int(k): v for k, v in json.load(f)["colours"].items()}
+    ranks = active_ranks(source)
+    passives = passive_ids(source)
+    skills = sorted({skill for skill, _, _ in ranks})
+
+    grid = [{"name": "%09d" % (skill * 10 + rank), "at": [-420 + 60 * (rank - 1), 130 - 62 * skills.index(skill)],
+             "button": icon_button(colours[skill], 52, str(rank))}
+            for skill, rank, _ in ranks]
+    rows = []
+    for i, skill in enumerate(passives):
+        rows.append({"name": "Passive %d" % skill, "at": [-380 + 210 * (i // 6), 130 - 62 * (i % 6)],
+                     "button": {"size": [200, 48]},
+                     "children": [{"name": "Gauge", "at": [0, -16, -0.2], "sprite": {"frame": "bar-fill", "size": [180, 8]}}]})
+
+    # The slot tab: a group a skill button past the attack's, its options the skills on it.
+    buttons = sorted({button for _, _, button in ranks if button != ATTACK_BUTTON})
+    groups, slot_nodes = [], []
+    for g, button in enumerate(buttons):
+        y = 120 - 100 * g
+        options = sorted({skill for skill, _, b in ranks if b == button})
+        slot_nodes.append({"name": "Slot Icon %d" % button, "at": [-400, y], "button": icon_button([255, 255, 255], 60)})
+        for o, skill in enumerate(options):
+            slot_nodes.append({"name": "Option %d" % skill, "at": [-300 + 70 * o, y], "button": icon_button(colours[skill], 52)})
+        groups.append({"options": [{"button": "#Option %d" % skill, "skillId": skill} for skill in options],
+                       "slotIcon": "#Slot Icon %d" % button, "slotNumber": button})
+    # Placed on the screen's centre, whatever the page's own place.
+    slot_panel = {"name": "Slot Panel", "at": [10, -172], "active": False,
+                  "scripts": [{"class": "SkillSlotPanel", "fields": {
+                      "equipButton": "#Equip Button", "nameText": "#Slot Name", "descriptionText": "#Slot Description",
+                      "groups": groups}}],
+                  "children": slot_nodes + [
+                      label("Slot Name", [240, 130], characterSize=1.1),
+                      label("Slot Description", [240, 50], maxWidth=400),
+                      {"name": "Equip Button", "at": [240, -150], "button": {"size": [200, 56], "notify": [SLOTS, "OnEquip"]}}]}
+
+    locked_texture, locked = FIRST_ID, FIRST_ID + 1
+    objects = [
+        {"id": locked_texture, "class": "Texture2D", "texture": {
+            "generate": "checker", "width": 4, "height": 4, "cells": 1, "format": "RGBA32",
+            "colors": [[110, 110, 110, 255], [110, 110, 110, 255]]}, "fields": {"m_Name": "Skill Locked"}},
+        {"id": locked, "class": "Material", "fields": {
+            "m_Name": "Skill Locked", "m_Shader": 5001, "m_SavedProperties": {
+                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                    "m_Texture": locked_texture, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}}}]
+
+    panel = {"name": "Skill Panel", "scripts": [{"class": "SkillScreen", "fields": {
+        "passiveRows": [{"button": "#Passive %d" % skill, "skillId": skill} for skill in passives],
+        "nameText": "#Skill Name", "descriptionText": "#Skill Description", "requirementText": "#Skill Requirement",
+        "learnButton": "#Learn Button", "learnPriceLabel": "#Learn Price:PriceLabel",
+        "learnSecondButton": "#Learn Second Button", "learnSecondPriceLabel": "#Learn Second Price:PriceLabel",
+        "activeTabButton": "#Active Tab", "passiveTabButton": "#Passive Tab", "slotTabButton": "#Slot Tab",
+        "activePage": "#Active Page.gameObject", "passivePage": "#Passive Page.gameObject", "slotPage": "#Slot Page.gameObject",
+        "passiveHeaderText1": "#Passive Header 1", "passiveHeaderText2": "#Passive Header 2",
+        "passiveHeaderText3": "#Passive Header 3",
+        "activeGrid": "#Active Grid.gameObject", "passivePanel": "#Passive Panel.gameObject", "slotPanel": SLOTS,
+        "lockedMaterial": locked, "learnedMaterial": MATERIAL, "markerPrefab": "#Marker Template.gameObject"}}],
+        "children": [
+            tab("Active Tab", -330, "ShowActiveTab"),
+            tab("Passive Tab", -170, "ShowPassiveTab"),
+            tab("Slot Tab", -10, "ShowSlotTab"),
+            page("Active Page", -330),
+            page("Passive Page", -170),
+            page("Slot Page", -10, [slot_panel]),
+            {"name": "Active Grid", "children": grid},
+            {"name": "Passive Panel", "active": False, "children": rows},
+            label("Passive Header 1", [-380, 150], color=[0.8, 0.8, 0.8]),
+            label("Passive Header 2", [-170, 150], color=[0.8, 0.8, 0.8]),
+            label("Passive Header 3", [20, 150], color=[0.8, 0.8, 0.8]),
+            label("Skill Name", [240, 130], characterSize=1.1),
+            label("Skill Description", [240, 50], maxWidth=400),
+            label("Skill Requirement", [240, -40], color=[1, 0.6, 0.5]),
+            {"name": "Learn Button", "at": [130, -150], "button": {"size": [200, 56], "notify": [PANEL, "OnLearnWithCurrency"]}},
+            price("Learn Price", [130, -205]),
+            {"name": "Learn Second Button", "at": [350, -150],
+             "button": {"size": [200, 56], "notify": [PANEL, "OnLearnWithSecondCurrency"]}},
+            price("Learn Second Price", [350, -205]),
+            {"name": "Marker Template", "active": False, "sprite": {"frame": "badge", "size": [18, 18]}}]}
+    effect = {"name": "Skill Learnable", "sprite": {"frame": "skill-glow", "size": [60, 60]}}
+    return {"firstId": FIRST_ID + 2, "atlas": ATLAS, "material": MATERIAL, "boxShader": {"file": 1, "id": 7},
+            "scripts": {"StateSprite": 5004, "SpriteText": 5015, "UIButton": 5023},
+            "objects": objects,
+            "prefabs": [{"resources": ["UI/Panels/Skill"], "node": panel},
+                        {"resources": ["Effects/SkillLearnable"], "node": effect}]}
+
+
+def main():
+    with open(os.path.join(here, "skill.json"), "w", encoding="utf-8") as f:
+        json.dump(build(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
