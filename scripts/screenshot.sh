@@ -1,7 +1,7 @@
 #!/bin/sh
 # Draws the README's pictures of the game with the player, headless, into docs/images/:
-# - title.png: the title as a player sees it, 400 frames into the title scene: past its splash
-#   images (2.3 seconds at up to 60 frames a second) and the menu's load, its prompt showing;
+# - title.png: the title as a player sees it, at the end of Classes/tests/play/readme-title.play:
+#   past its splash images and the menu's load (which takes its own time), its prompt showing;
 # - harbour.png: the demo's harbour (MORVASK_LEVEL=Harbour) on its first frame.
 # With --check it draws them beside the player in the build folder instead and fails unless each
 # committed picture is what the player draws: within 8 of 255 in every channel on 99 % of the pixels
@@ -14,13 +14,17 @@ if [ "${1:-}" = --check ]; then check=1; shift; fi
 program=${1:-build/morvask}
 [ -x "$program" ] || { echo "screenshot.sh: no player at $program (scripts/build.sh builds it)"; exit 1; }
 status=0
-# <picture> <frames> [<level>]
+# <picture> <frames, or a play script whose last frame it keeps> [<level>]
 draw() {
+  case $2 in
+    *.play) length="--play $2" ;;
+    *) length="--frames $2" ;;
+  esac
   picture=docs/images/$1.png
   shot=$picture
   [ -z "$check" ] || shot=$(dirname "$program")/readme-$1.png
   rm -f "$shot"
-  if ! out=$(env -u DISPLAY -u WAYLAND_DISPLAY ${3:+MORVASK_LEVEL="$3"} "$program" --headless --frames "$2" \
+  if ! out=$(env -u DISPLAY -u WAYLAND_DISPLAY ${3:+MORVASK_LEVEL="$3"} "$program" --headless $length \
              --screenshot "$shot" 2>&1); then
     echo "$out"
     echo "screenshot.sh: the player failed drawing $picture"
@@ -32,6 +36,6 @@ draw() {
     status=1
   fi
 }
-draw title 400
+draw title Classes/tests/play/readme-title.play
 draw harbour 1 Harbour
 exit $status
