@@ -1,411 +1,69 @@
 #include "Platform/WebView/OffscreenWebView.h"
-#include <algorithm>
-#include <chrono>
+#include "Platform/WebView/WebViewLibrary.h"
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <utility>
-#include <EGL/egl.h>
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace webview
 {
-    // A confirm panel's answer to come.
-    struct PendingAnswer
-    {
-        WebKitScriptDialog* dialog = nullptr;
-        bool inSignal = true, answered = false, accepted = false;
-    };
-
     struct OffscreenWebView::State
     {
-        GtkWidget* window = nullptr;
-        WebKitWebView* view = nullptr;
-        Handlers handlers;
-        int width = 0, height = 0;
-        // The confirm panels the page waits on; the answers look for theirs here.
-        std::shared_ptr<std::vector<std::shared_ptr<PendingAnswer>>> waiting =
-            std::make_shared<std::vector<std::shared_ptr<PendingAnswer>>>();
+        const Library* library = nullptr;
+        LibraryPage* page = nullptr;
     };
 
     namespace
     {
-        std::string HtmlEscape(const std::string& text)
+        // The program's own folder, where the build puts the view library beside the player.
+        std::string ProgramFolder()
         {
-            std::string escaped;
-            for (char c : text)
-                switch (c)
-                {
-                case '&': escaped += "&amp;"; break;
-                case '<': escaped += "&lt;"; break;
-                case '>': escaped += "&gt;"; break;
-                case '"': escaped += "&quot;"; break;
-                case '\'': escaped += "&#39;"; break;
-                default: escaped += c;
-                }
-            return escaped;
+            char path[PATH_MAX];
+            const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+            if (length <= 0)
+                return std::string();
+            const std::string program(path, size_t(length));
+            return program.substr(0, program.rfind('/') + 1);
         }
 
-        gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                gpointer data)
-        {
-            auto* state = static_cast<OffscreenWebView::State*>(data);
-            if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-                type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-                return FALSE;
-            WebKitNavigationAction* action =
-                webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-            WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-            const char* uri = webkit_uri_request_get_uri(request);
-            const std::string address = uri != nullptr ? uri : "";
-            // The page's own picture of a form post is ours.
-            if (address.rfind("data:", 0) == 0 || address == "about:blank")
-                return FALSE;
-            if (state->handlers.shouldNavigate && !state->handlers.shouldNavigate(address))
-            {
-                webkit_policy_decision_ignore(decision);
-                return TRUE;
-            }
-            if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-            {
-                // A page's new window opens in the same view.
-                webkit_policy_decision_ignore(decision);
-                webkit_web_view_load_uri(state->view, address.c_str());
-                return TRUE;
-            }
-            return FALSE;
-        }
-
-        void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
-        {
-            auto* state = static_cast<OffscreenWebView::State*>(data);
-            if (event == WEBKIT_LOAD_STARTED && state->handlers.started)
-                state->handlers.started();
-            else if (event == WEBKIT_LOAD_FINISHED && state->handlers.finished)
-                state->handlers.finished();
-        }
-
-        gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data)
-        {
-            auto* state = static_cast<OffscreenWebView::State*>(data);
-            // A navigation the bridge refused is no failure.
-            if (g_error_matches(error, WEBKIT_POLICY_ERROR,
-                                WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-                g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
-                return TRUE;
-            if (state->handlers.failed)
-                state->handlers.failed(error != nullptr ? error->message : "", uri != nullptr ? uri : "");
-            return TRUE;
-        }
-
-        void OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data)
-        {
-            auto* state = static_cast<OffscreenWebView::State*>(data);
-            if (state->handlers.failed)
-                state->handlers.failed(reason == WEBKIT_WEB_PROCESS_CRASHED ? "the page's process crashed"
-                                                                            : "the page's process ended",
-                                       "");
-        }
-
-        void CloseDialog(WebKitScriptDialog* dialog, bool accepted)
-        {
-            webkit_script_dialog_confirm_set_confirmed(dialog, accepted ? TRUE : FALSE);
-            webkit_script_dialog_close(dialog);
-            webkit_script_dialog_unref(dialog);
-        }
-
-        gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
-        {
-            auto* state = static_cast<OffscreenWebView::State*>(data);
-            const char* message = webkit_script_dialog_get_message(dialog);
-            switch (webkit_script_dialog_get_dialog_type(dialog))
-            {
-            case WEBKIT_SCRIPT_DIALOG_ALERT:
-                if (state->handlers.alert)
-                    state->handlers.alert(message != nullptr ? message : "");
-                return TRUE;
-            case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
-                if (!state->handlers.confirm)
-                {
-                    webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-                    return TRUE;
-                }
-                // An answer given during the call is the signal's own; a later one, while the player
-                // runs on and the page waits, closes the panel kept for it.
-                auto answer = std::make_shared<PendingAnswer>();
-                answer->dialog = dialog;
-                std::weak_ptr<std::vector<std::shared_ptr<PendingAnswer>>> waiting = state->waiting;
-                state->handlers.confirm(message != nullptr ? message : "", [waiting, answer](bool accepted) {
-                    if (answer->answered)
-                        return;
-                    answer->answered = true;
-                    answer->accepted = accepted;
-                    const auto still = waiting.lock();
-                    if (answer->inSignal || !still || std::find(still->begin(), still->end(), answer) == still->end())
-                        return;
-                    std::erase(*still, answer);
-                    CloseDialog(answer->dialog, accepted);
-                });
-                answer->inSignal = false;
-                if (answer->answered)
-                {
-                    webkit_script_dialog_confirm_set_confirmed(dialog, answer->accepted ? TRUE : FALSE);
-                    return TRUE;
-                }
-                webkit_script_dialog_ref(dialog);
-                state->waiting->push_back(answer);
-                return TRUE;
-            }
-            default:
-                // Prompts and leave-page questions are answered as cancelled.
-                return TRUE;
-            }
-        }
-
-        // GTK and WebKit make GL contexts of their own current while they draw: the caller's context
-        // is current again once they are done.
-        class KeepCurrentContext
-        {
-        public:
-            KeepCurrentContext()
-                : m_Api(eglQueryAPI()), m_Display(eglGetCurrentDisplay()), m_Draw(eglGetCurrentSurface(EGL_DRAW)),
-                  m_Read(eglGetCurrentSurface(EGL_READ)), m_Context(eglGetCurrentContext())
-            {
-            }
-            ~KeepCurrentContext()
-            {
-                // WebKit binds desktop GL for its own contexts: the caller's API comes back first.
-                eglBindAPI(m_Api);
-                if (m_Context == EGL_NO_CONTEXT)
-                    return;
-                // Released first: made current again while still current on EGL's books, the context
-                // would not take the thread's GL calls back from GTK's.
-                eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-                eglMakeCurrent(m_Display, m_Draw, m_Read, m_Context);
-            }
-
-        private:
-            EGLenum m_Api;
-            EGLDisplay m_Display;
-            EGLSurface m_Draw, m_Read;
-            EGLContext m_Context;
-        };
-
-        bool s_Initialised = false;
-        bool s_Available = false;
+        // WebKitGTK and its closure weigh more than the rest of the player: they load with the first page.
+        const Library* s_Library = nullptr;
+        bool s_Opened = false;
         std::string s_Why;
-    }
 
-    bool IsAvailable(std::string& error)
-    {
-        if (!s_Initialised)
+        const Library* OpenLibrary(std::string& error)
         {
-            s_Initialised = true;
-            // WebKit's DMA-BUF renderer brings up an EGL display of its own, which takes the player's
-            // surfaceless one down with it: the pages are handed over through shared memory instead.
-            setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-            s_Available = gtk_init_check(nullptr, nullptr);
-            if (!s_Available)
-                s_Why = "no display for the web view (GTK cannot open one)";
-        }
-        error = s_Why;
-        return s_Available;
-    }
-
-    std::unique_ptr<OffscreenWebView> OffscreenWebView::Create(int width, int height, Handlers handlers,
-                                                               std::string& error)
-    {
-        if (!IsAvailable(error))
-            return nullptr;
-        const KeepCurrentContext keep;
-        std::unique_ptr<OffscreenWebView> made(new OffscreenWebView());
-        made->m_State = std::make_unique<State>();
-        State& state = *made->m_State;
-        state.handlers = std::move(handlers);
-        state.width = width;
-        state.height = height;
-        state.window = gtk_offscreen_window_new();
-        state.view = WEBKIT_WEB_VIEW(webkit_web_view_new());
-        WebKitSettings* settings = webkit_web_view_get_settings(state.view);
-        webkit_settings_set_enable_developer_extras(settings, FALSE);
-        webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-        webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-        webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-        gtk_widget_set_size_request(GTK_WIDGET(state.view), width, height);
-        gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
-        g_signal_connect(state.view, "decide-policy", G_CALLBACK(OnDecidePolicy), &state);
-        g_signal_connect(state.view, "load-changed", G_CALLBACK(OnLoadChanged), &state);
-        g_signal_connect(state.view, "load-failed", G_CALLBACK(OnLoadFailed), &state);
-        g_signal_connect(state.view, "script-dialog", G_CALLBACK(OnScriptDialog), &state);
-        g_signal_connect(state.view, "web-process-terminated", G_CALLBACK(OnProcessTerminated), &state);
-        gtk_widget_show_all(state.window);
-        return made;
-    }
-
-    OffscreenWebView::~OffscreenWebView()
-    {
-        if (m_State && m_State->window != nullptr)
-        {
-            const KeepCurrentContext keep;
-            for (const std::shared_ptr<PendingAnswer>& answer : std::exchange(*m_State->waiting, {}))
-                CloseDialog(answer->dialog, false);
-            g_signal_handlers_disconnect_by_data(m_State->view, m_State.get());
-            gtk_widget_destroy(m_State->window);
-            Pump();
-        }
-    }
-
-    void OffscreenWebView::Load(const std::string& address)
-    {
-        webkit_web_view_load_uri(m_State->view, address.c_str());
-    }
-
-    void OffscreenWebView::PostForm(const std::string& address, const std::string& fields)
-    {
-        // WebKit's request object carries no body: a page of our own posts the fields as a form.
-        std::string html =
-            "<!DOCTYPE html><html><body><form id=\"f\" method=\"post\" action=\"" + HtmlEscape(address) + "\">";
-        size_t start = 0;
-        while (start <= fields.size())
-        {
-            size_t end = fields.find('&', start);
-            if (end == std::string::npos)
-                end = fields.size();
-            const std::string field = fields.substr(start, end - start);
-            const size_t equals = field.find('=');
-            if (!field.empty())
-                html += "<input type=\"hidden\" name=\"" + HtmlEscape(field.substr(0, equals)) + "\" value=\"" +
-                        HtmlEscape(equals == std::string::npos ? "" : field.substr(equals + 1)) + "\">";
-            start = end + 1;
-        }
-        html += "</form><script>document.getElementById('f').submit();</script></body></html>";
-        const KeepCurrentContext keep;
-        webkit_web_view_load_html(m_State->view, html.c_str(), address.c_str());
-    }
-
-    void OffscreenWebView::LoadFile(const std::string& path)
-    {
-        const KeepCurrentContext keep;
-        gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-        if (uri != nullptr)
-            webkit_web_view_load_uri(m_State->view, uri);
-        g_free(uri);
-    }
-
-    void OffscreenWebView::LoadHtml(const std::string& html)
-    {
-        const KeepCurrentContext keep;
-        webkit_web_view_load_html(m_State->view, html.c_str(), nullptr);
-    }
-
-    void OffscreenWebView::RunScript(const std::string& script)
-    {
-        const KeepCurrentContext keep;
-        webkit_web_view_evaluate_javascript(m_State->view, script.c_str(), gssize(script.size()), nullptr, nullptr,
-                                            nullptr, nullptr, nullptr);
-    }
-
-    void OffscreenWebView::Stop()
-    {
-        const KeepCurrentContext keep;
-        webkit_web_view_stop_loading(m_State->view);
-    }
-
-    void OffscreenWebView::Resize(int width, int height)
-    {
-        m_State->width = width;
-        m_State->height = height;
-        const KeepCurrentContext keep;
-        gtk_widget_set_size_request(GTK_WIDGET(m_State->view), width, height);
-    }
-
-    std::string OffscreenWebView::GetAddress() const
-    {
-        const char* uri = webkit_web_view_get_uri(m_State->view);
-        return uri != nullptr ? uri : "";
-    }
-
-    bool OffscreenWebView::IsLoading() const { return webkit_web_view_is_loading(m_State->view); }
-
-    namespace
-    {
-        struct SnapshotWait
-        {
-            cairo_surface_t* surface = nullptr;
-            bool done = false;
-        };
-
-        void OnSnapshot(GObject* source, GAsyncResult* result, gpointer data)
-        {
-            auto* wait = static_cast<SnapshotWait*>(data);
-            wait->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-            wait->done = true;
-        }
-    }
-
-    bool OffscreenWebView::TakeSnapshot(Picture& picture, double timeoutSeconds)
-    {
-        auto wait = std::make_shared<SnapshotWait>();
-        // The wait outlives a timed-out call: the callback still finds it.
-        auto* held = new std::shared_ptr<SnapshotWait>(wait);
-        webkit_web_view_get_snapshot(
-            m_State->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* shared = static_cast<std::shared_ptr<SnapshotWait>*>(data);
-                OnSnapshot(source, result, shared->get());
-                if ((*shared)->surface != nullptr && shared->use_count() == 1)
-                    cairo_surface_destroy((*shared)->surface);
-                delete shared;
-            },
-            held);
-        const KeepCurrentContext keep;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-        while (!wait->done && std::chrono::steady_clock::now() < end)
-            if (!g_main_context_iteration(nullptr, FALSE))
-                g_usleep(1000);
-        if (!wait->done || wait->surface == nullptr)
-            return false;
-        cairo_surface_t* surface = wait->surface;
-        cairo_surface_flush(surface);
-        const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const uint8_t* data = cairo_image_surface_get_data(surface);
-        picture.width = width;
-        picture.height = height;
-        picture.pixels.resize(size_t(width) * size_t(height) * 4);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+            if (!s_Opened)
             {
-                // Cairo's ARGB32 is premultiplied, native-endian (B, G, R, A in memory here).
-                const uint8_t* in = data + size_t(y) * size_t(stride) + size_t(x) * 4;
-                uint8_t* out = &picture.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                const uint8_t alpha = in[3];
-                const auto unpremultiply = [alpha](uint8_t c) {
-                    return alpha == 0 ? uint8_t(0) : uint8_t(c * 255 / alpha);
-                };
-                out[0] = unpremultiply(in[2]);
-                out[1] = unpremultiply(in[1]);
-                out[2] = unpremultiply(in[0]);
-                out[3] = alpha;
+                s_Opened = true;
+                for (const std::string& path :
+                     { ProgramFolder() + ZIRUZ_WEBVIEW_LIBRARY_NAME, std::string(ZIRUZ_WEBVIEW_LIBRARY_PATH) })
+                {
+                    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+                    if (handle == nullptr)
+                    {
+                        const char* why = dlerror();
+                        s_Why =
+                            std::string("the web view's library cannot be opened: ") + (why != nullptr ? why : path);
+                        continue;
+                    }
+                    using Entry = const Library* (*)();
+                    auto entry = reinterpret_cast<Entry>(dlsym(handle, ZIRUZ_WEBVIEW_LIBRARY_ENTRY));
+                    if (entry == nullptr)
+                    {
+                        s_Why = "the web view's library " + path + " has no " + ZIRUZ_WEBVIEW_LIBRARY_ENTRY;
+                        dlclose(handle);
+                        continue;
+                    }
+                    // Kept open for good: GTK and WebKit cannot be unloaded once started.
+                    s_Library = entry();
+                    break;
+                }
             }
-        cairo_surface_destroy(surface);
-        wait->surface = nullptr;
-        return true;
-    }
+            error = s_Library != nullptr ? std::string() : s_Why;
+            return s_Library;
+        }
 
-    void OffscreenWebView::Click(double x, double y)
-    {
-        // A click through the page's own event dispatch, at the element under the point.
-        char script[256];
-        std::snprintf(script, sizeof(script),
-                      "(function(){var e=document.elementFromPoint(%f,%f);if(e){e.click();if(e.focus)e.focus();}})();",
-                      x, y);
-        RunScript(script);
-    }
-
-    namespace
-    {
         // The text as a script's string literal, control characters escaped: nothing typed ends it.
         std::string ScriptString(const std::string& text)
         {
@@ -430,6 +88,70 @@ namespace webview
         }
     }
 
+    bool IsAvailable(std::string& error)
+    {
+        const Library* library = OpenLibrary(error);
+        return library != nullptr && library->isAvailable(error);
+    }
+
+    std::unique_ptr<OffscreenWebView> OffscreenWebView::Create(int width, int height, Handlers handlers,
+                                                               std::string& error)
+    {
+        const Library* library = OpenLibrary(error);
+        if (library == nullptr)
+            return nullptr;
+        LibraryPage* page = library->create(width, height, std::move(handlers), error);
+        if (page == nullptr)
+            return nullptr;
+        std::unique_ptr<OffscreenWebView> made(new OffscreenWebView());
+        made->m_State = std::make_unique<State>();
+        made->m_State->library = library;
+        made->m_State->page = page;
+        return made;
+    }
+
+    OffscreenWebView::~OffscreenWebView()
+    {
+        if (m_State)
+            m_State->library->destroy(m_State->page);
+    }
+
+    void OffscreenWebView::Load(const std::string& address) { m_State->library->load(m_State->page, address); }
+
+    void OffscreenWebView::PostForm(const std::string& address, const std::string& fields)
+    {
+        m_State->library->postForm(m_State->page, address, fields);
+    }
+
+    void OffscreenWebView::LoadFile(const std::string& path) { m_State->library->loadFile(m_State->page, path); }
+
+    void OffscreenWebView::LoadHtml(const std::string& html) { m_State->library->loadHtml(m_State->page, html); }
+
+    void OffscreenWebView::RunScript(const std::string& script) { m_State->library->runScript(m_State->page, script); }
+
+    void OffscreenWebView::Stop() { m_State->library->stop(m_State->page); }
+
+    void OffscreenWebView::Resize(int width, int height) { m_State->library->resize(m_State->page, width, height); }
+
+    std::string OffscreenWebView::GetAddress() const { return m_State->library->getAddress(m_State->page); }
+
+    bool OffscreenWebView::IsLoading() const { return m_State->library->isLoading(m_State->page); }
+
+    bool OffscreenWebView::TakeSnapshot(Picture& picture, double timeoutSeconds)
+    {
+        return m_State->library->takeSnapshot(m_State->page, picture, timeoutSeconds);
+    }
+
+    void OffscreenWebView::Click(double x, double y)
+    {
+        // A click through the page's own event dispatch, at the element under the point.
+        char script[256];
+        std::snprintf(script, sizeof(script),
+                      "(function(){var e=document.elementFromPoint(%f,%f);if(e){e.click();if(e.focus)e.focus();}})();",
+                      x, y);
+        RunScript(script);
+    }
+
     void OffscreenWebView::TypeText(const std::string& text)
     {
         // The editing command types where the caret is, within the field's limits, and tells the page.
@@ -450,11 +172,8 @@ namespace webview
 
     void OffscreenWebView::Pump()
     {
-        if (!s_Available)
-            return;
-        const KeepCurrentContext keep;
-        for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i)
-        {
-        }
+        // Before the first page nothing of GTK is loaded, and it has nothing to deliver.
+        if (s_Library != nullptr)
+            s_Library->pump();
     }
 }

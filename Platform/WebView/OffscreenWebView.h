@@ -9,7 +9,8 @@
 // the player draws into its frame and to which it hands touches and keys. It needs a display (a
 // window system or Xvfb): without one, Create answers null and says why. Navigations, load events
 // and the page's alert and confirm panels go to the handlers; GTK's events are dispatched by Pump,
-// which the owner calls from its run loop. Main thread only.
+// which the owner calls from its run loop. WebKitGTK and its closure come with the view library
+// beside the program, opened with the first view made (or the first IsAvailable). Main thread only.
 namespace webview
 {
     struct Handlers

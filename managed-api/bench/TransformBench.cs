@@ -4,7 +4,8 @@ namespace VarurIzorov.Bench
 {
     // A script's commonest transform calls, through the internal calls into the engine's hierarchy,
     // against the same operation on managed values: a position property of a plain managed object,
-    // and the transform's own matrix applied in managed code.
+    // and the transform's own matrix applied in managed code. The position is set on a leaf below posed
+    // parents, on a root, and on a leaf below parents that are only moved.
     public static class TransformBench
     {
         const int kCount = 1024;
@@ -14,12 +15,14 @@ namespace VarurIzorov.Bench
             public Vector3 position { get; set; }
         }
 
-        static readonly string[] s_Names = { "Transform.position get", "Transform.position set", "Transform.TransformPoint" };
+        static readonly string[] s_Names = { "Transform.position get", "Transform.position set",
+                                             "Transform.position set on a root",
+                                             "Transform.position set under moved parents", "Transform.TransformPoint" };
         static readonly Vector3[] s_Points = new Vector3[kCount];
         static readonly Vector3[] s_Out = new Vector3[kCount];
         static readonly Holder s_Holder = new Holder();
         static Matrix4x4 s_LocalToWorld;
-        static Transform s_Transform;
+        static Transform s_Transform, s_Root, s_Moved;
 
         static TransformBench()
         {
@@ -31,10 +34,13 @@ namespace VarurIzorov.Bench
 
         public static string[] OperationNames() { return s_Names; }
 
-        // The transform whose calls are timed, a leaf below posed parents as in a scene.
-        public static void Use(Transform transform)
+        // The transforms whose calls are timed: a leaf below posed parents as in a scene, a root and a
+        // leaf whose parents are neither turned nor scaled.
+        public static void Use(Transform transform, Transform root, Transform moved)
         {
             s_Transform = transform;
+            s_Root = root;
+            s_Moved = moved;
             s_LocalToWorld = transform.localToWorldMatrix;
             s_Holder.position = transform.position;
         }
@@ -54,6 +60,9 @@ namespace VarurIzorov.Bench
                     s_Out[i] = t.position;
                 break;
             case 1:
+            case 2:
+            case 3:
+                t = operation == 1 ? t : operation == 2 ? s_Root : s_Moved;
                 for (int i = 1; i < kCount; ++i)
                     t.position = s_Points[i];
                 break;
@@ -74,6 +83,8 @@ namespace VarurIzorov.Bench
                     s_Out[i] = holder.position;
                 break;
             case 1:
+            case 2:
+            case 3:
                 for (int i = 1; i < kCount; ++i)
                     holder.position = s_Points[i];
                 break;

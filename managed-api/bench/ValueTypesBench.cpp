@@ -117,7 +117,8 @@ namespace
     }
 
     // The player's own start-up (its runtime options and every internal call of the table) over the
-    // object model, a leaf transform two levels down, turned, moved and scaled at each, and a camera.
+    // object model, a leaf transform two levels down, turned, moved and scaled at each, a root, a leaf
+    // below two parents that are only moved, and a camera.
     std::vector<Suite>& Suites()
     {
         static std::vector<Suite> suites = [] {
@@ -136,8 +137,14 @@ namespace
             Transform& arm = NewTransform("Arm", &root, Vector3f(0, 1.5F, 0), Vector3f(10, 0, 45), Vector3f(1, 1, 1));
             Transform& hand =
                 NewTransform("Hand", &arm, Vector3f(0.5F, 0, 0), Vector3f(0, 0, -20), Vector3f(1, 0.5F, 1));
-            void* args[] = { NativeObjectToManaged(&hand) };
-            Invoke(Find(image, "VarurIzorov.Bench.TransformBench:Use(VarurIzorov.Transform)"), args);
+            Transform& lone = NewTransform("Lone", nullptr, Vector3f(-3, 0, 8), Vector3f(0, 45, 0), Vector3f(1, 1, 1));
+            Transform& base = NewTransform("Base", nullptr, Vector3f(4, 0, 2), Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+            Transform& shelf = NewTransform("Shelf", &base, Vector3f(0, 2, 0), Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+            Transform& box = NewTransform("Box", &shelf, Vector3f(1, 0.5F, 0), Vector3f(0, 90, 0), Vector3f(1, 1, 1));
+            void* args[] = { NativeObjectToManaged(&hand), NativeObjectToManaged(&lone), NativeObjectToManaged(&box) };
+            Invoke(Find(image, "VarurIzorov.Bench.TransformBench:Use(VarurIzorov.Transform,VarurIzorov.Transform,"
+                               "VarurIzorov.Transform)"),
+                   args);
             void* camera[] = { NativeObjectToManaged(&NewCamera()) };
             Invoke(Find(image, "VarurIzorov.Bench.CameraBench:Use(VarurIzorov.Camera)"), camera);
 

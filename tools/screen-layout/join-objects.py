@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Appends the objects of packer descriptions to those of a first one, in the order given, and
-writes the joined description (the first one's other keys kept). The build joins the boot's assets
-with the prefabs its screens and icons are made of: done here in one pass, where joining object by
-object in the build's own script would take time quadratic in the objects.
+writes the joined description (the first one's other keys kept). The build joins the prefabs the
+game's screens and icons are made of into its resources' file: done here in one pass, where
+joining object by object in the build's own script would take time quadratic in the objects.
 
 Usage: join-objects.py <output.json> <first.json> <more.json>...
 """

@@ -219,6 +219,13 @@ void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result)
     {
         // The sums pair up: one difference, one product and two sums to wait on per level.
         const Transform& t = *chain.Pop();
+        // An unturned, unscaled level's inverse rows are the identity's: its offset alone is exact.
+        if (t.m_LocalTransformType == kScaleNone && t.m_LocalRotation.x == 0 && t.m_LocalRotation.y == 0 &&
+            t.m_LocalRotation.z == 0)
+        {
+            p = p - t.m_LocalPosition;
+            continue;
+        }
         if (!(t.m_ValidCaches & kCachedInverseLocal))
             t.CacheInverseLocal();
         const Vector3f& x = t.m_CachedInverseRows[0];

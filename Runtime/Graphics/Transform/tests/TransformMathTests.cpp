@@ -234,6 +234,44 @@ TEST_F(TransformMathTest, WorldPointsInTheSpaceOfFlattenedAndMirroredFathers)
     }
 }
 
+// Parents that are only moved take their offsets off the point, exactly and in order from the
+// root; a turned or scaled one among them still maps through its axes.
+TEST_F(TransformMathTest, WorldPositionsUnderMovedAndPosedParents)
+{
+    const Quaternionf turn = AxisRotation(Vector3f(0, 1, 1), 0.6F);
+    const struct
+    {
+        const char* what;
+        Quaternionf rootTurn, middleTurn;
+        Vector3f rootScale, middleScale;
+    } cases[] = {
+        { "both moved", Quaternionf::identity, Quaternionf::identity, Vector3f::one, Vector3f::one },
+        { "root turned", turn, Quaternionf::identity, Vector3f::one, Vector3f::one },
+        { "middle turned", Quaternionf::identity, turn, Vector3f::one, Vector3f::one },
+        { "root scaled", Quaternionf::identity, Quaternionf::identity, Vector3f(2, 2, 2), Vector3f::one },
+        { "middle mirrored", Quaternionf::identity, Quaternionf::identity, Vector3f::one, Vector3f(1, -1, 1) },
+    };
+    const Vector3f point(7.25F, -3.5F, 0.125F);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Transform& top = Make("top");
+        Transform& mid = Make("mid", &top);
+        Transform& end = Make("end", &mid);
+        top.SetLocalTRS(Vector3f(1.1F, 2.3F, -0.7F), c.rootTurn, c.rootScale);
+        mid.SetLocalTRS(Vector3f(-0.3F, 0.9F, 5.1F), c.middleTurn, c.middleScale);
+        end.SetLocalRotation(AxisRotation(Vector3f(1, 0, 0), 0.3F));
+        end.SetPosition(point);
+        Matrix4x4f toMid;
+        ASSERT_TRUE(UncachedWorld(mid).Invert_Full(&toMid));
+        ExpectNear(toMid.MultiplyPoint3(point), end.GetLocalPosition());
+        ExpectNear(point, end.GetPosition(), 1e-5F);
+        if (c.rootTurn == Quaternionf::identity && c.middleTurn == Quaternionf::identity &&
+            c.rootScale == Vector3f::one && c.middleScale == Vector3f::one)
+            EXPECT_EQ((point - top.GetLocalPosition()) - mid.GetLocalPosition(), end.GetLocalPosition());
+    }
+}
+
 TEST_F(TransformMathTest, RotateAroundWorldAndParentAxes)
 {
     MakeChain();
