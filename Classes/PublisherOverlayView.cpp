@@ -25,6 +25,7 @@
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -360,8 +361,76 @@ namespace
 
     Box ToBox(const QnProfile::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
-    // The terms consent over its bundle's pictures; the two documents' pages are read in the portal's
-    // web view only, so their boxes stay plain here.
+    // A terms document of the bundle as the text its page shows: the markup left out, a heading or
+    // paragraph ending a line, runs of blanks one space. Read once a run.
+    const std::string& TermsDocumentText(const std::string& name)
+    {
+        static std::map<std::string, std::string> s_Read;
+        const auto known = s_Read.find(name);
+        if (known != s_Read.end())
+            return known->second;
+        std::ifstream file(host::GetBundlePath() + "/Data/quellonCircle.bundle/" + name + ".html", std::ios::binary);
+        const std::string page { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        std::string text;
+        const auto add = [&text](char c) {
+            const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+            if (blank && (text.empty() || text.back() == ' ' || text.back() == '\n'))
+                return;
+            text += blank ? ' ' : c;
+        };
+        const auto endLine = [&text] {
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            if (!text.empty() && text.back() != '\n')
+                text += '\n';
+        };
+        static const std::pair<const char*, char> kEntities[] = {
+            { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' }, { "&quot;", '"' }, { "&#39;", '\'' }, { "&nbsp;", ' ' },
+        };
+        bool inHead = false;
+        for (size_t i = 0; i < page.size();)
+        {
+            if (page[i] == '<')
+            {
+                const size_t end = page.find('>', i);
+                if (end == std::string::npos)
+                    break;
+                std::string tag = page.substr(i + 1, end - i - 1);
+                for (char& c : tag)
+                    c = char(std::tolower(static_cast<unsigned char>(c)));
+                const std::string tagName = tag.substr(0, tag.find_first_of(" /\t"));
+                if (tag == "head" || tag == "style" || tag == "title")
+                    inHead = true;
+                else if (tag == "/head" || tag == "/style" || tag == "/title")
+                    inHead = false;
+                else if (tagName == "br" || tag == "/p" || tag == "/div" || tag == "/li" ||
+                         (tag.size() == 3 && tag[0] == '/' && tag[1] == 'h'))
+                    endLine();
+                i = end + 1;
+                continue;
+            }
+            if (inHead)
+            {
+                ++i;
+                continue;
+            }
+            bool entity = false;
+            for (const auto& [code, letter] : kEntities)
+                if (page.compare(i, std::strlen(code), code) == 0)
+                {
+                    add(letter);
+                    i += std::strlen(code);
+                    entity = true;
+                    break;
+                }
+            if (!entity)
+                add(page[i++]);
+        }
+        endLine();
+        return s_Read.emplace(name, text).first->second;
+    }
+
+    // The terms consent over its bundle's pictures, each document's text in its box.
     void DrawTerms(const QnProfile& profile, float width, float height, float scale)
     {
         const QnProfile::Layout layout = TermsLayout();
@@ -383,8 +452,14 @@ namespace
         image(layout.heading2, "terms_m2");
         label(layout.heading1, "Terms of service", ColorRGBAf(0, 0, 0, 1));
         label(layout.heading2, "Personal information", ColorRGBAf(0, 0, 0, 1));
-        fill(layout.text1, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
-        fill(layout.text2, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
+        for (const auto& [box, document] :
+             { std::pair { layout.text1, "auth_terms_1" }, std::pair { layout.text2, "auth_terms_2" } })
+        {
+            fill(box, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
+            DrawOverlayLabel((box.x + 4) * scale, (box.y + 4) * scale, (box.width - 8) * scale,
+                             (box.height - 8) * scale, TermsDocumentText(document), kUpperLeft, ColorRGBAf(0, 0, 0, 1),
+                             true);
+        }
         for (const auto& [box, ticked] : { std::pair { layout.tick1, profile.IsTermsTicked() },
                                            std::pair { layout.tick2, profile.IsInfoTicked() } })
         {
