@@ -2,7 +2,7 @@
 would from a new installation, and holds its shots to the pictures beside the script.
 
 Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--guest <guest.play>]
-                       <morvask> <script.play> <folder>
+                       [--carrier <country-network>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
 free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
@@ -15,6 +15,9 @@ the shots of a run that passed otherwise.
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
 the very save record the first run wrote last (the whole record: level, currencies, inventory and
 stars), and the server must hold a character of each name the first script typed.
+
+--carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
+publisher's terms consent); without it the device has none.
 
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
@@ -75,11 +78,13 @@ def typed_names(script):
     return re.findall(r'^\s*type\s+"([^"]*)"', open(script, encoding="utf-8").read(), re.M)
 
 
-def start_player(program, script, folder, window, ports):
+def start_player(program, script, folder, window, ports, carrier):
     """A player on its own user data folder in <folder>, its output kept in a temporary file."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER"):
         environment.pop(name, None)
+    if carrier:
+        environment["ZIRUZ_CARRIER"] = carrier
     command = [program, "--play", script, "--shots", folder]
     if window:
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
@@ -122,13 +127,13 @@ def balance_faults(log):
     return faults
 
 
-def play(program, scripts, window):
+def play(program, scripts, window, carrier=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state; each player's log and faults."""
     process, ports = start_server(server_of(program), scripts[0][1])
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
-        players = [start_player(program, script, folder, window, ports) for script, folder in scripts]
+        players = [start_player(program, script, folder, window, ports, carrier) for script, folder in scripts]
         results = [finish_player(player, output, deadline) for player, output in players]
     finally:
         stop_server(process)
@@ -190,11 +195,11 @@ def main(arguments):
     write = "--write-references" in arguments
     arguments = [a for a in arguments if a not in ("--window", "--write-references")]
     options = {}
-    for option in ("--restart", "--guest"):
+    for option in ("--restart", "--guest", "--carrier"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
-    again, guest = options.get("--restart"), options.get("--guest")
+    again, guest, carrier = options.get("--restart"), options.get("--guest"), options.get("--carrier")
     if len(arguments) != 3:
         raise SystemExit(__doc__)
     program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
@@ -206,7 +211,7 @@ def main(arguments):
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window)
+    results = play(program, scripts, window, carrier)
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
@@ -216,7 +221,7 @@ def main(arguments):
         faults += shot_faults(played, kept_in, write)
     log = results[0][0]
     if again is not None and not faults:
-        [(again_log, again_faults)] = play(program, [(again, folder)], window)
+        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write)
