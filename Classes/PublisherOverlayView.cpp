@@ -238,6 +238,14 @@ namespace
         const float g = 0.05F * frame.width, h = 0.15F * frame.width;
         return { frame.x, slot.IsAtBottom() ? frame.y + g : frame.y, frame.width, h };
     }
+    // The close area's part on the screen: the rightmost 0.075 of the width, as high, at the image's top.
+    Box StripCloseBox(NewsBannerVelController& slot)
+    {
+        const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
+        const float side = 0.075F * frame.width;
+        const Box image = StripImageBox(slot);
+        return { frame.x + frame.width - side, image.y, side, side };
+    }
     Box StripTabBox(NewsBannerVelController& slot)
     {
         const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
@@ -709,6 +717,13 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
     if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
         slot != nullptr && slot->IsStrip())
     {
+        // The close area lies over the image's corner and comes first.
+        if (slot->GetShowState() == 0 && StripCloseBox(*slot).Holds(x, y))
+        {
+            if (ended)
+                slot->hideBannerBtn();
+            return true;
+        }
         if (slot->GetShowState() == 0 && StripImageBox(*slot).Holds(x, y))
         {
             if (ended)
