@@ -25,7 +25,6 @@
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -369,8 +368,7 @@ namespace
 
     Box ToBox(const QnProfile::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
-    // A terms document of the bundle as the text its page shows: the markup left out, a heading or
-    // paragraph ending a line, runs of blanks one space. Read once a run.
+    // A terms document of the bundle as the text its page shows, read once a run.
     const std::string& TermsDocumentText(const std::string& name)
     {
         static std::map<std::string, std::string> s_Read;
@@ -379,63 +377,7 @@ namespace
             return known->second;
         std::ifstream file(host::GetBundlePath() + "/Data/quellonCircle.bundle/" + name + ".html", std::ios::binary);
         const std::string page { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-        std::string text;
-        const auto add = [&text](char c) {
-            const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-            if (blank && (text.empty() || text.back() == ' ' || text.back() == '\n'))
-                return;
-            text += blank ? ' ' : c;
-        };
-        const auto endLine = [&text] {
-            while (!text.empty() && text.back() == ' ')
-                text.pop_back();
-            if (!text.empty() && text.back() != '\n')
-                text += '\n';
-        };
-        static const std::pair<const char*, char> kEntities[] = {
-            { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' }, { "&quot;", '"' }, { "&#39;", '\'' }, { "&nbsp;", ' ' },
-        };
-        bool inHead = false;
-        for (size_t i = 0; i < page.size();)
-        {
-            if (page[i] == '<')
-            {
-                const size_t end = page.find('>', i);
-                if (end == std::string::npos)
-                    break;
-                std::string tag = page.substr(i + 1, end - i - 1);
-                for (char& c : tag)
-                    c = char(std::tolower(static_cast<unsigned char>(c)));
-                const std::string tagName = tag.substr(0, tag.find_first_of(" /\t"));
-                if (tag == "head" || tag == "style" || tag == "title")
-                    inHead = true;
-                else if (tag == "/head" || tag == "/style" || tag == "/title")
-                    inHead = false;
-                else if (tagName == "br" || tag == "/p" || tag == "/div" || tag == "/li" ||
-                         (tag.size() == 3 && tag[0] == '/' && tag[1] == 'h'))
-                    endLine();
-                i = end + 1;
-                continue;
-            }
-            if (inHead)
-            {
-                ++i;
-                continue;
-            }
-            bool entity = false;
-            for (const auto& [code, letter] : kEntities)
-                if (page.compare(i, std::strlen(code), code) == 0)
-                {
-                    add(letter);
-                    i += std::strlen(code);
-                    entity = true;
-                    break;
-                }
-            if (!entity)
-                add(page[i++]);
-        }
-        endLine();
-        return s_Read.emplace(name, text).first->second;
+        return s_Read.emplace(name, QnProfile::DocumentText(page)).first->second;
     }
 
     // The terms consent over its bundle's pictures, each document's text in its box.
