@@ -142,6 +142,12 @@ void AppController::Run(const std::string& bundlePath)
     if (!m_Options.playSteps.empty())
         m_PlayWorld = std::make_unique<PlayerPlayWorld>(m_Options.shotsFolder);
     host::NotificationCenter& center = host::GetNotificationCenter();
+    if (const char* servers = std::getenv("MORVASK_PUBLISHER_SERVERS"); servers != nullptr && *servers != 0)
+    {
+        std::string error;
+        if (!StorePublisherServerAddresses(servers, error))
+            PrintConsole("MORVASK_PUBLISHER_SERVERS is not taken: %s\n", error.c_str());
+    }
     LaunchPublisherServices(*m_Publisher);
     ObservePublisherNotification(center, "QNZiruz3d_GoExit");
     HandLaunchNotifications();

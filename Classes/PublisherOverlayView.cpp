@@ -237,6 +237,14 @@ namespace
         const float g = 0.05F * frame.width, h = 0.15F * frame.width;
         return { frame.x, slot.IsAtBottom() ? frame.y + g : frame.y, frame.width, h };
     }
+    // The close area's part on the screen: the rightmost 0.075 of the width, as high, at the image's top.
+    Box StripCloseBox(NewsBannerVelController& slot)
+    {
+        const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
+        const float side = 0.075F * frame.width;
+        const Box image = StripImageBox(slot);
+        return { frame.x + frame.width - side, image.y, side, side };
+    }
     Box StripTabBox(NewsBannerVelController& slot)
     {
         const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
@@ -360,8 +368,19 @@ namespace
 
     Box ToBox(const QnProfile::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
-    // The terms consent over its bundle's pictures; the two documents' pages are read in the portal's
-    // web view only, so their boxes stay plain here.
+    // A terms document of the bundle as the text its page shows, read once a run.
+    const std::string& TermsDocumentText(const std::string& name)
+    {
+        static std::map<std::string, std::string> s_Read;
+        const auto known = s_Read.find(name);
+        if (known != s_Read.end())
+            return known->second;
+        std::ifstream file(host::GetBundlePath() + "/Data/quellonCircle.bundle/" + name + ".html", std::ios::binary);
+        const std::string page { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        return s_Read.emplace(name, QnProfile::DocumentText(page)).first->second;
+    }
+
+    // The terms consent over its bundle's pictures, each document's text in its box.
     void DrawTerms(const QnProfile& profile, float width, float height, float scale)
     {
         const QnProfile::Layout layout = TermsLayout();
@@ -383,8 +402,14 @@ namespace
         image(layout.heading2, "terms_m2");
         label(layout.heading1, "Terms of service", ColorRGBAf(0, 0, 0, 1));
         label(layout.heading2, "Personal information", ColorRGBAf(0, 0, 0, 1));
-        fill(layout.text1, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
-        fill(layout.text2, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
+        for (const auto& [box, document] :
+             { std::pair { layout.text1, "auth_terms_1" }, std::pair { layout.text2, "auth_terms_2" } })
+        {
+            fill(box, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
+            DrawOverlayLabel((box.x + 4) * scale, (box.y + 4) * scale, (box.width - 8) * scale,
+                             (box.height - 8) * scale, TermsDocumentText(document), kUpperLeft, ColorRGBAf(0, 0, 0, 1),
+                             true);
+        }
         for (const auto& [box, ticked] : { std::pair { layout.tick1, profile.IsTermsTicked() },
                                            std::pair { layout.tick2, profile.IsInfoTicked() } })
         {
@@ -634,6 +659,13 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
     if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
         slot != nullptr && slot->IsStrip())
     {
+        // The close area lies over the image's corner and comes first.
+        if (slot->GetShowState() == 0 && StripCloseBox(*slot).Holds(x, y))
+        {
+            if (ended)
+                slot->hideBannerBtn();
+            return true;
+        }
         if (slot->GetShowState() == 0 && StripImageBox(*slot).Holds(x, y))
         {
             if (ended)

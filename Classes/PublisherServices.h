@@ -127,6 +127,11 @@ void StartPublisherPortalAndBanners(PublisherServices& services, const std::stri
                                     const std::string& systemVersion, const std::string& model,
                                     bool launchedByNotification);
 
+// Points the services at other servers, as MORVASK_PUBLISHER_SERVERS gives them
+// ("BannerInit=http://127.0.0.1:8080/banner/init,Portal=http://127.0.0.1:8080"): each address is
+// stored as that server's setting. Nothing is stored when a part names no server or has no address.
+bool StorePublisherServerAddresses(const std::string& list, std::string& error);
+
 // The system-version flags the shell records at start-up: each is set unless the system is older.
 struct SystemVersionFlags
 {

@@ -3,8 +3,12 @@
 #include "Platform/Host/FoundationValue.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "services/live/quellonLive.h"
+#include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include "services/quellonCircle/quellonCircle.h"
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 void QuellonPublisherServices::SetKeychainAccessGroup(const std::string& group)
 {
@@ -70,3 +74,36 @@ bool QuellonPublisherServices::TakeTouch(float x, float y, bool ended)
 }
 bool QuellonPublisherServices::TakeText(const std::string& text) { return HandlePublisherOverlayText(text); }
 bool QuellonPublisherServices::TakeKey(int keyCode, bool down) { return HandlePublisherOverlayKey(keyCode, down); }
+
+bool StorePublisherServerAddresses(const std::string& list, std::string& error)
+{
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (size_t start = 0; start <= list.size();)
+    {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const std::string part = list.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        const size_t equals = part.find('=');
+        const std::string name = part.substr(0, equals);
+        int server = 0;
+        while (server < quellonCircle::kServerCount &&
+               name != quellonCircle::ServerName(static_cast<quellonCircle::Server>(server)))
+            ++server;
+        if (server == quellonCircle::kServerCount)
+        {
+            error = "\"" + name + "\" names no server of the publisher's services";
+            return false;
+        }
+        if (equals == std::string::npos || equals + 1 == part.size())
+        {
+            error = "the server " + name + " is given no address";
+            return false;
+        }
+        settings.emplace_back(std::string("QuellonServer.") + name, part.substr(equals + 1));
+    }
+    for (const auto& [key, address] : settings)
+        quellon::SaveString(key, quellonCircle::MakeStoredAddress(address));
+    return true;
+}

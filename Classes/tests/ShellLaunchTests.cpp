@@ -311,3 +311,41 @@ TEST(ShellLaunch, APostReachesTheObserversThereWereWhenItBegan)
     center.Post("a");
     EXPECT_EQ(heard.size(), 2U) << "the second observer removed them all";
 }
+
+#include "Platform/Host/UserDefaults.h"
+#include "Runtime/TestSupport/ScopedEnvironment.h"
+#include "services/quellonCircle/quellonCircle.h"
+
+TEST(ShellLaunch, ThePublisherServersGivenAtTheStartAreStoredOrNoneIs)
+{
+    struct Case
+    {
+        const char* list;
+        bool stored;
+        const char* error;
+    };
+    const Case kCases[] = {
+        { "BannerInit=http://127.0.0.1:8080/banner/init,,Portal=http://127.0.0.1:8080", true, "" },
+        { "BannerInit=http://127.0.0.1:8080/banner/init,Banner=http://127.0.0.1:1", false,
+          "\"Banner\" names no server of the publisher's services" },
+        { "Portal=http://127.0.0.1:8080,BannerInit=", false, "the server BannerInit is given no address" },
+        { "BannerInit", false, "the server BannerInit is given no address" },
+    };
+    for (const Case& c : kCases)
+    {
+        TemporaryFolder folder;
+        ScopedEnvironment data("XDG_DATA_HOME", folder / "data"), caches("XDG_CACHE_HOME", folder / "caches");
+        host::ResetStandardUserDefaults();
+        const std::string initBefore = quellonCircle::ServerAddress(quellonCircle::kBannerInit);
+        const std::string portalBefore = quellonCircle::ServerAddress(quellonCircle::kPortal);
+        std::string error;
+        EXPECT_EQ(StorePublisherServerAddresses(c.list, error), c.stored) << c.list;
+        EXPECT_EQ(error, c.error) << c.list;
+        EXPECT_EQ(quellonCircle::ServerAddress(quellonCircle::kBannerInit),
+                  c.stored ? "http://127.0.0.1:8080/banner/init" : initBefore)
+            << c.list;
+        EXPECT_EQ(quellonCircle::ServerAddress(quellonCircle::kPortal),
+                  c.stored ? "http://127.0.0.1:8080" : portalBefore)
+            << c.list;
+    }
+}

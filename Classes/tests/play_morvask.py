@@ -2,7 +2,7 @@
 would from a new installation, and holds its shots to the pictures beside the script.
 
 Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--guest <guest.play>]
-                       <morvask> <script.play> <folder>
+                       [--carrier <country-network>] [--publisher <servers.json>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
 free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
@@ -18,6 +18,15 @@ same user data folder and server state (its log is <folder>/morvask-again.log): 
 the very save record the first run wrote last (the whole record: level, currencies, inventory and
 stars), and the server must hold a character of each name the first script typed.
 
+--carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
+publisher's terms consent); without it the device has none.
+
+--publisher starts the repository's loopback banner and portal server (services/tests/
+PublisherTestServers.py) on a free port, answering what servers.json describes (its init.json,
+data.json and pictures, "{base}" standing for the server's address), and points the player's
+publisher services at it (MORVASK_PUBLISHER_SERVERS); the server's requests are kept in
+<folder>/publisher/requests.log.
+
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
 a room. Both must reach their script's end.
@@ -32,7 +41,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshot_png import compare  # noqa: E402
+from screenshot_png import compare, write_png  # noqa: E402
 
 # A whole road may take a while on a loaded machine; a hang fails well before CTest's own limit.
 PLAYER_SECONDS = 600
@@ -51,6 +60,34 @@ def start_server(server, folder):
         process.kill()
         raise SystemExit("FAILED: the game server did not start (it printed %r)" % " ".join(words))
     return process, ",".join(words[1:])
+
+
+PUBLISHER_SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "services", "tests",
+                                 "PublisherTestServers.py")
+
+
+def start_publisher(description, folder):
+    """The loopback banner and portal server on <folder>, answering what the description gives; the
+    process and the setting that points the player at it."""
+    served = os.path.join(folder, "publisher")
+    os.makedirs(os.path.join(served, "files"))
+    process = subprocess.Popen([sys.executable, PUBLISHER_SERVERS, "http", served], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+    port = process.stdout.readline().strip()
+    if not port.isdigit():
+        process.kill()
+        raise SystemExit("FAILED: the publisher's server did not start (it printed %r)" % port)
+    base = "http://127.0.0.1:" + port
+    answers = json.load(open(description, encoding="utf-8"))
+    for name in ("init.json", "data.json"):
+        with open(os.path.join(served, name), "w", encoding="utf-8") as out:
+            out.write(json.dumps(answers[name]).replace("{base}", base))
+    for name, colour in answers["pictures"].items():
+        band = bytes(255 - c for c in colour)
+        rows = [(band * 160 + bytes(colour) * 160) if 16 <= y < 32 else bytes(colour) * 320 for y in range(48)]
+        write_png(os.path.join(served, "files", name + ".png"), 320, rows)
+    setting = "BannerInit=%s/banner/init,BannerData=%s/banner/data,Portal=%s" % (base, base, base)
+    return process, setting
 
 
 def server_of(program):
@@ -77,11 +114,15 @@ def typed_names(script):
     return re.findall(r'^\s*type\s+"([^"]*)"', open(script, encoding="utf-8").read(), re.M)
 
 
-def start_player(program, script, folder, window, ports):
+def start_player(program, script, folder, window, ports, carrier, publisher):
     """A player on its own user data folder in <folder>, its output kept in a temporary file."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER", "MORVASK_PUBLISHER_SERVERS"):
         environment.pop(name, None)
+    if carrier:
+        environment["ZIRUZ_CARRIER"] = carrier
+    if publisher:
+        environment["MORVASK_PUBLISHER_SERVERS"] = publisher
     command = [program, "--play", script, "--shots", folder]
     if window:
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
@@ -131,16 +172,22 @@ def text_faults(script, log):
     return ["the texts of the shot %s were not checked" % name for name in shots_of(script) if name not in checked]
 
 
-def play(program, scripts, window):
+def play(program, scripts, window, carrier=None, publisher=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
-    the first folder's state; each player's log and faults."""
+    the first folder's state (and the publisher's server a description gives); each player's log and
+    faults."""
     process, ports = start_server(server_of(program), scripts[0][1])
+    publisher_process, setting = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
-        players = [start_player(program, script, folder, window, ports) for script, folder in scripts]
+        players = [start_player(program, script, folder, window, ports, carrier, setting)
+                   for script, folder in scripts]
         results = [finish_player(player, output, deadline) for player, output in players]
     finally:
         stop_server(process)
+        if publisher_process is not None:
+            publisher_process.stdin.close()
+            publisher_process.wait(timeout=10)
     for (script, _), (log, _) in zip(scripts, results):
         print("%s:\n%s" % (os.path.basename(script), log))
     return results
@@ -199,11 +246,12 @@ def main(arguments):
     write = "--write-references" in arguments
     arguments = [a for a in arguments if a not in ("--window", "--write-references")]
     options = {}
-    for option in ("--restart", "--guest"):
+    for option in ("--restart", "--guest", "--carrier", "--publisher"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
-    again, guest = options.get("--restart"), options.get("--guest")
+    again, guest, carrier = options.get("--restart"), options.get("--guest"), options.get("--carrier")
+    publisher = options.get("--publisher")
     if len(arguments) != 3:
         raise SystemExit(__doc__)
     program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
@@ -215,7 +263,7 @@ def main(arguments):
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window)
+    results = play(program, scripts, window, carrier, publisher)
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
@@ -225,7 +273,7 @@ def main(arguments):
         faults += shot_faults(played, kept_in, write) + text_faults(played, played_log)
     log = results[0][0]
     if again is not None and not faults:
-        [(again_log, again_faults)] = play(program, [(again, folder)], window)
+        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write) + text_faults(again, again_log)

@@ -31,21 +31,37 @@ public class QuellonManager : MonoBehaviour
     public static IQuellonSound sound;
     public static Func<IQuellonPlayerController> findLocalController;
 
+    // The name the crash reporter's mail gives the game; the report goes to the services' own address.
+    public const string kGameName = "Morvask";
+
     public Action<LoginCode> loginResultCallback;
+    bool servicesStarted;
     bool termsDone;
     bool banner3Shown;
 
     public static QuellonManager Instance { get { return instance; } }
 
+    // The title scene that holds the services' object is loaded again after a failed stage: the
+    // object of the first load stays the only one, so the shell's messages reach one listener.
     void Awake()
     {
+        if (instance != null && instance != this)
+        {
+            Destroy(gameObject);
+            return;
+        }
         instance = this;
         DontDestroyOnLoad(transform.gameObject);
         DontDestroyOnLoad(this);
     }
 
+    // Once a run: a title shown again must not send the report or ask for the terms again.
     public void StartServices()
     {
+        if (servicesStarted)
+            return;
+        servicesStarted = true;
+        QuellonBinding.SetGameName(kGameName, null);
         QuellonBinding.sendProfileData(QuellonBinding.QNCHostType.AWC);
         QuellonBinding.sendCPIConnect();
     }

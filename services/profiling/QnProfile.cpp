@@ -5,7 +5,10 @@
 #include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/quellonCircle.h"
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 QnProfile& QnProfile::shared()
 {
@@ -159,4 +162,73 @@ QnProfile::Layout QnProfile::TermsLayout(bool landscape, bool tablet, bool tall)
     Layout layout { c.titleBar, c.logo, c.heading1, c.text1, c.tick1, c.heading2, c.text2, c.tick2, {} };
     layout.accept = { c.acceptX - c.acceptWidth / 2, c.acceptY - c.acceptHeight / 2, c.acceptWidth, c.acceptHeight };
     return layout;
+}
+
+std::string QnProfile::DocumentText(const std::string& page)
+{
+    std::string text;
+    const auto add = [&text](char c) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (blank && (text.empty() || text.back() == ' ' || text.back() == '\n'))
+            return;
+        text += blank ? ' ' : c;
+    };
+    const auto endLine = [&text] {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+    };
+    static const std::pair<const char*, char> kEntities[] = {
+        { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' }, { "&quot;", '"' }, { "&#39;", '\'' }, { "&nbsp;", ' ' },
+    };
+    // Inside the head, a style or a script, only its own end tag counts.
+    std::string hiddenUntil;
+    for (size_t i = 0; i < page.size();)
+    {
+        const size_t end = page[i] == '<' ? page.find('>', i) : std::string::npos;
+        if (page[i] == '<' && end == std::string::npos)
+            break;
+        if (page[i] == '<')
+        {
+            std::string tag = page.substr(i + 1, end - i - 1);
+            for (char& c : tag)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            const std::string name = tag.substr(0, tag.find_first_of(" /\t", 1));
+            if (!hiddenUntil.empty())
+            {
+                const bool closes = name == hiddenUntil;
+                if (closes)
+                    hiddenUntil.clear();
+                i = closes ? end + 1 : i + 1;
+                continue;
+            }
+            if (name == "head" || name == "style" || name == "script")
+                hiddenUntil = "/" + name;
+            else if (name == "br" || name == "/p" || name == "/div" || name == "/li" ||
+                     (name.size() == 3 && name[0] == '/' && name[1] == 'h' &&
+                      std::isdigit(static_cast<unsigned char>(name[2]))))
+                endLine();
+            i = end + 1;
+            continue;
+        }
+        if (!hiddenUntil.empty())
+        {
+            ++i;
+            continue;
+        }
+        bool entity = false;
+        for (const auto& [code, letter] : kEntities)
+            if (page.compare(i, std::strlen(code), code) == 0)
+            {
+                add(letter);
+                i += std::strlen(code);
+                entity = true;
+                break;
+            }
+        if (!entity)
+            add(page[i++]);
+    }
+    endLine();
+    return text;
 }

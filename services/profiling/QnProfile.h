@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // The terms consent of the profile report: in the consent area (carrier country 450, or the
 // language "ko" without a carrier) the report waits until both boxes (the terms of service and the
@@ -17,6 +18,9 @@ public:
         Rect titleBar, logo, heading1, text1, tick1, heading2, text2, tick2, accept;
     };
     static Layout TermsLayout(bool landscape, bool tablet, bool tall);
+    // A terms document's page as the text it shows: the markup and the head left out, a heading,
+    // paragraph or line break ending a line, the common entities read, runs of blanks one space.
+    static std::string DocumentText(const std::string& page);
 
     static QnProfile& shared();
     static bool CheckKoreaArea();

@@ -37,6 +37,10 @@ namespace Morvask.FirstRun.Tests
             string application = Path.Combine(Path.GetDirectoryName(typeof(FirstRunTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
             Finger.FrameSeconds = kFrame;
+            // The natives here are stand-ins that answer nothing: the terms pass, as the shell tells
+            // the listener outside the terms' area.
+            RunUntil(() => QuellonManager.Instance != null, "the title scene made the publisher services' object");
+            GameObject.Find("QuelloniOSListener").SendMessage("OnProfilePass", "");
             RunUntil(() => Title != null && Title.startButton != null && Title.startButton.notifyTarget != null,
                      "the title screen armed its start button");
         }

@@ -40,6 +40,10 @@ namespace Morvask.Flow.Tests
             Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
             string application = Path.Combine(Path.GetDirectoryName(typeof(DemoPlayer).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            // The natives here are stand-ins that answer nothing: the terms pass, as the shell tells
+            // the listener outside the terms' area.
+            RunUntil(() => QuellonManager.Instance != null, "the title scene made the publisher services' object");
+            GameObject.Find("QuelloniOSListener").SendMessage("OnProfilePass", "");
             RunUntil(() => GameFlowTests.Armed, "the title screen armed its start button");
         }
 

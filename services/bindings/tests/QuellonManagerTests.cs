@@ -103,15 +103,27 @@ namespace Morvask.Tests.Bindings
         }
 
         [Test]
-        public void ServicesStartAndPushesAreScheduledNeverInThePast()
+        public void ServicesStartOnceNamingTheGameAndPushesAreScheduledNeverInThePast()
         {
+            manager.StartServices();
             manager.StartServices();
             manager.RegisterLocalPush(7, 1234567890123L, "\ud478\uc2dc", null, -5);
             manager.RegisterLocalPush(8, 0, "later", null, 600);
             CollectionAssert.AreEqual(new[] {
-                "_sendProfileData(0)", "_sendCPIConnect()", "_registerLocalPush(\"\ud478\uc2dc\",0,\"7\")",
+                "_SetGameName(\"Morvask\",null)", "_sendProfileData(0)", "_sendCPIConnect()", "_registerLocalPush(\"\ud478\uc2dc\",0,\"7\")",
                 "_registerLocalPush(\"later\",600,\"8\")",
             }, QuellonProbe.TakeCalls());
+        }
+
+        [Test]
+        public void ASecondServicesObjectGoesAndTheFirstManagerStays()
+        {
+            GameObject again = new GameObject("Resident again");
+            again.AddComponent<QuellonManager>();
+            PlayerProbe.RunFrames(1, 0.02f);
+            Assert.AreSame(manager, QuellonManager.Instance);
+            Assert.IsFalse(again, "the second object is destroyed");
+            Assert.IsTrue(services, "the first object stays");
         }
 
         [Test]

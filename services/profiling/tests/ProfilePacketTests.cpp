@@ -269,3 +269,23 @@ namespace
         EXPECT_EQ(QnProfile::TermsLayout(false, false, false).tick2.y, 393);
     }
 }
+
+namespace
+{
+    TEST(ConsentView, ADocumentShowsItsTextWithoutItsMarkup)
+    {
+        const std::pair<const char*, const char*> kCases[] = {
+            { "<html><head><meta charset=\"utf-8\"><title>Terms</title></head><body><h4>Terms</h4>\n<p>One\n  "
+              "two</p></body></html>",
+              "Terms\nOne two\n" },
+            { "<p>Fish &amp; chips &lt;b&gt; &quot;a&quot; &#39;b&#39;</p>", "Fish & chips <b> \"a\" 'b'\n" },
+            { "first<br>second<BR/>third<br />", "first\nsecond\nthird\n" },
+            { "<style>p { color: red }</style><script>x < 1</script>  shown  ", "shown\n" },
+            { "<div>a</div><div>b</div><hr>c<header>d</header>", "a\nb\ncd\n" },
+            { "text <unclosed", "text\n" },
+            { "", "" },
+        };
+        for (const auto& [page, text] : kCases)
+            EXPECT_EQ(QnProfile::DocumentText(page), text) << page;
+    }
+}
