@@ -55,6 +55,8 @@ ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
 COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
 # A new device holds what a new save holds: the second currency of the game's new-game values.
 NEW_DEVICE_SECOND_CURRENCY = 5
+# A pending record of a continue, paid in the second currency at the game configuration's offer.
+CONTINUE_RECORD = 0
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -118,6 +120,17 @@ def read_items(path):
     return items
 
 
+def read_continue_price(path):
+    """The second-currency price of a continue: the "offer" column of the game configuration's
+    first row (comment lines start with //, the section line with ##)."""
+    rows = []
+    with open(path, encoding="utf-8") as source:
+        for line in source:
+            if line.strip() and not line.startswith("//") and not line.startswith("##"):
+                rows.append(line.strip().split(","))
+    return int(rows[1][rows[0].index("offer")])
+
+
 def enchant_price(step, row, level):
     """The first-currency price of an enchant step, as the client computes it, and the second's."""
     first = row["base"] + int(float(step) * row["factor"] / 100.0 * float(level * level) + 0.1)
@@ -133,7 +146,8 @@ def enchanted(value, steps, level, category):
 
 
 class Server:
-    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None):
+    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None,
+                 continue_price=0):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -143,6 +157,7 @@ class Server:
         self.roll = random.Random(seed)
         self.wave = wave
         self.tables = tables or {}
+        self.continue_price = continue_price
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -282,16 +297,29 @@ class Server:
         answer.Texts.extend(self.notices)
         self.send(session, SESSION_ANSWER, answer)
 
+    def apply_records(self, device, records):
+        """Takes the price of each continue not yet acknowledged, so that a record sent again
+        (its answer lost) is paid once."""
+        for record in sorted(records, key=lambda r: r.Sequence):
+            if record.Sequence <= device["acked_sequence"]:
+                continue
+            if record.Kind == CONTINUE_RECORD:
+                device["second_currency"] = max(0, device["second_currency"] - self.continue_price)
+            device["acked_sequence"] = record.Sequence
+
     def on_record_sync(self, session, payload):
         request = self.message("RecordSyncReq", payload)
         device = self.known(session, request.DeviceId)
-        for record in request.Records:
-            device["acked_sequence"] = max(device["acked_sequence"], record.Sequence)
+        self.apply_records(device, request.Records)
         self.store.save()
         self.send(session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0))
 
     def on_product_list(self, session, payload):
         device = self.known(session)
+        request = self.message("ProductListReq", payload)
+        if request.HasField("Records"):
+            self.apply_records(device, request.Records.Records)
+            self.store.save()
         answer = self.message("ProductListAns", Field1=0, SecondCurrency=device["second_currency"],
                               ThirdCurrency=device["third_currency"], AckedSequence=device["acked_sequence"],
                               Products=self.catalogue)
@@ -482,6 +510,9 @@ def main(arguments=None):
     beside = os.path.join(here, "ItemDefinitions.tsv")
     table = beside if os.path.exists(beside) else os.path.join(here, "..", "..", "data", "tables", "ItemDefinitions.tsv")
     parser.add_argument("--items", default=table)
+    beside = os.path.join(here, "GameConfig.txt")
+    config = beside if os.path.exists(beside) else os.path.join(here, "..", "..", "data", "content", "GameConfig.txt")
+    parser.add_argument("--config", default=config)
     parser.add_argument("--seed", type=int)
     parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
     # The gathered server keeps a copy of the game's monster tables beside it.
@@ -509,13 +540,18 @@ def main(arguments=None):
         log("the item table cannot be read: %s" % error)
         return 1
     try:
+        continue_price = read_continue_price(options.config)
+    except (ValueError, OSError, IndexError) as error:
+        log("the game configuration cannot be read: %s" % error)
+        return 1
+    try:
         with open(options.wave, encoding="utf-8") as source:
             wave = json.load(source)
         tables = battle.read_tables(options.tables)
     except (ValueError, OSError, IndexError) as error:
         log("the wave or the monster tables cannot be read: %s" % error)
         return 1
-    server = Server(records_pb2, store, catalogue, notices, content.get("forge"), items, options.seed, wave, tables)
+    server = Server(records_pb2, store, catalogue, notices, content.get("forge"), items, options.seed, wave, tables, continue_price)
     login, game, account = server.conversations()
     server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)
