@@ -13,7 +13,7 @@ public partial class PlayerCharacterController : ActorController
 {
     public const int Potion1 = 900001;
     public const int Potion2 = 900002;
-    const string TouchPadName = "TouchPad";
+    public const string TouchPadName = "TouchPad";
     // The game screen's panel that a touch on nothing shows or hides.
     public const string HudPanelName = "BattleHudPanel";
     // The skill buttons' objects are this name and the button number, 1 to 4.

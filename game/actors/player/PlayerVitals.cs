@@ -233,12 +233,16 @@ public partial class PlayerCharacterController
         state = ActorState.Dead;
         AnimationClip clip = motion.deathClip;
         AnimationState death = clip != null ? animation[clip.name] : null;
-        if (death == null)
-            yield break;
-        death.speed = motion.deathAnimSpeed > 0f ? motion.deathAnimSpeed : 1f;
-        death.wrapMode = WrapMode.ClampForever;
-        animation.CrossFade(clip.name, 0.2f);
-        yield return new WaitForSeconds(death.length / death.speed);
+        if (death != null)
+        {
+            death.speed = motion.deathAnimSpeed > 0f ? motion.deathAnimSpeed : 1f;
+            death.wrapMode = WrapMode.ClampForever;
+            animation.CrossFade(clip.name, 0.2f);
+            yield return new WaitForSeconds(death.length / death.speed);
+        }
+        // A room's fallen wait for the server's revival; elsewhere the player chooses the way on.
+        if (!IsPlayMode2() && state == ActorState.Dead)
+            StageScene.ReportFall();
     }
 
     public IEnumerator ReviveCountdown(int seconds)

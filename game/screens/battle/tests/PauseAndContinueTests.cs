@@ -117,6 +117,75 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsTrue(hud.paused);
         }
 
+        // Only a battle of one's own that has not ended asks.
+        [Test]
+        public void AFallOpensTheContinueScreenUnlessTheStageHasEndedOrTheRoomRevives()
+        {
+            hud.continueScreen = continues;
+            BattleLinks.Install();
+            var cases = new[] {
+                new { mode = 0, ended = false, opens = true }, new { mode = 1, ended = false, opens = true },
+                new { mode = 4, ended = false, opens = true }, new { mode = 3, ended = true, opens = false },
+                new { mode = 2, ended = false, opens = false },
+            };
+            foreach (var c in cases)
+            {
+                Data.PlayMode = c.mode;
+                StageEndHandler end = null;
+                if (c.ended)
+                {
+                    end = (StageEndHandler)Keep(new GameObject("101")).AddComponent(typeof(StageEndHandler));
+                    end.finished = true;
+                }
+                stage.player.InitVitals(100, 10);
+                StageScene.KillPlayer(stage.player);
+                Assert.IsTrue(stage.player.IsDead(), "mode " + c.mode);
+                Run(3.0f);
+                Assert.AreEqual(c.opens, continues.gameObject.active, "the continue screen after a fall in mode " + c.mode);
+                continues.gameObject.SetActiveRecursively(false);
+                if (end != null)
+                    Object.Destroy(end.gameObject);
+                Run(0.02f);
+            }
+        }
+
+        // The two falls of a story stage: the first continue paid, the second one short of it.
+        [Test]
+        public void AContinueRevivesAndCountsAndTheNextFallAsksAgain()
+        {
+            hud.continueScreen = continues;
+            BattleLinks.Install();
+            Data.PlayMode = 0;
+            uint price = (uint)GameDataManager.BattleOfferPrice;
+            GameState.SetSecondCurrency(price + 1);
+            stage.player.InitVitals(100, 10);
+            StageScene.KillPlayer(stage.player);
+            Run(3.0f);
+            Assert.IsTrue(continues.gameObject.active);
+            continues.OnContinueButton();
+            Assert.IsFalse(stage.player.IsDead(), "the continue revives");
+            Assert.AreEqual(stage.player.maxHp, stage.player.hp);
+            Assert.AreEqual(1, hud.ContinueCount);
+            Assert.AreEqual(1u, GameState.GetSecondCurrency());
+            StageScene.KillPlayer(stage.player);
+            Run(3.0f);
+            Assert.IsTrue(continues.gameObject.active, "the second fall asks again");
+            continues.OnContinueButton();
+            Assert.IsTrue(continues.gameObject.active, "one short of the price: the screen stays");
+            Assert.IsTrue(stage.player.IsDead());
+            Assert.AreEqual(1, hud.ContinueCount, "and nothing is counted");
+            Assert.AreEqual(1u, GameState.GetSecondCurrency());
+        }
+
+        [Test]
+        public void GivingUpLeavesForAPanelOfTheMenu()
+        {
+            var cases = new[] { new { mode = 0, panel = "StagePanel" }, new { mode = 1, panel = "HomePanel" },
+                                new { mode = 3, panel = "HomePanel" }, new { mode = 4, panel = "HomePanel" } };
+            foreach (var c in cases)
+                Assert.AreEqual(c.panel, ContinueScreen.GiveUpPanel(c.mode), "mode " + c.mode);
+        }
+
         [Test]
         public void TheEquipmentGainedInTheStageIsLaidOutCentredAndOnlyItIsAtRisk()
         {
