@@ -5,8 +5,9 @@ standing at the start and at the end, relays each member's moves, places and act
 others, sends chase updates towards the nearest standing member every tick, orders an attack when
 a monster stands close enough and strikes that member with the monster's attack after the wind-up,
 and decides the members' hits: each hit report takes the member's blow from the struck monsters
-and tells everyone their hit points left, a kill at 0. The room ends with a battle result for
-every member when the wave has fallen or every member has."""
+and tells everyone their hit points left, a kill at 0; a fallen member's revive request puts it
+back on its feet. The room ends with a battle result for every member when the wave has fallen
+or every member has."""
 import math
 import threading
 
@@ -15,6 +16,7 @@ MOVE_NOTICE = 2
 HIT, HIT_ANSWER = 3, 4
 MOB_SPAWN, MOB_CHASE, MOB_ATTACK = 11, 13, 14
 MATCH_START = 60
+REVIVE, REVIVAL = 40, 54
 BATTLE_STATUS, BATTLE_RESULT = 56, 58
 TICK = 0.25
 # Closer than this a monster stops and strikes; its swing lands after the wind-up.
@@ -68,7 +70,8 @@ class Battle:
             at = [(number - (len(members) - 1) / 2.0) * ROW_SPACING, 0.0]
             entry.Actor.Move.Position.CopyFrom(server.message("Point", **point(*at)))
             entry.Actor.Move.Angle = 0.0
-            self.fighters[entry.Actor.Field3] = {"at": at, "hp": entry.Actor.Field1 or wave["playerHp"],
+            full = entry.Actor.Field1 or wave["playerHp"]
+            self.fighters[entry.Actor.Field3] = {"at": at, "hp": full, "full": full, "mp": entry.Actor.Field2,
                                                  "kills": 0, "damage": 0}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
@@ -135,6 +138,16 @@ class Battle:
             self.relay(actor, ACTION, request)
         elif ident == HIT and fighter["hp"] > 0:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
+        elif ident == REVIVE and fighter["hp"] <= 0:
+            self.revive(actor, fighter)
+
+    def revive(self, actor, fighter):
+        """A fallen member's request: back on its feet with its entry's hit points, where it fell,
+        told to every member. A request of a member standing (sent twice for one fall) is none."""
+        fighter["hp"] = fighter["full"]
+        self.server.log("actor %d revived with %d hit points" % (actor, fighter["full"]))
+        self.tell(REVIVAL, self.server.message("ActorActionNotify", SourceId=0, ActorId=actor, ActionId=fighter["full"],
+                                               ActionValue=fighter["mp"], Pos=point(*fighter["at"]), Heading=0.0))
 
     def on_hit(self, actor, fighter, request):
         states = []
