@@ -165,6 +165,66 @@ namespace Morvask.Tests.Actors
             Assert.IsFalse(stage.playerHud.fever);
         }
 
+        // An equipped weapon carrying one pending quest of each kind a battle feeds, by quest id.
+        static System.Collections.Generic.Dictionary<uint, qirn.Game.ItemOption> EquipQuests(params uint[] questIds)
+        {
+            var options = new System.Collections.Generic.Dictionary<uint, qirn.Game.ItemOption>();
+            var weapon = new qirn.Game.ItemInfo { ItemType = 101010, Count = 1, Equipped = true };
+            foreach (uint id in questIds)
+            {
+                options[id] = new qirn.Game.ItemOption { Value = 10, QuestPending = true, QuestId = id, QuestProgress = 0 };
+                weapon.Options.Add(options[id]);
+            }
+            GameState.GetCurrentCharacter().Items.Add(weapon);
+            return options;
+        }
+
+        // Quests 22 (any kill), 26 (kills of race 91 only), 24 (elites) and 25 (bosses).
+        [Test]
+        public void AKillAdvancesTheKillQuestsOfItsRaceAndAnEliteOrElseABoss()
+        {
+            var cases = new[] {
+                new { race = 91, marked = false, special = false, any = 1u, listed = 1u, elite = 0u, boss = 0u },
+                new { race = 40, marked = false, special = false, any = 1u, listed = 0u, elite = 0u, boss = 0u },
+                new { race = 40, marked = true, special = false, any = 1u, listed = 0u, elite = 1u, boss = 0u },
+                new { race = 40, marked = false, special = true, any = 1u, listed = 0u, elite = 0u, boss = 1u },
+                new { race = 91, marked = true, special = true, any = 1u, listed = 1u, elite = 1u, boss = 0u },
+            };
+            foreach (var c in cases)
+            {
+                var quests = EquipQuests(22, 26, 24, 25);
+                string name = "race " + c.race + (c.marked ? ", marked" : "") + (c.special ? ", special" : "");
+                int before;
+                player.runRecord.counts.TryGetValue(c.race, out before);
+                player.RecordKill(c.race, c.marked, c.special);
+                Assert.AreEqual(new[] { c.any, c.listed, c.elite, c.boss },
+                                new[] { quests[22].QuestProgress, quests[26].QuestProgress, quests[24].QuestProgress, quests[25].QuestProgress },
+                                name);
+                Assert.AreEqual(before + 1, player.runRecord.counts[c.race], "the stage counts it: " + name);
+                GameState.GetCurrentCharacter().Items.Clear();
+            }
+        }
+
+        // Quest 14 asks for a best run of 10 beyond the fever's threshold.
+        [Test]
+        public void AFeversBestRunBeyondTheThresholdAdvancesTheComboQuestAsItEnds()
+        {
+            var quests = EquipQuests(14);
+            player.comboCount = player.feverThreshold + 6;
+            player.lastHitTime = Time.time;
+            stage.scene.Run(1);
+            Assert.IsTrue(player.feverActive);
+            player.comboCount = player.feverThreshold + 4;
+            player.lastHitTime = Time.time;
+            stage.scene.Run(1);
+            Assert.AreEqual(0u, quests[14].QuestProgress, "nothing counts while the fever lasts");
+            stage.scene.Run(player.feverDuration);
+            Assert.IsFalse(player.feverActive);
+            Assert.AreEqual(6u, quests[14].QuestProgress, "the best run of the fever, not its last");
+            Assert.AreEqual(0, ItemQuestTracker.conditionKind4.ReportedValue, "and the next fever starts from nothing");
+            GameState.GetCurrentCharacter().Items.Clear();
+        }
+
         [Test]
         public void TheCountDecaysTenSecondsAfterTheLastHit()
         {
