@@ -286,7 +286,8 @@ public partial class ServerSession : MonoBehaviour
     void OnProductList(MemoryStream payload)
     {
         ProductListAns answer = Deserialize<ProductListAns>(payload);
-        GameLog.Log(string.Format("Product list of {0} products", answer.Products.Count));
+        GameLog.Log(string.Format("Product list of {0} products, the server holding {1} of the second currency", answer.Products.Count,
+                                  answer.SecondCurrency));
         AcknowledgeRecords(answer.AckedSequence);
         Action<ProductListAns> callback = productListCallback;
         productListCallback = null;

@@ -320,9 +320,10 @@ public class ContinueScreen : MonoBehaviour
         GameFlowController.LoadLevel(GiveUpPanel(PlayMode));
     }
 
-    // A story stage is left for the stage select it was chosen from, the other modes for home.
+    // Leaving a stage, by giving up or from the pause menu: the tower's floors for home, the other
+    // modes for the stage select.
     public static string GiveUpPanel(int mode)
     {
-        return mode == 0 ? HomeScreen.StagePanel : GameFlowController.MainPanel;
+        return mode == 1 ? GameFlowController.MainPanel : HomeScreen.StagePanel;
     }
 }

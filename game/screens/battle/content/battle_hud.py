@@ -224,8 +224,8 @@ def nodes(f, base, camera, s):
         button(f, id_, name, place + (-0.1,), cont, B, M, 84, 28, target=cont + 5, method=handler)
     f.node(cont + 40, "Item Row", (0, 10, -0.1), UI_LAYER, plate(cont + 42, B, M, 60, 40, "key"), parent=cont)
     f.node(cont + 50, "Items Caption", (0, 45, -0.1), UI_LAYER, text(cont + 52, T, M, "", 1.0), parent=cont)
-    f.node(cont + 60, "Note", (0, -18, -0.1), UI_LAYER, text(cont + 62, T, M, "", 1.0), parent=cont)
-    f.node(cont + 70, "Tip", (0, -36, -0.1), UI_LAYER, text(cont + 72, T, M, "", 0.5, extra={"maxWidth": 260}), parent=cont)
+    f.node(cont + 60, "Note", (0, 62, -0.1), UI_LAYER, text(cont + 62, T, M, "", 1.0), parent=cont)
+    f.node(cont + 70, "Tip", (0, -28, -0.1), UI_LAYER, text(cont + 72, T, M, "", 0.5, extra={"maxWidth": 260}), parent=cont)
     price(f, cont + 80, "Price", (-92, -57, -0.2), cont, (T, s["PriceLabel"]), M, B)
 
     player_hud(f, base + 600, camera, s)

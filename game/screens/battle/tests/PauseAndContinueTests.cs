@@ -158,11 +158,17 @@ namespace Morvask.Screens.Battle.Tests
             Data.PlayMode = 0;
             uint price = (uint)GameDataManager.BattleOfferPrice;
             GameState.SetSecondCurrency(price + 1);
+            var labels = (CurrencyLabels)Keep(new GameObject("Currencies")).AddComponent(typeof(CurrencyLabels));
+            labels.firstLabel = MakeText("First", labels.transform);
+            labels.secondLabel = MakeText("Second", labels.transform);
+            labels.thirdLabel = MakeText("Third", labels.transform);
             stage.player.InitVitals(100, 10);
             StageScene.KillPlayer(stage.player);
             Run(3.0f);
             Assert.IsTrue(continues.gameObject.active);
+            Assert.AreEqual((price + 1).ToString(), labels.secondLabel.Text);
             continues.OnContinueButton();
+            Assert.AreEqual("1", labels.secondLabel.Text, "the labels show what the continue left");
             Assert.IsFalse(stage.player.IsDead(), "the continue revives");
             Assert.AreEqual(stage.player.maxHp, stage.player.hp);
             Assert.AreEqual(1, hud.ContinueCount);
@@ -181,7 +187,7 @@ namespace Morvask.Screens.Battle.Tests
         public void GivingUpLeavesForAPanelOfTheMenu()
         {
             var cases = new[] { new { mode = 0, panel = "StagePanel" }, new { mode = 1, panel = "HomePanel" },
-                                new { mode = 3, panel = "HomePanel" }, new { mode = 4, panel = "HomePanel" } };
+                                new { mode = 3, panel = "StagePanel" }, new { mode = 4, panel = "StagePanel" } };
             foreach (var c in cases)
                 Assert.AreEqual(c.panel, ContinueScreen.GiveUpPanel(c.mode), "mode " + c.mode);
         }
