@@ -254,11 +254,68 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(player.characterController.enabled);
         }
 
+        // A new installation's first chosen character leaves the progress counter at 1.
+        [Test]
+        public void TheFirstBattleOfANewInstallationTeachesItsStepsOnceAndLaterBattlesOpenOnANotice()
+        {
+            var cases = new[] {
+                new { counter = 1, after = 2, notices = System.Array.ConvertAll(PlayerCharacterController.TutorialKeys, GameState.GetText) },
+                new { counter = 2, after = 2, notices = new[] { GameState.GetText("battle_start") } },
+            };
+            foreach (var c in cases)
+            {
+                stage.Clear();
+                KeyValueStore.SetInt("ProgressCounter", c.counter);
+                stage = new TestStage();
+                using (var log = new Morvask.Testing.LogCapture())
+                {
+                    stage.Build();
+                    stage.scene.Run(PlayerCharacterController.TutorialKeys.Length * PlayerCharacterController.TutorialStepSeconds + 1f);
+                    Assert.AreEqual(c.notices, stage.hud.notices.ToArray(), "with the counter at " + c.counter);
+                    Assert.AreEqual(c.counter == 1 ? 1 : 0, System.Text.RegularExpressions.Regex.Matches(log.Output, "Tutorial step 4 of 4").Count);
+                }
+                Assert.AreEqual(c.after, GameState.GetProgressCounter());
+            }
+            KeyValueStore.SetInt("ProgressCounter", 0);
+        }
+
+        // In a room the fallen count down and then ask the server, once a fall, for the revival.
+        [Test]
+        public void AFallInARoomCountsDownAndAsksForTheRevivalOnce()
+        {
+            stage.scene.Add<NetManager>("Net");
+            stage.scene.PlayMode(2);
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                string asked = string.Format(PlayerCharacterController.ReviveAskedFormat, player.actorId, "");
+                player.InitVitals(100, 10);
+                StageScene.KillPlayer(player);
+                stage.scene.Run(PlayerCharacterController.ReviveSeconds - 0.5f);
+                StringAssert.DoesNotContain(asked, log.Output, "not before the countdown ends");
+                stage.scene.Run(1.5f);
+                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count, "asked at its end");
+                var shown = stage.playerHud.reviveCountdown;
+                Assert.AreEqual(PlayerCharacterController.ReviveSeconds + 1, shown.Count, "a second at a time, then hidden");
+                for (int left = PlayerCharacterController.ReviveSeconds; left > 0; left--)
+                    StringAssert.EndsWith(" : " + left, shown[PlayerCharacterController.ReviveSeconds - left]);
+                Assert.IsNull(shown[shown.Count - 1]);
+                Assert.IsTrue(player.reviveRequested);
+                player.StartCoroutine(player.ReviveCountdown(1));
+                stage.scene.Run(1.5f);
+                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count, "once a fall");
+                player.InitVitals(100, 10);
+                Assert.IsFalse(player.reviveRequested, "a revival makes the next fall ask again");
+                StringAssert.DoesNotContain("The character falls", log.Output, "a room's fall opens no continue screen");
+            }
+            stage.scene.PlayMode(0);
+        }
+
         [Test]
         public void APotionTakesAPieceAndCoolsDownItsOwnSlot()
         {
             GameState.AddItem(new qirn.Game.ItemInfo { ItemType = PlayerCharacterController.Potion1, Count = 2 }, false);
             player.hp = 10f;
+            int notices = stage.hud.notices.Count;
             player.UsePotion1();
             Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count);
             Assert.AreEqual(1, stage.playerHud.potionCounts[1]);
@@ -267,7 +324,7 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, player.potion2CooldownLeft, "the other slot stays ready");
             player.UsePotion1();
             Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "nothing is used while cooling");
-            Assert.AreEqual(1, stage.hud.notices.Count);
+            Assert.AreEqual(notices + 1, stage.hud.notices.Count, "one notice of the cooling potion");
             stage.scene.Run(19.3f);
             Assert.AreEqual("1", stage.playerHud.potionTexts[1]);
             stage.scene.Run(1f);
