@@ -1,10 +1,10 @@
 """The game server's battle, a room's match once it starts: the server places the members side by
 side and tells every member where each stands, spawns its wave (the kinds and places of the wave
 file, their level-1 statistics from the monster tables) for every member, tells the teams'
-standing at the start and at the end, relays each member's moves, places and actions to the
-others, sends chase updates towards the nearest standing member every tick, orders an attack when
-a monster stands close enough and strikes that member with the monster's attack after the wind-up,
-and decides the members' hits: each hit report takes the member's blow from the struck monsters
+standing at the start and at the end, relays each member's moves, places, actions and fever to
+the others, sends chase updates towards the nearest standing member every tick, orders an attack
+when a monster stands close enough and strikes that member with the monster's attack after the
+wind-up, and decides the members' hits: each hit report takes the member's blow from the struck monsters
 and tells everyone their hit points left, a kill at 0; a fallen member's revive request puts it
 back on its feet. The room ends with a battle result for every member when the wave has fallen
 or every member has."""
@@ -17,6 +17,7 @@ HIT, HIT_ANSWER = 3, 4
 MOB_SPAWN, MOB_CHASE, MOB_ATTACK = 11, 13, 14
 MATCH_START = 60
 REVIVE, REVIVAL = 40, 54
+FEVER = 51
 BATTLE_STATUS, BATTLE_RESULT = 56, 58
 TICK = 0.25
 # Closer than this a monster stops and strikes; its swing lands after the wind-up.
@@ -132,10 +133,10 @@ class Battle:
             if request.ActorId == actor and request.HasField("Position"):
                 fighter["at"] = list(from_point(request.Position))
                 self.relay(actor, POSITION, request)
-        elif ident == ACTION:
-            request = self.server.message("PlayerAction", payload)
+        elif ident in (ACTION, FEVER):
+            request = self.server.message("PlayerAction" if ident == ACTION else "PlayerFlag", payload)
             request.ActorId = actor
-            self.relay(actor, ACTION, request)
+            self.relay(actor, ident, request)
         elif ident == HIT and fighter["hp"] > 0:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
         elif ident == REVIVE and fighter["hp"] <= 0:

@@ -222,7 +222,7 @@ class RoomTests(unittest.TestCase):
         self.assertNotIn(54, heard, "a request of a member standing revives nothing")
         self.assertGreater(blow.RemainHp, 0, "the next blow strikes a member on its feet")
 
-    def test_a_member_s_own_moves_places_and_actions_reach_the_other_and_its_monsters_moves_do_not(self):
+    def test_a_member_s_own_moves_places_actions_and_fever_reach_the_other_and_its_monsters_moves_do_not(self):
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -238,6 +238,7 @@ class RoomTests(unittest.TestCase):
              lambda r: (r.Position.X, r.Position.Z, r.Heading), (-3, 4, 90)),
             (5, game.PlayerAction(ActorId=7, From=game.Point(X=1, Z=1), Heading=45, TargetId=80, To=game.Point(X=2, Z=2), Action=3,
                                   Value5=0), 5, "PlayerAction", lambda r: (r.Action, r.TargetId), (3, 80)),
+            (51, game.PlayerFlag(ActorId=9, Flag=True), 51, "PlayerFlag", lambda r: (r.Flag,), (True,)),
         ]
         for sent, record, told, kind, seen, expected in table:
             with self.subTest(kind):
