@@ -310,6 +310,34 @@ namespace Morvask.Tests.Actors
             stage.scene.PlayMode(0);
         }
 
+        static TolvarItemDef.ItemData Item(int type)
+        {
+            return ItemDataTable.GetItemData((TolvarItemDef.ItemType)type);
+        }
+
+        // The guard buff of the item table doubles the hit points and the defence, the speed buff
+        // adds a fifth to the pace; one buff at a time, each for its item's duration.
+        [Test]
+        public void ABuffChangesTheCharacterForItsTimeAndTheNextOneEndsItFirst()
+        {
+            player.InitVitals(200, 10);
+            player.hp = 150f;
+            player.ApplyItemEffect(Item(PlayerCharacterController.GuardBuff), 0f);
+            Assert.AreEqual(new[] { 400f, 300f, 2f }, new[] { player.maxHp, player.hp, GameState.GetDefenseMultiplier() }, "guarded");
+            player.ApplyItemEffect(Item(PlayerCharacterController.SpeedBuff), 0f);
+            Assert.AreEqual(new[] { 200f, 150f, 1f, 1.2f },
+                            new[] { player.maxHp, player.hp, GameState.GetDefenseMultiplier(), player.moveSpeedScale },
+                            "the guard undone before the speed");
+            stage.scene.Run(Item(PlayerCharacterController.SpeedBuff).EffectDuration - 1f);
+            Assert.AreEqual(1.2f, player.moveSpeedScale, 1e-5f, "within its time");
+            stage.scene.Run(1.5f);
+            Assert.AreEqual(1f, player.moveSpeedScale, "and over after it");
+            player.ApplyItemEffect(Item(PlayerCharacterController.GuardBuff), 100f);
+            Assert.AreEqual(400f, player.maxHp);
+            stage.scene.Run(0.1f);
+            Assert.AreEqual(200f, player.maxHp, "a buff begun past its duration ends on the next frame");
+        }
+
         [Test]
         public void APotionTakesAPieceAndCoolsDownItsOwnSlot()
         {
