@@ -6,6 +6,8 @@ using VarurIzorov;
 // moves, positions, turns, actions, hits, health and stat changes, revivals, gates and boosts.
 public partial class NetManager
 {
+    public const string RevivedFormat = "Actor {0} revived with {1} hit points";
+
     // The actor's id when the registry holds it; otherwise one error line naming it.
     static bool Find(uint actorId, string what)
     {
@@ -79,6 +81,7 @@ public partial class NetManager
         if (!actors.HasController(notice.ActorId) || !actors.IsReady(notice.ActorId))
             return;
         actors.Revive(notice.ActorId, notice.ActionId, notice.ActionValue);
+        GameLog.Log(string.Format(RevivedFormat, notice.ActorId, notice.ActionId));
         if (PlayMode() != TeamBattleMode || !IsFinite(notice.Heading, "heading", notice.ActorId))
             return;
         Vector3 position = ToWorldPosition(notice.Pos);

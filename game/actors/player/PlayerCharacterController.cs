@@ -13,7 +13,7 @@ public partial class PlayerCharacterController : ActorController
 {
     public const int Potion1 = 900001;
     public const int Potion2 = 900002;
-    const string TouchPadName = "TouchPad";
+    public const string TouchPadName = "TouchPad";
     // The game screen's panel that a touch on nothing shows or hides.
     public const string HudPanelName = "BattleHudPanel";
     // The skill buttons' objects are this name and the button number, 1 to 4.
@@ -96,6 +96,8 @@ public partial class PlayerCharacterController : ActorController
     public float potion1CooldownLeft;
     public float potion2CooldownLeft;
     public bool ready;
+    // The revival of this fall has been asked of the server.
+    public bool reviveRequested;
     public int currentAction = -1;
     public Vector3 skillTargetPoint = Vector3.zero;
     public int pressedButton = -1;
@@ -185,6 +187,7 @@ public partial class PlayerCharacterController : ActorController
         if (IsPlayMode2())
             StartCoroutine(ReportPosition(3.0f));
         ready = true;
+        StartBattleNotices();
         ListenForHudTouches();
     }
 

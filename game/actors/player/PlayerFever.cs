@@ -64,11 +64,16 @@ public partial class PlayerCharacterController
         {
             GameLog.Log(string.Format(FeverStartsFormat, comboCount));
             SetAnimSpeedScale(1.1f);
+            SendFever(true);
             changed = true;
         }
         else if (!feverActive && wasFever)
         {
+            // A fever's best run beyond the threshold counts once, as the fever ends.
+            ItemQuestTracker.UpdateProgress(ItemQuestTracker.conditionKind4);
+            ItemQuestTracker.conditionKind4.ReportedValue = 0;
             ResetAnimSpeedScale();
+            SendFever(false);
             if (playerHud != null)
                 playerHud.ClearFeverText();
             changed = true;
@@ -89,9 +94,11 @@ public partial class PlayerCharacterController
     // Only the hits beyond the threshold show.
     void ShowComboDigits()
     {
+        int n = comboCount - feverThreshold;
+        if (n > 0)
+            ItemQuestTracker.conditionKind4.ReportedValue = Mathf.Max(n, ItemQuestTracker.conditionKind4.ReportedValue);
         if (playerHud == null)
             return;
-        int n = comboCount - feverThreshold;
         if (n <= 0)
         {
             playerHud.ShowComboDigits(0, 0, 0, 0);
@@ -99,6 +106,13 @@ public partial class PlayerCharacterController
         }
         int shown = n <= 9 ? 1 : n <= 99 ? 2 : 3;
         playerHud.ShowComboDigits(n % 10, (n / 10) % 10, Mathf.Min(n / 100, 9), shown);
+    }
+
+    static void SendFever(bool on)
+    {
+        NetManager net = NetManager.Instance;
+        if (net != null)
+            net.SendPlayerFlag(on);
     }
 
     public void SetFever(bool on)

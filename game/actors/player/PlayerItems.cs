@@ -234,6 +234,7 @@ public partial class PlayerCharacterController
         GameState.ChangeCurrency(CurrencyKind.First, amount);
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
+        CurrencyLabels.RefreshCurrent();
         if (hud != null)
             hud.ShowCurrencyGain(transform, amount);
     }
@@ -243,6 +244,7 @@ public partial class PlayerCharacterController
         GameState.ChangeCurrency(CurrencyKind.Second, amount);
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
+        CurrencyLabels.RefreshCurrent();
     }
 
     // Equipment waits in the stage's loot until the stage ends; stacks go to the inventory at once.
@@ -286,10 +288,18 @@ public partial class PlayerCharacterController
         UpdatePotionSlot((int)definition.Type, count, false);
     }
 
+    // A kill counts for the stage's result and for the item quests: every kill by its race, and an
+    // elite's or else a boss's besides.
     public void RecordKill(int race, bool marked, bool special)
     {
         int count;
         runRecord.counts.TryGetValue(race, out count);
         runRecord.counts[race] = count + 1;
+        ItemQuestTracker.conditionKind7.TargetId = race;
+        ItemQuestTracker.UpdateProgress(ItemQuestTracker.conditionKind7);
+        if (marked)
+            ItemQuestTracker.UpdateProgress(ItemQuestTracker.conditionKind8);
+        else if (special)
+            ItemQuestTracker.UpdateProgress(ItemQuestTracker.conditionKind9);
     }
 }

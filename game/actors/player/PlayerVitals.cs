@@ -12,6 +12,9 @@ public partial class PlayerCharacterController
     const string ReportPositionRoutine = "ReportPosition";
     const string SkillLearnedKey = "battle_notice_skill_learned";
     const string ReviveKey = "battle_revive_in";
+    const string ReviveCountdownRoutine = "ReviveCountdown";
+    public const int ReviveSeconds = 5;
+    public const string ReviveAskedFormat = "Revival of actor {0} asked: {1}";
 
     public float ExpFill(uint exp)
     {
@@ -80,6 +83,7 @@ public partial class PlayerCharacterController
     public override void InitVitals(int maxHp, int maxMp)
     {
         base.InitVitals(maxHp, maxMp);
+        reviveRequested = false;
         RefreshHpGauge();
         RefreshMpGauge();
         ResetCooldowns();
@@ -249,20 +253,35 @@ public partial class PlayerCharacterController
         state = ActorState.Dead;
         AnimationClip clip = motion.deathClip;
         AnimationState death = clip != null ? animation[clip.name] : null;
-        if (death == null)
+        if (death != null)
+        {
+            death.speed = motion.deathAnimSpeed > 0f ? motion.deathAnimSpeed : 1f;
+            death.wrapMode = WrapMode.ClampForever;
+            animation.CrossFade(clip.name, 0.2f);
+            yield return new WaitForSeconds(death.length / death.speed);
+        }
+        if (state != ActorState.Dead)
             yield break;
-        death.speed = motion.deathAnimSpeed > 0f ? motion.deathAnimSpeed : 1f;
-        death.wrapMode = WrapMode.ClampForever;
-        animation.CrossFade(clip.name, 0.2f);
-        yield return new WaitForSeconds(death.length / death.speed);
+        // A room's fallen ask the server for their revival; elsewhere the player chooses the way on.
+        if (IsPlayMode2())
+        {
+            StopCoroutine(ReviveCountdownRoutine);
+            StartCoroutine(ReviveCountdownRoutine, ReviveSeconds);
+        }
+        else
+        {
+            StageScene.ReportFall();
+        }
     }
 
+    // The countdown of a fallen character in a room; at its end the server is asked, once a fall,
+    // for the revival, unless the battle has ended meanwhile.
     public IEnumerator ReviveCountdown(int seconds)
     {
         BattleStatusController battle = BattleStatusController.Instance;
         LanguageManager language = LanguageManager.Instance;
         string prefix = language != null ? language.GetText(ReviveKey, true) : ReviveKey;
-        while (seconds > 0 && (battle == null || !battle.IsFinished))
+        while (seconds > 0 && !BattleEnded(battle))
         {
             if (playerHud != null)
                 playerHud.ShowReviveCountdown(true, prefix + " : " + seconds);
@@ -271,7 +290,18 @@ public partial class PlayerCharacterController
         }
         if (playerHud != null)
             playerHud.ShowReviveCountdown(false, "");
+        if (BattleEnded(battle) || reviveRequested || state != ActorState.Dead)
+            yield break;
+        NetManager net = NetManager.Instance;
+        if (net == null)
+            yield break;
+        reviveRequested = true;
+        bool sent = net.SendRoomValue((uint)actorId);
+        GameLog.Log(string.Format(ReviveAskedFormat, actorId, sent ? "sent" : "not sent"));
     }
+
+    static bool BattleEnded(BattleStatusController battle) { return battle != null && battle.IsFinished; }
+
 
     IEnumerator ReportPosition(float duration)
     {

@@ -240,6 +240,66 @@ namespace Morvask.Tests.Actors
             Assert.IsFalse(stage.playerHud.fever);
         }
 
+        // An equipped weapon carrying one pending quest of each kind a battle feeds, by quest id.
+        static System.Collections.Generic.Dictionary<uint, qirn.Game.ItemOption> EquipQuests(params uint[] questIds)
+        {
+            var options = new System.Collections.Generic.Dictionary<uint, qirn.Game.ItemOption>();
+            var weapon = new qirn.Game.ItemInfo { ItemType = 101010, Count = 1, Equipped = true };
+            foreach (uint id in questIds)
+            {
+                options[id] = new qirn.Game.ItemOption { Value = 10, QuestPending = true, QuestId = id, QuestProgress = 0 };
+                weapon.Options.Add(options[id]);
+            }
+            GameState.GetCurrentCharacter().Items.Add(weapon);
+            return options;
+        }
+
+        // Quests 22 (any kill), 26 (kills of race 91 only), 24 (elites) and 25 (bosses).
+        [Test]
+        public void AKillAdvancesTheKillQuestsOfItsRaceAndAnEliteOrElseABoss()
+        {
+            var cases = new[] {
+                new { race = 91, marked = false, special = false, any = 1u, listed = 1u, elite = 0u, boss = 0u },
+                new { race = 40, marked = false, special = false, any = 1u, listed = 0u, elite = 0u, boss = 0u },
+                new { race = 40, marked = true, special = false, any = 1u, listed = 0u, elite = 1u, boss = 0u },
+                new { race = 40, marked = false, special = true, any = 1u, listed = 0u, elite = 0u, boss = 1u },
+                new { race = 91, marked = true, special = true, any = 1u, listed = 1u, elite = 1u, boss = 0u },
+            };
+            foreach (var c in cases)
+            {
+                var quests = EquipQuests(22, 26, 24, 25);
+                string name = "race " + c.race + (c.marked ? ", marked" : "") + (c.special ? ", special" : "");
+                int before;
+                player.runRecord.counts.TryGetValue(c.race, out before);
+                player.RecordKill(c.race, c.marked, c.special);
+                Assert.AreEqual(new[] { c.any, c.listed, c.elite, c.boss },
+                                new[] { quests[22].QuestProgress, quests[26].QuestProgress, quests[24].QuestProgress, quests[25].QuestProgress },
+                                name);
+                Assert.AreEqual(before + 1, player.runRecord.counts[c.race], "the stage counts it: " + name);
+                GameState.GetCurrentCharacter().Items.Clear();
+            }
+        }
+
+        // Quest 14 asks for a best run of 10 beyond the fever's threshold.
+        [Test]
+        public void AFeversBestRunBeyondTheThresholdAdvancesTheComboQuestAsItEnds()
+        {
+            var quests = EquipQuests(14);
+            player.comboCount = player.feverThreshold + 6;
+            player.lastHitTime = Time.time;
+            stage.scene.Run(1);
+            Assert.IsTrue(player.feverActive);
+            player.comboCount = player.feverThreshold + 4;
+            player.lastHitTime = Time.time;
+            stage.scene.Run(1);
+            Assert.AreEqual(0u, quests[14].QuestProgress, "nothing counts while the fever lasts");
+            stage.scene.Run(player.feverDuration);
+            Assert.IsFalse(player.feverActive);
+            Assert.AreEqual(6u, quests[14].QuestProgress, "the best run of the fever, not its last");
+            Assert.AreEqual(0, ItemQuestTracker.conditionKind4.ReportedValue, "and the next fever starts from nothing");
+            GameState.GetCurrentCharacter().Items.Clear();
+        }
+
         [Test]
         public void TheCountDecaysTenSecondsAfterTheLastHit()
         {
@@ -269,11 +329,96 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(player.characterController.enabled);
         }
 
+        // A new installation's first chosen character leaves the progress counter at 1.
+        [Test]
+        public void TheFirstBattleOfANewInstallationTeachesItsStepsOnceAndLaterBattlesOpenOnANotice()
+        {
+            var cases = new[] {
+                new { counter = 1, after = 2, notices = System.Array.ConvertAll(PlayerCharacterController.TutorialKeys, GameState.GetText) },
+                new { counter = 2, after = 2, notices = new[] { GameState.GetText("battle_start") } },
+            };
+            foreach (var c in cases)
+            {
+                stage.Clear();
+                KeyValueStore.SetInt("ProgressCounter", c.counter);
+                stage = new TestStage();
+                using (var log = new Morvask.Testing.LogCapture())
+                {
+                    stage.Build();
+                    stage.scene.Run(PlayerCharacterController.TutorialKeys.Length * PlayerCharacterController.TutorialStepSeconds + 1f);
+                    Assert.AreEqual(c.notices, stage.hud.notices.ToArray(), "with the counter at " + c.counter);
+                    Assert.AreEqual(c.counter == 1 ? 1 : 0, System.Text.RegularExpressions.Regex.Matches(log.Output, "Tutorial step 4 of 4").Count);
+                }
+                Assert.AreEqual(c.after, GameState.GetProgressCounter());
+            }
+            KeyValueStore.SetInt("ProgressCounter", 0);
+        }
+
+        // In a room the fallen count down and then ask the server, once a fall, for the revival.
+        [Test]
+        public void AFallInARoomCountsDownAndAsksForTheRevivalOnce()
+        {
+            stage.scene.Add<NetManager>("Net");
+            stage.scene.PlayMode(2);
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                string asked = string.Format(PlayerCharacterController.ReviveAskedFormat, player.actorId, "");
+                player.InitVitals(100, 10);
+                StageScene.KillPlayer(player);
+                stage.scene.Run(PlayerCharacterController.ReviveSeconds - 0.5f);
+                StringAssert.DoesNotContain(asked, log.Output, "not before the countdown ends");
+                stage.scene.Run(1.5f);
+                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count, "asked at its end");
+                var shown = stage.playerHud.reviveCountdown;
+                Assert.AreEqual(PlayerCharacterController.ReviveSeconds + 1, shown.Count, "a second at a time, then hidden");
+                for (int left = PlayerCharacterController.ReviveSeconds; left > 0; left--)
+                    StringAssert.EndsWith(" : " + left, shown[PlayerCharacterController.ReviveSeconds - left]);
+                Assert.IsNull(shown[shown.Count - 1]);
+                Assert.IsTrue(player.reviveRequested);
+                player.StartCoroutine(player.ReviveCountdown(1));
+                stage.scene.Run(1.5f);
+                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count, "once a fall");
+                player.InitVitals(100, 10);
+                Assert.IsFalse(player.reviveRequested, "a revival makes the next fall ask again");
+                StringAssert.DoesNotContain("The character falls", log.Output, "a room's fall opens no continue screen");
+            }
+            stage.scene.PlayMode(0);
+        }
+
+        static TolvarItemDef.ItemData Item(int type)
+        {
+            return ItemDataTable.GetItemData((TolvarItemDef.ItemType)type);
+        }
+
+        // The guard buff of the item table doubles the hit points and the defence, the speed buff
+        // adds a fifth to the pace; one buff at a time, each for its item's duration.
+        [Test]
+        public void ABuffChangesTheCharacterForItsTimeAndTheNextOneEndsItFirst()
+        {
+            player.InitVitals(200, 10);
+            player.hp = 150f;
+            player.ApplyItemEffect(Item(PlayerCharacterController.GuardBuff), 0f);
+            Assert.AreEqual(new[] { 400f, 300f, 2f }, new[] { player.maxHp, player.hp, GameState.GetDefenseMultiplier() }, "guarded");
+            player.ApplyItemEffect(Item(PlayerCharacterController.SpeedBuff), 0f);
+            Assert.AreEqual(new[] { 200f, 150f, 1f, 1.2f },
+                            new[] { player.maxHp, player.hp, GameState.GetDefenseMultiplier(), player.moveSpeedScale },
+                            "the guard undone before the speed");
+            stage.scene.Run(Item(PlayerCharacterController.SpeedBuff).EffectDuration - 1f);
+            Assert.AreEqual(1.2f, player.moveSpeedScale, 1e-5f, "within its time");
+            stage.scene.Run(1.5f);
+            Assert.AreEqual(1f, player.moveSpeedScale, "and over after it");
+            player.ApplyItemEffect(Item(PlayerCharacterController.GuardBuff), 100f);
+            Assert.AreEqual(400f, player.maxHp);
+            stage.scene.Run(0.1f);
+            Assert.AreEqual(200f, player.maxHp, "a buff begun past its duration ends on the next frame");
+        }
+
         [Test]
         public void APotionTakesAPieceAndCoolsDownItsOwnSlot()
         {
             GameState.AddItem(new qirn.Game.ItemInfo { ItemType = PlayerCharacterController.Potion1, Count = 2 }, false);
             player.hp = 10f;
+            int notices = stage.hud.notices.Count;
             player.UsePotion1();
             Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count);
             Assert.AreEqual(1, stage.playerHud.potionCounts[1]);
@@ -282,7 +427,7 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, player.potion2CooldownLeft, "the other slot stays ready");
             player.UsePotion1();
             Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "nothing is used while cooling");
-            Assert.AreEqual(1, stage.hud.notices.Count);
+            Assert.AreEqual(notices + 1, stage.hud.notices.Count, "one notice of the cooling potion");
             stage.scene.Run(19.3f);
             Assert.AreEqual("1", stage.playerHud.potionTexts[1]);
             stage.scene.Run(1f);

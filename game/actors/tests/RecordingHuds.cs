@@ -78,6 +78,7 @@ namespace Morvask.Tests.Actors
         public bool HasLowHpOverlay { get { return true; } }
         public bool LowHpOverlayActive { get { return lowHp; } }
         public void SetLowHpOverlay(bool active, float alpha) { lowHp = active; }
-        public void ShowReviveCountdown(bool shown, string text) { }
+        public readonly System.Collections.Generic.List<string> reviveCountdown = new System.Collections.Generic.List<string>();
+        public void ShowReviveCountdown(bool shown, string text) { reviveCountdown.Add(shown ? text : null); }
     }
 }

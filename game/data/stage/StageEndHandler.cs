@@ -22,6 +22,14 @@ public class StageEndHandler : MonoBehaviour
     public const string ClearedFormat = "Stage {0} cleared";
     public const string LostFormat = "Stage {0} lost";
 
+    public static bool AnyFinished()
+    {
+        foreach (Object found in FindObjectsOfType(typeof(StageEndHandler)))
+            if (((StageEndHandler)found).finished)
+                return true;
+        return false;
+    }
+
     void Start()
     {
         StageScene.LookUpUi();

@@ -87,6 +87,8 @@ public static class StageScene
         get { return ui != null && DataLinks.Alive(ui) ? ui : null; }
     }
     public static IStagePools Pools;
+    // Opens the battle's continue screen; null where the scene has none.
+    public static Action OfferContinue;
 
     public const string MissingCameraError = "No user interface camera";
 
@@ -123,6 +125,18 @@ public static class StageScene
     {
         LanguageManager language = LanguageManager.Instance;
         return language == null ? key : language.GetText(key, true);
+    }
+
+    public const string FellText = "The character falls";
+
+    // The local character's fall: unless the stage has already ended (a lost timed stage kills the
+    // character on its way to the result), the player chooses between continuing and giving up.
+    public static void ReportFall()
+    {
+        GameLog.Log(FellText);
+        if (StageEndHandler.AnyFinished() || OfferContinue == null)
+            return;
+        OfferContinue();
     }
 
     // The fall that ends a lost battle: more than the whole health at once, then the hit reaction.

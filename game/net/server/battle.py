@@ -1,13 +1,14 @@
 """The game server's battle, a room's match once it starts: the server places the members side by
 side and tells every member where each stands, spawns its wave (the kinds and places of the wave
 file, their level-1 statistics from the monster tables) for every member, tells the teams'
-standing at the start and at the end, relays each member's moves, places and actions to the
-others, sends chase updates towards the nearest standing member every tick, orders an attack when
-a monster stands close enough and strikes that member with the monster's attack after the wind-up,
-and decides the members' hits: each hit report takes the member's blow from each monster it names
-within the member's reach, once, and tells everyone their hit points left, a kill at 0. A
-member's hit points are its entry's up to the wave file's most, lowered only by the server. The room ends with a battle result for
-every member when the wave has fallen or every member has."""
+standing at the start and at the end, relays each member's moves, places, actions and fever to
+the others, sends chase updates towards the nearest standing member every tick, orders an attack
+when a monster stands close enough and strikes that member with the monster's attack after the
+wind-up, and decides the members' hits: each hit report takes the member's blow from each monster
+it names within the member's reach, once, and tells everyone their hit points left, a kill at 0; a
+fallen member's revive request puts it back on its feet. A member's hit points are its entry's up
+to the wave file's most, lowered only by the server. The room ends with a battle result for every
+member when the wave has fallen or every member has."""
 import math
 import threading
 
@@ -16,6 +17,8 @@ MOVE_NOTICE = 2
 HIT, HIT_ANSWER = 3, 4
 MOB_SPAWN, MOB_CHASE, MOB_ATTACK = 11, 13, 14
 MATCH_START = 60
+REVIVE, REVIVAL = 40, 54
+FEVER = 51
 BATTLE_STATUS, BATTLE_RESULT = 56, 58
 TICK = 0.25
 # Closer than this a monster stops and strikes; its swing lands after the wind-up.
@@ -73,7 +76,8 @@ class Battle:
             # server lowers them; every member is told the ones the server holds.
             hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
             entry.Actor.Field1 = hp
-            self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "kills": 0, "damage": 0}
+            self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "full": hp, "mp": entry.Actor.Field2,
+                                                 "kills": 0, "damage": 0}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
         self.tell(MATCH_START, start)
@@ -133,12 +137,22 @@ class Battle:
             if request.ActorId == actor and request.HasField("Position"):
                 fighter["at"] = list(from_point(request.Position))
                 self.relay(actor, POSITION, request)
-        elif ident == ACTION:
-            request = self.server.message("PlayerAction", payload)
+        elif ident in (ACTION, FEVER):
+            request = self.server.message("PlayerAction" if ident == ACTION else "PlayerFlag", payload)
             request.ActorId = actor
-            self.relay(actor, ACTION, request)
+            self.relay(actor, ident, request)
         elif ident == HIT and fighter["hp"] > 0:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
+        elif ident == REVIVE and fighter["hp"] <= 0:
+            self.revive(actor, fighter)
+
+    def revive(self, actor, fighter):
+        """A fallen member's request: back on its feet with its entry's hit points, where it fell,
+        told to every member. A request of a member standing (sent twice for one fall) is none."""
+        fighter["hp"] = fighter["full"]
+        self.server.log("actor %d revived with %d hit points" % (actor, fighter["full"]))
+        self.tell(REVIVAL, self.server.message("ActorActionNotify", SourceId=0, ActorId=actor, ActionId=fighter["full"],
+                                               ActionValue=fighter["mp"], Pos=point(*fighter["at"]), Heading=0.0))
 
     def on_hit(self, actor, fighter, request):
         """A member's blow lands on each monster it names once, where the server has the monster

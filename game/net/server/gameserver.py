@@ -53,7 +53,6 @@ ENCHANT, ENCHANT_ANSWER = 64, 65
 COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
-CONTINUE_RECORD = 0
 # Item categories up to this one are equipment.
 EQUIPMENT_CATEGORY = 5
 CONNECTION_CHECK = 12
@@ -67,6 +66,8 @@ ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
 COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
 # A new device holds what a new save holds: the second currency of the game's new-game values.
 NEW_DEVICE_SECOND_CURRENCY = 5
+# A pending record of a continue, paid in the second currency at the game configuration's offer.
+CONTINUE_RECORD = 0
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 

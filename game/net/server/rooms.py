@@ -258,5 +258,6 @@ class Rooms:
         handlers = {ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready,
                     START_SIGNAL: self.on_start_signal, TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave,
                     STAGE_LOADED: self.on_stage_loaded}
-        handlers.update({ident: self.on_room_message(ident) for ident in (battle.MOVE, battle.ACTION, battle.POSITION, battle.HIT)})
+        fights = (battle.MOVE, battle.ACTION, battle.POSITION, battle.HIT, battle.REVIVE, battle.FEVER)
+        handlers.update({ident: self.on_room_message(ident) for ident in fights})
         return handlers

@@ -13,6 +13,7 @@ public class BattleHudController : MonoBehaviour, IStageHud
     public const string CountdownRoutine = "Countdown";
     public const float BlinkBelow = 30.0f;
     const string MissingCameraError = "The battle HUD finds no UI camera";
+    const string MissingContinueError = "The battle HUD has no continue screen";
     // Minutes and seconds; the seconds below 10 with their leading zero.
     const string ShortFormat = "{0}:0{1}";
     const string LongFormat = "{0}:{1}";
@@ -24,6 +25,7 @@ public class BattleHudController : MonoBehaviour, IStageHud
     static BattleHudController instance;
 
     public UIRootController uiRoot;
+    public ContinueScreen continueScreen;
     public readonly Queue<float> pendingBonuses = new Queue<float>();
     public SpriteText timerText;
     public float timeLeft;
@@ -82,6 +84,20 @@ public class BattleHudController : MonoBehaviour, IStageHud
     public float GetBonusPerKill()
     {
         return monsterCount == 0 ? 0f : (maxTime - startTime) / monsterCount;
+    }
+
+    // The stage's way to the continue screen when the character falls; once open it stays as it is.
+    public static void OfferContinue()
+    {
+        BattleHudController hud = Instance;
+        ContinueScreen screen = hud == null ? null : hud.continueScreen;
+        if (screen == null)
+        {
+            GameLog.LogError(MissingContinueError);
+            return;
+        }
+        if (!screen.gameObject.active)
+            screen.gameObject.SetActiveRecursively(true);
     }
 
     public int GetContinuePrice() { return 100 * ContinueCount * ContinueCount; }

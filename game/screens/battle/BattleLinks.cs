@@ -1,7 +1,7 @@
 using VarurIzorov;
 
 // The boot's installer of the seams the stage and the actors reach the battle screens through: the
-// battle HUD a timed stage adds to itself, the scene's model pools, the UI root's labels over the
+// battle HUD a timed stage adds to itself, its continue screen, the scene's model pools, the UI root's labels over the
 // actors, and the screens the network conversations reach. Kept across scene loads with the other
 // resident managers, so each link looks up the scene's own part when it is called rather than
 // holding one that goes with its scene.
@@ -17,6 +17,8 @@ public class BattleLinks : MonoBehaviour
     {
         if (StageScene.AttachHud == null)
             StageScene.AttachHud = BattleHudController.AttachTo;
+        if (StageScene.OfferContinue == null)
+            StageScene.OfferContinue = BattleHudController.OfferContinue;
         if (StageScene.Pools == null)
             StageScene.Pools = new ScenePools();
         if (ActorScene.Hud == null)

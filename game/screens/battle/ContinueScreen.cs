@@ -11,9 +11,9 @@ using Object = VarurIzorov.Object;
 // configured amount of the second currency.
 public class ContinueScreen : MonoBehaviour
 {
-    public const string HiddenHudName = "HudStageInfo";
+    // The touch pad stands nearer the camera than the screen, over its lower left.
+    public const string HiddenHudName = PlayerCharacterController.TouchPadName;
     public const string ChargePromptPath = "UI/ChargePrompt";
-    public const string ShopPanel = "ShopPanel";
     public const int RisingPriceMode = 4;
     public const float AddedSeconds = 30.0f;
     const string TitleKey = "continue_title";
@@ -24,9 +24,14 @@ public class ContinueScreen : MonoBehaviour
     const string NoticeTitleKey = "dlg_notice";
     const string GiveUpWarningKey = "continue_give_up_warning";
     const string GiveUpKey = "continue_give_up";
+    const string GiveUpCaptionKey = "continue_give_up_button";
     const string ConfirmKey = "btn_ok";
     const string CancelKey = "ui_input_cancel";
     const string MissingItemError = "A gained item has no definition: ";
+    const string MissingPromptError = "No charge prompt to show";
+    public const string OpenedFormat = "The continue screen asks {0} of currency {1}";
+    public const string PaidFormat = "Continue {0} paid: {1} of currency {2}, {3} left";
+    public const string PromptText = "The charge prompt opens";
     const float RowGap = 20.0f;
     const float GiveUpWait = 2.5f;
 
@@ -38,6 +43,7 @@ public class ContinueScreen : MonoBehaviour
     public SpriteText noteText;
     public SpriteText tipText;
     public PriceLabel priceLabel;
+    public UIButton giveUpButton;
     public GameObject hiddenHudObject;
     public readonly List<GameObject> itemRows = new List<GameObject>();
     public bool hasRiskedItems;
@@ -71,14 +77,24 @@ public class ContinueScreen : MonoBehaviour
         gameObject.SetActiveRecursively(false);
         if (titleText != null)
             titleText.Text = StageScene.Text(TitleKey);
-        if (captionButton != null)
-            captionButton.Text = StageScene.Text(CaptionKey);
         if (itemsCaption != null)
             itemsCaption.Text = StageScene.Text(ItemsKey);
         if (noteText != null)
             noteText.Text = string.Empty;
         if (tipText != null)
             tipText.Text = string.Empty;
+    }
+
+    // The buttons take their captions as they open: a label made as the HUD wakes can come before
+    // the UI manager's font.
+    void SetCaptions()
+    {
+        if (continueButton != null)
+            continueButton.Text = StageScene.Text(ContinueKey);
+        if (captionButton != null)
+            captionButton.Text = StageScene.Text(CaptionKey);
+        if (giveUpButton != null)
+            giveUpButton.Text = StageScene.Text(GiveUpCaptionKey);
     }
 
     // The engine still sends this to the object its own Awake switched off.
@@ -97,8 +113,7 @@ public class ContinueScreen : MonoBehaviour
         if (hiddenHudObject != null)
             hiddenHudObject.SetActiveRecursively(false);
         int mode = PlayMode;
-        if (continueButton != null)
-            continueButton.Text = StageScene.Text(ContinueKey);
+        SetCaptions();
         if (priceLabel != null)
         {
             if (mode == RisingPriceMode)
@@ -106,6 +121,8 @@ public class ContinueScreen : MonoBehaviour
             else
                 priceLabel.SetSecondCurrency((uint)GameDataManager.BattleOfferPrice);
         }
+        GameLog.Log(string.Format(OpenedFormat, mode == RisingPriceMode ? RisingPrice : GameDataManager.BattleOfferPrice,
+                                  mode == RisingPriceMode ? 0 : 1));
         if (noteText != null)
             noteText.Text = mode == 1 ? string.Format(StageScene.Text(NoteKey), (int)AddedSeconds) : string.Empty;
         GameDataManager data = GameDataManager.Instance;
@@ -227,6 +244,10 @@ public class ContinueScreen : MonoBehaviour
         }
         if (Hud != null)
             Hud.ContinueCount++;
+        GameLog.Log(mode == RisingPriceMode
+                        ? string.Format(PaidFormat, Hud == null ? 0 : Hud.ContinueCount, price, 0, GameState.GetCurrency())
+                        : string.Format(PaidFormat, Hud == null ? 0 : Hud.ContinueCount, GameDataManager.BattleOfferPrice, 1,
+                                        GameState.GetSecondCurrency()));
         GameState.SaveGame();
         NetManager net = NetManager.Instance;
         if (StageScene.Offline)
@@ -251,7 +272,11 @@ public class ContinueScreen : MonoBehaviour
         var prefab = Resources.Load(ChargePromptPath, typeof(GameObject)) as GameObject;
         Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
         if (prefab == null || camera == null)
+        {
+            GameLog.LogError(MissingPromptError);
             return;
+        }
+        GameLog.Log(PromptText);
         var prompt = (GameObject)Instantiate(prefab);
         prompt.transform.parent = camera.transform;
         prompt.transform.localRotation = Quaternion.identity;
@@ -292,12 +317,13 @@ public class ContinueScreen : MonoBehaviour
         if (notices != null)
             notices.AddNotice(StageScene.Text(GiveUpKey), 1, 2.0f, false);
         yield return new WaitForSeconds(GiveUpWait);
-        GameFlowController.LoadLevel(LeavePanel(PlayMode));
+        GameFlowController.LoadLevel(GiveUpPanel(PlayMode));
     }
 
-    // A lost tower floor leaves to the tower, any other stage to the shop.
-    public static string LeavePanel(int playMode)
+    // Leaving a stage, by giving up or from the pause menu: a tower floor for the tower, the other
+    // modes for the stage select.
+    public static string GiveUpPanel(int mode)
     {
-        return playMode == 1 ? GameFlowController.FourthPanel : ShopPanel;
+        return mode == 1 ? GameFlowController.FourthPanel : HomeScreen.StagePanel;
     }
 }

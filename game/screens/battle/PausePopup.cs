@@ -148,7 +148,7 @@ public class PausePopup : MonoBehaviour
         var root = camera.GetComponent(typeof(UIRootController)) as UIRootController;
         if (root != null)
             root.ClearNotices();
-        GameFlowController.LoadLevel(PlayMode == 1 ? GameFlowController.MainPanel : HomeScreen.StagePanel);
+        GameFlowController.LoadLevel(ContinueScreen.GiveUpPanel(PlayMode));
     }
 
     public void OnOptionButton()

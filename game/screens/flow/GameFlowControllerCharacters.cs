@@ -48,6 +48,9 @@ public partial class GameFlowController
         if (characters != null)
         {
             Transform character = characters.CreateLocal((int)GameState.GetCharacterKind());
+            // As in the menu, the new character's controller waits for the battle's set-up: started
+            // here, it would start in the loading scene, without the stage's HUD.
+            characters.StopLocalController();
             if (character != null)
             {
                 ShowCharacterInMenu(character);

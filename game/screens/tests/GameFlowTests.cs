@@ -535,6 +535,41 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(Flow.IsMainPanelCurrent());
         }
 
+        // The fall in story stage 1 opens the continue screen; its retry loads the stage again with
+        // the character made anew, which starts in the stage's battle as the first one did.
+        [Test]
+        public void AFallInStoryStageOneOffersTheContinueScreenWhoseRetryStartsTheStageOver()
+        {
+            ReachTheMenuWithTheWarrior();
+            GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
+            EnterStoryStageOne();
+            try
+            {
+                AwaitTheStage();
+                PlayerCharacterController fallen = StageScene.LocalPlayer;
+                StageScene.KillPlayer(fallen);
+                ContinueScreen screen = BattleHudController.Instance.continueScreen;
+                RunUntil(() => screen.gameObject.active, "the continue screen opened on the fall");
+                screen.OnRetryButton();
+                PlayerCharacterController made = StageScene.LocalPlayer;
+                Assert.IsTrue(made != null && made != fallen, "the character made anew");
+                Assert.IsFalse(made.enabled, "its controller waits for the battle, not the loading scene");
+                RunUntil(() => StageScene.LocalPlayer != null && StageScene.LocalPlayer != fallen && BattleSceneSetup.Instance != null &&
+                               Object.FindObjectOfType(typeof(LoadingScreen)) == null && StageScene.LocalPlayer.ready, "the stage again");
+                PlayerCharacterController again = StageScene.LocalPlayer;
+                Assert.IsTrue(again.enabled, "the battle's set-up started the new character");
+                Assert.IsFalse(again.IsDead());
+                Assert.Contains(again.transform, MobAIManager.Instance.targets, "the stage's monsters may strike it");
+                Assert.IsFalse(BattleHudController.Instance.continueScreen.gameObject.active, "and the new stage's screen waits");
+            }
+            finally
+            {
+                GameFlowController.LoadLevel(GameFlowController.MainPanel);
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                         "the menu came back");
+            }
+        }
+
         // The discs the star strip draws across its middle row, in the UI camera's picture.
         static int StarsDrawn(Camera ui, Component strip)
         {

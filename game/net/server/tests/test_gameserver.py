@@ -159,6 +159,29 @@ class GameServerTests(RunningServer):
         self.assertEqual({"name": "Arin", "kind": 1}, self.records()["devices"]["device-1"]["characters"]["1"],
                          "a login without a character keeps the named ones")
 
+    def test_a_continue_record_costs_its_price_once_and_never_below_nothing(self):
+        account = self.account()
+
+        def continued(sequence, kind=0):
+            return game.PendingRecord(Kind=kind, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=sequence,
+                                      ContinueDetail=game.ContinueRecordInfo(StageNumber=101, PlayMode=0))
+        # The game configuration's offer, 4.
+        steps = [
+            ("a continue on a new save's 5", 52, [continued(1)], 1),
+            ("the same record again, with a skill record", 36, [continued(1), continued(2, kind=1)], 1),
+            ("a continue on 1", 52, [continued(3)], 0),
+        ]
+        for name, ident, records, balance in steps:
+            if ident == 52:
+                answer = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=records),
+                                     53, "RecordSyncAns")
+            else:
+                answer = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
+                    DeviceId="device-1", SecondCurrency=0, Records=records)), 37, "ProductListAns")
+                self.assertEqual(balance, answer.SecondCurrency, name)
+            self.assertEqual(max(r.Sequence for r in records), answer.AckedSequence, name)
+            self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"], name)
+
     def test_a_purchase_is_refused_for_a_shortage_or_an_unknown_buyer_and_otherwise_paid(self):
         account = self.account()
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")

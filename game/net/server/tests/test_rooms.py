@@ -193,7 +193,45 @@ class RoomTests(unittest.TestCase):
         self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
         self.assertTrue(host.silent(), "no monster strikes on after the end")
 
-    def test_a_member_s_own_moves_places_and_actions_reach_the_other_and_its_monsters_moves_do_not(self):
+    def test_a_fallen_member_s_revive_request_stands_it_up_once_for_every_member(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter(mode=0)
+        guest.enter(room=made.RoomNo)
+        guest_id = host.receive(10, "PlayerJoinNotify").Player.Actor.Field3
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        for member in (guest, host):
+            member.receive(46, "StartAns")
+            member.stage_loaded()
+        for member in (host, guest):
+            member.until(11, "MobSpawnNotify")
+        # The guest among the wave, the host far off, so that the host stands while the guest falls.
+        host.ask(6, game.PositionSync(ActorId=made.HostId, Position=game.Point(X=0, Z=-300), Heading=0))
+        guest.ask(6, game.PositionSync(ActorId=guest_id, Position=game.Point(X=0, Z=105), Heading=0))
+
+        def blows_on_guest(until_killed):
+            """The idents the guest hears until the next blow on it (or the one that fells it)."""
+            heard = []
+            while True:
+                ident, _, payload = wire.read_packet(guest.sock)
+                heard.append(ident)
+                if ident == 4:
+                    answer = game.HitAns()
+                    answer.ParseFromString(payload)
+                    if answer.Targets[0].TargetId == guest_id and (answer.Targets[0].Killed or not until_killed):
+                        return heard, answer.Targets[0]
+        _, felled = blows_on_guest(True)
+        self.assertEqual(0, felled.RemainHp)
+        guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
+        for member in (host, guest):
+            _, revival = member.until(54, "ActorActionNotify")
+            self.assertEqual((guest_id, 100, 50), (revival.ActorId, revival.ActionId, revival.ActionValue),
+                             "the entry's hit points and mana, told to every member")
+        guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
+        heard, blow = blows_on_guest(False)
+        self.assertNotIn(54, heard, "a request of a member standing revives nothing")
+        self.assertGreater(blow.RemainHp, 0, "the next blow strikes a member on its feet")
+
+    def test_a_member_s_own_moves_places_actions_and_fever_reach_the_other_and_its_monsters_moves_do_not(self):
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -209,6 +247,7 @@ class RoomTests(unittest.TestCase):
              lambda r: (r.Position.X, r.Position.Z, r.Heading), (-3, 4, 90)),
             (5, game.PlayerAction(ActorId=7, From=game.Point(X=1, Z=1), Heading=45, TargetId=80, To=game.Point(X=2, Z=2), Action=3,
                                   Value5=0), 5, "PlayerAction", lambda r: (r.Action, r.TargetId), (3, 80)),
+            (51, game.PlayerFlag(ActorId=9, Flag=True), 51, "PlayerFlag", lambda r: (r.Flag,), (True,)),
         ]
         for sent, record, told, kind, seen, expected in table:
             with self.subTest(kind):

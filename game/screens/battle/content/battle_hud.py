@@ -235,7 +235,8 @@ def nodes(f, base, camera, s):
     # The battle HUD and the two screens it holds: the pause menu (its object named as the continue
     # screen finds it) and the continue screen, each hiding itself as it wakes.
     hud, pause, cont = base + 200, base + 300, base + 400
-    f.node(hud, "Battle HUD", (0, 0, 10), UI_LAYER, [(114, hud + 2, "MonoBehaviour", {"m_Enabled": True, "m_Script": s["BattleHudController"]})],
+    f.node(hud, "Battle HUD", (0, 0, 10), UI_LAYER, [(114, hud + 2, "MonoBehaviour", {"m_Enabled": True, "m_Script": s["BattleHudController"],
+                                                                                       "continueScreen": cont + 5})],
            parent=camera)
     f.node(pause, "PausePopup", (0, 0, -1), UI_LAYER, [(114, pause + 5, "MonoBehaviour", {
         "m_Enabled": True, "m_Script": s["PausePopup"], "quitButton": pause + 14, "closeButton": pause + 24, "optionButton": pause + 34})], parent=hud)
@@ -248,15 +249,17 @@ def nodes(f, base, camera, s):
            [(114, cont + 5, "MonoBehaviour", {"m_Enabled": True, "m_Script": s["ContinueScreen"], "titleText": cont + 14,
                                                "continueButton": cont + 24, "captionButton": cont + 34, "itemRowTemplate": cont + 44,
                                                "itemsCaption": cont + 54, "noteText": cont + 64, "tipText": cont + 74,
-                                               "priceLabel": cont + 82})], parent=hud)
+                                               "priceLabel": cont + 82, "giveUpButton": cont + 114})], parent=hud)
     f.node(cont + 10, "Title", (0, 80, -0.1), UI_LAYER, text(cont + 12, T, M, "", 1.2), parent=cont)
-    for id_, name, place, handler in ((cont + 20, "Continue", (-70, -75), "OnContinueButton"), (cont + 30, "Retry", (70, -75), "OnRetryButton")):
-        button(f, id_, name, place + (-0.1,), cont, B, M, 120, 28, target=cont + 5, method=handler)
+    # Continue (its price above it), retry and give up along the bottom.
+    for id_, name, place, handler in ((cont + 20, "Continue", (-92, -80), "OnContinueButton"), (cont + 30, "Retry", (0, -80), "OnRetryButton"),
+                                      (cont + 110, "Give Up", (92, -80), "OnGiveUpButton")):
+        button(f, id_, name, place + (-0.1,), cont, B, M, 84, 28, target=cont + 5, method=handler)
     f.node(cont + 40, "Item Row", (0, 10, -0.1), UI_LAYER, plate(cont + 42, B, M, 60, 40, "key"), parent=cont)
     f.node(cont + 50, "Items Caption", (0, 45, -0.1), UI_LAYER, text(cont + 52, T, M, "", 1.0), parent=cont)
-    f.node(cont + 60, "Note", (0, -25, -0.1), UI_LAYER, text(cont + 62, T, M, "", 1.0), parent=cont)
-    f.node(cont + 70, "Tip", (0, -50, -0.1), UI_LAYER, text(cont + 72, T, M, "", 0.8), parent=cont)
-    price(f, cont + 80, "Price", (40, -75, -0.2), cont, (T, s["PriceLabel"]), M, B)
+    f.node(cont + 60, "Note", (0, 62, -0.1), UI_LAYER, text(cont + 62, T, M, "", 1.0), parent=cont)
+    f.node(cont + 70, "Tip", (0, -28, -0.1), UI_LAYER, text(cont + 72, T, M, "", 0.5, extra={"maxWidth": 260}), parent=cont)
+    price(f, cont + 80, "Price", (-92, -57, -0.2), cont, (T, s["PriceLabel"]), M, B)
 
     player_hud(f, base + 600, camera, s)
     touch_pad(f, base + 900, camera, s)

@@ -117,6 +117,81 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsTrue(hud.paused);
         }
 
+        // Only a battle of one's own that has not ended asks.
+        [Test]
+        public void AFallOpensTheContinueScreenUnlessTheStageHasEndedOrTheRoomRevives()
+        {
+            hud.continueScreen = continues;
+            BattleLinks.Install();
+            var cases = new[] {
+                new { mode = 0, ended = false, opens = true }, new { mode = 1, ended = false, opens = true },
+                new { mode = 4, ended = false, opens = true }, new { mode = 3, ended = true, opens = false },
+                new { mode = 2, ended = false, opens = false },
+            };
+            foreach (var c in cases)
+            {
+                Data.PlayMode = c.mode;
+                StageEndHandler end = null;
+                if (c.ended)
+                {
+                    end = (StageEndHandler)Keep(new GameObject("101")).AddComponent(typeof(StageEndHandler));
+                    end.finished = true;
+                }
+                stage.player.InitVitals(100, 10);
+                StageScene.KillPlayer(stage.player);
+                Assert.IsTrue(stage.player.IsDead(), "mode " + c.mode);
+                Run(3.0f);
+                Assert.AreEqual(c.opens, continues.gameObject.active, "the continue screen after a fall in mode " + c.mode);
+                continues.gameObject.SetActiveRecursively(false);
+                if (end != null)
+                    Object.Destroy(end.gameObject);
+                Run(0.02f);
+            }
+        }
+
+        // The two falls of a story stage: the first continue paid, the second one short of it.
+        [Test]
+        public void AContinueRevivesAndCountsAndTheNextFallAsksAgain()
+        {
+            hud.continueScreen = continues;
+            BattleLinks.Install();
+            Data.PlayMode = 0;
+            uint price = (uint)GameDataManager.BattleOfferPrice;
+            GameState.SetSecondCurrency(price + 1);
+            var labels = (CurrencyLabels)Keep(new GameObject("Currencies")).AddComponent(typeof(CurrencyLabels));
+            labels.firstLabel = MakeText("First", labels.transform);
+            labels.secondLabel = MakeText("Second", labels.transform);
+            labels.thirdLabel = MakeText("Third", labels.transform);
+            stage.player.InitVitals(100, 10);
+            StageScene.KillPlayer(stage.player);
+            Run(3.0f);
+            Assert.IsTrue(continues.gameObject.active);
+            Assert.AreEqual((price + 1).ToString(), labels.secondLabel.Text);
+            continues.OnContinueButton();
+            Assert.AreEqual("1", labels.secondLabel.Text, "the labels show what the continue left");
+            Assert.IsFalse(stage.player.IsDead(), "the continue revives");
+            Assert.AreEqual(stage.player.maxHp, stage.player.hp);
+            Assert.AreEqual(1, hud.ContinueCount);
+            Assert.AreEqual(1u, GameState.GetSecondCurrency());
+            StageScene.KillPlayer(stage.player);
+            Run(3.0f);
+            Assert.IsTrue(continues.gameObject.active, "the second fall asks again");
+            continues.OnContinueButton();
+            Assert.IsTrue(continues.gameObject.active, "one short of the price: the screen stays");
+            Assert.IsTrue(stage.player.IsDead());
+            Assert.AreEqual(1, hud.ContinueCount, "and nothing is counted");
+            Assert.AreEqual(1u, GameState.GetSecondCurrency());
+        }
+
+        [Test]
+        public void GivingUpLeavesForAPanelOfTheMenu()
+        {
+            var cases = new[] { new { mode = 0, panel = "StagePanel" }, new { mode = 1, panel = "TowerPanel" },
+                                new { mode = 3, panel = "StagePanel" }, new { mode = 4, panel = "StagePanel" } };
+            foreach (var c in cases)
+                Assert.AreEqual(c.panel, ContinueScreen.GiveUpPanel(c.mode), "mode " + c.mode);
+        }
+
         [Test]
         public void TheEquipmentGainedInTheStageIsLaidOutCentredAndOnlyItIsAtRisk()
         {
@@ -150,15 +225,6 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         // Play mode 4 pays 100 × c² of the first currency, c the continues already made.
-        [Test]
-        public void GivingUpLeavesATowerFloorForTheTowerAndOtherStagesForTheShop()
-        {
-            var cases = new[] { new { mode = 1, panel = "TowerPanel" }, new { mode = 0, panel = "ShopPanel" },
-                                new { mode = 3, panel = "ShopPanel" }, new { mode = 4, panel = "ShopPanel" } };
-            foreach (var c in cases)
-                Assert.AreEqual(c.panel, ContinueScreen.LeavePanel(c.mode), "mode " + c.mode);
-        }
-
         [Test]
         public void ContinuesInModeFourCostTheFirstCurrencyAndGrowWithEachContinue()
         {
