@@ -41,4 +41,6 @@ public static class PlayerScene
     public static IPlayerHud Hud;
     // The mob manager's registration of a character its monsters may target.
     public static System.Action<Transform> AddMobTarget;
+    // The stage's answer to the local character's fall outside a room: the way on it offers.
+    public static System.Action Fell;
 }

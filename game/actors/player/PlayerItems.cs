@@ -234,7 +234,6 @@ public partial class PlayerCharacterController
         GameState.ChangeCurrency(CurrencyKind.First, amount);
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
-        CurrencyLabels.RefreshCurrent();
         if (hud != null)
             hud.ShowCurrencyGain(transform, amount);
     }
@@ -244,7 +243,6 @@ public partial class PlayerCharacterController
         GameState.ChangeCurrency(CurrencyKind.Second, amount);
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
-        CurrencyLabels.RefreshCurrent();
     }
 
     // Equipment waits in the stage's loot until the stage ends; stacks go to the inventory at once.

@@ -268,9 +268,9 @@ public partial class PlayerCharacterController
             StopCoroutine(ReviveCountdownRoutine);
             StartCoroutine(ReviveCountdownRoutine, ReviveSeconds);
         }
-        else
+        else if (PlayerScene.Fell != null)
         {
-            StageScene.ReportFall();
+            PlayerScene.Fell();
         }
     }
 

@@ -258,6 +258,9 @@ public static partial class GameState
         }
     }
 
+    // Told after each change of a balance, so that what shows one follows it.
+    public static event Action CurrencyChanged;
+
     // Every change of a balance goes through here. The result saturates at 0 and at the limit:
     // storing 0 for a sum past the limit, or a wrapped difference, would lose the balance.
     public static uint ChangeCurrency(CurrencyKind kind, long change)
@@ -271,6 +274,9 @@ public static partial class GameState
         case CurrencyKind.Third: SetThirdCurrency(result); break;
         default: SetCurrency(result); break;
         }
+        Action changed = CurrencyChanged;
+        if (changed != null)
+            changed();
         return result;
     }
 

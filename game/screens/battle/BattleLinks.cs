@@ -19,6 +19,8 @@ public class BattleLinks : MonoBehaviour
             StageScene.AttachHud = BattleHudController.AttachTo;
         if (StageScene.OfferContinue == null)
             StageScene.OfferContinue = BattleHudController.OfferContinue;
+        if (PlayerScene.Fell == null)
+            PlayerScene.Fell = StageScene.ReportFall;
         if (StageScene.Pools == null)
             StageScene.Pools = new ScenePools();
         if (ActorScene.Hud == null)

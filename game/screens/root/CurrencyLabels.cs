@@ -1,10 +1,15 @@
 using VarurIzorov;
 
 // The player's three currency amounts in three texts. The last one started is the current
-// instance, which code that changes a balance outside a screen refreshes.
+// instance, which follows every change of a balance.
 public class CurrencyLabels : MonoBehaviour
 {
     static CurrencyLabels current;
+
+    static CurrencyLabels()
+    {
+        GameState.CurrencyChanged += RefreshCurrent;
+    }
 
     public SpriteText firstLabel;
     public SpriteText secondLabel;

@@ -15,9 +15,11 @@ import unittest
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameserver.py")
 RECORDS = os.environ.get("GAMESERVER_RECORDS", os.path.dirname(SERVER))
+CONFIG = os.path.join(os.path.dirname(SERVER), "..", "..", "data", "content", "GameConfig.txt")
 sys.path.insert(0, os.path.dirname(SERVER))
 sys.path.insert(0, RECORDS)
 import battle  # noqa: E402
+import gameserver  # noqa: E402
 import records_pb2 as game  # noqa: E402
 import wire  # noqa: E402
 
@@ -223,8 +225,12 @@ class GameServerTests(RunningServer):
     def test_the_tower_key_sells_at_the_configurations_price_only(self):
         account = self.account()
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
-        # The game configuration's tower-key price is 6; the balance 15.
-        for price, result, balance in ((1, 3, 15), (9, 3, 15), (0, 3, 15), (6, 1, 9), (6, 1, 3), (6, 2, 3)):
+        # The game configuration's tower-key price, against a balance of 15: any other price is
+        # refused, the price itself sells until the balance runs short.
+        key = gameserver.read_config(CONFIG)["towerKey"]
+        wrong = [(p, 3, 15) for p in (1, key + 3, 0) if p != key]
+        sold = [(key, 1, 15 - key * n) for n in range(1, 15 // key + 1)]
+        for price, result, balance in wrong + sold + [(key, 2, 15 % key)]:
             answer = account.ask(89, game.BuyTowerKeyReq(Price=price), 90, "BuyTowerKeyAns")
             self.assertEqual((result, balance), (answer.Result, self.records()["devices"]["device-1"]["second_currency"]),
                              "a key asked for at %d" % price)
