@@ -9,6 +9,8 @@ public partial class PlayerCharacterController
     public const int GuardBuff = 900904;
     public const int SpeedBuff = 900905;
     const string NoticePotionCooling = "battle_notice_potion_cooling";
+    const string NoticeHpFull = "battle_notice_hp_full";
+    const string NoticeMpFull = "battle_notice_mp_full";
     public const string PotionUsedFormat = "Potion {0} used, {1} left";
     // Whether each slot's cool-down overlay is up, by slot number.
     readonly bool[] potionOverlayShown = new bool[3];
@@ -56,6 +58,12 @@ public partial class PlayerCharacterController
         if (left > SmallestNormal)
         {
             QueueNotice(NoticePotionCooling);
+            return;
+        }
+        // A potion drunk at full health or mana would be lost for nothing.
+        if (itemType == Potion1 ? hp >= maxHp : mp >= maxMp)
+        {
+            QueueNotice(itemType == Potion1 ? NoticeHpFull : NoticeMpFull);
             return;
         }
         UsePotion(itemType);
