@@ -12,6 +12,7 @@ public partial class PlayerCharacterController
     const string NoticeHpFull = "battle_notice_hp_full";
     const string NoticeMpFull = "battle_notice_mp_full";
     public const string PotionUsedFormat = "Potion {0} used, {1} left";
+    public const string PotionKeptFormat = "Potion {0} kept: nothing to restore";
     // Whether each slot's cool-down overlay is up, by slot number.
     readonly bool[] potionOverlayShown = new bool[3];
 
@@ -64,6 +65,7 @@ public partial class PlayerCharacterController
         if (itemType == Potion1 ? hp >= maxHp : mp >= maxMp)
         {
             QueueNotice(itemType == Potion1 ? NoticeHpFull : NoticeMpFull);
+            GameLog.Log(string.Format(PotionKeptFormat, itemType));
             return;
         }
         UsePotion(itemType);
