@@ -279,6 +279,40 @@ namespace Morvask.FirstRun.Tests
 
         static bool Light(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
 
+        static void PressEscape()
+        {
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(2, kFrame);
+        }
+
+        static ModalDialogController ShownDialog()
+        {
+            foreach (ModalDialogController dialog in Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (dialog.IsShown)
+                    return dialog;
+            return null;
+        }
+
+        // Escape is the back button: back a panel, on the first panel the question to quit, and
+        // with a dialog up the dialog's answer.
+        [Test]
+        public void EscapeGoesBackAPanelAndClosesTheDialogOnTop()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button1);
+            RunUntil(() => Showing(HomeScreen.StagePanel), "the stage button opens the stage select");
+            PressEscape();
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "Escape leads back to the home screen");
+            Assert.IsNull(ShownDialog());
+            PressEscape();
+            Assert.IsNotNull(ShownDialog(), "on the home screen it asks to quit");
+            PressEscape();
+            Assert.IsNull(ShownDialog(), "and a second press answers no");
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the game goes on");
+        }
+
         [Test]
         public void TheStageSelectNamesItsStageAndTheBackButtonShowsItsCaption()
         {

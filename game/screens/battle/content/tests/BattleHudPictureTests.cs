@@ -136,6 +136,35 @@ namespace Morvask.Screens.Battle.ContentTests
             Assert.AreEqual(1f, Time.timeScale);
         }
 
+        static void PressEscape()
+        {
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, HudPlayer.Frame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(1, HudPlayer.Frame);
+        }
+
+        [Test]
+        public void EscapeOpensAndClosesThePauseMenu()
+        {
+            var data = (GameDataManager)new GameObject("Game data").AddComponent(typeof(GameDataManager));
+            data.PlayMode = 3;
+            data.PlaySuspended = false;
+            var pause = (PausePopup)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0];
+            Assert.IsFalse(pause.gameObject.active);
+            PressEscape();
+            bool opened = pause.gameObject.active;
+            float stopped = Time.timeScale;
+            PressEscape();
+            bool closed = !pause.gameObject.active;
+            pause.Close();
+            Object.Destroy(data.gameObject);
+            Assert.IsTrue(opened, "Escape opens it");
+            Assert.AreEqual(0f, stopped, "and stops the stage");
+            Assert.IsTrue(closed, "and closes it again");
+            Assert.AreEqual(1f, Time.timeScale);
+        }
+
         static string Shown(SpriteText text) { return text.gameObject.active ? text.Text : "-"; }
         static string Fill(UIMeterBar bar) { return bar.Value.ToString("0.##", CultureInfo.InvariantCulture); }
 
