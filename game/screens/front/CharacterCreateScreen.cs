@@ -76,7 +76,8 @@ public class CharacterCreateScreen : MonoBehaviour
         OnKindOneButton();
         if (GameState.GetProgressCounter() == 0)
         {
-            if (flow != null)
+            // The first character cannot be given up; a later slot's creation goes back to the selection.
+            if (flow != null && GameState.GetCharacterCount() == 0)
                 flow.SetBackButtonVisible(false);
             StartCoroutine("HintRoutine", nextButton);
         }

@@ -1,5 +1,6 @@
 using System;
 using System.IO;
+using System.Linq;
 using System.Net;
 using System.Net.Sockets;
 using System.Reflection;
@@ -138,6 +139,17 @@ namespace Morvask.FirstRun.Tests
             // The selection: the new character is looked at; start keeps it.
             var selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
             Assert.AreEqual("Brig", selection.slotEntries[0].Text);
+            // An empty slot's creation can be given up: back leads to the selection again.
+            Tap(selection.slotEntries[1].transform.Find(CharacterSelectScreen.CreateChild));
+            RunUntil(() => Showing(GameFlowController.CharacterScreenPanel), "the empty slot's button opens the creation");
+            Assert.IsTrue(Flow.BackButton.active, "the creation offers the back button");
+            Tap(Flow.BackButton.transform);
+            RunUntil(() => Showing(GameFlowController.FirstRunPanel), "back leads to the selection");
+            selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
+            Assert.AreEqual("Brig", selection.slotEntries[0].Text, "the selection shows its character again");
+            Assert.AreEqual(new[] { false, true, true },
+                            selection.slotEntries.Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active).ToArray(),
+                            "only the empty slots offer the creation");
             Transform shown = FlowLinks.Characters.LocalCharacter;
             // Between its blades, where the dark of the menu shows when the body is not drawn.
             Assert.Greater(Texels(Camera.main, shown.position + Vector3.up * 1.25f, 16, 16, c => c.r + c.g + c.b > 1.0f), 0,
