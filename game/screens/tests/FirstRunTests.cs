@@ -325,6 +325,22 @@ namespace Morvask.FirstRun.Tests
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the game goes on");
         }
 
+        // The "!" on the home screen shows the notices the game server sent with the login.
+        [Test]
+        public void TheNoticeButtonShowsTheServersNotices()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            UIButton notice = Flow.Current.Instance.GetComponentsInChildren(typeof(UIButton)).Cast<UIButton>()
+                .First(b => b.name == "Notice Button");
+            Tap(notice);
+            ModalDialogController dialog = ShownDialog();
+            Assert.IsNotNull(dialog, "a tap shows the notices");
+            Assert.AreEqual(GameState.GetText("notice_board_title"), dialog.titleControl.Text);
+            StringAssert.StartsWith("1. ", dialog.messageText.Text, "the server's notices, numbered");
+            PressEscape();
+            Assert.IsNull(ShownDialog(), "Escape closes them");
+        }
+
         [Test]
         public void TheStageSelectNamesItsStageAndTheBackButtonShowsItsCaption()
         {
