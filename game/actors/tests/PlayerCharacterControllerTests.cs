@@ -436,5 +436,27 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0, stage.playerHud.potionCounts[1]);
             Assert.AreEqual(0f, player.potion1CooldownLeft, "the last piece starts no cool-down");
         }
+
+        // A potion for what is already full is refused with a notice: nothing is used, no cool-down.
+        [TestCase(PlayerCharacterController.Potion1)]
+        [TestCase(PlayerCharacterController.Potion2)]
+        public void APotionIsRefusedWhileWhatItRestoresIsFull(int potion)
+        {
+            bool health = potion == PlayerCharacterController.Potion1;
+            System.Action use = health ? (System.Action)player.UsePotion1 : player.UsePotion2;
+            GameState.AddItem(new qirn.Game.ItemInfo { ItemType = (uint)potion, Count = 2 }, false);
+            player.hp = player.maxHp;
+            player.mp = player.maxMp;
+            use();
+            Assert.AreEqual(2u, GameState.FindItem((uint)potion).Count);
+            Assert.AreEqual(0f, player.potion1CooldownLeft + player.potion2CooldownLeft);
+            Assert.AreEqual(1, stage.hud.notices.Count, "the player is told why");
+            if (health)
+                player.hp -= 1f;
+            else
+                player.mp -= 1f;
+            use();
+            Assert.AreEqual(1u, GameState.FindItem((uint)potion).Count, "short of full it is drunk");
+        }
     }
 }

@@ -58,6 +58,18 @@ public class BattleHudController : MonoBehaviour, IStageHud
         return hud;
     }
 
+    // In a stage the back key closes the dialog on top, else opens or closes the pause menu; where
+    // the menu's flow runs, the flow has it.
+    void Update()
+    {
+        if (!Input.GetKeyDown(FlowLinks.BackKey) || FlowLinks.DismissDialog() || GameFlowController.Instance != null)
+            return;
+        Transform menu = transform.Find(PausePopup.ObjectName);
+        var pause = menu == null ? null : menu.GetComponent(typeof(PausePopup)) as PausePopup;
+        if (pause != null)
+            pause.Open();
+    }
+
     void Awake()
     {
         instance = this;

@@ -48,10 +48,6 @@ public class PausePopup : MonoBehaviour
     void Awake()
     {
         gameObject.SetActiveRecursively(false);
-        if (quitButton != null)
-            quitButton.Text = StageScene.Text(QuitKey);
-        if (closeButton != null)
-            closeButton.Text = StageScene.Text(CloseKey);
     }
 
     // The engine still sends this to the object its own Awake switched off.
@@ -59,6 +55,11 @@ public class PausePopup : MonoBehaviour
     {
         if (!gameObject.active)
             return;
+        // Captions made while the menu is switched off are never drawn, so each is set as it shows.
+        if (quitButton != null)
+            quitButton.Text = StageScene.Text(QuitKey);
+        if (closeButton != null)
+            closeButton.Text = StageScene.Text(CloseKey);
         RefreshOptionLabel();
         HideNotice();
     }

@@ -69,6 +69,15 @@ public static class FlowLinks
     // The local character's own energy refill rate; null while no character can tell it.
     public static Func<float> EnergyRegenBase;
     public static IBattleRoot BattleRoot;
+    // Answers the dialog on top as a tap on it would; false when none shows.
+    public static Func<bool> DismissTopDialog;
+    // Escape is the back button of every screen.
+    public const KeyCode BackKey = KeyCode.Escape;
+
+    public static bool DismissDialog()
+    {
+        return DismissTopDialog != null && DismissTopDialog();
+    }
 
     public static void Block(Transform under, bool raised)
     {

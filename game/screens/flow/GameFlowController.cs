@@ -313,6 +313,13 @@ public partial class GameFlowController : MonoBehaviour
         return entry;
     }
 
+    // The back key closes the dialog on top, else goes back a panel (from the first, asks to quit).
+    void Update()
+    {
+        if (Input.GetKeyDown(FlowLinks.BackKey) && !FlowLinks.DismissDialog())
+            GoBack();
+    }
+
     public void GoBack()
     {
         if (History.Count == 0)

@@ -16,7 +16,7 @@ public class CharacterCreateScreen : MonoBehaviour
 
     public const string SelectionMark = "Selected";
     public const int MinimumWeight = 4;
-    public const int MaximumWeight = 10;
+    public const int MaximumWeight = 12;
     const int NormalState = 0;
     const int ActiveState = 2;
     const float BlinkSeconds = 0.3f;
@@ -36,6 +36,7 @@ public class CharacterCreateScreen : MonoBehaviour
 
     public Transform namePanel;
     public UITextField nameField;
+    bool promptShown;
     public UIButton descriptionControl;
     public UIButton kindOneButton;
     public UIButton kindTwoButton;
@@ -53,6 +54,7 @@ public class CharacterCreateScreen : MonoBehaviour
         kindButtons.Add(kindOneButton);
         kindButtons.Add(kindTwoButton);
         nameField.SetFocusListener(OnNameFieldFocus);
+        nameField.SetValidationListener(OnNameTyped);
     }
 
     void Start()
@@ -74,7 +76,8 @@ public class CharacterCreateScreen : MonoBehaviour
         OnKindOneButton();
         if (GameState.GetProgressCounter() == 0)
         {
-            if (flow != null)
+            // The first character cannot be given up; a later slot's creation goes back to the selection.
+            if (flow != null && GameState.GetCharacterCount() == 0)
                 flow.SetBackButtonVisible(false);
             StartCoroutine("HintRoutine", nextButton);
         }
@@ -152,6 +155,7 @@ public class CharacterCreateScreen : MonoBehaviour
         if (on)
         {
             nameField.Text = GameState.GetText(PromptKey);
+            promptShown = true;
             if (UIManager.Exists)
                 UIManager.Instance.SetKeyFocus(nameField);
             nextButton.Text = GameState.GetText(CancelKey);
@@ -222,6 +226,19 @@ public class CharacterCreateScreen : MonoBehaviour
         dialog.SetModal(true);
     }
 
+    // The rule stands in the field until the first key replaces it; a name cut at the field's
+    // limit says why.
+    public string OnNameTyped(UITextField field, string text)
+    {
+        string prompt = GameState.GetText(PromptKey);
+        if (promptShown && text.StartsWith(prompt))
+            text = text.Substring(prompt.Length);
+        promptShown = false;
+        if (field.lengthLimit > 0 && text.Length > field.lengthLimit)
+            ShowNameLengthError();
+        return text;
+    }
+
     public void OnNameFieldFocus(UITextField field, bool gained)
     {
         if (GameState.GetProgressCounter() == 0 && !gained)
@@ -232,6 +249,7 @@ public class CharacterCreateScreen : MonoBehaviour
         if (gained)
         {
             field.Text = "";
+            promptShown = false;
             // The keyboard opened on the prompt; the edit starts again from the emptied field.
             if (UIManager.Exists && UIManager.Instance.KeyFocus == (IUIObject)field)
             {

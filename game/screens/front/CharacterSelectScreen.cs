@@ -144,6 +144,20 @@ public class CharacterSelectScreen : MonoBehaviour
             flow.SetMenuButtonsVisible(true);
     }
 
+    // Back from a creation, given up or done: the slots are read again and the chosen character
+    // stands in view once more.
+    void OnEnable()
+    {
+        if (!creating)
+            return;
+        creating = false;
+        RefreshSlots();
+        uint current = GameState.GetCurrentCharacter() != null ? GameState.GetCurrentCharacterId() : 0;
+        slot = 0;
+        if (current > 0)
+            SelectSlot(current);
+    }
+
     static T Child<T>(UIButton entry, string name) where T : Component
     {
         Transform child = entry.transform.Find(name);

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using VarurIzorov;
 
 // The home panel: the local character on a stand that a drag turns, the mode buttons that set the
@@ -19,7 +20,7 @@ public class HomeScreen : MonoBehaviour
     const string OtherPage = "https://www.morvask.example/en/";
     const string TitleKey = "dlg_notice";
     const string ConfirmKey = "btn_ok";
-    const string NoticeKey = "net_connecting";
+    const string NoNoticesKey = "notice_board_empty";
     const string NoCharacterKey = "char_select_class";
     static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help", "skill_title" };
 
@@ -159,18 +160,23 @@ public class HomeScreen : MonoBehaviour
     public void OnPanelDButtonAlt() { Open(PanelD); }
     public void OnPanelEButton() { Open(PanelE); }
 
-    public void OnNoticeButton() { ShowNotice(NoticeKey); }
+    // The "!": the server's notices of this login, or word that there are none.
+    public void OnNoticeButton()
+    {
+        IList<string> notices = NoticeBoardPopup.Notices();
+        ShowDialog(NoticeBoardPopup.TitleKey, notices == null || notices.Count == 0 ? GameState.GetText(NoNoticesKey) : NoticeBoardPopup.Numbered(notices));
+    }
 
-    public void ShowNoCharacterDialog() { ShowNotice(NoCharacterKey); }
+    public void ShowNoCharacterDialog() { ShowDialog(TitleKey, GameState.GetText(NoCharacterKey)); }
 
-    static void ShowNotice(string messageKey)
+    static void ShowDialog(string titleKey, string message)
     {
         ModalDialogController dialog = UIRootController.ShowOverlay(null, 2.0f);
         if (dialog == null)
             return;
-        dialog.titleControl.Text = GameState.GetText(TitleKey);
+        dialog.titleControl.Text = GameState.GetText(titleKey);
         dialog.firstButton.Text = GameState.GetText(ConfirmKey);
-        dialog.messageText.Text = GameState.GetText(messageKey);
+        dialog.messageText.Text = message;
         dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
         dialog.SetModal(true);
     }

@@ -7,7 +7,7 @@ using VarurIzorov;
 // on itself. It waits up to a second for the account server's login to bring them.
 public class NoticeBoardPopup : MonoBehaviour
 {
-    const string TitleKey = "dlg_server_message";
+    public const string TitleKey = "notice_board_title";
     const string Marker = "\\n";
     const string Replacement = "\n";
     const string Separator = ". ";
@@ -38,7 +38,7 @@ public class NoticeBoardPopup : MonoBehaviour
         StartCoroutine("ShowRoutine");
     }
 
-    static IList<string> Notices()
+    public static IList<string> Notices()
     {
         ServerSession session = ServerSession.Instance;
         return session != null && session.IsLoggedIn ? session.LoginTexts : null;
@@ -56,16 +56,22 @@ public class NoticeBoardPopup : MonoBehaviour
         }
         if (notices == null || notices.Count == 0)
             yield break;
-        var body = new StringBuilder();
-        for (int n = 1; n <= notices.Count; ++n)
-            body.Append(n).Append(Separator).Append(notices[n - 1].Replace(Marker, Replacement)).Append(LineEnd);
-        bodyLabel.Text = body.ToString();
+        bodyLabel.Text = Numbered(notices);
         UIRootController.SetModalBlocker(transform, true);
         KitScaleAnimation.Launch(content.gameObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one,
                                  KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut), 0.5f, 0, null, null);
         Shown = true;
         if (UIManager.Exists)
             UIManager.Instance.AddObjectListener(transform, OnObjectTapped);
+    }
+
+    // The notices numbered from 1, one a line.
+    public static string Numbered(IList<string> notices)
+    {
+        var body = new StringBuilder();
+        for (int n = 1; n <= notices.Count; ++n)
+            body.Append(n).Append(Separator).Append(notices[n - 1].Replace(Marker, Replacement)).Append(LineEnd);
+        return body.ToString();
     }
 
     public void OnObjectTapped(Transform touched)

@@ -31,7 +31,7 @@ public class OptionsScreen : MonoBehaviour
     const string OffKey = "option_off";
     const string NoServerKey = "unused_offline";
     // Level 0 and the three levels above it.
-    static readonly string[] QualityKeys = { "option_off", "option_quality_low", "option_on", "option_quality_high" };
+    static readonly string[] QualityKeys = { "option_quality_lowest", "option_quality_low", "option_quality_high", "option_quality_highest" };
 
     public SpriteText titleText;
     public UIButton musicButton;

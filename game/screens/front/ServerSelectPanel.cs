@@ -8,7 +8,7 @@ public class ServerSelectPanel : MonoBehaviour
 {
     public const int NoSelection = -1;
     const string TitleKey = "option_server";
-    const string MessageKey = "dlg_server_message";
+    const string MessageKey = "server_select_message";
     const string ConfirmKey = "btn_ok";
 
     public SpriteText titleText;

@@ -48,6 +48,8 @@ public class StageResultScreen : MonoBehaviour, IStageResult
     [NonSerialized]
     public bool reviewPromptShown;
 
+    bool recorded;
+
     public bool IsVictory { get { return isVictory; } set { isVictory = value; } }
 
     void Awake()
@@ -76,7 +78,9 @@ public class StageResultScreen : MonoBehaviour, IStageResult
     void OnEnable()
     {
         GameDataManager data = GameDataManager.Instance;
-        if (data == null)
+        // Shown again (under a dialog that came and went), the result stands as it is: it is
+        // counted, logged and saved once.
+        if (data == null || recorded)
             return;
         data.PlaySuspended = true;
         PlayerCharacterController player = LocalPlayer();
@@ -125,6 +129,7 @@ public class StageResultScreen : MonoBehaviour, IStageResult
 
         int stars = isVictory ? Stars(run.damageTaken, player.maxHp) : 0;
         ShowStars(stars);
+        recorded = true;
         GameLog.Log(string.Format(ShownFormat, stars, run.expGained, gold));
         if (bonusMode)
             run.loot.Add(new ItemInfo { ItemType = RewardItem(stage), Count = 1 });

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using VarurIzorov;
 
 public delegate void DialogCallback(ModalDialogController dialog);
@@ -24,6 +25,8 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
     public DialogCallback onSecondButton;
     public object userData;
     public int buttonFlags = FirstButtonFlag | SecondButtonFlag;
+    // The dialogs showing, the last shown last.
+    static readonly List<ModalDialogController> showing = new List<ModalDialogController>();
     Vector3 firstButtonHome;
     Vector3 secondButtonHome;
     bool shown;
@@ -57,6 +60,9 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
     {
         UIRootController.SetModalBlocker(transform, show);
         shown = show;
+        showing.Remove(this);
+        if (show)
+            showing.Add(this);
         if (show)
         {
             LayoutButtons();
@@ -69,6 +75,19 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
     }
 
     public void Close() { SetModal(false); }
+
+    void OnDestroy() { showing.Remove(this); }
+
+    // The back key answers the dialog shown last as a tap on it would; false when none shows.
+    public static bool DismissTop()
+    {
+        showing.RemoveAll(dialog => dialog == null);
+        if (showing.Count == 0)
+            return false;
+        ModalDialogController top = showing[showing.Count - 1];
+        top.OnObjectTapped(top.transform);
+        return true;
+    }
 
     // Only the second flag is read: the first button always shows.
     public void LayoutButtons()

@@ -10,6 +10,8 @@ static class RootLinks
             FlowLinks.ShowOverlay = (parent, depth) => UIRootController.ShowOverlay(parent, depth);
         if (FlowLinks.SetModalBlocker == null)
             FlowLinks.SetModalBlocker = UIRootController.SetModalBlocker;
+        if (FlowLinks.DismissTopDialog == null)
+            FlowLinks.DismissTopDialog = ModalDialogController.DismissTop;
         if (DataLinks.FindUiRoot == null)
             DataLinks.FindUiRoot = () => UIRootController.FindForGameData();
     }

@@ -1,6 +1,8 @@
 using NUnit.Framework;
 using VarurIzorov;
 using Morvask.UIKit.Tests;
+using Ziruz.Testing;
+using Object = VarurIzorov.Object;
 
 namespace Morvask.Screens.RootTests
 {
@@ -107,7 +109,7 @@ namespace Morvask.Screens.RootTests
 
         [TestCase("Ar in", "char_name_invalid")]
         [TestCase("Abc", "char_name_rule")]
-        [TestCase("Abcdefghijk", "char_name_rule")]
+        [TestCase("Abcdefghijklm", "char_name_rule")]
         public void ARefusedNameShowsWhyAndCreatesNothing(string name, string messageKey)
         {
             m_Screen.OnNextButton();
@@ -119,6 +121,34 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(ModalDialogController.FirstButtonFlag, dialog.buttonFlags);
             Assert.IsNull(GameState.FindCharacter(2));
             dialog.OnFirstButton();
+        }
+
+        // Typed through the keyboard: the rule shown in the field goes with the first key, and a
+        // name past the field's limit is cut with the rule's notice.
+        [TestCase("Arin", "Arin", false)]
+        [TestCase("Abcdefghijklmn", "Abcdefghijkl", true)]
+        public void TypingReplacesTheRuleAndACutNameSaysWhy(string typed, string kept, bool told)
+        {
+            m_Screen.nameField.lengthLimit = 12;
+            m_Screen.OnNextButton();
+            Assert.AreEqual(GameState.GetText("char_name_rule"), m_Screen.nameField.Text, "the rule shows first");
+            UIManager.Instance.SetKeyFocus(m_Screen.nameField);
+            UIKitPlayer.Run(1);
+            InputProbe.Type(typed);
+            UIKitPlayer.Run(2);
+            Assert.AreEqual(kept, m_Screen.nameField.Text);
+            ModalDialogController dialog = null;
+            foreach (ModalDialogController shown in Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (shown.IsShown)
+                    dialog = shown;
+            Assert.AreEqual(told, dialog != null, "a cut name is told");
+            if (dialog != null)
+            {
+                Keep(dialog.gameObject);
+                Assert.AreEqual(GameState.GetText("char_name_rule"), dialog.messageText.Text);
+                dialog.OnFirstButton();
+            }
+            UIManager.Instance.SetKeyFocus(null);
         }
 
         [Test]

@@ -1,5 +1,6 @@
 using System;
 using System.IO;
+using System.Linq;
 using System.Net;
 using System.Net.Sockets;
 using System.Reflection;
@@ -142,6 +143,17 @@ namespace Morvask.FirstRun.Tests
             // The selection: the new character is looked at; start keeps it.
             var selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
             Assert.AreEqual("Brig", selection.slotEntries[0].Text);
+            // An empty slot's creation can be given up: back leads to the selection again.
+            Tap(selection.slotEntries[1].transform.Find(CharacterSelectScreen.CreateChild));
+            RunUntil(() => Showing(GameFlowController.CharacterScreenPanel), "the empty slot's button opens the creation");
+            Assert.IsTrue(Flow.BackButton.active, "the creation offers the back button");
+            Tap(Flow.BackButton.transform);
+            RunUntil(() => Showing(GameFlowController.FirstRunPanel), "back leads to the selection");
+            selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
+            Assert.AreEqual("Brig", selection.slotEntries[0].Text, "the selection shows its character again");
+            Assert.AreEqual(new[] { false, true, true },
+                            selection.slotEntries.Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active).ToArray(),
+                            "only the empty slots offer the creation");
             Transform shown = FlowLinks.Characters.LocalCharacter;
             // Between its blades, where the dark of the menu shows when the body is not drawn.
             Assert.Greater(Texels(Camera.main, shown.position + Vector3.up * 1.25f, 16, 16, c => c.r + c.g + c.b > 1.0f), 0,
@@ -282,6 +294,56 @@ namespace Morvask.FirstRun.Tests
         }
 
         static bool Light(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+
+        static void PressEscape()
+        {
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(2, kFrame);
+        }
+
+        static ModalDialogController ShownDialog()
+        {
+            foreach (ModalDialogController dialog in Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (dialog.IsShown)
+                    return dialog;
+            return null;
+        }
+
+        // Escape is the back button: back a panel, on the first panel the question to quit, and
+        // with a dialog up the dialog's answer.
+        [Test]
+        public void EscapeGoesBackAPanelAndClosesTheDialogOnTop()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button1);
+            RunUntil(() => Showing(HomeScreen.StagePanel), "the stage button opens the stage select");
+            PressEscape();
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "Escape leads back to the home screen");
+            Assert.IsNull(ShownDialog());
+            PressEscape();
+            Assert.IsNotNull(ShownDialog(), "on the home screen it asks to quit");
+            PressEscape();
+            Assert.IsNull(ShownDialog(), "and a second press answers no");
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the game goes on");
+        }
+
+        // The "!" on the home screen shows the notices the game server sent with the login.
+        [Test]
+        public void TheNoticeButtonShowsTheServersNotices()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            UIButton notice = Flow.Current.Instance.GetComponentsInChildren(typeof(UIButton)).Cast<UIButton>()
+                .First(b => b.name == "Notice Button");
+            Tap(notice);
+            ModalDialogController dialog = ShownDialog();
+            Assert.IsNotNull(dialog, "a tap shows the notices");
+            Assert.AreEqual(GameState.GetText("notice_board_title"), dialog.titleControl.Text);
+            StringAssert.StartsWith("1. ", dialog.messageText.Text, "the server's notices, numbered");
+            PressEscape();
+            Assert.IsNull(ShownDialog(), "Escape closes them");
+        }
 
         [Test]
         public void TheStageSelectNamesItsStageAndTheBackButtonShowsItsCaption()

@@ -112,11 +112,26 @@ namespace Morvask.Screens.RootTests
             m_Screen.OnQualityButton();
             Assert.AreEqual(0, GameState.GetQualityLevel(), "3 and a press gives 0");
             Assert.AreEqual(0, QualityManager.Instance.Level, "and applies it");
-            Assert.AreEqual(GameState.GetText("option_off"), m_Screen.qualityText.Text, "the fourth text");
+            Assert.AreEqual(GameState.GetText("option_quality_lowest"), m_Screen.qualityText.Text, "the fourth text");
             m_Screen.OnQualityButton();
             Assert.AreEqual(1, GameState.GetQualityLevel());
             Assert.AreEqual(GameState.GetText("option_quality_low"), m_Screen.qualityText.Text);
             Assert.AreEqual(0.5f, Frame(m_Screen.qualityButton));
+        }
+
+        // Each level is named as a quality, lowest to highest, never as a switch.
+        [Test]
+        public void EachQualityLevelIsNamedAsAQuality()
+        {
+            LanguageManager.SetLanguage(2);
+            var shown = new string[4];
+            for (int level = 0; level < 4; level++)
+            {
+                GameState.SetQualityLevel(level);
+                m_Screen.ShowQuality();
+                shown[level] = m_Screen.qualityText.Text;
+            }
+            Assert.AreEqual(new[] { "Lowest", "Low", "High", "Highest" }, shown);
         }
 
         [Test]

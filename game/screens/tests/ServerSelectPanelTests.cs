@@ -70,6 +70,8 @@ namespace Morvask.Screens.RootTests
             panel.Open(() => calls.Add("closed"));
             Assert.IsTrue(panel.gameObject.active);
             Assert.IsFalse(panel.confirmButton.gameObject.active, "nothing chosen: no confirm");
+            Assert.AreEqual(GameState.GetText("server_select_message"), panel.messageText.Text, "it asks for a server");
+            Assert.AreNotEqual(GameState.GetText("dlg_server_message"), panel.messageText.Text);
             Assert.AreEqual(LanguageManager.MissingText("server_europe"), m_Options[2].Text);
             m_Options[2].Value = true;
             Assert.AreEqual(2, GameState.GetSavedSelection());

@@ -178,6 +178,18 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void AResultShownAgainCountsItsBonusAndRewardOnce()
+        {
+            GameState.SetUnlockedStage(14);
+            Finish(3, 14, true, 0, 7);
+            m_Result.gameObject.SetActiveRecursively(false);
+            m_Result.gameObject.SetActiveRecursively(true);
+            Assert.AreEqual(101, GameState.GetCurrency(), "the bonus once");
+            Assert.AreEqual(1, GameState.FindItem(900020u).Count, "the reward once");
+            Assert.AreEqual("7 + 1", m_Result.goldText.Text);
+        }
+
+        [Test]
         public void AnItemWithoutADefinitionEndsThePassBeforeTheRatingAndTheSave()
         {
             GameState.SaveGame();

@@ -71,7 +71,6 @@ namespace Morvask.Screens.Battle.ContentTests
             var pause = (PausePopup)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0];
             Assert.AreEqual(PausePopup.ObjectName, pause.name, "named as the continue screen finds it");
             Assert.IsNotNull(pause.quitButton);
-            Assert.AreEqual("battle_menu_quit", pause.quitButton.Text, "captioned as it wakes");
             Assert.IsNotNull(pause.optionButton);
         }
 
@@ -111,8 +110,58 @@ namespace Morvask.Screens.Battle.ContentTests
             button.notifyTarget.Invoke(button.notifyMethod, 0f);
             PlayerProbe.RunFrames(1, HudPlayer.Frame);
             Assert.IsTrue(pause.gameObject.active, "a tap opens it");
+            Run(0.1f);
+            // Each button draws its caption: hiding the caption changes what the button shows.
+            Camera ui = UIManager.Instance.FirstUICamera;
+            foreach (UIButton shown in new[] { pause.quitButton, pause.closeButton, pause.optionButton })
+            {
+                Assert.IsNotNull(shown.label, shown.name + " has a caption");
+                Assert.IsFalse(shown.Text == "" || shown.Text.StartsWith("[NO TEXT]"), shown.name + " reads " + shown.Text);
+                Texture2D with = ScenePicture.Take(ui, 320, 240);
+                shown.label.Hide(true);
+                Texture2D without = ScenePicture.Take(ui, 320, 240);
+                shown.label.Hide(false);
+                Vector3 centre = ui.WorldToScreenPoint(shown.transform.position);
+                int changed = 0;
+                for (int x = (int)centre.x - 60; x < (int)centre.x + 60; x++)
+                    for (int y = (int)centre.y - 8; y < (int)centre.y + 8; y++)
+                        if (with.GetPixel(x, y) != without.GetPixel(x, y))
+                            changed++;
+                Object.DestroyImmediate(with);
+                Object.DestroyImmediate(without);
+                Assert.Greater(changed, 20, shown.name + "'s caption is drawn");
+            }
             pause.Close();
             Assert.IsFalse(pause.gameObject.active);
+            Assert.AreEqual(1f, Time.timeScale);
+        }
+
+        static void PressEscape()
+        {
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, HudPlayer.Frame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(1, HudPlayer.Frame);
+        }
+
+        [Test]
+        public void EscapeOpensAndClosesThePauseMenu()
+        {
+            var data = (GameDataManager)new GameObject("Game data").AddComponent(typeof(GameDataManager));
+            data.PlayMode = 3;
+            data.PlaySuspended = false;
+            var pause = (PausePopup)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0];
+            Assert.IsFalse(pause.gameObject.active);
+            PressEscape();
+            bool opened = pause.gameObject.active;
+            float stopped = Time.timeScale;
+            PressEscape();
+            bool closed = !pause.gameObject.active;
+            pause.Close();
+            Object.Destroy(data.gameObject);
+            Assert.IsTrue(opened, "Escape opens it");
+            Assert.AreEqual(0f, stopped, "and stops the stage");
+            Assert.IsTrue(closed, "and closes it again");
             Assert.AreEqual(1f, Time.timeScale);
         }
 

@@ -1,0 +1,154 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Linq;
+using System.Net;
+using System.Net.Sockets;
+using System.Text.RegularExpressions;
+using NUnit.Framework;
+using VarurIzorov;
+using Ziruz.Testing;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.PackedControls.Tests
+{
+    // Every screen the game packs, shown one at a time under the UI camera of the demo's player:
+    // a tap at the centre of each button as drawn lands on that button, and its caption stays
+    // inside it.
+    [TestFixture]
+    public class PackedControlsTests
+    {
+        const float kFrame = 0.05f;
+        string home;
+
+        [TestFixtureSetUp]
+        public void Boot()
+        {
+            home = Path.Combine(Path.GetTempPath(), "morvask-packed-controls-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(home);
+            Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
+            Environment.SetEnvironmentVariable(GameServerPorts.Variable, FreePort() + "," + FreePort() + "," + FreePort());
+            string application = Path.Combine(Path.GetDirectoryName(typeof(PackedControlsTests).Assembly.Location), "../..");
+            Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while ((!UIManager.Exists || UIManager.Instance.FirstUICamera == null) && clock.Elapsed < TimeSpan.FromSeconds(60))
+                PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsTrue(UIManager.Exists && UIManager.Instance.FirstUICamera != null, "the title has its UI camera");
+        }
+
+        [TestFixtureTearDown]
+        public void ShutDown()
+        {
+            PlayerProbe.Shutdown();
+            Directory.Delete(home, true);
+        }
+
+        static int FreePort()
+        {
+            var listener = new TcpListener(IPAddress.Loopback, 0);
+            listener.Start();
+            int port = ((IPEndPoint)listener.LocalEndpoint).Port;
+            listener.Stop();
+            return port;
+        }
+
+        // The screens' resource names, read from the descriptions the packer builds them from.
+        static IEnumerable<string> PackedScreens()
+        {
+            string folder = Environment.GetEnvironmentVariable("PACKED_SCREENS");
+            Assert.IsNotNull(folder, "PACKED_SCREENS names the screens' descriptions");
+            var names = new SortedSet<string>();
+            foreach (string file in Directory.GetFiles(folder, "*.json"))
+            {
+                string text = File.ReadAllText(file);
+                foreach (Match list in Regex.Matches(text, "\"resources\":\\s*\\[([^\\]]*)\\]"))
+                    foreach (Match name in Regex.Matches(list.Groups[1].Value, "\"(UI/[^\"]+)\""))
+                        names.Add(name.Groups[1].Value);
+                if (Path.GetFileName(file) == "resources.json")
+                    foreach (Match name in Regex.Matches(text, "\"(UI/[^\"]+)\":"))
+                        names.Add(name.Groups[1].Value);
+            }
+            return names;
+        }
+
+        // A caption fits on one line within its control's width.
+        static bool Fits(Bounds control, SpriteText caption)
+        {
+            Bounds drawn = caption.renderer.bounds;
+            return caption.CountLines() == 1 && drawn.min.x >= control.min.x - 1f && drawn.max.x <= control.max.x + 1f;
+        }
+
+        // The child of the screen's root that holds the control.
+        static Transform Group(Transform control, Transform root)
+        {
+            Transform group = control;
+            while (group.parent != null && group.parent != root)
+                group = group.parent;
+            return group.parent == root ? group : root;
+        }
+
+        // A tap may land on a control drawn over the button at that point (a mark or a child's
+        // button), never on a touch box where nothing of its own is drawn.
+        static bool DrawnInFront(RaycastHit hit, SpriteControlBase button, RaycastHit[] hits)
+        {
+            Renderer drawn = hit.collider.renderer;
+            if (drawn == null || !drawn.enabled || hit.collider.GetComponent(typeof(IUIObject)) == null)
+                return false;
+            Bounds box = drawn.bounds;
+            box.Expand(new Vector3(0f, 0f, 1f));
+            if (!box.Contains(hit.point))
+                return false;
+            RaycastHit own = hits.FirstOrDefault(h => h.collider.transform == button.transform);
+            return own.collider != null && hit.distance <= own.distance + 0.001f;
+        }
+
+        [Test]
+        public void ATapAtEachButtonsDrawnCentreLandsOnItAndItsCaptionFitsIt()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var faults = new List<string>();
+            int tried = 0;
+            List<string> screens = PackedScreens().ToList();
+            Assert.Greater(screens.Count, 10, "the descriptions name the packed screens");
+            foreach (string screen in screens)
+            {
+                var prefab = Resources.Load(screen) as GameObject;
+                if (prefab == null)
+                {
+                    faults.Add(screen + " is not packed");
+                    continue;
+                }
+                var shown = (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                PlayerProbe.RunFrames(2, kFrame);
+                foreach (SpriteControlBase button in shown.GetComponentsInChildren(typeof(SpriteControlBase)).Cast<SpriteControlBase>()
+                         .Where(c => c is UIButton || c is UIGroupToggle))
+                {
+                    if (!button.gameObject.active || button.IsHidden || button.renderer == null || !button.renderer.enabled)
+                        continue;
+                    Bounds drawn = button.renderer.bounds;
+                    Vector3 centre = camera.WorldToScreenPoint(drawn.center);
+                    if (centre.x < 0 || centre.y < 0 || centre.x > camera.pixelWidth || centre.y > camera.pixelHeight)
+                        continue;
+                    tried++;
+                    string where = screen + "/" + button.name;
+                    // The title's own controls behind the screen are not the screen's, nor are the
+                    // screen's other groups, which its script shows one at a time (a shop's sides).
+                    Transform group = Group(button.transform, shown.transform);
+                    RaycastHit[] hits = Physics.RaycastAll(camera.ScreenPointToRay(centre), 1000f, camera.cullingMask)
+                        .Where(h => h.collider.transform.IsChildOf(group)).OrderBy(h => h.distance).ToArray();
+                    if (hits.Length == 0)
+                        faults.Add(where + " takes no tap at its centre");
+                    else if (hits[0].collider.transform != button.transform && !DrawnInFront(hits[0], button, hits))
+                        faults.Add(where + "'s centre lands on " + hits[0].collider.name);
+                    if (button.label != null && button.label.gameObject.active && button.label.renderer.enabled && button.Text != "" &&
+                        !Fits(drawn, button.label))
+                        faults.Add(where + "'s caption \"" + button.Text + "\" spills out of it (" + button.label.renderer.bounds.size + " in " + drawn.size + ")");
+                }
+                Object.DestroyImmediate(shown);
+                PlayerProbe.RunFrames(1, kFrame);
+            }
+            Assert.Greater(tried, 0, "some button shows");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+    }
+}
