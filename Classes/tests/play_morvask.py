@@ -18,7 +18,7 @@ stars), and the server must hold a character of each name the first script typed
 
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
-a room. Both must reach their script's end.
+a room. Both must reach their script's end, and their last battle-status lines must be the same.
 """
 import json
 import os
@@ -122,6 +122,17 @@ def balance_faults(log):
     return faults
 
 
+def status_faults(logs):
+    """The players of one team battle must end on the same standing: each log's last status line."""
+    last = []
+    for log in logs:
+        lines = re.findall(r"Battle status: .*", log)
+        last.append(lines[-1].strip() if lines else None)
+    if len(set(last)) > 1:
+        return ["the players' battle-status panels ended apart: %s" % " / ".join(str(line) for line in last)]
+    return []
+
+
 def play(program, scripts, window):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state; each player's log and faults."""
@@ -214,6 +225,8 @@ def main(arguments):
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
         faults += shot_faults(played, kept_in, write)
+    if guest is not None:
+        faults += status_faults([played_log for played_log, _ in results])
     log = results[0][0]
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window)

@@ -134,7 +134,7 @@ class RoomTests(unittest.TestCase):
         bind = game.RoomBindReq(ConnectionNumber=guest.connection, LocalId=guest_id, RoomNumber=made.RoomNo)
         channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, made.RoomNo, True), ("127.0.0.1", made.DatagramPort))
         channel.recvfrom(4096)
-        hits, sequence = {made.HostId: 0, guest_id: 0}, 0
+        hits, sequence, standings = {made.HostId: 0, guest_id: 0}, 0, {host: [], guest: []}
         for target in ids:
             killed = False
             while not killed:
@@ -153,7 +153,12 @@ class RoomTests(unittest.TestCase):
                             break
                 hits[answer.AttackerId] += 1
                 killed = answer.Targets[0].Killed
+            for member in (host, guest):
+                _, standing = member.until(56, "BattleStatus")
+                standings[member].append((standing.FirstTeam.Score, standing.SecondTeam.Score))
         channel.close()
+        self.assertEqual([(1, 0), (1, 1), (1, 2)], standings[host], "each kill tells the new standing")
+        self.assertEqual(standings[host], standings[guest], "to every member alike")
         # The wave's 45, 90 and 180 hit points against blows of 100: the host kills the first, the
         # guest the second, and the third falls to the guest's blow after the host's.
         self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
