@@ -311,15 +311,16 @@ def touch_pad(f, p, camera, s):
 
 
 # The team battle's status panel, a prefab the network battle puts 10 in front of the UI camera,
-# its ids from `id_`: the side banner behind both scores (a texture of the two teams' colours, of
-# which the panel's material shows the local side's half), the first and second team's scores on
-# either side of the status number under the timer, and the feed along the left edge. `s` gives
+# its ids from `id_`: the side banner behind both scores (a texture of the two teams' colours as
+# the room shows them, red and blue, of which the panel's material shows the local side's half),
+# the first and second team's scores on either side of the status number under the timer, and the
+# feed along the left edge. `s` gives
 # the scripts of the texts and of the panel's two behaviours. The transform's id is returned.
 def status_panel(f, id_, s):
     M, T = art.material, s["SpriteText"]
     texture, material, mesh = id_ + 90, id_ + 91, id_ + 92
     f.add({"id": texture, "class": "Texture2D", "texture": {"generate": "stripes", "width": 16, "height": 4, "cells": 2, "format": "RGBA32",
-                                                            "colors": [[50, 90, 200, 170], [200, 60, 50, 170]], "mipmaps": False},
+                                                            "colors": [[200, 60, 50, 170], [50, 90, 200, 170]], "mipmaps": False},
            "fields": {"m_Name": "Side Banner"}})
     f.add({"id": material, "class": "Material", "fields": {"m_Name": "Side Banner", "m_Shader": art.shader, "m_SavedProperties": {
         "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": texture, "m_Scale": {"x": 0.5, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
