@@ -268,6 +268,19 @@ class RoomTests(unittest.TestCase):
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
         self.assertFalse(guest.receive(46, "StartAns").Accepted)
 
+    def test_a_member_s_chat_reaches_the_other_members_and_a_chat_outside_a_room_is_refused(self):
+        host, guest, outsider = Player(self, "host"), Player(self, "guest"), Player(self, "outsider")
+        made = host.enter()
+        guest.enter(room=made.RoomNo)
+        host.receive(10, "PlayerJoinNotify")
+        outsider.ask(9, game.ChatMessage(RoomNumber=made.RoomNo, Language=2, SenderName="outsider", Text="let me in"))
+        for speaker, hearer, text in ((host, guest, "ready?"), (guest, host, "ready")):
+            speaker.ask(9, game.ChatMessage(RoomNumber=0, Language=2, SenderName=speaker.user, Text=text))
+            room, line = hearer.until(9, "ChatMessage")
+            self.assertEqual((made.RoomNo, made.RoomNo, speaker.user, text), (room, line.RoomNumber, line.SenderName, line.Text))
+        self.assertTrue(host.silent(), "the speaker's own line and the outsider's are not sent back")
+        self.assertTrue(outsider.silent(), "no room's chat reaches a player outside it")
+
     def test_a_leaving_host_hands_the_room_to_the_next_member_and_an_empty_room_closes(self):
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter()
