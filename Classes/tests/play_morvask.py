@@ -29,7 +29,7 @@ publisher services at it (MORVASK_PUBLISHER_SERVERS); the server's requests are 
 
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
-a room. Both must reach their script's end.
+a room. Both must reach their script's end, and their last battle-status lines must be the same.
 """
 import json
 import os
@@ -172,6 +172,17 @@ def text_faults(script, log):
     return ["the texts of the shot %s were not checked" % name for name in shots_of(script) if name not in checked]
 
 
+def status_faults(logs):
+    """The players of one team battle must end on the same standing: each log's last status line."""
+    last = []
+    for log in logs:
+        lines = re.findall(r"Battle status: .*", log)
+        last.append(lines[-1].strip() if lines else None)
+    if len(set(last)) > 1:
+        return ["the players' battle-status panels ended apart: %s" % " / ".join(str(line) for line in last)]
+    return []
+
+
 def play(program, scripts, window, carrier=None, publisher=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives); each player's log and
@@ -271,6 +282,8 @@ def main(arguments):
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
         faults += shot_faults(played, kept_in, write) + text_faults(played, played_log)
+    if guest is not None:
+        faults += status_faults([played_log for played_log, _ in results])
     log = results[0][0]
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier)

@@ -21,6 +21,7 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
     const string TimerFormat = "{0:00}:{1:00}";
     const string LineEnd = "\n";
     const string StreakBonusFormat = " +{0}";
+    public const string StatusLine = "Battle status: first team {0}, second team {1}, status {2}";
 
     static BattleStatusController instance;
 
@@ -76,6 +77,7 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
             status.SecondTeam = new BattleTeam();
         finished = false;
         firstTeam = FindMember(LocalId(), true) != null;
+        GameLog.Log(string.Format(CultureInfo.InvariantCulture, StatusLine, status.FirstTeam.Score, status.SecondTeam.Score, status.StatusNumber));
         Refresh();
         RestartCountdown(status.TimeLeft);
     }

@@ -11,7 +11,8 @@ public class BattleSceneSetup : MonoBehaviour
     public const string StageRootName = "StageRoot";
     public const string PlayerSpawnName = "PlayerSpawn";
     public const string StartFormat = "The battle of stage {0} starts";
-    const string BattlePanelName = "Battle Status";
+    public const string BattlePanelPath = "UI/BattleStatus";
+    const float BattlePanelDistance = 10;
     const uint FirstStageItem = 900001, SecondStageItem = 900002;
 
     public CameraFollow cameraRig;
@@ -178,12 +179,24 @@ public class BattleSceneSetup : MonoBehaviour
             WakeLocalPlayer(local);
         GameDataManager data = GameDataManager.Instance;
         if (data != null && data.IsModeNetwork() && BattleStatusController.Instance == null)
-        {
-            var panel = new GameObject(BattlePanelName);
-            panel.AddComponent(typeof(BattleStatusController));
-            panel.AddComponent(typeof(BattleStatusView));
-        }
+            ShowBattlePanel();
         ParkSceneMonsters();
+    }
+
+    // In front of the UI camera, where the timer above it is.
+    static void ShowBattlePanel()
+    {
+        var prefab = Resources.Load(BattlePanelPath, typeof(GameObject)) as GameObject;
+        Camera camera = KitUIManagerLink.FirstUICamera;
+        if (prefab == null || camera == null)
+        {
+            GameLog.LogError("No battle-status panel from " + BattlePanelPath + " in front of a UI camera");
+            return;
+        }
+        var panel = Instantiate(prefab) as GameObject;
+        panel.transform.parent = camera.transform;
+        panel.transform.localPosition = Vector3.forward * BattlePanelDistance;
+        panel.transform.localRotation = Quaternion.identity;
     }
 
     public void PreloadStageObjects()

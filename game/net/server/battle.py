@@ -175,6 +175,9 @@ class Battle:
             self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=actor, AttackerPos=point(*fighter["at"]),
                                                       SkillId=request.SkillId, StepIndex=request.StepIndex,
                                                       HitIndex=request.HitIndex, Targets=states))
+        # A kill scores for the member's team: every member's panel is told the new standing.
+        if any(state["Killed"] for state in states):
+            self.tell(BATTLE_STATUS, self.status())
         self.end_when_decided()
 
     def run(self):

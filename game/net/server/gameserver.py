@@ -175,6 +175,8 @@ class Server:
         self.connections = connections.Connections(limits or connections.Limits(), log)
         self.pending = None
         self.numbers = set()
+        # The connections logged in to an account, which its chat reaches.
+        self.talkers = []
         self.refusals = refusals()
 
     def log(self, text):
@@ -231,6 +233,7 @@ class Server:
             with self.store.lock:
                 self.rooms.leave(session)
                 self.numbers.discard(session.get("connection"))
+                self.talkers = [talker for talker in self.talkers if talker is not session]
 
     def request(self, handler, session, payload, ident):
         """A request as one transaction: its answers go out once its changes are stored, and
@@ -330,6 +333,8 @@ class Server:
             raise LookupError("a login without a device")
         device = self.store.device(request.DeviceId, create=True)
         session["device"] = request.DeviceId
+        if not any(talker is session for talker in self.talkers):
+            self.talkers.append(session)
         if request.CharacterName:
             device["characters"].setdefault(str(request.CharacterNumber), {})
             device["characters"][str(request.CharacterNumber)].update(
@@ -532,7 +537,13 @@ class Server:
         self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
 
     def on_chat(self, session, payload):
-        self.send(session, CHAT, self.message("ChatMessage", payload))
+        """A line said outside a room reaches every other logged-in player; the speaker has listed it already."""
+        self.known(session)
+        line = self.message("ChatMessage", payload)
+        line.RoomNumber = 0
+        for talker in list(self.talkers):
+            if talker is not session:
+                self.send(talker, CHAT, line)
 
     def conversations(self):
         login = {LOGIN: self.on_login}

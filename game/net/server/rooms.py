@@ -20,6 +20,7 @@ TEAM_SELECT, TEAM_SELECT_ANSWER = 47, 48
 LEAVE_ROOM = 49
 STAGE_LOADED = 50
 ROOM_LIST, ROOM_LIST_ANSWER = 32, 33
+CHAT = 9
 ENTERED, NO_ROOM, REFUSED = 0, 1, 2
 SEATS_PER_TEAM = 4
 TEAM_BATTLE = 2
@@ -254,8 +255,17 @@ class Rooms:
                 room["battle"].on_message(session["player"].Actor.Field3, ident, payload)
         return handle
 
+    def on_chat(self, session, payload):
+        """A member's line reaches the room's other members; the speaker has listed it already."""
+        room = session.get("room")
+        if room is None:
+            raise PermissionError("a room's chat outside a room")
+        line = self.server.message("ChatMessage", payload)
+        line.RoomNumber = room["number"]
+        self.tell(room, CHAT, line, but=session, number=room["number"])
+
     def handlers(self):
-        handlers = {ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready,
+        handlers = {CHAT: self.on_chat, ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready,
                     START_SIGNAL: self.on_start_signal, TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave,
                     STAGE_LOADED: self.on_stage_loaded}
         fights = (battle.MOVE, battle.ACTION, battle.POSITION, battle.HIT, battle.REVIVE, battle.FEVER)

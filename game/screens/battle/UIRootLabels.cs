@@ -248,11 +248,16 @@ public partial class UIRootController
             material.color = colour;
     }
 
-    public void ShowPopupWhite(Transform target, int amount) { ShowPopupLabel(target, amount, Color.white, popupCaptionWhite, true); }
-    public void ShowPopupGreen(Transform target, int amount) { ShowPopupLabel(target, amount, Color.green, string.Empty, false); }
-    public void ShowPopupYellow(Transform target, int amount) { ShowPopupLabel(target, amount, PopupYellow, popupCaptionYellow, false); }
+    public void ShowPopupWhite(Transform target, int amount) { ShowPopupLabel(target, Caption(popupCaptionWhite, amount), Color.white, true); }
+    public void ShowPopupGreen(Transform target, int amount) { ShowPopupLabel(target, Caption(string.Empty, amount), Color.green, false); }
+    public void ShowPopupYellow(Transform target, int amount) { ShowPopupLabel(target, Caption(popupCaptionYellow, amount), PopupYellow, false); }
 
-    void ShowPopupLabel(Transform target, int amount, Color colour, string caption, bool monsterOffset)
+    // A team battle's points, already coloured by their text.
+    public void ShowGainText(Transform over, string text) { ShowPopupLabel(over, text, Color.white, false); }
+
+    static string Caption(string caption, int amount) { return caption + LabelSeparator + amount; }
+
+    void ShowPopupLabel(Transform target, string shown, Color colour, bool monsterOffset)
     {
         if (freePopupLabels.Count == 0)
             GrowPopupLabels(PopupBatch);
@@ -261,7 +266,7 @@ public partial class UIRootController
         Transform label = freePopupLabels[0];
         freePopupLabels.RemoveAt(0);
         busyPopupLabels.Add(label);
-        StartCoroutine(PopupLabelRoutine(label, target, amount, colour, caption, monsterOffset));
+        StartCoroutine(PopupLabelRoutine(label, target, shown, colour, monsterOffset));
     }
 
     void ReturnPopupLabel(Transform label)
@@ -271,7 +276,7 @@ public partial class UIRootController
     }
 
     // Gains without the monster offset stand at three heights in turn, so that a burst stays readable.
-    IEnumerator PopupLabelRoutine(Transform label, Transform target, int amount, Color colour, string caption, bool monsterOffset)
+    IEnumerator PopupLabelRoutine(Transform label, Transform target, string shown, Color colour, bool monsterOffset)
     {
         SpriteText text = TextOf(label);
         if (text == null)
@@ -280,7 +285,6 @@ public partial class UIRootController
             yield break;
         }
         SetColour(label, colour);
-        string shown = caption + LabelSeparator + amount;
         if (text.Text != shown)
             text.Text = shown;
         Vector3 offset = Vector3.up * ColliderHeight(target) * 1.2f;

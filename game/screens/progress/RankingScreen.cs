@@ -13,6 +13,7 @@ public class RankingScreen : MonoBehaviour
     public const uint OnlineRanking = 1;
     public const uint OnlineRecords = 2;
     public const string RewardPopupPath = "UI/RankRewardPopup";
+    public const string PageReadLine = "Ranking page {0} read: {1} of {2} entries, {3} s to the reset";
     // The second-currency reward of each of the nine rank tiers.
     // Every room's match is fought on story stage 1.
     public const int RoomStage = 101;
@@ -149,6 +150,7 @@ public class RankingScreen : MonoBehaviour
         if (!gameObject.active)
             return;
         bool fresh = RankTable.TakePage(answer, page, pageCache, pageEntries, maxEntries, out totalEntries);
+        GameLog.Log(string.Format(PageReadLine, page, pageEntries.Count, totalEntries, answer.SecondsLeft));
         if (answer.HasOwn && answer.Own != null)
         {
             RankTable.Write(ownRankText, answer.Own.Rank.ToString());

@@ -8,7 +8,7 @@ using Object = VarurIzorov.Object;
 // the other components under the UI manager's first UI camera, the game data's among them; its
 // class-wide half works without it. The world-space labels (the dropped items' among them) and
 // screen-edge arrows are its own too, built with the battle screens.
-public partial class UIRootController : MonoBehaviour, IUiRoot
+public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
@@ -28,6 +28,8 @@ public partial class UIRootController : MonoBehaviour, IUiRoot
 
     public Transform timeBonusPrefab;
     public SpriteText timerLabel;
+    // What a team battle's end hides: the first group as the result comes, the second as its screen opens.
+    public GameObject[] hudGroups = new GameObject[0];
     public Component noticeDisplay;
     public Component fpsDisplay;
     public Component sidePanel;
@@ -49,6 +51,7 @@ public partial class UIRootController : MonoBehaviour, IUiRoot
     void Awake()
     {
         RootLinks.Install();
+        FlowLinks.BattleRoot = this;
         if (GameDataManager.Instance == null)
             return;
         Input.imeCompositionMode = IMECompositionMode.On;
@@ -73,6 +76,19 @@ public partial class UIRootController : MonoBehaviour, IUiRoot
         notice.transform.parent = transform;
         notice.transform.localPosition = TimedNoticePlace;
         notice.transform.localRotation = Quaternion.identity;
+    }
+
+    void OnDestroy()
+    {
+        if (ReferenceEquals(FlowLinks.BattleRoot, this))
+            FlowLinks.BattleRoot = null;
+    }
+
+    public SpriteText TimerLabel { get { return timerLabel; } }
+
+    public GameObject HudGroup(int group)
+    {
+        return group >= 0 && group < hudGroups.Length ? hudGroups[group] : null;
     }
 
     partial void BuildLabelPools();

@@ -9,6 +9,7 @@ public class ChatPanel : MonoBehaviour
 {
     public const string ListEntry = "Chat";
     public const string ErrorEntry = "ChatE";
+    public const string SaidLine = "Chat said: ";
     const string TitleKey = "chat_title";
     const string RoomKey = "chat_room";
     const string HintKey = "chat_hint";
@@ -104,7 +105,9 @@ public class ChatPanel : MonoBehaviour
             return;
         string line = GameState.GetName() + Separator + content;
         List(ListEntry, line.Length > ListedLength ? line.Substring(0, ListedLength) : line);
-        if (!Send(content))
+        if (Send(content))
+            GameLog.Log(SaidLine + content);
+        else
             List(ErrorEntry, GameState.GetText(SendFailedKey));
         field.Text = "";
         lastSendTime = Time.time;
@@ -139,7 +142,7 @@ public class ChatPanel : MonoBehaviour
         }
     }
 
-    // Under the flow controller's current panel, else under the UI camera's screen root.
+    // The current panel's own chat window, or one under the panel; else under the UI camera's screen root.
     public static ChatPanel Find()
     {
         GameFlowController flow = GameFlowController.Instance;
@@ -150,6 +153,9 @@ public class ChatPanel : MonoBehaviour
             root = KitUIManagerLink.FirstUICamera.gameObject;
         if (root == null)
             return null;
+        var opener = root.GetComponent(typeof(ChatOpener)) as ChatOpener;
+        if (opener != null && opener.Chat != null)
+            return opener.Chat;
         Component[] found = root.GetComponentsInChildren(typeof(ChatPanel), true);
         return found.Length == 0 ? null : (ChatPanel)found[0];
     }

@@ -388,6 +388,35 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
+        public void AScreensChatButtonOpensItsOwnWindowThatTheScreenClosesAndTakesAlong()
+        {
+            var screens = new GameObject("Screens");
+            made.Add(screens);
+            Transform stand = screens.transform;
+            var screen = new GameObject("Screen");
+            screen.transform.parent = stand;
+            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            button.transform.parent = screen.transform;
+            var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
+            opener.chatButton = button;
+            DemoPlayer.Run(2);
+            ChatPanel chat = opener.Chat;
+            Assert.IsNotNull(chat, "made from " + ChatOpener.PanelPath);
+            Assert.AreSame(stand, chat.transform.parent, "beside the screen, which shows again without opening it");
+            Assert.IsFalse(chat.IsOpen, "closed until the button opens it");
+            Assert.AreSame(button, chat.openButton);
+            Assert.AreEqual(GameState.GetText("chat_title"), button.Text);
+
+            opener.OnChatButton();
+            Assert.IsTrue(chat.IsOpen);
+            screen.SetActiveRecursively(false);
+            Assert.IsFalse(chat.IsOpen, "a screen that goes closes its chat");
+            Object.Destroy(screen);
+            DemoPlayer.Run(1);
+            Assert.IsTrue(chat == null, "and takes it along when destroyed");
+        }
+
+        [Test]
         public void GoldDropsFromItsModelResourceFallsLandsAndIsCollectedOnce()
         {
             var landing = new Vector3(10, 5, 0);

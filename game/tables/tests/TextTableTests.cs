@@ -14,7 +14,7 @@ namespace Morvask.Tests
     [TestFixture]
     public class TextTableTests
     {
-        const int Count = 737;
+        const int Count = 739;
         static readonly string[] Languages = { "Korean", "English", "Japanese", "Chinese A", "Chinese B" };
         static readonly Action<Dictionary<string, string>>[] Fills = { TextTable.LoadKorean, TextTable.LoadEnglish,
                                                                        TextTable.LoadJapanese, TextTable.LoadChineseA,
@@ -159,6 +159,18 @@ namespace Morvask.Tests
                 }
             }
             CollectionAssert.IsEmpty(faults);
+        }
+
+        // How many arguments the battle-status panel formats each feed pattern with.
+        [TestCase("battle_kill", 2)]
+        [TestCase("battle_assist", 2)]
+        [TestCase("battle_pickup", 2)]
+        [TestCase("battle_streak", 1)]
+        public void TheBattleFeedPatternsTakeTheArgumentsThePanelGives(string key, int arguments)
+        {
+            string expected = string.Join(",", Enumerable.Range(0, arguments).Select(n => "{" + n + "}"));
+            for (int l = 0; l < Languages.Length; l++)
+                Assert.AreEqual(expected, PlacesOf(Filled(l)[key]), key + " in " + Languages[l]);
         }
 
         static string PlacesOf(string text)

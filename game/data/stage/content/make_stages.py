@@ -167,6 +167,10 @@ battle_hud.atlas(labels, LABELS + 10, out)
 label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar"))
 LABEL_PREFABS = battle_hud.labels(labels, LABELS, label_scripts, out)
 PASSIVE_GAUGE = battle_hud.passive_gauge(labels, LABELS + 300, label_scripts["UIMeterBar"])
+# The team battle's status panel ("UI/BattleStatus" among the main data's resources) draws on them too.
+label_scripts.update(battle_hud.scripts(labels, LABELS + 25, ("BattleStatusController", "BattleStatusView")))
+BATTLE_STATUS = LABELS + 400
+battle_hud.status_panel(labels, BATTLE_STATUS, label_scripts)
 shared["objects"] += labels.objects
 # The warriors' helmet as it lies on the ground, from id 31000 on: the model every helmet a warrior
 # may wear drops as ("Helmet/R_Warrior/Helmet_Drop" among the main data's resources).
@@ -234,6 +238,7 @@ for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
         o["fields"]["m_Container"].append({"first": "helmet/r_warrior/helmet_drop", "second": {"file": 1, "id": HELMET_DROP}})
+        o["fields"]["m_Container"].append({"first": "ui/battlestatus", "second": {"file": 1, "id": BATTLE_STATUS}})
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
                                        for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel", "UI/StageResult",
                                                     "UI/ItemSlot", "Gold/Item900003_Drop",

@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using System.IO;
 using NUnit.Framework;
+using qirn.Game;
 using VarurIzorov;
 using Morvask.Testing;
 using Ziruz.Testing;
@@ -169,6 +170,36 @@ namespace Morvask.StageTests
         // Story stage 1: the first group's goblins come at the start, the warrior's combos clear
         // them, the second group follows, and its clearing ends the stage as cleared and opens the
         // result panel of the UI root.
+        // A team battle on story stage 1 shows the packed status panel in front of the UI camera,
+        // its labels wired, and the UI root hides the battle's HUD groups at its end.
+        [Test]
+        public void ANetworkBattleShowsTheStatusPanelOverTheUiRoot()
+        {
+            LoadStage(1, 101, 2);
+            Assert.IsNull(BattleStatusController.Instance, "no panel before the network battle starts");
+            BattleSceneSetup.Instance.StartNetworkBattle();
+            BattleStatusController panel = BattleStatusController.Instance;
+            Assert.IsNotNull(panel, "the panel from " + BattleSceneSetup.BattlePanelPath);
+            Assert.AreSame(KitUIManagerLink.FirstUICamera.transform, panel.transform.parent);
+            var view = (BattleStatusView)panel.View;
+            Assert.IsNotNull(view.feedLabel);
+            var first = new BattleTeam { Score = 3 };
+            var second = new BattleTeam { Score = 5 };
+            // The local player is in neither team's list, so outside the first team.
+            panel.SetStatus(new BattleStatus { FirstTeam = first, SecondTeam = second, StatusNumber = 7 });
+            CollectionAssert.AreEqual(new[] { "3", "5", "7" }, new[] { view.firstScoreLabel.Text, view.secondScoreLabel.Text, view.statusLabel.Text });
+            Assert.AreEqual(new Vector2(0.5f, 0), view.sideBanner.material.mainTextureOffset, "the second team's half of the banner");
+            Assert.AreEqual(0.5f, view.sideBanner.material.mainTextureScale.x, "the banner shows one half at a time");
+
+            var root = (UIRootController)FlowLinks.BattleRoot;
+            Assert.IsNotNull(root, "the stage's UI root is the battle's");
+            CollectionAssert.AreEqual(new[] { "Battle HUD", "Player HUD" }, new[] { root.HudGroup(0).name, root.HudGroup(1).name });
+            view.HideHudGroup(0);
+            Assert.IsFalse(root.HudGroup(0).active);
+            Assert.IsTrue(root.HudGroup(1).active, "the second group waits for the result screen");
+            Object.Destroy(panel.gameObject);
+        }
+
         [Test]
         public void TheWarriorClearsStoryStageOneToItsResult()
         {

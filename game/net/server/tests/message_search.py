@@ -187,9 +187,8 @@ def search(records, seconds, seed):
                 try:
                     clients[1].send(12, game.ConnectionCheck(ConnectionNo=1).SerializePartialToString(), drain=False)
                     clients[1].until(12)
-                    clients[2].send(9, game.ChatMessage(RoomNumber=0, Language=2, CharacterKind=1).SerializePartialToString(),
-                                    drain=False)
-                    clients[2].until(9)
+                    clients[2].send(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), drain=False)
+                    clients[2].until(37)
                 except socket.timeout:
                     return finding(seed, rounds, "the server no longer answers", log)
                 except (ConnectionError, OSError):

@@ -34,12 +34,11 @@ class FaultTests(base.RunningServer):
         self.restart(["--idle-seconds", "120"])
         slow = self.account(device="slow")
         slow.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        chat = game.ChatMessage(RoomNumber=0, Language=2, CharacterKind=1, Text="x" * 8000)
-        frame = wire.frame(9, chat.SerializePartialToString(), 0)
+        frame = wire.frame(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), 0)
         stop, sent = threading.Event(), [0]
 
         def flood():
-            # Echoed back to it, unread: its answers pile up on the server.
+            # Answered, unread: its answers pile up on the server.
             try:
                 while not stop.is_set():
                     slow.sock.sendall(frame)

@@ -184,6 +184,21 @@ class GameServerTests(RunningServer):
             self.assertEqual(max(r.Sequence for r in records), answer.AckedSequence, name)
             self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"], name)
 
+    def test_a_chat_line_outside_a_room_reaches_every_other_logged_in_player(self):
+        first, second = self.account(device="chat-1"), self.account(device="chat-2", name="Bryn")
+        stranger = Connection(self.account_port)
+        stranger.ask(9, game.ChatMessage(RoomNumber=0, Language=2, SenderName="nobody", Text="before the login"))
+        # Each line reaches the other player alone: the next line each reads is the other's, and the
+        # stranger's, refused before the login, reached no one.
+        for speaker, hearer, name, text in ((first, second, "Arin", "hello"), (second, first, "Bryn", "hi")):
+            speaker.ask(9, game.ChatMessage(RoomNumber=5, Language=2, SenderName=name, Text=text))
+            ident, _, payload = wire.read_packet(hearer.sock)
+            line = game.ChatMessage()
+            line.ParseFromString(payload)
+            self.assertEqual((9, 0, name, text), (ident, line.RoomNumber, line.SenderName, line.Text))
+        for connection in (first, second, stranger):
+            connection.close()
+
     def test_a_purchase_is_refused_for_a_shortage_or_an_unknown_buyer_and_otherwise_paid(self):
         account = self.account()
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")

@@ -134,7 +134,7 @@ class RoomTests(unittest.TestCase):
         bind = game.RoomBindReq(ConnectionNumber=guest.connection, LocalId=guest_id, RoomNumber=made.RoomNo)
         channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, made.RoomNo, True), ("127.0.0.1", made.DatagramPort))
         channel.recvfrom(4096)
-        hits, sequence = {made.HostId: 0, guest_id: 0}, 0
+        hits, sequence, standings = {made.HostId: 0, guest_id: 0}, 0, {host: [], guest: []}
         for target in ids:
             killed = False
             while not killed:
@@ -153,7 +153,12 @@ class RoomTests(unittest.TestCase):
                             break
                 hits[answer.AttackerId] += 1
                 killed = answer.Targets[0].Killed
+            for member in (host, guest):
+                _, standing = member.until(56, "BattleStatus")
+                standings[member].append((standing.FirstTeam.Score, standing.SecondTeam.Score))
         channel.close()
+        self.assertEqual([(1, 0), (1, 1), (1, 2)], standings[host], "each kill tells the new standing")
+        self.assertEqual(standings[host], standings[guest], "to every member alike")
         # The wave's 45, 90 and 180 hit points against blows of 100: the host kills the first, the
         # guest the second, and the third falls to the guest's blow after the host's.
         self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
@@ -301,6 +306,19 @@ class RoomTests(unittest.TestCase):
             self.assertTrue(member.receive(48, "TeamSelectAns").Applied)
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
         self.assertFalse(guest.receive(46, "StartAns").Accepted)
+
+    def test_a_member_s_chat_reaches_the_other_members_and_a_chat_outside_a_room_is_refused(self):
+        host, guest, outsider = Player(self, "host"), Player(self, "guest"), Player(self, "outsider")
+        made = host.enter()
+        guest.enter(room=made.RoomNo)
+        host.receive(10, "PlayerJoinNotify")
+        outsider.ask(9, game.ChatMessage(RoomNumber=made.RoomNo, Language=2, SenderName="outsider", Text="let me in"))
+        for speaker, hearer, text in ((host, guest, "ready?"), (guest, host, "ready")):
+            speaker.ask(9, game.ChatMessage(RoomNumber=0, Language=2, SenderName=speaker.user, Text=text))
+            room, line = hearer.until(9, "ChatMessage")
+            self.assertEqual((made.RoomNo, made.RoomNo, speaker.user, text), (room, line.RoomNumber, line.SenderName, line.Text))
+        self.assertTrue(host.silent(), "the speaker's own line and the outsider's are not sent back")
+        self.assertTrue(outsider.silent(), "no room's chat reaches a player outside it")
 
     def test_a_leaving_host_hands_the_room_to_the_next_member_and_an_empty_room_closes(self):
         host, guest = Player(self, "host"), Player(self, "guest")

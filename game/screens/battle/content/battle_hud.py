@@ -263,7 +263,7 @@ def nodes(f, base, camera, s):
 
     player_hud(f, base + 600, camera, s)
     touch_pad(f, base + 900, camera, s)
-    return {"timerLabel": base + 134, "noticeDisplay": base + 144, "sidePanel": base + 151}
+    return {"timerLabel": base + 134, "noticeDisplay": base + 144, "sidePanel": base + 151, "hudGroups": [hud, base + 600]}
 
 
 # The player's HUD, laid out inside 320 x 240 round the camera's centre: the gauges and level top
@@ -311,3 +311,36 @@ def touch_pad(f, p, camera, s):
            [(114, p + 5, "MonoBehaviour", {"m_Enabled": True, "m_Script": s["TouchPadArea"], "knob": p + 11, "areaWidth": 0.45,
                                             "areaHeight": 0.6})], parent=camera)
     f.node(p + 10, "Knob", (0, 0, -0.1), UI_LAYER, plate(p + 12, s["UIButton"], art.material, 28, 28, "knob"), parent=p)
+
+
+# The team battle's status panel, a prefab the network battle puts 10 in front of the UI camera,
+# its ids from `id_`: the side banner behind both scores (a texture of the two teams' colours as
+# the room shows them, red and blue, of which the panel's material shows the local side's half),
+# the first and second team's scores on either side of the status number under the timer, and the
+# feed along the left edge. `s` gives
+# the scripts of the texts and of the panel's two behaviours. The transform's id is returned.
+def status_panel(f, id_, s):
+    M, T = art.material, s["SpriteText"]
+    texture, material, mesh = id_ + 90, id_ + 91, id_ + 92
+    f.add({"id": texture, "class": "Texture2D", "texture": {"generate": "stripes", "width": 16, "height": 4, "cells": 2, "format": "RGBA32",
+                                                            "colors": [[200, 60, 50, 170], [50, 90, 200, 170]], "mipmaps": False},
+           "fields": {"m_Name": "Side Banner"}})
+    f.add({"id": material, "class": "Material", "fields": {"m_Name": "Side Banner", "m_Shader": art.shader, "m_SavedProperties": {
+        "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": texture, "m_Scale": {"x": 0.5, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+        "m_Floats": [], "m_Colors": []}}})
+    w, h = 70, 9
+    f.add({"id": mesh, "class": "Mesh", "mesh": {"name": "Side Banner", "vertices": [[-w, -h, 0], [w, -h, 0], [w, h, 0], [-w, h, 0]],
+                                                  "uv": [[0.02, 0], [0.98, 0], [0.98, 1], [0.02, 1]], "colors": [[255] * 4] * 4,
+                                                  "subMeshes": [{"triangles": [0, 2, 1, 0, 3, 2]}]}})
+    f.node(id_, "Battle Status", (0, 0, 0), UI_LAYER, [
+        (114, id_ + 2, "MonoBehaviour", {"m_Enabled": True, "m_Script": s["BattleStatusController"]}),
+        (114, id_ + 3, "MonoBehaviour", {"m_Enabled": True, "m_Script": s["BattleStatusView"], "firstScoreLabel": id_ + 24,
+                                         "secondScoreLabel": id_ + 34, "statusLabel": id_ + 44, "feedLabel": id_ + 54, "sideBanner": id_ + 13})])
+    f.node(id_ + 10, "Side Banner", (0, 82, 0.1), UI_LAYER, [(33, id_ + 12, "MeshFilter", {"m_Mesh": mesh}),
+                                                            (23, id_ + 13, "MeshRenderer", {"m_Enabled": True, "m_Materials": [material]})],
+           parent=id_)
+    f.node(id_ + 20, "First Score", (-40, 82, 0), UI_LAYER, text(id_ + 22, T, M, "0", 1.0), parent=id_)
+    f.node(id_ + 30, "Second Score", (40, 82, 0), UI_LAYER, text(id_ + 32, T, M, "0", 1.0), parent=id_)
+    f.node(id_ + 40, "Status", (0, 82, 0), UI_LAYER, text(id_ + 42, T, M, "0", 0.7), parent=id_)
+    f.node(id_ + 50, "Feed", (-155, 55, 0), UI_LAYER, text(id_ + 52, T, M, "", 0.7, extra={"anchor": 0, "alignment": 0}), parent=id_)
+    return id_ + 1

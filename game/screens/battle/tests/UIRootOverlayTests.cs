@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Linq;
 using NUnit.Framework;
 using VarurIzorov;
 using Morvask.UIKit.Tests;
@@ -143,6 +144,27 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(0, root.busyPopupLabels.Count, "all back at the end of their life");
             Assert.GreaterOrEqual(root.freePopupLabels.Count, 8, "the pool grew by threes for eight gains");
             Assert.IsFalse(labels[0].gameObject.active);
+        }
+
+        [Test]
+        public void TheRootIsTheTeamBattlesRootWhileItLives()
+        {
+            Assert.AreSame(root, FlowLinks.BattleRoot, "a waking root is the battle's");
+            Assert.AreSame(timerLabel, FlowLinks.BattleRoot.TimerLabel);
+            GameObject first = Keep(new GameObject("Battle HUD group")), second = Keep(new GameObject("Player HUD group"));
+            root.hudGroups = new[] { first, second };
+            CollectionAssert.AreEqual(new[] { first, second, null, null }, new[] { 0, 1, 2, -1 }.Select(root.HudGroup).ToArray());
+
+            ActorController victim = Actor("Rival", new Vector3(0, 0, 5), 0);
+            root.ShowGainText(victim.transform, "[#40FF40]+12");
+            Transform gain = root.busyPopupLabels[root.busyPopupLabels.Count - 1];
+            Run(0.15f);
+            Assert.AreEqual("[#40FF40]+12", ((SpriteText)gain.GetComponent(typeof(SpriteText))).Text, "the points as the panel wrote them");
+            Assert.IsTrue(gain.gameObject.active);
+            Assert.Greater(gain.position.y, victim.transform.position.y, "over the victim");
+
+            Object.DestroyImmediate(root);
+            Assert.IsNull(FlowLinks.BattleRoot, "a root that goes takes the link with it");
         }
 
         [Test]
