@@ -100,11 +100,25 @@ def description(packed, name):
 
 
 def container(packed):
-    """(path, object id) of every packed resource, the path in lower case."""
+    """(path, file index, object id) of every packed resource, the path in lower case."""
     for entry in description(packed, "mainData.json")["objects"]:
         if entry.get("class") == "ResourceManager":
-            return [(pair["first"].lower(), pair["second"]["id"]) for pair in entry["fields"]["m_Container"]]
+            return [(pair["first"].lower(), pair["second"]["file"], pair["second"]["id"])
+                    for pair in entry["fields"]["m_Container"]]
     raise SystemExit("%s: holds no resource manager" % os.path.join(packed, "mainData.json"))
+
+
+def external(packed, holder, file_index):
+    """The description a reference's file index names from the description holder: 0 is the
+    holder itself, then its externals in order (an assets file's description is its .json)."""
+    if file_index == 0:
+        return holder
+    externals = description(packed, holder).get("externals", [])
+    if not 0 < file_index <= len(externals):
+        return None
+    name = os.path.basename(externals[file_index - 1])
+    name = (name[:-len(".assets")] if name.endswith(".assets") else name) + ".json"
+    return name if os.path.exists(os.path.join(packed, name)) else None
 
 
 def missing(packed, wanted):
@@ -131,26 +145,31 @@ def screen_classes(game):
 
 def packed_screens(packed, game):
     """{resource path: its root's name} of every packed screen."""
-    objects, scripts = {}, {}
-    for name in sorted(os.listdir(packed)):
-        if name == "mainData.json" or name.startswith("sharedassets") and name.endswith(".json"):
-            for entry in description(packed, name)["objects"]:
-                if name != "mainData.json":
-                    objects[entry["id"]] = entry
-                if entry.get("class") == "MonoScript":
-                    scripts[entry["id"]] = entry["fields"]["m_ClassName"]
+    files = {}
+
+    def objects_of(name):
+        if name not in files:
+            files[name] = {entry["id"]: entry for entry in description(packed, name)["objects"]}
+        return files[name]
+
+    def resolve(holder, reference):
+        """(description, object) a reference from an object of holder points at."""
+        if isinstance(reference, dict):
+            holder = external(packed, holder, reference.get("file", 0))
+            reference = reference.get("id")
+        return holder, objects_of(holder).get(reference) if holder else None
+
     classes = screen_classes(game)
     screens = {}
-    for path, object_id in container(packed):
-        root = objects.get(object_id)
+    for path, file_index, object_id in container(packed):
+        holder, root = resolve("mainData.json", {"file": file_index, "id": object_id})
         if not path.startswith("ui/") or root is None or root.get("class") != "GameObject":
             continue
         for pair in root["fields"].get("m_Component", []):
-            component = objects.get(pair["second"], {})
-            script = component.get("fields", {}).get("m_Script")
-            if isinstance(script, dict):
-                script = script.get("id")
-            if scripts.get(script) in classes:
+            component_holder, component = resolve(holder, pair["second"])
+            script = (component or {}).get("fields", {}).get("m_Script")
+            _, script = resolve(component_holder, script) if script is not None else (None, None)
+            if script and script.get("class") == "MonoScript" and script["fields"]["m_ClassName"] in classes:
                 screens[path] = root["fields"]["m_Name"]
     return screens
 
@@ -164,7 +183,7 @@ def shown_names(shots_folders):
                 if name.endswith(".objects"):
                     with open(os.path.join(folder, name), encoding="utf-8") as f:
                         for line in f.read().splitlines():
-                            shown.setdefault(line, set()).add(os.path.basename(folder))
+                            shown.setdefault(line, set()).add(os.path.relpath(folder, os.path.dirname(os.path.abspath(top))))
     return shown
 
 
@@ -184,7 +203,7 @@ def main():
     if command == "loaded" and len(sys.argv) == 4:
         packed, game = sys.argv[2:]
         wanted = names_in_scripts(game) + names_in_descriptions(game)
-        faults = missing({path for path, _ in container(packed)}, wanted)
+        faults = missing({path for path, _, _ in container(packed)}, wanted)
     elif command == "reached" and len(sys.argv) >= 5:
         faults = reached(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:
