@@ -317,7 +317,7 @@ def ground(level, rgb):
 # A spawn point with its trigger, holding one spawner; six ids from id_. A point with a zone (its
 # size) starts when the player enters it rather than by itself; its monsters come at `monster_level`.
 # Returns the trigger's id.
-def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None, monster_level=1):
+def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None, monster_level=1, turn=0):
     if zone:
         level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2), (65, id_ + 6)])
         level.behaviour(id_ + 2, id_, "TriggerZone", attackerLimits=ATTACKER_LIMITS, action=0, remaining=1)
@@ -326,7 +326,7 @@ def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None
     else:
         level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2)])
         level.behaviour(id_ + 2, id_, "StageTrigger", selfStart=True, attackerLimits=ATTACKER_LIMITS)
-    level.transform(id_ + 1, id_, at, parent)
+    level.transform(id_ + 1, id_, at, parent, turn=turn)
     level.game_object(id_ + 3, name + "er", [(4, id_ + 4), (114, id_ + 5)])
     level.transform(id_ + 4, id_ + 3, parent=id_ + 1)
     level.behaviour(id_ + 5, id_ + 3, "MonsterSpawnPoint", settings={"race": race, "count": count, "radius": radius, "interval": 0.2,
@@ -434,8 +434,8 @@ def second_stage():
     iron = level.material(10006, "Gate Iron", (70, 70, 80))
     bone = level.material(10008, "Totem Bone", (225, 215, 180))
     across = -45  # a wall's length along the screen's depth, across the way
-    level.box(10010, "East Pillar", yard(3, -4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.box(10020, "West Pillar", yard(-2, 4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.box(10010, "East Pillar", yard(3, -8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.box(10020, "West Pillar", yard(-2, 8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
     level.point_light(10040, "Brazier Light", yard(11, -3, 2.5), (255, 150, 70), 1.2, 9.0)
 
     # The barrel stands in the way; broken, its staves show.
@@ -478,17 +478,17 @@ def second_stage():
                     activeTime=0.8)
     level.box(10410, "Spikes", (0, -0.3, 0), (1.6, 0.4, 1.6), 9050, iron, parent=10401, collider=False)
 
-    # The yard's wall across the way, and its gate, which opens once the goblins are down and the
-    # player has come near; its bars sink into the ground.
-    for k, d in enumerate((-6.5, 6.5)):
-        level.box(10500 + 10 * k, "Yard Wall %d" % (k + 1), yard(8.5, d, 1), (7, 2, 0.6), 9050, stone, layer=16, turn=across)
+    # The yard's wall across the way, and its gate, as wide as the way, whose bars sink into the
+    # ground once the goblins are down.
+    for k, d in enumerate((-9, 9)):
+        level.box(10500 + 10 * k, "Yard Wall %d" % (k + 1), yard(8.5, d, 1), (6, 2, 0.6), 9050, stone, layer=16, turn=across)
     level.game_object(10600, "Yard Gate", [(4, 10601), (111, 10602), (114, 10603)], layer=16)
     level.transform(10601, 10600, yard(8.5, 0), turn=across)
     sink_bars = clip(level, 10604, "Gate Open", "Bars", [(0, (0, 1, 0)), (1.0, (0, -1.1, 0))])
     raise_bars = clip(level, 10605, "Gate Close", "Bars", [(0, (0, -1.1, 0)), (1.0, (0, 1, 0))])
     animation(level, 10602, 10600, [sink_bars, raise_bars])
     level.behaviour(10603, 10600, "Gate", openClip=sink_bars, closeClip=raise_bars)
-    level.box(10610, "Bars", (0, 1, 0), (6, 2, 0.3), 9050, iron, layer=16, parent=10601)
+    level.box(10610, "Bars", (0, 1, 0), (12, 2, 0.3), 9050, iron, layer=16, parent=10601)
 
     # The chest at the yard's end faces the way in, its potions falling on the way to it; the zone
     # before it ends the stage's events.
@@ -497,7 +497,7 @@ def second_stage():
     level.add({"id": 10702, "class": "BoxCollider", "fields": {"m_GameObject": 10700, "m_Center": vec((0, 0.4, 0)), "m_Size": vec((1.2, 0.8, 0.8))}})
     lid = clip(level, 10705, "Chest Open", "Lid", [(0, (0, 0, 0, 1)), (0.5, (-0.5, 0, 0, 0.866))], prop="m_LocalRotation")
     animation(level, 10703, 10700, [lid])
-    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 3)
+    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 6)
     level.box(10710, "Chest Body", (0, 0.3, 0), (1.2, 0.6, 0.8), 9050, wood, parent=10701, collider=False)
     level.game_object(10720, "Lid", [(4, 10721)])
     level.transform(10721, 10720, (0, 0.6, -0.4), parent=10701)
@@ -506,19 +506,19 @@ def second_stage():
     # The zones on the way: a notice with the archers' number as the player sets out, a fixed
     # notice before the gate, and the end of the stage's events at the chest.
     zone(level, 10800, "Road Notice", yard(-3.5, 0), (2, 2, 2), "NoticeZone", textKey="stage_notice_yard", textArgs=["2"])
-    zone(level, 10810, "Gate Notice", yard(7, 0), (6, 2, 1.5), "FixedNoticeZone", turn=across)
-    zone(level, 10820, "Chest Yard", yard(16, 0), (6, 2, 1.5), "EventTriggerOffZone", turn=across)
+    zone(level, 10810, "Gate Notice", yard(7, 0), (12, 2, 1.5), "FixedNoticeZone", turn=across)
+    zone(level, 10820, "Chest Yard", yard(16, 0), (12, 2, 1.5), "EventTriggerOffZone", turn=across)
 
     stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
     grid_graph(level, 30)
     # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
-    # fall opens the gate to the yard, where the shaman, a summoner, waits for the player in its
-    # zone and sends goblins of its own.
+    # fall opens the gate to the yard, where the shaman, a summoner, waits for the player to cross
+    # its zone and sends goblins of its own.
     stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(3.5, 0), variant, ARCHER, 2),
                                              {"point": spawn_point(level, 9730, "Goblin Spawn", yard(4.5, 1.0), variant, GOBLIN, 3),
-                                              "gateActions": [{"gate": 10603, "open": True, "animated": True}]},
+                                              "gateActions": [{"gate": 10603, "open": True, "animated": False}]},
                                              spawn_point(level, 9740, "Shaman Zone", yard(11.5, 0), variant, SHAMAN, 1,
-                                                         radius=0.5, zone=(4, 2, 4))]],
+                                                         radius=0.5, zone=(12, 2, 3), turn=across)]],
                drops=SECOND_STAGE_DROPS)
     return level
 
