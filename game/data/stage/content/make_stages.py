@@ -29,7 +29,9 @@ zones:
   summoner, whose spawn point sends goblins) comes when the player enters its zone; at the yard's
   end a chest that drops a potion, in a zone that switches the stage's events off;
 - Tower01 (stage 901, the tower): two waves that take turns by key on a walled floor, and the
-  floor's goal zone, a trigger volume at its far end.
+  floor's goal zone, a trigger volume at its far end;
+- Room01 (stage 301, a room's match, play mode 2): a walled arena where the game server's wave
+  comes from its far end, its spawn point keeping the server's timetable.
 
     make_stages.py
 """
@@ -54,7 +56,7 @@ def save(name, description):
     with open(os.path.join(out, name), "w") as f:
         json.dump(description, f, indent=None, separators=(", ", ": "))
 
-STAGES = [("Stage01", 101), ("Stage02", 102), ("Tower01", 901)]
+STAGES = [("Stage01", 101), ("Stage02", 102), ("Tower01", 901), ("Room01", 301)]
 shared = load("sharedassets0.json")
 main = load("mainData.json")
 actor_level = load("level0.json")
@@ -469,9 +471,9 @@ def second_stage():
                     maxHp=120, hp=120)
     level.box(10310, "Totem Body", (0, 0.9, 0), (0.6, 1.8, 0.6), 9050, bone, parent=10301, collider=False)
 
-    # The spike trap off the way hurts a player who steps on it every few seconds.
+    # The spike trap off the way, away from the fights, hurts a player who steps on it every few seconds.
     level.game_object(10400, "Spike Trap", [(4, 10401), (111, 10402), (114, 10403)])
-    level.transform(10401, 10400, yard(5, -2.6))
+    level.transform(10401, 10400, yard(0, -4.5))
     spikes = clip(level, 10404, "Spikes Up", "Spikes", [(0, (0, -0.3, 0)), (0.2, (0, 0.15, 0)), (0.8, (0, 0.15, 0)), (1.0, (0, -0.3, 0))])
     animation(level, 10402, 10400, [spikes])
     level.behaviour(10403, 10400, "HazardTrap", fireClip=spikes, mode=1, startDelay=1.0, interval=3.0, baseDamage=20, radius=0.9,
@@ -542,8 +544,24 @@ def tower_floor():
                useWaveKeys=True, timeLimit=120.0, timeWarning=30.0)
     return level
 
+# A room's match: the players start at the near end of a walled arena, and the game server sends
+# its wave from the far end, where the variant's spawn point stands.
+def room_stage():
+    level = level_base(obstacles=False)
+    ground(level, (120, 140, 110))
+    stone = level.material(10000, "Arena Stone", (130, 125, 115))
+    for k, (name, at, size) in enumerate((("North Wall", (0, 1, 14), (28, 2, 1)), ("South Wall", (0, 1, -8), (28, 2, 1)),
+                                          ("East Wall", (14, 1, 3), (1, 2, 22)), ("West Wall", (-14, 1, 3), (1, 2, 22)))):
+        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16)
+    for k, x in enumerate((-6, 6)):
+        level.point_light(10060 + 10 * k, "Arena Torch %d" % (k + 1), (x, 3, 6), (255, 190, 120), 1.0, 12.0)
+    stage_settings(level, (140, 160, 150), 25.0, 70.0, (105, 110, 105), (0, 0, -3))
+    grid_graph(level, 30)
+    stage_root(level, 301, lambda variant: [[spawn_point(level, 9720, "Arena Spawn", (0, 0, 10), variant, GOBLIN, 3)]])
+    return level
+
 os.makedirs(out, exist_ok=True)
-for k, make in enumerate((story_stage, second_stage, tower_floor)):
+for k, make in enumerate((story_stage, second_stage, tower_floor, room_stage)):
     level = make()
     level.link_children(9600)
     save("level%d.json" % k, dict(actor_level, objects=level.objs))
