@@ -159,13 +159,14 @@ class Description:
 # player's second shared assets, as a game's boot keeps them.
 monsters = json.load(open(os.path.join(here, "..", "..", "..", "actors", "monsters", "content", "monsters.json")))
 shared["objects"] += monsters["objects"]
-# The prefabs of the UI root's labels, HP bars and arrows over the actors, drawn from an atlas of
-# their own from id 30000 on.
+# The prefabs of the UI root's labels, HP bars, arrows and time bonuses over the actors, drawn from
+# an atlas of their own from id 30000 on.
 LABELS = 30000
 labels = battle_hud.File()
 battle_hud.atlas(labels, LABELS + 10, out)
-label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar"))
+label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar", "HudFlyer"))
 LABEL_PREFABS = battle_hud.labels(labels, LABELS, label_scripts, out)
+LABEL_PREFABS["timeBonusPrefab"] = battle_hud.time_bonus(labels, LABELS + 320, label_scripts)
 PASSIVE_GAUGE = battle_hud.passive_gauge(labels, LABELS + 300, label_scripts["UIMeterBar"])
 shared["objects"] += labels.objects
 # The warriors' helmet as it lies on the ground, from id 31000 on: the model every helmet a warrior

@@ -173,6 +173,8 @@ namespace Morvask.StageTests
         public void TheWarriorClearsStoryStageOneToItsResult()
         {
             PlayerCharacterController warrior = LoadStage(1, 101, 0);
+            var recording = (RecordingHud)ActorScene.Hud;
+            recording.timeBonuses.Clear();
             StageWaveController stage = BattleSceneSetup.Instance.activeStage;
             Assert.AreEqual(900003, stage.itemDropLists[0].itemTypes[0], "the stage's gold drop");
             Assert.AreEqual(2, stage.waves.Length);
@@ -201,6 +203,7 @@ namespace Morvask.StageTests
             }
             Assert.IsTrue(stage.waves[1].done);
             Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
+            Assert.AreEqual(0, recording.timeBonuses.Count, "a story stage's kills send no time bonus");
             Assert.IsTrue(warrior.runRecord.paused, "the run's record ends with it");
             var stageUi = (StageUiRoot)StageScene.Ui;
             Assert.IsNotNull(stageUi, "the end handler found the UI root under the UI camera");
@@ -472,6 +475,8 @@ namespace Morvask.StageTests
             Assert.IsTrue(goal.isTrigger, "the goal zone is a trigger volume");
             Assert.IsNotNull(goal.GetComponent(typeof(FloorGoalZone)), "which ends the floor on its result");
             Assert.Greater(goal.transform.position.z, warrior.transform.position.z + 15f, "at the floor's far end");
+            var recording = (RecordingHud)ActorScene.Hud;
+            recording.timeBonuses.Clear();
             int[] expected = { 2, 3 };
             for (int key = 0; key < expected.Length; key++)
             {
@@ -483,6 +488,7 @@ namespace Morvask.StageTests
                 RunUntil(() => stage.currentKey == 1 - key, 3f, "the turn to key " + (1 - key));
             }
             Assert.IsFalse(stage.waves[0].endHandler.finished, "a tower floor ends at its goal, not with its waves");
+            Assert.AreEqual(5, recording.timeBonuses.Count, "each kill on the timed floor sends the timer its bonus");
         }
     }
 }
