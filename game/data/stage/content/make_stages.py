@@ -22,12 +22,13 @@ zones:
 - Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
   groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
   hits in a chain for the player's fever, whose clearing ends in the stage's end handler;
-- Stage02 (stage 102), laid out along the screen: a notice zone as the player sets out, a shrine
-  that fills the hit points, a breakable barrel that bursts on the monsters round it, a group of
-  archers, then goblins beside a bone totem (a passive object with its gauge) and a spike trap;
-  their fall lets the yard's gate open before a fixed-notice zone, and beyond it a shaman (a
-  summoner, whose spawn point sends goblins) comes when the player enters its zone; at the yard's
-  end a chest that drops a potion, in a zone that switches the stage's events off;
+- Stage02 (stage 102), laid out along the screen: beside the spawn a chest that drops potions round
+  the player and a bone totem (a passive object with its gauge); a notice zone, a shrine that fills
+  the hit points, a breakable barrel that bursts on the monsters round it, a group of archers, then
+  goblins, whose fall opens the yard's gate, with a spike trap off the way; past the gate a
+  fixed-notice zone, then a shaman (a summoner, whose spawn point sends goblins) that comes when the
+  player crosses its zone and whose fall opens a second gate, beyond which a zone switches the
+  stage's events off;
 - Tower01 (stage 901, the tower): two waves that take turns by key on a walled floor, and the
   floor's goal zone, a trigger volume at its far end;
 - Room01 (stage 301, a room's match, play mode 2): a walled arena where the game server's wave
@@ -422,6 +423,19 @@ def animation(level, id_, owner, clips):
     level.add({"id": id_, "class": "Animation", "fields": {"m_GameObject": owner, "m_Enabled": True, "m_Animation": clips[0],
                "m_Animations": clips, "m_PlayAutomatically": False}})
 
+# A wall across the second stage's way at `r` with a gate as wide as the way, whose bars sink
+# into the ground as it opens; ids from id_ (the gate's behaviour id_ + 103).
+def yard_gate(level, id_, name, r, stone, iron):
+    for k, d in enumerate((-9, 9)):
+        level.box(id_ + 10 * k, "%s Wall %d" % (name, k + 1), yard(r, d, 1), (6, 2, 0.6), 9050, stone, layer=16, turn=-45)
+    level.game_object(id_ + 100, name, [(4, id_ + 101), (111, id_ + 102), (114, id_ + 103)], layer=16)
+    level.transform(id_ + 101, id_ + 100, yard(r, 0), turn=-45)
+    sink_bars = clip(level, id_ + 104, name + " Open", "Bars", [(0, (0, 1, 0)), (1.0, (0, -1.1, 0))])
+    raise_bars = clip(level, id_ + 105, name + " Close", "Bars", [(0, (0, -1.1, 0)), (1.0, (0, 1, 0))])
+    animation(level, id_ + 102, id_ + 100, [sink_bars, raise_bars])
+    level.behaviour(id_ + 103, id_ + 100, "Gate", openClip=sink_bars, closeClip=raise_bars)
+    level.box(id_ + 110, "Bars", (0, 1, 0), (12, 2, 0.3), 9050, iron, layer=16, parent=id_ + 101)
+
 # Potions and the warriors' helmet beside every kill's gold coin, each by its weight.
 SECOND_STAGE_DROPS = (STAGE_DROPS, {900001: 0.3, 900002: 0.15, HELMET: 0.05})
 
@@ -439,7 +453,7 @@ def second_stage():
     across = -45  # a wall's length along the screen's depth, across the way
     level.box(10010, "East Pillar", yard(3, -8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
     level.box(10020, "West Pillar", yard(-2, 8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.point_light(10040, "Brazier Light", yard(11, -3, 2.5), (255, 150, 70), 1.2, 9.0)
+    level.point_light(10040, "Brazier Light", yard(13, -3, 2.5), (255, 150, 70), 1.2, 9.0)
 
     # The barrel stands in the way; broken, its staves show.
     level.game_object(10100, "Barrel", [(4, 10101), (65, 10102), (114, 10103)], layer=13)
@@ -461,10 +475,10 @@ def second_stage():
     level.box(10220, "Shrine Sign", (0, 1.6, 0), (0.8, 0.4, 0.05), 9050, stone, parent=10201, collider=False)
     level.attach(10225, 10220, "TimedBillboard", lifetime=-1.0)
 
-    # The bone totem by the player's spawn takes the blows of a monster and does nothing, its hit
-    # points on a gauge; it sinks slowly when it breaks.
+    # The bone totem up and right of the player's spawn takes the blows of a monster and does
+    # nothing, its hit points on a gauge; it sinks slowly when it breaks, and is gone.
     level.game_object(10300, "Totem", [(4, 10301), (65, 10302), (111, 10303), (114, 10304)], layer=13)
-    level.transform(10301, 10300, yard(-6.5, 1.2))
+    level.transform(10301, 10300, yard(-6.5, -1.2))
     level.add({"id": 10302, "class": "BoxCollider", "fields": {"m_GameObject": 10300, "m_Center": vec((0, 0.9, 0)), "m_Size": vec((0.8, 1.8, 0.8))}})
     sink = clip(level, 10305, "Totem Sink", "Totem Body", [(0, (0, -0.9, 0)), (0.25, (0, 0.9, 0))])
     animation(level, 10303, 10300, [sink])
@@ -481,22 +495,16 @@ def second_stage():
                     activeTime=0.8)
     level.box(10410, "Spikes", (0, -0.3, 0), (1.6, 0.4, 1.6), 9050, iron, parent=10401, collider=False)
 
-    # The yard's wall across the way, and its gate, as wide as the way, whose bars sink into the
-    # ground once the goblins are down.
-    for k, d in enumerate((-9, 9)):
-        level.box(10500 + 10 * k, "Yard Wall %d" % (k + 1), yard(8.5, d, 1), (6, 2, 0.6), 9050, stone, layer=16, turn=across)
-    level.game_object(10600, "Yard Gate", [(4, 10601), (111, 10602), (114, 10603)], layer=16)
-    level.transform(10601, 10600, yard(8.5, 0), turn=across)
-    sink_bars = clip(level, 10604, "Gate Open", "Bars", [(0, (0, 1, 0)), (1.0, (0, -1.1, 0))])
-    raise_bars = clip(level, 10605, "Gate Close", "Bars", [(0, (0, -1.1, 0)), (1.0, (0, 1, 0))])
-    animation(level, 10602, 10600, [sink_bars, raise_bars])
-    level.behaviour(10603, 10600, "Gate", openClip=sink_bars, closeClip=raise_bars)
-    level.box(10610, "Bars", (0, 1, 0), (12, 2, 0.3), 9050, iron, layer=16, parent=10601)
+    # The yard's wall across the way with its gate, as wide as the way, whose bars sink into the
+    # ground once the goblins are down; a second one at the yard's far end opens once the shaman's
+    # group is down.
+    for k, (name, r) in enumerate((("Yard Gate", 8.5), ("End Gate", 19.5))):
+        yard_gate(level, 10500 + 500 * k, name, r, stone, iron)
 
-    # The chest at the yard's end faces the way in, its potions falling on the way to it; the zone
-    # before it ends the stage's events.
+    # The chest up the screen from the spawn faces it, so that its potions fall round the player as
+    # the stage starts.
     level.game_object(10700, "Chest", [(4, 10701), (65, 10702), (111, 10703), (114, 10704)])
-    level.transform(10701, 10700, yard(18, 0), turn=135)
+    level.transform(10701, 10700, yard(-8, -2.2), turn=45)
     level.add({"id": 10702, "class": "BoxCollider", "fields": {"m_GameObject": 10700, "m_Center": vec((0, 0.4, 0)), "m_Size": vec((1.2, 0.8, 0.8))}})
     lid = clip(level, 10705, "Chest Open", "Lid", [(0, (0, 0, 0, 1)), (0.5, (-0.5, 0, 0, 0.866))], prop="m_LocalRotation")
     animation(level, 10703, 10700, [lid])
@@ -506,22 +514,24 @@ def second_stage():
     level.transform(10721, 10720, (0, 0.6, -0.4), parent=10701)
     level.box(10730, "Lid Board", (0, 0.1, 0.4), (1.2, 0.2, 0.8), 9050, wood, parent=10721, collider=False)
 
-    # The zones on the way: a notice with the archers' number as the player sets out, a fixed
-    # notice before the gate, and the end of the stage's events at the chest.
-    zone(level, 10800, "Road Notice", yard(-3.5, 0), (2, 2, 2), "NoticeZone", textKey="stage_notice_yard", textArgs=["2"])
-    zone(level, 10810, "Gate Notice", yard(7, 0), (12, 2, 1.5), "FixedNoticeZone", turn=across)
-    zone(level, 10820, "Chest Yard", yard(16, 0), (12, 2, 1.5), "EventTriggerOffZone", turn=across)
+    # The zones on the way, across it: a notice with the archers' number as the player sets out, a
+    # fixed notice past the gate, and the end of the stage's events at the yard's far end.
+    zone(level, 10800, "Road Notice", yard(-3.5, 0), (12, 2, 1.5), "NoticeZone", turn=across, textKey="stage_notice_yard",
+         textArgs=["2"])
+    zone(level, 10810, "Gate Notice", yard(9.5, 0), (12, 2, 1), "FixedNoticeZone", turn=across)
+    zone(level, 10820, "Yard End", yard(22.5, 0), (12, 2, 3), "EventTriggerOffZone", turn=across)
 
     stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
     grid_graph(level, 30)
     # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
     # fall opens the gate to the yard, where the shaman, a summoner, waits for the player to cross
-    # its zone and sends goblins of its own.
+    # its zone and sends goblins of its own; its fall opens the gate at the yard's far end.
     stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(3.5, 0), variant, ARCHER, 2),
                                              {"point": spawn_point(level, 9730, "Goblin Spawn", yard(4.5, 1.0), variant, GOBLIN, 3),
                                               "gateActions": [{"gate": 10603, "open": True, "animated": False}]},
-                                             spawn_point(level, 9740, "Shaman Zone", yard(11.5, 0), variant, SHAMAN, 1,
-                                                         radius=0.5, zone=(12, 2, 3), turn=across)]],
+                                             {"point": spawn_point(level, 9740, "Shaman Zone", yard(13.5, 0), variant, SHAMAN, 1,
+                                                                   radius=0.5, zone=(12, 2, 6), turn=across),
+                                              "gateActions": [{"gate": 11103, "open": True, "animated": False}]}]],
                drops=SECOND_STAGE_DROPS)
     return level
 
