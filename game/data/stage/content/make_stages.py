@@ -468,17 +468,17 @@ def second_stage():
     # The shrine beside the way fills the hit points of whoever walks up to it, under a sign that
     # faces the camera.
     level.game_object(10200, "Shrine", [(4, 10201), (65, 10202), (114, 10203)])
-    level.transform(10201, 10200, yard(-2, -1.2))
+    level.transform(10201, 10200, yard(-1.2, -1.4))
     level.add({"id": 10202, "class": "BoxCollider", "fields": {"m_GameObject": 10200, "m_Center": vec((0, 0.5, 0)), "m_Size": vec((1, 1, 1))}})
     level.behaviour(10203, 10200, "RestoreShrine", bodyRenderer=10213, restoreKind=0)
     level.box(10210, "Shrine Stone", (0, 0.5, 0), (0.8, 1, 0.8), 9050, glow, parent=10201, collider=False)
     level.box(10220, "Shrine Sign", (0, 1.6, 0), (0.8, 0.4, 0.05), 9050, stone, parent=10201, collider=False)
     level.attach(10225, 10220, "TimedBillboard", lifetime=-1.0)
 
-    # The bone totem up and right of the player's spawn takes the blows of a monster and does
+    # The bone totem up the screen past the notice's zone takes the blows of a monster and does
     # nothing, its hit points on a gauge; it sinks slowly when it breaks, and is gone.
     level.game_object(10300, "Totem", [(4, 10301), (65, 10302), (111, 10303), (114, 10304)], layer=13)
-    level.transform(10301, 10300, yard(-6.5, -1.2))
+    level.transform(10301, 10300, yard(-4.5, -1.2))
     level.add({"id": 10302, "class": "BoxCollider", "fields": {"m_GameObject": 10300, "m_Center": vec((0, 0.9, 0)), "m_Size": vec((0.8, 1.8, 0.8))}})
     sink = clip(level, 10305, "Totem Sink", "Totem Body", [(0, (0, -0.9, 0)), (0.25, (0, 0.9, 0))])
     animation(level, 10303, 10300, [sink])
@@ -516,7 +516,7 @@ def second_stage():
 
     # The zones on the way, across it: a notice with the archers' number as the player sets out, a
     # fixed notice past the gate, and the end of the stage's events at the yard's far end.
-    zone(level, 10800, "Road Notice", yard(-3.5, 0), (12, 2, 1.5), "NoticeZone", turn=across, textKey="stage_notice_yard",
+    zone(level, 10800, "Road Notice", yard(-6, 0), (12, 2, 1), "NoticeZone", turn=across, textKey="stage_notice_yard",
          textArgs=["2"])
     zone(level, 10810, "Gate Notice", yard(9.5, 0), (12, 2, 1), "FixedNoticeZone", turn=across)
     zone(level, 10820, "Yard End", yard(22.5, 0), (12, 2, 3), "EventTriggerOffZone", turn=across)
