@@ -23,8 +23,8 @@ zones:
   groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
   hits in a chain for the player's fever, whose clearing ends in the stage's end handler;
 - Stage02 (stage 102), laid out along the screen: beside the spawn a chest that drops potions round
-  the player and a bone totem (a passive object with its gauge); a notice zone, a shrine that fills
-  the hit points, a breakable barrel that bursts on the monsters round it, a group of archers, then
+  the player; a notice zone, a bone totem past it (a passive object with its gauge), a shrine that
+  fills the hit points, a breakable barrel that bursts on the monsters round it, a group of archers, then
   goblins, whose fall opens the yard's gate, with a spike trap off the way; past the gate a
   fixed-notice zone, then a shaman (a summoner, whose spawn point sends goblins) that comes when the
   player crosses its zone and whose fall opens a second gate, beyond which a zone switches the

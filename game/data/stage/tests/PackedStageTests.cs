@@ -362,8 +362,8 @@ namespace Morvask.StageTests
 
         // The second stage walked and fought through as a player does, along the way its play
         // script takes: the archers' labels as a picture keeps them; the chest by the spawn, one
-        // of whose potions goes into the bag; the bone totem broken down its gauge; the notice as
-        // the warrior sets out, the shrine it passes, the barrel it breaks; the archers, then the
+        // of whose potions goes into the bag; the bone totem broken down its gauge; the notice's
+        // zone it crosses, the shrine it passes, the barrel it breaks; the archers, then the
         // goblins, whose fall opens the gate; the fixed notice before it; the shaman in its yard
         // with its goblins, the stage's end; then the yard's far end, whose zone switches the
         // stage's events off.
