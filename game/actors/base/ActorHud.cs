@@ -16,6 +16,8 @@ public interface IActorHud
     void ResetBattlePanels();
     // A flyer the HUD sent reached its element.
     void OnFlyerArrived();
+    // A kill in a timed play mode sends its share of the stage's time from where it fell to the timer.
+    void LaunchTimeBonus(Vector3 from);
 }
 
 // Where the actors find the scene's parts that later folders own; null while the scene has none.

@@ -223,6 +223,8 @@ public partial class TolvarMobAIController
             player.target = null;
         GameDataManager data = GameDataManager.Instance;
         int mode = data != null ? data.PlayMode : 0;
+        if ((mode == 1 || mode == 3 || mode == 4) && hud != null)
+            hud.LaunchTimeBonus(collider != null ? collider.bounds.center : transform.position);
         if (mode == 0 || mode == 3)
         {
             int xp = ExperienceReward(player.GetLevel());

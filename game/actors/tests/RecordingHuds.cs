@@ -33,6 +33,8 @@ namespace Morvask.Tests.Actors
         public void ResetBattlePanels() { }
         public int flyersArrived;
         public void OnFlyerArrived() { flyersArrived++; }
+        public readonly List<Vector3> timeBonuses = new List<Vector3>();
+        public void LaunchTimeBonus(Vector3 from) { timeBonuses.Add(from); }
     }
 
     // The HUD parts the player's character drove, as the tests read them back.

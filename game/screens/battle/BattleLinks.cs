@@ -134,6 +134,13 @@ public class RootActorHud : IActorHud
 
     UIRootController initializedRoot;
 
+    public void LaunchTimeBonus(Vector3 from)
+    {
+        BattleHudController hud = BattleHudController.Instance;
+        if (hud != null)
+            hud.LaunchTimeBonus(hud.GetBonusPerKill(), from);
+    }
+
     // The flyers the HUD sends are its time bonuses.
     public void OnFlyerArrived()
     {

@@ -16,7 +16,7 @@ public class RankingScreen : MonoBehaviour
     public const string PageReadLine = "Ranking page {0} read: {1} of {2} entries, {3} s to the reset";
     // The second-currency reward of each of the nine rank tiers.
     // Every room's match is fought on story stage 1.
-    public const int RoomStage = 101;
+    public const int RoomStage = 301;
     public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2, 1 };
     static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "{0} 4 - 10", "{0} 11 - 50", "Top 10%", "Top 30%", "Top 50%", "Everyone else" };
     static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "{0} 4 - 10", "{0} 11 - 50", "10%", "30%", "50%", "-" };

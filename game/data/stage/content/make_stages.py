@@ -22,16 +22,19 @@ zones:
 - Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
   groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
   hits in a chain for the player's fever, whose clearing ends in the stage's end handler;
-- Stage02 (stage 102), laid out along the screen: a notice zone as the player sets out, a shrine
-  that fills the hit points, a breakable barrel that bursts on the monsters round it, a group of
-  archers, then goblins beside a bone totem (a passive object with its gauge) and a spike trap;
-  their fall lets the yard's gate open before a fixed-notice zone, and beyond it a shaman (a
-  summoner, whose spawn point sends goblins) comes when the player enters its zone; at the yard's
-  end a chest that drops a potion, in a zone that switches the stage's events off;
+- Stage02 (stage 102), laid out along the screen: beside the spawn a chest that drops potions round
+  the player; a notice zone, a bone totem past it (a passive object with its gauge), a shrine that
+  fills the hit points, a breakable barrel that bursts on the monsters round it, a group of archers, then
+  goblins, whose fall opens the yard's gate, with a spike trap off the way; past the gate a
+  fixed-notice zone, then a shaman (a summoner, whose spawn point sends goblins) that comes when the
+  player crosses its zone and whose fall opens a second gate, beyond which a zone switches the
+  stage's events off;
 - Tower01 (stage 901, the tower): four floors on a walled hall, each a wave that takes its turn by
   key, harder than the last: its monsters, its start zone across the end where it starts (which
   starts the floor's timer again) and its goal zone across the other end (which ends the floor on
-  the floor result panel).
+  the floor result panel);
+- Room01 (stage 301, a room's match, play mode 2): a walled arena where the game server's wave
+  comes from its far end, its spawn point keeping the server's timetable.
 
     make_stages.py
 """
@@ -56,7 +59,7 @@ def save(name, description):
     with open(os.path.join(out, name), "w") as f:
         json.dump(description, f, indent=None, separators=(", ", ": "))
 
-STAGES = [("Stage01", 101), ("Stage02", 102), ("Tower01", 901)]
+STAGES = [("Stage01", 101), ("Stage02", 102), ("Tower01", 901), ("Room01", 301)]
 shared = load("sharedassets0.json")
 main = load("mainData.json")
 actor_level = load("level0.json")
@@ -159,13 +162,14 @@ class Description:
 # player's second shared assets, as a game's boot keeps them.
 monsters = json.load(open(os.path.join(here, "..", "..", "..", "actors", "monsters", "content", "monsters.json")))
 shared["objects"] += monsters["objects"]
-# The prefabs of the UI root's labels, HP bars and arrows over the actors, drawn from an atlas of
-# their own from id 30000 on.
+# The prefabs of the UI root's labels, HP bars, arrows and time bonuses over the actors, drawn from
+# an atlas of their own from id 30000 on.
 LABELS = 30000
 labels = battle_hud.File()
 battle_hud.atlas(labels, LABELS + 10, out)
-label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar"))
+label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar", "HudFlyer"))
 LABEL_PREFABS = battle_hud.labels(labels, LABELS, label_scripts, out)
+LABEL_PREFABS["timeBonusPrefab"] = battle_hud.time_bonus(labels, LABELS + 320, label_scripts)
 PASSIVE_GAUGE = battle_hud.passive_gauge(labels, LABELS + 300, label_scripts["UIMeterBar"])
 # The team battle's status panel ("UI/BattleStatus" among the main data's resources) draws on them too.
 label_scripts.update(battle_hud.scripts(labels, LABELS + 25, ("BattleStatusController", "BattleStatusView")))
@@ -324,7 +328,7 @@ def ground(level, rgb):
 # A spawn point with its trigger, holding one spawner; six ids from id_. A point with a zone (its
 # size) starts when the player enters it rather than by itself; its monsters come at `monster_level`.
 # Returns the trigger's id.
-def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None, monster_level=1):
+def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None, monster_level=1, turn=0):
     if zone:
         level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2), (65, id_ + 6)])
         level.behaviour(id_ + 2, id_, "TriggerZone", attackerLimits=ATTACKER_LIMITS, action=0, remaining=1)
@@ -333,7 +337,7 @@ def spawn_point(level, id_, name, at, parent, race, count, radius=2.0, zone=None
     else:
         level.game_object(id_, name, [(4, id_ + 1), (114, id_ + 2)])
         level.behaviour(id_ + 2, id_, "StageTrigger", selfStart=True, attackerLimits=ATTACKER_LIMITS)
-    level.transform(id_ + 1, id_, at, parent)
+    level.transform(id_ + 1, id_, at, parent, turn=turn)
     level.game_object(id_ + 3, name + "er", [(4, id_ + 4), (114, id_ + 5)])
     level.transform(id_ + 4, id_ + 3, parent=id_ + 1)
     level.behaviour(id_ + 5, id_ + 3, "MonsterSpawnPoint", settings={"race": race, "count": count, "radius": radius, "interval": 0.2,
@@ -428,6 +432,19 @@ def animation(level, id_, owner, clips):
     level.add({"id": id_, "class": "Animation", "fields": {"m_GameObject": owner, "m_Enabled": True, "m_Animation": clips[0],
                "m_Animations": clips, "m_PlayAutomatically": False}})
 
+# A wall across the second stage's way at `r` with a gate as wide as the way, whose bars sink
+# into the ground as it opens; ids from id_ (the gate's behaviour id_ + 103).
+def yard_gate(level, id_, name, r, stone, iron):
+    for k, d in enumerate((-9, 9)):
+        level.box(id_ + 10 * k, "%s Wall %d" % (name, k + 1), yard(r, d, 1), (6, 2, 0.6), 9050, stone, layer=16, turn=-45)
+    level.game_object(id_ + 100, name, [(4, id_ + 101), (111, id_ + 102), (114, id_ + 103)], layer=16)
+    level.transform(id_ + 101, id_ + 100, yard(r, 0), turn=-45)
+    sink_bars = clip(level, id_ + 104, name + " Open", "Bars", [(0, (0, 1, 0)), (1.0, (0, -1.1, 0))])
+    raise_bars = clip(level, id_ + 105, name + " Close", "Bars", [(0, (0, -1.1, 0)), (1.0, (0, 1, 0))])
+    animation(level, id_ + 102, id_ + 100, [sink_bars, raise_bars])
+    level.behaviour(id_ + 103, id_ + 100, "Gate", openClip=sink_bars, closeClip=raise_bars)
+    level.box(id_ + 110, "Bars", (0, 1, 0), (12, 2, 0.3), 9050, iron, layer=16, parent=id_ + 101)
+
 # Potions and the warriors' helmet beside every kill's gold coin, each by its weight.
 SECOND_STAGE_DROPS = (STAGE_DROPS, {900001: 0.3, 900002: 0.15, HELMET: 0.05})
 
@@ -443,9 +460,9 @@ def second_stage():
     iron = level.material(10006, "Gate Iron", (70, 70, 80))
     bone = level.material(10008, "Totem Bone", (225, 215, 180))
     across = -45  # a wall's length along the screen's depth, across the way
-    level.box(10010, "East Pillar", yard(3, -4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.box(10020, "West Pillar", yard(-2, 4.5, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.point_light(10040, "Brazier Light", yard(11, -3, 2.5), (255, 150, 70), 1.2, 9.0)
+    level.box(10010, "East Pillar", yard(3, -8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.box(10020, "West Pillar", yard(-2, 8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.point_light(10040, "Brazier Light", yard(13, -3, 2.5), (255, 150, 70), 1.2, 9.0)
 
     # The barrel stands in the way; broken, its staves show.
     level.game_object(10100, "Barrel", [(4, 10101), (65, 10102), (114, 10103)], layer=13)
@@ -460,17 +477,17 @@ def second_stage():
     # The shrine beside the way fills the hit points of whoever walks up to it, under a sign that
     # faces the camera.
     level.game_object(10200, "Shrine", [(4, 10201), (65, 10202), (114, 10203)])
-    level.transform(10201, 10200, yard(-2, -1.2))
+    level.transform(10201, 10200, yard(-1.2, -1.4))
     level.add({"id": 10202, "class": "BoxCollider", "fields": {"m_GameObject": 10200, "m_Center": vec((0, 0.5, 0)), "m_Size": vec((1, 1, 1))}})
     level.behaviour(10203, 10200, "RestoreShrine", bodyRenderer=10213, restoreKind=0)
     level.box(10210, "Shrine Stone", (0, 0.5, 0), (0.8, 1, 0.8), 9050, glow, parent=10201, collider=False)
     level.box(10220, "Shrine Sign", (0, 1.6, 0), (0.8, 0.4, 0.05), 9050, stone, parent=10201, collider=False)
     level.attach(10225, 10220, "TimedBillboard", lifetime=-1.0)
 
-    # The bone totem by the player's spawn takes the blows of a monster and does nothing, its hit
-    # points on a gauge; it sinks slowly when it breaks.
+    # The bone totem up the screen past the notice's zone takes the blows of a monster and does
+    # nothing, its hit points on a gauge; it sinks slowly when it breaks, and is gone.
     level.game_object(10300, "Totem", [(4, 10301), (65, 10302), (111, 10303), (114, 10304)], layer=13)
-    level.transform(10301, 10300, yard(-6.5, 1.2))
+    level.transform(10301, 10300, yard(-4.5, -1.2))
     level.add({"id": 10302, "class": "BoxCollider", "fields": {"m_GameObject": 10300, "m_Center": vec((0, 0.9, 0)), "m_Size": vec((0.8, 1.8, 0.8))}})
     sink = clip(level, 10305, "Totem Sink", "Totem Body", [(0, (0, -0.9, 0)), (0.25, (0, 0.9, 0))])
     animation(level, 10303, 10300, [sink])
@@ -478,56 +495,52 @@ def second_stage():
                     maxHp=120, hp=120)
     level.box(10310, "Totem Body", (0, 0.9, 0), (0.6, 1.8, 0.6), 9050, bone, parent=10301, collider=False)
 
-    # The spike trap off the way hurts a player who steps on it every few seconds.
+    # The spike trap off the way, away from the fights, hurts a player who steps on it every few seconds.
     level.game_object(10400, "Spike Trap", [(4, 10401), (111, 10402), (114, 10403)])
-    level.transform(10401, 10400, yard(5, -2.6))
+    level.transform(10401, 10400, yard(0, -4.5))
     spikes = clip(level, 10404, "Spikes Up", "Spikes", [(0, (0, -0.3, 0)), (0.2, (0, 0.15, 0)), (0.8, (0, 0.15, 0)), (1.0, (0, -0.3, 0))])
     animation(level, 10402, 10400, [spikes])
     level.behaviour(10403, 10400, "HazardTrap", fireClip=spikes, mode=1, startDelay=1.0, interval=3.0, baseDamage=20, radius=0.9,
                     activeTime=0.8)
     level.box(10410, "Spikes", (0, -0.3, 0), (1.6, 0.4, 1.6), 9050, iron, parent=10401, collider=False)
 
-    # The yard's wall across the way, and its gate, which opens once the goblins are down and the
-    # player has come near; its bars sink into the ground.
-    for k, d in enumerate((-6.5, 6.5)):
-        level.box(10500 + 10 * k, "Yard Wall %d" % (k + 1), yard(8.5, d, 1), (7, 2, 0.6), 9050, stone, layer=16, turn=across)
-    level.game_object(10600, "Yard Gate", [(4, 10601), (111, 10602), (114, 10603)], layer=16)
-    level.transform(10601, 10600, yard(8.5, 0), turn=across)
-    sink_bars = clip(level, 10604, "Gate Open", "Bars", [(0, (0, 1, 0)), (1.0, (0, -1.1, 0))])
-    raise_bars = clip(level, 10605, "Gate Close", "Bars", [(0, (0, -1.1, 0)), (1.0, (0, 1, 0))])
-    animation(level, 10602, 10600, [sink_bars, raise_bars])
-    level.behaviour(10603, 10600, "Gate", openClip=sink_bars, closeClip=raise_bars)
-    level.box(10610, "Bars", (0, 1, 0), (6, 2, 0.3), 9050, iron, layer=16, parent=10601)
+    # The yard's wall across the way with its gate, as wide as the way, whose bars sink into the
+    # ground once the goblins are down; a second one at the yard's far end opens once the shaman's
+    # group is down.
+    for k, (name, r) in enumerate((("Yard Gate", 8.5), ("End Gate", 19.5))):
+        yard_gate(level, 10500 + 500 * k, name, r, stone, iron)
 
-    # The chest at the yard's end faces the way in, its potions falling on the way to it; the zone
-    # before it ends the stage's events.
+    # The chest up the screen from the spawn faces it, so that its potions fall round the player as
+    # the stage starts.
     level.game_object(10700, "Chest", [(4, 10701), (65, 10702), (111, 10703), (114, 10704)])
-    level.transform(10701, 10700, yard(18, 0), turn=135)
+    level.transform(10701, 10700, yard(-8, -2.2), turn=45)
     level.add({"id": 10702, "class": "BoxCollider", "fields": {"m_GameObject": 10700, "m_Center": vec((0, 0.4, 0)), "m_Size": vec((1.2, 0.8, 0.8))}})
     lid = clip(level, 10705, "Chest Open", "Lid", [(0, (0, 0, 0, 1)), (0.5, (-0.5, 0, 0, 0.866))], prop="m_LocalRotation")
     animation(level, 10703, 10700, [lid])
-    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 3)
+    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 6)
     level.box(10710, "Chest Body", (0, 0.3, 0), (1.2, 0.6, 0.8), 9050, wood, parent=10701, collider=False)
     level.game_object(10720, "Lid", [(4, 10721)])
     level.transform(10721, 10720, (0, 0.6, -0.4), parent=10701)
     level.box(10730, "Lid Board", (0, 0.1, 0.4), (1.2, 0.2, 0.8), 9050, wood, parent=10721, collider=False)
 
-    # The zones on the way: a notice with the archers' number as the player sets out, a fixed
-    # notice before the gate, and the end of the stage's events at the chest.
-    zone(level, 10800, "Road Notice", yard(-3.5, 0), (2, 2, 2), "NoticeZone", textKey="stage_notice_yard", textArgs=["2"])
-    zone(level, 10810, "Gate Notice", yard(7, 0), (6, 2, 1.5), "FixedNoticeZone", turn=across)
-    zone(level, 10820, "Chest Yard", yard(16, 0), (6, 2, 1.5), "EventTriggerOffZone", turn=across)
+    # The zones on the way, across it: a notice with the archers' number as the player sets out, a
+    # fixed notice past the gate, and the end of the stage's events at the yard's far end.
+    zone(level, 10800, "Road Notice", yard(-6, 0), (12, 2, 1), "NoticeZone", turn=across, textKey="stage_notice_yard",
+         textArgs=["2"])
+    zone(level, 10810, "Gate Notice", yard(9.5, 0), (12, 2, 1), "FixedNoticeZone", turn=across)
+    zone(level, 10820, "Yard End", yard(22.5, 0), (12, 2, 3), "EventTriggerOffZone", turn=across)
 
     stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
     grid_graph(level, 30)
     # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
-    # fall opens the gate to the yard, where the shaman, a summoner, waits for the player in its
-    # zone and sends goblins of its own.
+    # fall opens the gate to the yard, where the shaman, a summoner, waits for the player to cross
+    # its zone and sends goblins of its own; its fall opens the gate at the yard's far end.
     stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(3.5, 0), variant, ARCHER, 2),
                                              {"point": spawn_point(level, 9730, "Goblin Spawn", yard(4.5, 1.0), variant, GOBLIN, 3),
-                                              "gateActions": [{"gate": 10603, "open": True, "animated": True}]},
-                                             spawn_point(level, 9740, "Shaman Zone", yard(11.5, 0), variant, SHAMAN, 1,
-                                                         radius=0.5, zone=(4, 2, 4))]],
+                                              "gateActions": [{"gate": 10603, "open": True, "animated": False}]},
+                                             {"point": spawn_point(level, 9740, "Shaman Zone", yard(13.5, 0), variant, SHAMAN, 1,
+                                                                   radius=0.5, zone=(12, 2, 6), turn=across),
+                                              "gateActions": [{"gate": 11103, "open": True, "animated": False}]}]],
                drops=SECOND_STAGE_DROPS)
     return level
 
@@ -593,8 +606,24 @@ def tower_floor():
     stage_root(level, 901, floors, useWaveKeys=True, timeLimit=120.0, timeWarning=60.0)
     return level
 
+# A room's match: the players start at the near end of a walled arena, and the game server sends
+# its wave from the far end, where the variant's spawn point stands.
+def room_stage():
+    level = level_base(obstacles=False)
+    ground(level, (120, 140, 110))
+    stone = level.material(10000, "Arena Stone", (130, 125, 115))
+    for k, (name, at, size) in enumerate((("North Wall", (0, 1, 14), (28, 2, 1)), ("South Wall", (0, 1, -8), (28, 2, 1)),
+                                          ("East Wall", (14, 1, 3), (1, 2, 22)), ("West Wall", (-14, 1, 3), (1, 2, 22)))):
+        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16)
+    for k, x in enumerate((-6, 6)):
+        level.point_light(10060 + 10 * k, "Arena Torch %d" % (k + 1), (x, 3, 6), (255, 190, 120), 1.0, 12.0)
+    stage_settings(level, (140, 160, 150), 25.0, 70.0, (105, 110, 105), (0, 0, -3))
+    grid_graph(level, 30)
+    stage_root(level, 301, lambda variant: [[spawn_point(level, 9720, "Arena Spawn", (0, 0, 10), variant, GOBLIN, 3)]])
+    return level
+
 os.makedirs(out, exist_ok=True)
-for k, make in enumerate((story_stage, second_stage, tower_floor)):
+for k, make in enumerate((story_stage, second_stage, tower_floor, room_stage)):
     level = make()
     level.link_children(9600)
     save("level%d.json" % k, dict(actor_level, objects=level.objs))

@@ -204,6 +204,8 @@ namespace Morvask.StageTests
         public void TheWarriorClearsStoryStageOneToItsResult()
         {
             PlayerCharacterController warrior = LoadStage(1, 101, 0);
+            var recording = (RecordingHud)ActorScene.Hud;
+            recording.timeBonuses.Clear();
             StageWaveController stage = BattleSceneSetup.Instance.activeStage;
             Assert.AreEqual(900003, stage.itemDropLists[0].itemTypes[0], "the stage's gold drop");
             Assert.AreEqual(2, stage.waves.Length);
@@ -232,6 +234,7 @@ namespace Morvask.StageTests
             }
             Assert.IsTrue(stage.waves[1].done);
             Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
+            Assert.AreEqual(0, recording.timeBonuses.Count, "a story stage's kills send no time bonus");
             Assert.IsTrue(warrior.runRecord.paused, "the run's record ends with it");
             var stageUi = (StageUiRoot)StageScene.Ui;
             Assert.IsNotNull(stageUi, "the end handler found the UI root under the UI camera");
@@ -389,13 +392,14 @@ namespace Morvask.StageTests
         }
 
         // The second stage walked and fought through as a player does, along the way its play
-        // script takes: the bone totem by the spawn broken down its gauge; the notice as the
-        // warrior sets out, the shrine it passes, the barrel it breaks; the archers, whose labels a
-        // picture keeps, then the goblins, whose fall lets the gate open; the fixed notice before
-        // it; the shaman in its yard with its goblins, the stage's end; then the chest, whose
-        // potion goes into the bag, beyond the zone that switches the stage's events off.
+        // script takes: the archers' labels as a picture keeps them; the chest by the spawn, one
+        // of whose potions goes into the bag; the bone totem broken down its gauge; the notice's
+        // zone it crosses, the shrine it passes, the barrel it breaks; the archers, then the
+        // goblins, whose fall opens the gate; the fixed notice before it; the shaman in its yard
+        // with its goblins, the stage's end; then the yard's far end, whose zone switches the
+        // stage's events off.
         [Test]
-        public void TheWarriorFightsTheSecondStageThroughItsYardToItsChest()
+        public void TheWarriorFightsTheSecondStageThroughItsYard()
         {
             // The actors' labels on the stage's UI root, as the game shows them.
             IActorHud recording = ActorScene.Hud;
@@ -447,6 +451,18 @@ namespace Morvask.StageTests
             Object.DestroyImmediate(shot);
             Assert.IsNull(differs, "the archers' wave with its labels");
 
+            // The chest beside the spawn opens and drops its potions round the warrior; a step towards
+            // it and back picks one up into the bag.
+            var chest = GameObject.Find("Chest").GetComponent<TreasureChest>();
+            RunUntil(() => chest.IsOpened(), 6f, "the chest opened beside the warrior at its spawn");
+            Vector3 spawnAt = warrior.transform.position;
+            PlayerProbe.RunFrames(50, Frame);
+            WalkTo(warrior, Vector3.Lerp(spawnAt, At("Chest"), 0.5f), 0.4f, 4f);
+            WalkTo(warrior, spawnAt, 0.4f, 4f);
+            RunUntil(() => GameState.FindItem(900001) != null && GameState.FindItem(900001).Count > potions, 4f,
+                     "a potion of the chest's picked up into the bag");
+            AssertLogged(Logged(), "Chest opens", "Item 900001 collected");
+
             // The totem, on the camera's side of it, where a tap finds the ground and not the totem.
             var totem = GameObject.Find("Totem").GetComponent<GaugedActorController>();
             Assert.IsNotNull(totem.gauge, "the totem's gauge is up");
@@ -457,6 +473,7 @@ namespace Morvask.StageTests
             Attack(() => totem.state == ActorState.Dead, 20f, "the totem broken");
             Assert.IsNull(totem.gauge, "its gauge goes with it");
             AssertLogged(Logged(), "Totem breaks");
+            RunUntil(() => totem == null, 7f, "the broken totem sunk and gone");
 
             warrior.hp = warrior.maxHp * 0.5f;
             var shrine = GameObject.Find("Shrine").GetComponent<RestoreShrine>();
@@ -482,13 +499,8 @@ namespace Morvask.StageTests
             Fight(warrior, () => wave.done, 60f, "the shaman and its goblins felled");
             Assert.IsTrue(wave.endHandler.finished && wave.endHandler.success, "the stage ends as cleared");
 
-            // Up to the chest's front, to its left on the screen, where its potions fall.
-            WalkTo(warrior, At("Chest") + new Vector3(1.1f, 0f, -1.1f), 0.5f, 10f);
-            var chest = GameObject.Find("Chest").GetComponent<TreasureChest>();
-            RunUntil(() => chest.IsOpened(), 4f, "the chest opened as the warrior comes up to it");
-            RunUntil(() => GameState.FindItem(900001) != null && GameState.FindItem(900001).Count > potions, 8f,
-                     "the chest's potion picked up into the bag");
-            AssertLogged(Logged(), "Chest Yard entered: " + warrior.name, "Chest opens", "Item 900001 collected");
+            WalkTo(warrior, At("Yard End"), 1.0f, 10f);
+            AssertLogged(Logged(), "Yard End entered: " + warrior.name);
         }
 
         // The tower's floors: in play mode 1 each floor is a wave that takes its turn by key, its
@@ -516,6 +528,8 @@ namespace Morvask.StageTests
                 last = weight;
             }
             Assert.Less(warrior.transform.position.z, 0f, "the warrior starts at the south end");
+            var recording = (RecordingHud)ActorScene.Hud;
+            recording.timeBonuses.Clear();
             int[] goblins = { 3, 5 };
             for (int key = 0; key < goblins.Length; key++)
             {
@@ -543,6 +557,7 @@ namespace Morvask.StageTests
                 Assert.IsFalse(goal.gameObject.active, floor + "'s goal goes");
             }
             Assert.IsFalse(stage.waves[0].endHandler.finished, "a tower floor ends at its goal, not with its waves");
+            Assert.AreEqual(goblins[0] + goblins[1], recording.timeBonuses.Count, "each kill on a timed floor sends the timer its bonus");
         }
     }
 }

@@ -222,6 +222,14 @@ def passive_gauge(f, id_, meter_script):
     return id_ + 1
 
 
+# The prefab of a kill's time bonus, a small coin in the world that flies to the timer (its
+# transform's id), its ids from `id_`; `s` gives the scripts of the buttons and the flyer.
+def time_bonus(f, id_, s):
+    f.node(id_, "Time Bonus", (0, 0, 0), 0, plate(id_ + 2, s["UIButton"], art.material, 0.4, 0.4, "coin") +
+           [(114, id_ + 5, "MonoBehaviour", {"m_Enabled": True, "m_Script": s["HudFlyer"]})])
+    return id_ + 1
+
+
 # The HUD's nodes under the UI camera `camera` (a node of the file, its transform the id + 1), its
 # ids counted from `base`; the ids of the parts the UI root wires.
 def nodes(f, base, camera, s):
