@@ -4,7 +4,8 @@ would from a new installation, and holds its shots to the pictures beside the sc
 Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--guest <guest.play>]
                        [--carrier <country-network>] [--publisher <servers.json>] <morvask> <script.play> <folder>
 
-The game server is the one the build gathers beside the player (gameserver/gameserver.py); it takes
+The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
+enchants and composes from a fixed seed; it takes
 free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
 (xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
@@ -45,6 +46,8 @@ from screenshot_png import compare, write_png  # noqa: E402
 
 # A whole road may take a while on a loaded machine; a hang fails well before CTest's own limit.
 PLAYER_SECONDS = 600
+# The server's box, enchant and compose rolls are fixed, so a shot of their outcome is the same each run.
+SERVER_SEED = 2
 
 
 def shots_of(script):
@@ -53,7 +56,7 @@ def shots_of(script):
 
 def start_server(server, folder):
     process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
-                                "--login-port", "0", "--game-port", "0", "--account-port", "0"],
+                                "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed", str(SERVER_SEED)],
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     words = process.stdout.readline().split()
     if len(words) != 4 or words[0] != "ports":

@@ -371,7 +371,7 @@ public static partial class GameState
         saveRecord.Field2 = 1;
         saveRecord.Currency = 500;
         saveRecord.SecondCurrency = 5;
-        saveRecord.ThirdCurrency = 0;
+        saveRecord.ThirdCurrency = 10;
         saveRecord.NextCharacterNumber = 1;
         saveRecord.NextRecordNumber = 1;
         saveRecord.NextItemNumber = 1;

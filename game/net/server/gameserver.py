@@ -64,8 +64,8 @@ BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
 TOWER_KEY_DONE, TOWER_KEY_SHORT, TOWER_KEY_REFUSED = 1, 2, 3
 ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
 COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
-# A new device holds what a new save holds: the second currency of the game's new-game values.
-NEW_DEVICE_SECOND_CURRENCY = 5
+# A new device holds what a new save holds: the currencies of the game's new-game values.
+NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
 # A pending record of a continue, paid in the second currency at the game configuration's offer.
 CONTINUE_RECORD = 0
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
@@ -88,7 +88,7 @@ def default_state_path():
 
 
 def new_device(public_id):
-    return {"second_currency": NEW_DEVICE_SECOND_CURRENCY, "third_currency": 0, "currency": 0, "characters": {},
+    return {"second_currency": NEW_DEVICE_SECOND_CURRENCY, "third_currency": NEW_DEVICE_THIRD_CURRENCY, "currency": 0, "characters": {},
             "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)], "next_gift": 2, "public_id": public_id}
 
 

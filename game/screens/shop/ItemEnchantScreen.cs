@@ -98,7 +98,13 @@ public class ItemEnchantScreen : MonoBehaviour
             secondSlotHome = secondSlot.transform.localPosition;
     }
 
-    void OnDisable() { ReleaseIcons(); }
+    // Hidden or destroyed with the shop (the menu's back button leaves it open): taps no longer reach it.
+    void OnDisable()
+    {
+        ReleaseIcons();
+        if (UIManager.Exists)
+            UIManager.Instance.RemoveObjectListener(transform);
+    }
 
     public void ReleaseIcons()
     {

@@ -196,6 +196,10 @@ namespace Morvask.ShopRun.Tests
             Assert.AreEqual(3u, GameState.FindItem(Stone).Count);
             Tap(screen.resultOkButton);
             Assert.IsTrue(screen.inputGroup.gameObject.active, "the next level is offered");
+            // Hidden without its close (the shop left with it open), it hears no more taps.
+            int listening = UIManager.Instance.ObjectListenerCount;
+            screen.gameObject.SetActiveRecursively(false);
+            Assert.AreEqual(listening - 1, UIManager.Instance.ObjectListenerCount, "the hidden screen stops listening");
             screen.Close();
 
             // Composing three stones into a fine one for 100 gold: the server's roll decides what comes out.

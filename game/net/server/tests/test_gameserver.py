@@ -209,7 +209,8 @@ class GameServerTests(RunningServer):
 
         short = buy(2001)
         self.assertEqual((3, 15), (short.Result, short.SecondCurrency), "20 asked of 15: short, with the balance")
-        self.assertEqual(8, buy(2002).Result, "no third currency")
+        self.assertEqual([(1, 5), (1, 0), (8, 0)], [(a.Result, a.ThirdCurrency) for a in (buy(2002), buy(2002), buy(2002))],
+                         "a new device's 10 of the third currency pay two gold boxes of 5, not a third")
         self.assertEqual(2, buy(2001, device="stranger").Result, "an unknown buyer")
         self.assertEqual(2, buy(999).Result, "an unknown product")
         self.assertEqual(2, buy(3001).Result, "a first-currency product is the device's to settle, never granted here")
