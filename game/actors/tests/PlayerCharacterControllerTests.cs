@@ -447,10 +447,11 @@ namespace Morvask.Tests.Actors
             GameState.AddItem(new qirn.Game.ItemInfo { ItemType = (uint)potion, Count = 2 }, false);
             player.hp = player.maxHp;
             player.mp = player.maxMp;
+            int notices = stage.hud.notices.Count;
             use();
             Assert.AreEqual(2u, GameState.FindItem((uint)potion).Count);
             Assert.AreEqual(0f, player.potion1CooldownLeft + player.potion2CooldownLeft);
-            Assert.AreEqual(1, stage.hud.notices.Count, "the player is told why");
+            Assert.AreEqual(notices + 1, stage.hud.notices.Count, "the player is told why");
             if (health)
                 player.hp -= 1f;
             else

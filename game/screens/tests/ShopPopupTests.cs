@@ -344,6 +344,7 @@ namespace Morvask.Screens.RootTests
         {
             GiftReceiveDialog first = GiftDialog(), second = GiftDialog();
             int items = GameState.GetCurrentCharacter().Items.Count;
+            uint gold = GameState.GetCurrency(), gems = GameState.GetSecondCurrency(), third = GameState.GetThirdCurrency();
             var gift = new GiftInfo { GiftId = 41, Message = "for you" };
             first.Show(true, gift);
             second.Show(true, new GiftInfo { GiftId = 42 });
@@ -356,9 +357,9 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(first.IsFinished);
             second.OnReceiveAnswer(answer);
             first.OnReceiveAnswer(answer);
-            Assert.AreEqual(100u, GameState.GetCurrency());
-            Assert.AreEqual(2u, GameState.GetThirdCurrency());
-            Assert.AreEqual(10u, GameState.GetSecondCurrency());
+            Assert.AreEqual(gold + 100, GameState.GetCurrency());
+            Assert.AreEqual(third + 2, GameState.GetThirdCurrency());
+            Assert.AreEqual(gems + 10, GameState.GetSecondCurrency());
             Assert.IsFalse(second.IsFinished, "another gift's answer does not end this claim");
             Assert.AreEqual(items, GameState.GetCurrentCharacter().Items.Count, "currencies are no items");
         }
