@@ -279,6 +279,10 @@ public partial class PlayerCharacterController
     public IEnumerator ReviveCountdown(int seconds)
     {
         BattleStatusController battle = BattleStatusController.Instance;
+        // The panel counts as finished until the server's first standing: only a battle that was
+        // running at the fall can end the countdown.
+        if (battle != null && battle.IsFinished)
+            battle = null;
         LanguageManager language = LanguageManager.Instance;
         string prefix = language != null ? language.GetText(ReviveKey, true) : ReviveKey;
         while (seconds > 0 && !BattleEnded(battle))
