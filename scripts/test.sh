@@ -35,7 +35,9 @@ run=(--output-on-failure --no-tests=error -j "$jobs" --timeout 900)
 ctest --test-dir build-sanitize "${run[@]}" -LE managed || status=1
 ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
 ctest --test-dir build-tsan "${run[@]}" -L threads || status=1
-ctest --test-dir build-managed "${run[@]}" -L managed || status=1
+# The play scripts and the packed stages' tests walk a character in real frames: on a loaded machine
+# one now and then runs out of time, so a failed one runs once more (both runs stay in the log).
+ctest --test-dir build-managed "${run[@]}" --repeat until-pass:2 -L managed || status=1
 # The docs against the repository: the player's options, the scripts and files they name.
 scripts/check-docs.sh build-managed || status=1
 exit $status

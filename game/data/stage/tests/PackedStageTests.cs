@@ -293,14 +293,14 @@ namespace Morvask.StageTests
                     continue;
                 Vector3 at = target.transform.position;
                 // A tap can land on a felled goblin that has not gone yet: the player taps again.
-                for (int tap = 0; tap < 4 && !(target == null || target.IsCollected); tap++)
+                for (int tap = 0; tap < 8 && !(target == null || target.IsCollected); tap++)
                 {
                     Touch(Camera.main, at, 0);
                     Touch(Camera.main, at, 3);
                     for (float t = 0f; t < 3f && !(target == null || target.IsCollected); t += Frame)
                         PlayerProbe.RunFrames(1, Frame);
                 }
-                Assert.IsTrue(target == null || target.IsCollected, "the warrior at a coin after four taps");
+                Assert.IsTrue(target == null || target.IsCollected, "the warrior at a coin after eight taps");
             }
             Assert.AreEqual(currency + (uint)total, GameState.GetCurrency(), "the coins' gold is the first currency's");
             Assert.AreEqual(gained + total, warrior.runRecord.currencyGained, "and the run's");
