@@ -31,9 +31,9 @@ ZIRUZ_BUILD_DIR=build-managed ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/bu
 
 # A test that hangs fails after 15 minutes instead of holding the run.
 run=(--output-on-failure --no-tests=error -j "$jobs" --timeout 900)
-# Of the managed tests the sanitizer build runs only those labelled "sanitized"; build-managed/ runs them all.
 # LeakSanitizer's tracer now and then crashes at a test's exit ("Tracer caught signal 11") after
-# every case passed: a failed test runs once more (both runs stay in the log).
+# every case passed: a failed test runs once more (both runs stay in the log). Of the managed tests
+# the sanitizer build runs only those labelled "sanitized"; build-managed/ runs them all.
 ctest --test-dir build-sanitize "${run[@]}" --repeat until-pass:2 -LE managed || status=1
 ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
 ctest --test-dir build-tsan "${run[@]}" -L threads || status=1
