@@ -136,8 +136,21 @@ namespace
         return lists;
     }
 
-    void Sweep(const SweepLists& lists, int debugUnloadMode)
+    // What one deletion removed from the registry: the sweep's reloads add objects while it runs, so
+    // the counts before and after the whole collection say nothing of what it unloaded.
+    template<class Delete>
+    int CountDeleted(Delete&& remove)
     {
+        const size_t before = RegisteredObjectCount();
+        remove();
+        const size_t after = RegisteredObjectCount();
+        return after < before ? int(before - after) : 0;
+    }
+
+    // Answers how many objects it unloaded.
+    int Sweep(const SweepLists& lists, int debugUnloadMode)
+    {
+        int unloaded = 0;
         for (int instanceID : lists.scriptObjects)
         {
             Object* object = FindLoadedObjectByInstanceID(instanceID);
@@ -145,7 +158,7 @@ namespace
                 continue;
             PrintUnloading(*object, debugUnloadMode);
             if (s_ScriptHeap == nullptr || s_ScriptHeap->PrepareScriptObjectUnload(*object))
-                Object::DeleteObjectMemory(object);
+                unloaded += CountDeleted([object] { Object::DeleteObjectMemory(object); });
         }
         // Every lost instance is made before any is read: a read resolves its references to other
         // script behaviours, and one made for a reference and made again later would leave the
@@ -158,7 +171,7 @@ namespace
                 continue;
             if (GameObjectOfScriptBehaviour(*object) == nullptr)
             {
-                Object::DeleteObjectMemory(object);
+                unloaded += CountDeleted([object] { Object::DeleteObjectMemory(object); });
                 continue;
             }
             if (s_ScriptHeap != nullptr)
@@ -176,8 +189,9 @@ namespace
             if (object == nullptr || IsReachable(*object) || HasDontSave(*object))
                 continue;
             PrintUnloading(*object, debugUnloadMode);
-            Object::DeleteObjectMemory(object);
+            unloaded += CountDeleted([object] { Object::DeleteObjectMemory(object); });
         }
+        return unloaded;
     }
 }
 
@@ -251,7 +265,6 @@ void GarbageCollector::Mark(const std::vector<Object*>& roots, bool deep)
 void GarbageCollectSharedAssets()
 {
     const auto start = std::chrono::steady_clock::now();
-    const size_t objectCountBefore = RegisteredObjectCount();
     PlayerSettings* settings = GetPlayerSettingsPtr();
     const int debugUnloadMode = settings != nullptr ? settings->debugUnloadMode : 0;
 
@@ -311,14 +324,14 @@ void GarbageCollectSharedAssets()
     }
 
     Object::LockObjectCreation();
+    int unloaded = 0;
     for (Object* gameObject : gameObjects)
         if (!IsReachable(*gameObject))
-            DeleteGameObjectMemory(static_cast<GameObject&>(*gameObject));
-    Sweep(SortUnreachable(), debugUnloadMode);
+            unloaded += CountDeleted([gameObject] { DeleteGameObjectMemory(static_cast<GameObject&>(*gameObject)); });
+    unloaded += Sweep(SortUnreachable(), debugUnloadMode);
     if (debugUnloadMode > 0)
         PrintStatistics();
     const size_t objectCountAfter = RegisteredObjectCount();
-    const int unloaded = int(objectCountBefore) - int(objectCountAfter);
     Object::UnlockObjectCreation();
     // The persistent manager's lock comes before the registry's (opening a file reserves room in the
     // registry), so its files close once the registry is released.

@@ -145,6 +145,40 @@ TEST_F(GarbageCollectSharedAssetsTest, CollectingAgainUnloadsNothingMore)
     EXPECT_EQ(printed.find("Dumping class types"), std::string::npos) << "no statistics without the debug mode";
 }
 
+namespace
+{
+    // A script heap whose collection makes objects that stay, as scripts' finalizers and the sweep's
+    // reloads do.
+    class ObjectMakingScriptHeap : public ScriptHeapCollection
+    {
+    public:
+        void MakeWrapperWeak(Object&) override {}
+        void CollectHeap() override
+        {
+            for (int made = 0; made < 10; ++made)
+                ProduceTyped<Material>()->SetHideFlags(kHideFlagsDontSave);
+        }
+        bool MakeWrapperStrong(Object&) override { return true; }
+        bool HasScriptInstance(Object&) override { return true; }
+        void RebuildScriptInstance(Object&) override {}
+        bool PrepareScriptObjectUnload(Object&) override { return true; }
+    };
+}
+
+TEST_F(GarbageCollectSharedAssetsTest, TheSummaryCountsWhatWasUnloadedThoughObjectsWereMadeMeanwhile)
+{
+    ObjectMakingScriptHeap heap;
+    SetScriptHeapCollection(&heap);
+    Asset(1)->SetCachedScriptingObject(1);
+    testing::internal::CaptureStdout();
+    GarbageCollectSharedAssets();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    Asset(1)->SetCachedScriptingObject(0);
+    SetScriptHeapCollection(nullptr);
+    EXPECT_EQ(LoadedNames().size(), size_t(kAssetCount - 4));
+    EXPECT_NE(printed.find("\nUnloading 4 unused Assets to reduce memory usage."), std::string::npos) << printed;
+}
+
 TEST_F(GarbageCollectSharedAssetsTest, ACollectedAssetLoadsAgainFromItsFileByInstanceID)
 {
     const int lonely = ID(2);
