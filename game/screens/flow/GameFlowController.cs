@@ -235,7 +235,7 @@ public partial class GameFlowController : MonoBehaviour
         if (GameDataManager.Instance == null)
             return;
         BroadcastMessage(RefreshMessage, SendMessageOptions.DontRequireReceiver);
-        SetCaption(MenuButton1, "menu_button_1");
+        SetCaption(MenuButton1, "menu_button_characters");
         SetCaption(MenuButton2, "menu_button_2");
         SetCaption(MenuButton3, "menu_button_3");
         SetCaption(MenuButton4, "menu_button_4");

@@ -70,6 +70,7 @@ public class CharacterCreateScreen : MonoBehaviour
         {
             GameFlowController.HideCharacter(null);
             flow.SetMenuButtonsVisible(false);
+            flow.SetFourthButtonVisible(false);
         }
         namePanel.gameObject.SetActiveRecursively(false);
         selectedKind = 0;

@@ -95,6 +95,7 @@ public class CharacterSelectScreen : MonoBehaviour
     void Start()
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        GameLog.Log("Character selection shows");
         firstPage = true;
         titleControl.Text = GameState.GetText(TitleKey);
         startButton.Text = GameState.GetText(StartKey);
@@ -104,10 +105,8 @@ public class CharacterSelectScreen : MonoBehaviour
         RefreshSlots();
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
-        {
             flow.SwapInGameGroups(true);
-            flow.SetMenuButtonsVisible(false);
-        }
+        HideMenuButtons();
         GameFlowController.ResetCharacterPose();
         uint k = 1;
         foreach (UIButton entry in slotEntries)
@@ -151,11 +150,22 @@ public class CharacterSelectScreen : MonoBehaviour
         if (!creating)
             return;
         creating = false;
+        // The creation panel's closing showed the menu's row again.
+        HideMenuButtons();
         RefreshSlots();
         uint current = GameState.GetCurrentCharacter() != null ? GameState.GetCurrentCharacterId() : 0;
         slot = 0;
         if (current > 0)
             SelectSlot(current);
+    }
+
+    static void HideMenuButtons()
+    {
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow == null)
+            return;
+        flow.SetMenuButtonsVisible(false);
+        flow.SetFourthButtonVisible(false);
     }
 
     static T Child<T>(UIButton entry, string name) where T : Component

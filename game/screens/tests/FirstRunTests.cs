@@ -199,7 +199,7 @@ namespace Morvask.FirstRun.Tests
             Flow.GoBack();
             PlayerProbe.RunFrames(3, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
-            Assert.AreEqual(GameState.GetText("menu_button_1"), Flow.MenuButton1.Text, "the menu's captions follow the language");
+            Assert.AreEqual(GameState.GetText("menu_button_characters"), Flow.MenuButton1.Text, "the menu's captions follow the language");
             int texts = 0;
             foreach (SpriteText text in Flow.GetComponentsInChildren(typeof(SpriteText)))
             {
