@@ -67,4 +67,22 @@ echo "$out" | grep -q "kept aside as $save.lost\( (\|$\)" || fail "the unreadabl
 [ "$(cksum < "$save.lost")" = "$unreadable" ] || fail "the unreadable save was not kept as it was"
 echo "$out" | grep -q "A new installation: making the user key and the first save" || fail "no new installation after the lost key"
 echo "$out" | grep -q "The save file was read with code 0$" || fail "the new save was not read"
-echo "booted a new, a sound, a damaged-save, a damaged-settings and a lost-key installation"
+
+# A second player on a folder that a first one plays from is refused before the title; once the
+# first is gone, however it went, the folder is free again.
+first_log=$work/first.log
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" -v --headless --frames 100000 \
+  > "$first_log" 2>&1 &
+first=$!
+waited=0
+until grep -q "^Loaded level 4: .*Title Logo" "$first_log"; do
+  waited=$((waited + 1))
+  [ $waited -le 600 ] && kill -0 $first 2>/dev/null || { kill -9 $first 2>/dev/null; fail "the first player did not reach the title"; }
+  sleep 0.1
+done
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" -v --headless --frames 2 2>&1)
+kill -9 $first
+echo "$out" | grep -q "Another Morvask is playing from the user folder .*; close it first" || fail "the second player was not refused"
+echo "$out" | grep -q "^Loaded level 4: " && fail "the second player went on to the title"
+boot
+echo "booted a new, a sound, a damaged-save, a damaged-settings and a lost-key installation, and refused a second player"

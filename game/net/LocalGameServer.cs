@@ -6,14 +6,13 @@ using VarurIzorov;
 
 // Starts the repository's game server beside the player when the selected server is this machine
 // and nothing answers on its account port, so that a first run needs no setting up. Only the
-// build's own server script is run, with fixed arguments; the server it started ends with the
-// player.
+// build's own server script is run, with fixed arguments; the server it started ends once no player
+// uses it.
 public class LocalGameServer : MonoBehaviour
 {
     public const string LocalAddress = "127.0.0.1";
     const string Interpreter = "/usr/bin/python3";
     const int ProbeMilliseconds = 300;
-    const int QuitMilliseconds = 2000;
 
     // The build gathers the server beside the data folder.
     public string serverScript = "../gameserver/gameserver.py";
@@ -112,7 +111,8 @@ public class LocalGameServer : MonoBehaviour
         Stop();
     }
 
-    // The server ends on a line "quit"; one that does not is killed.
+    // Other players may be using the server: a line "release" lets it end by itself once no
+    // connection has been open for a while.
     public void Stop()
     {
         if (server == null)
@@ -121,15 +121,13 @@ public class LocalGameServer : MonoBehaviour
         {
             if (!server.HasExited)
             {
-                server.StandardInput.WriteLine("quit");
-                server.StandardInput.Flush();
-                if (!server.WaitForExit(QuitMilliseconds))
-                    server.Kill();
+                server.StandardInput.WriteLine("release");
+                server.StandardInput.Close();
             }
         }
         catch (Exception failure)
         {
-            GameLog.LogWarning("The game server did not stop cleanly: " + failure.Message);
+            GameLog.LogWarning("The game server was not released cleanly: " + failure.Message);
         }
         server.Dispose();
         server = null;

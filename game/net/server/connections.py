@@ -176,6 +176,21 @@ class Connections:
             if not self.by_address[address]:
                 del self.by_address[address]
 
+    def wait_until_unused(self, seconds):
+        """Returns once no connection has been open for that long."""
+        unused_since = None
+        while True:
+            with self.lock:
+                open_now = self.count
+            now = time.monotonic()
+            if open_now:
+                unused_since = None
+            elif unused_since is None:
+                unused_since = now
+            elif now - unused_since >= seconds:
+                return
+            time.sleep(min(0.2, seconds))
+
     def run(self, sock, address, serve):
         def dropped(reason):
             self.log("a connection from %s dropped: %s" % (address, reason))

@@ -9,7 +9,7 @@ catalogue and the game's configuration.
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--max-connections N]
-                     [--max-per-address N] [--idle-seconds S]
+                     [--max-per-address N] [--idle-seconds S] [--release-seconds S]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -20,6 +20,9 @@ compose and box rolls; --wave the battle's monsters and --tables the monster tab
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
 address is closed at once, and one that sends no first packet, or stops
 inside a packet, for --idle-seconds is closed.
+A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
+starter, a player, quitting) ends it once no connection has been open for --release-seconds, so
+that other players on it play on.
 """
 import argparse
 import json
@@ -609,6 +612,7 @@ def main(arguments=None):
     parser.add_argument("--max-connections", type=int, default=defaults.connections)
     parser.add_argument("--max-per-address", type=int, default=defaults.per_address)
     parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
+    parser.add_argument("--release-seconds", type=float, default=30.0)
     options = parser.parse_args(arguments)
     try:
         records = Records(options.state)
@@ -648,6 +652,10 @@ def main(arguments=None):
     try:
         for line in sys.stdin:
             if line.strip() == "quit":
+                break
+            if line.strip() == "release":
+                log("released by its starter: it ends once unused for %g seconds" % options.release_seconds)
+                server.connections.wait_until_unused(options.release_seconds)
                 break
         else:
             # A pipe's end is its starter gone (a player that was killed): the server goes with it.

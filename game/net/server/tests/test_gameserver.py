@@ -11,6 +11,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameserver.py")
@@ -110,6 +111,22 @@ class RunningServer(unittest.TestCase):
 class GameServerTests(RunningServer):
     def test_the_end_of_its_input_pipe_ends_the_server_as_quit_does(self):
         self.process.stdin.close()
+        self.assertEqual(0, self.process.wait(10))
+        self.process.stdout.close()
+
+    def test_released_it_serves_the_players_still_on_it_and_ends_once_unused(self):
+        self.stop()
+        self.options = ["--release-seconds", "1"]
+        self.start()
+        other = self.account()
+        self.process.stdin.write("release\n")
+        self.process.stdin.close()
+        time.sleep(1.5)
+        self.assertIsNone(self.process.poll(), "a player still connected")
+        self.assertEqual(1, other.ask(79, game.SessionLoginReq(DeviceId="device-1", CharacterName="Arin", CharacterNumber=1,
+                                                               CharacterKind=1, Field5=True, Language=2, Field8=1),
+                                      80, "SessionLoginAns").ServerNumber)
+        other.close()
         self.assertEqual(0, self.process.wait(10))
         self.process.stdout.close()
 
