@@ -10,14 +10,15 @@ public static class UserFolderLock
     public const string FileName = "/Morvask.lock";
 
     static FileStream held;
+    static string heldPath;
 
     // False only when another process holds the folder; a folder that takes no lock file at all
     // cannot keep a save either, and that is the save's own failure to report.
     public static bool Take()
     {
-        if (held != null)
-            return true;
         string path = Application.persistentDataPath + FileName;
+        if (held != null && heldPath == path)
+            return true;
         FileStream file;
         try
         {
@@ -38,7 +39,11 @@ public static class UserFolderLock
             file.Dispose();
             return false;
         }
+        // A test host may start the game again on another folder.
+        if (held != null)
+            held.Dispose();
         held = file;
+        heldPath = path;
         return true;
     }
 }

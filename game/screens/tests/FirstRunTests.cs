@@ -1,8 +1,6 @@
 using System;
 using System.IO;
 using System.Linq;
-using System.Net;
-using System.Net.Sockets;
 using System.Reflection;
 using System.Text.RegularExpressions;
 using NUnit.Framework;
@@ -21,54 +19,30 @@ namespace Morvask.FirstRun.Tests
     [TestFixture]
     public class FirstRunTests
     {
-        const float kFrame = 0.05f;
-        string home;
+        const float kFrame = NewInstallation.Frame;
+        NewInstallation installation;
         string serverState;
         string saveFile;
 
         [TestFixtureSetUp]
         public void BootANewInstallation()
         {
-            home = Path.Combine(Path.GetTempPath(), "morvask-first-run-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(home);
-            Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
-            Environment.SetEnvironmentVariable(GameServerPorts.Variable, FreePort() + "," + FreePort() + "," + FreePort());
-            serverState = Path.Combine(home, "Morvask/GameServer/state.db");
-            saveFile = Path.Combine(home, "Morvask/PlayerSave.dat");
-            string application = Path.Combine(Path.GetDirectoryName(typeof(FirstRunTests).Assembly.Location), "../..");
-            Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            installation = new NewInstallation("first-run", typeof(FirstRunTests));
+            serverState = Path.Combine(installation.Home, "Morvask/GameServer/state.db");
+            saveFile = Path.Combine(installation.Home, "Morvask/PlayerSave.dat");
             Finger.FrameSeconds = kFrame;
-            // The natives here are stand-ins that answer nothing: the terms pass, as the shell tells
-            // the listener outside the terms' area.
-            RunUntil(() => QuellonManager.Instance != null, "the title scene made the publisher services' object");
-            GameObject.Find("QuelloniOSListener").SendMessage("OnProfilePass", "");
-            RunUntil(() => Title != null && Title.startButton != null && Title.startButton.notifyTarget != null,
-                     "the title screen armed its start button");
+            NewInstallation.PassTheTermsToTheTitle();
         }
 
         [TestFixtureTearDown]
         public void ShutDown()
         {
-            PlayerProbe.Shutdown();
-            Directory.Delete(home, true);
+            installation.Dispose();
         }
 
-        static int FreePort()
-        {
-            var listener = new TcpListener(IPAddress.Loopback, 0);
-            listener.Start();
-            int port = ((IPEndPoint)listener.LocalEndpoint).Port;
-            listener.Stop();
-            return port;
-        }
-
-        // Frames until the condition holds; the bound only stops a hang on a loaded machine.
         static void RunUntil(Func<bool> condition, string what)
         {
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
-                PlayerProbe.RunFrames(1, kFrame);
-            Assert.IsTrue(condition(), what);
+            NewInstallation.RunUntil(condition, what);
         }
 
         static TitleScreen Title

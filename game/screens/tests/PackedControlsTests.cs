@@ -2,10 +2,9 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Linq;
-using System.Net;
-using System.Net.Sockets;
 using System.Text.RegularExpressions;
 using NUnit.Framework;
+using Morvask.Testing;
 using VarurIzorov;
 using Ziruz.Testing;
 using Object = VarurIzorov.Object;
@@ -18,38 +17,20 @@ namespace Morvask.PackedControls.Tests
     [TestFixture]
     public class PackedControlsTests
     {
-        const float kFrame = 0.05f;
-        string home;
+        const float kFrame = NewInstallation.Frame;
+        NewInstallation installation;
 
         [TestFixtureSetUp]
         public void Boot()
         {
-            home = Path.Combine(Path.GetTempPath(), "morvask-packed-controls-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(home);
-            Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
-            Environment.SetEnvironmentVariable(GameServerPorts.Variable, FreePort() + "," + FreePort() + "," + FreePort());
-            string application = Path.Combine(Path.GetDirectoryName(typeof(PackedControlsTests).Assembly.Location), "../..");
-            Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while ((!UIManager.Exists || UIManager.Instance.FirstUICamera == null) && clock.Elapsed < TimeSpan.FromSeconds(60))
-                PlayerProbe.RunFrames(1, kFrame);
-            Assert.IsTrue(UIManager.Exists && UIManager.Instance.FirstUICamera != null, "the title has its UI camera");
+            installation = new NewInstallation("packed-controls", typeof(PackedControlsTests));
+            NewInstallation.RunUntil(() => UIManager.Exists && UIManager.Instance.FirstUICamera != null, "the title has its UI camera");
         }
 
         [TestFixtureTearDown]
         public void ShutDown()
         {
-            PlayerProbe.Shutdown();
-            Directory.Delete(home, true);
-        }
-
-        static int FreePort()
-        {
-            var listener = new TcpListener(IPAddress.Loopback, 0);
-            listener.Start();
-            int port = ((IPEndPoint)listener.LocalEndpoint).Port;
-            listener.Stop();
-            return port;
+            installation.Dispose();
         }
 
         // The screens' resource names, read from the descriptions the packer builds them from.

@@ -1,8 +1,6 @@
 using System;
 using System.IO;
 using System.Linq;
-using System.Net;
-using System.Net.Sockets;
 using NUnit.Framework;
 using Morvask.Testing;
 using Morvask.UIKit.Tests;
@@ -21,26 +19,16 @@ namespace Morvask.ShopRun.Tests
     [TestFixture]
     public class ShopRunTests
     {
-        const float kFrame = 0.05f;
+        const float kFrame = NewInstallation.Frame;
         const uint TrainingBlade = 101010, Stone = 900020, FineStone = 900021;
-        string home;
+        NewInstallation installation;
 
         [TestFixtureSetUp]
         public void BootAndOpenTheShop()
         {
-            home = Path.Combine(Path.GetTempPath(), "morvask-shop-run-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(home);
-            Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
-            Environment.SetEnvironmentVariable(GameServerPorts.Variable, FreePort() + "," + FreePort() + "," + FreePort());
-            string application = Path.Combine(Path.GetDirectoryName(typeof(ShopRunTests).Assembly.Location), "../..");
-            Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            installation = new NewInstallation("shop-run", typeof(ShopRunTests));
             Finger.FrameSeconds = kFrame;
-            // The natives here are stand-ins that answer nothing: the terms pass, as the shell tells
-            // the listener outside the terms' area.
-            RunUntil(() => QuellonManager.Instance != null, "the title scene made the publisher services' object");
-            GameObject.Find("QuelloniOSListener").SendMessage("OnProfilePass", "");
-            RunUntil(() => Find<TitleScreen>() != null && Find<TitleScreen>().startButton != null
-                           && Find<TitleScreen>().startButton.notifyTarget != null, "the title screen armed its start button");
+            NewInstallation.PassTheTermsToTheTitle();
             Finger.View = UIManager.Instance.FirstUICamera;
             Finger.Tap(Finger.View.transform.position + Finger.View.transform.forward * 5);
             RunUntil(() => Find<ServerSelectPanel>() != null && Find<ServerSelectPanel>().gameObject.active, "the server select panel opens");
@@ -59,25 +47,12 @@ namespace Morvask.ShopRun.Tests
         [TestFixtureTearDown]
         public void ShutDown()
         {
-            PlayerProbe.Shutdown();
-            Directory.Delete(home, true);
-        }
-
-        static int FreePort()
-        {
-            var listener = new TcpListener(IPAddress.Loopback, 0);
-            listener.Start();
-            int port = ((IPEndPoint)listener.LocalEndpoint).Port;
-            listener.Stop();
-            return port;
+            installation.Dispose();
         }
 
         static void RunUntil(Func<bool> condition, string what)
         {
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
-                PlayerProbe.RunFrames(1, kFrame);
-            Assert.IsTrue(condition(), what);
+            NewInstallation.RunUntil(condition, what);
         }
 
         static T Find<T>() where T : Object
