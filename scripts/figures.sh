@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the Release player in build-bench/ (or the folder given) and prints the game's speed figures:
 # start-up to the title's first frame beside an empty level, the frame profiles of the home screen,
-# of story stage 1's busiest stretch and of the harbour, and the resident memory
-# (Classes/bench/game_figures.py).
+# of the busiest stretch of story stages 1 and 2, a tower floor and a room battle, of the shop's
+# opening and of the harbour, and the resident memory (Classes/bench/game_figures.py).
 # Usage: scripts/figures.sh [<build folder>] [launches]
 set -eu
 cd "$(dirname "$0")/.."

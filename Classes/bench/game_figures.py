@@ -7,11 +7,12 @@
   and the wall ratio once more without the waits of the play script, for which the intro holds the
   player by design (it takes no touch in its first half second);
 - the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
-  CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen and of
-  story stage 1's busiest stretch (the report of the most CPU a frame after its battle starts), on
-  the road from a new installation against the repository's game server (Classes/tests/play/
-  road.play, whose fight of the stage is its busiest stretch), and of the harbour, the demo's
-  busiest level;
+  CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen, of the
+  busiest stretch (the report of the most CPU a frame) of story stage 1 and of story stage 2 from
+  their battle's start to their clearing, of a tower floor, of a room's battle and of the shop's
+  opening, each on its play script from a new installation against the repository's game server
+  (Classes/tests/play/: road.play, then stage2.play on what it left; tower.play; room-host.play with
+  room-guest.play beside it; shop.play), and of the harbour, the demo's busiest level;
 - the peak resident memory of each run.
 
 Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
@@ -32,28 +33,48 @@ from play_morvask import start_server, stop_server  # noqa: E402
 CORES = "2-5"  # four cores, away from the two kept for CI's timing runs
 
 
+class Launch:
+    """One run of the player, started now and measured when finished."""
+
+    def __init__(self, command, environment):
+        self.command, self.start = command, time.monotonic()
+        self.process = subprocess.Popen(["taskset", "-c", CORES] + command, env=environment, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True, errors="replace")
+
+    def finish(self):
+        """(wall s, CPU s, peak resident MiB, output); the run must succeed."""
+        output = self.process.stdout.read()
+        _, status, usage = os.wait4(self.process.pid, 0)
+        wall = time.monotonic() - self.start
+        if os.waitstatus_to_exitcode(status) != 0:
+            raise SystemExit("%s failed:\n%s" % (" ".join(self.command), output))
+        return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, output
+
+
 def launch(command, environment):
-    """(wall s, CPU s, peak resident MiB, output) of one run, which must succeed."""
-    start = time.monotonic()
-    process = subprocess.Popen(["taskset", "-c", CORES] + command, env=environment, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, errors="replace")
-    output = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.monotonic() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit("%s failed:\n%s" % (" ".join(command), output))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, output
+    return Launch(command, environment).finish()
 
 
-def play_road(program, environment):
-    """The road from a new installation of its own, against the game server it needs: its fight of
-    story stage 1 is the stage's busiest stretch."""
-    folder = tempfile.mkdtemp(prefix="morvask-road-")
-    script = os.path.join(TESTS, "play", "road.play")
+def play_scripts(program, environment, scripts, guest=None):
+    """Each play script in turn on one new installation of its own, against the game server it
+    needs, the guest's (a second player, a new installation too) beside the first; the run of each,
+    then the guest's."""
+    folder = tempfile.mkdtemp(prefix="morvask-figures-play-")
     server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder)
+
+    def player(script, home):
+        command = [program, "--headless", "--profile", "--play", os.path.join(TESTS, "play", script), "--shots", home]
+        return command, dict(environment, XDG_DATA_HOME=os.path.join(home, "user-data"), MORVASK_SERVER_PORTS=ports)
+
     try:
-        return launch([program, "--headless", "--profile", "--play", script, "--shots", folder],
-                      dict(environment, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports))
+        runs, beside = [], None
+        if guest:
+            home = os.path.join(folder, "guest")
+            os.makedirs(home)
+            beside = Launch(*player(guest, home))
+        for script in scripts:
+            runs.append(launch(*player(script, folder)))
+        return runs + ([beside.finish()] if beside else [])
     finally:
         stop_server(server)
         shutil.rmtree(folder, ignore_errors=True)
@@ -94,17 +115,24 @@ def cpu_a_frame(report):
     return float(report.split("(CPU ")[1].split()[0])
 
 
-def road_reports(output, battle="The battle of stage 101 starts", cleared="Stage 101 cleared"):
-    """The home screen's report (the last before the battle starts, as the stage's load ends it) and
-    the busiest one of the fight, up to the stage's clearing."""
+def last_before(output, line):
+    """The last report before the line: the home screen's before a battle, whose load ends it."""
     lines = output.splitlines()
-    start = next((i for i, line in enumerate(lines) if battle in line), len(lines))
-    end = next((i for i, line in enumerate(lines) if i > start and cleared in line), len(lines))
-    home = profiles("\n".join(lines[:start]))
+    end = next((i for i, each in enumerate(lines) if line in each), len(lines))
+    reports = profiles("\n".join(lines[:end]))
+    return reports[-1] if reports else "no profile"
+
+
+def busiest(output, start, end):
+    """The report of the most CPU a frame from the first line holding start to the next holding end."""
+    lines = output.splitlines()
+    first = next((i for i, line in enumerate(lines) if start in line), None)
+    if first is None:
+        return "no profile (no line \"%s\")" % start
+    last = next((i for i, line in enumerate(lines) if i > first and end in line), len(lines))
     # A report a level's load cut short covers the load's few frames, not the fight's.
-    stage = [report for report in profiles("\n".join(lines[start:end])) if frames_of(report) >= 30]
-    return (home[-1] if home else "no profile",
-            max(stage, key=cpu_a_frame) if stage else "no profile (the battle did not start)")
+    reports = [report for report in profiles("\n".join(lines[first:last + 1])) if frames_of(report) >= 30]
+    return max(reports, key=cpu_a_frame) if reports else "no profile of 30 frames or more"
 
 
 def main(arguments):
@@ -135,17 +163,26 @@ def main(arguments):
                 print("  %-14s the title less the %.2f s the intro holds it %8.3f s: ratio %.2f"
                       % ("wall", held, a - held, (a - held) / b))
 
-        road = play_road(program, environment)
+        road, stage2 = play_scripts(program, environment, ["road.play", "stage2.play"])
+        tower, = play_scripts(program, environment, ["tower.play"])
+        shop, = play_scripts(program, environment, ["shop.play"])
+        room, _ = play_scripts(program, environment, ["room-host.play"], guest="room-guest.play")
         harbour_environment = dict(environment, MORVASK_LEVEL="Harbour")
         harbour = launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)
-        home, wave = road_reports(road[3])
         lines = profiles(harbour[3])
-        # The harbour's last report covers only the frames after the latest frame-rate line.
         print("Frame profiles:")
-        print("  the home screen: %s" % home)
-        print("  story stage 1's busiest stretch: %s" % wave)
-        print("  the harbour: %s" % (lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile"))
-        print("Peak resident memory: the road %.1f MiB, the harbour %.1f MiB" % (road[2], harbour[2]))
+        for what, report in (
+                ("the home screen", last_before(road[3], "The battle of stage 101 starts")),
+                ("story stage 1's busiest stretch", busiest(road[3], "The battle of stage 101 starts", "Stage 101 cleared")),
+                ("story stage 2's busiest stretch", busiest(stage2[3], "The battle of stage 102 starts", "Stage 102 cleared")),
+                ("a tower floor's busiest stretch", busiest(tower[3], "The battle of stage 901 starts", "Floor 1 cleared")),
+                ("a room battle's busiest stretch", busiest(room[3], "The room's match starts", "Battle result of room")),
+                ("the shop's opening", busiest(shop[3], "The menu shows its CharacterPanel", "Product list of")),
+                # The harbour's last report covers only the frames after the latest frame-rate line.
+                ("the harbour", lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile")):
+            print("  %s: %s" % (what, report))
+        print("Peak resident memory: the road %.1f MiB, story stage 2 %.1f MiB, the tower %.1f MiB, the shop %.1f MiB, "
+              "a room %.1f MiB, the harbour %.1f MiB" % (road[2], stage2[2], tower[2], shop[2], room[2], harbour[2]))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     return 0
