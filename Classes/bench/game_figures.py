@@ -9,8 +9,8 @@
 - the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
   CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen, of the
   busiest stretch (the report of the most CPU a frame) of story stage 1 and of story stage 2 from
-  their battle's start to their clearing, of a tower floor, of a room's battle and of the shop's
-  opening, each on its play script from a new installation against the repository's game server
+  their battle's start to their clearing, of a tower floor and of a room's battle, and of the shop's
+  opening (the first report after it opens), each on its play script from a new installation against the repository's game server
   (Classes/tests/play/: road.play, then stage2.play on what it left; tower.play; room-host.play with
   room-guest.play beside it; shop.play), and of the harbour, the demo's busiest level;
 - the peak resident memory of each run.
@@ -123,6 +123,14 @@ def last_before(output, line):
     return reports[-1] if reports else "no profile"
 
 
+def first_after(output, line):
+    """The first report after the line: the one that covers what the line's moment started."""
+    lines = output.splitlines()
+    start = next((i for i, each in enumerate(lines) if line in each), None)
+    reports = profiles("\n".join(lines[start:])) if start is not None else []
+    return reports[0] if reports else "no profile after \"%s\"" % line
+
+
 def busiest(output, start, end):
     """The report of the most CPU a frame from the first line holding start to the next holding end."""
     lines = output.splitlines()
@@ -177,7 +185,7 @@ def main(arguments):
                 ("story stage 2's busiest stretch", busiest(stage2[3], "The battle of stage 102 starts", "Stage 102 cleared")),
                 ("a tower floor's busiest stretch", busiest(tower[3], "The battle of stage 901 starts", "Floor 1 cleared")),
                 ("a room battle's busiest stretch", busiest(room[3], "The room's match starts", "Battle result of room")),
-                ("the shop's opening", busiest(shop[3], "The menu shows its CharacterPanel", "Product list of")),
+                ("the shop's opening", first_after(shop[3], "The menu shows its CharacterPanel")),
                 # The harbour's last report covers only the frames after the latest frame-rate line.
                 ("the harbour", lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile")):
             print("  %s: %s" % (what, report))
