@@ -59,28 +59,39 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace
+{
+    // Loads the level of that index and waits until it is integrated.
+    void LoadLevel(int index)
+    {
+        std::string levelPath, assetPath;
+        int levelIndex = -1;
+        if (!ResolveLevelPaths(std::string(), index, levelPath, assetPath, levelIndex))
+            std::abort();
+        PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex,
+                                                                            PreloadLevelOperation::kLoadLevel, false);
+        for (int frame = 0; !operation->IsDone() && frame < kMostLoadingFrames; ++frame)
+        {
+            Thread::Sleep(0.0005);
+            s_Controller->Repaint();
+        }
+        if (!operation->IsDone())
+            std::abort();
+        operation->Release();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     {
         std::ofstream level(s_LevelFile, std::ios::binary | std::ios::trunc);
         level.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    std::string levelPath, assetPath;
-    int levelIndex = -1;
     // The first level is the main data's own scene; the second is read from level0.
-    if (!ResolveLevelPaths(std::string(), 1, levelPath, assetPath, levelIndex))
-        std::abort();
-    PreloadLevelOperation* operation =
-        PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, PreloadLevelOperation::kLoadLevel, false);
-    for (int frame = 0; !operation->IsDone() && frame < kMostLoadingFrames; ++frame)
-    {
-        Thread::Sleep(0.0005);
-        s_Controller->Repaint();
-    }
-    if (!operation->IsDone())
-        std::abort();
-    operation->Release();
+    LoadLevel(1);
     for (int frame = 0; frame < kFramesShown; ++frame)
         s_Controller->Repaint();
+    // Leaving the level destroys what it loaded: a fault there belongs to this input, not the next.
+    LoadLevel(0);
     return 0;
 }
