@@ -61,6 +61,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 namespace
 {
+    void WriteLevel(const uint8_t* data, size_t size)
+    {
+        std::ofstream level(s_LevelFile, std::ios::binary | std::ios::trunc);
+        level.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+
     // Loads the level of that index and waits until it is integrated.
     void LoadLevel(int index)
     {
@@ -83,15 +89,14 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        std::ofstream level(s_LevelFile, std::ios::binary | std::ios::trunc);
-        level.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    WriteLevel(data, size);
     // The first level is the main data's own scene; the second is read from level0.
     LoadLevel(1);
     for (int frame = 0; frame < kFramesShown; ++frame)
         s_Controller->Repaint();
-    // Leaving the level destroys what it loaded: a fault there belongs to this input, not the next.
-    LoadLevel(0);
+    // An empty level in its place destroys what this one loaded, and costs far less than the main
+    // data's scene: a fault in tearing a level down belongs to this input, not to the next.
+    WriteLevel(nullptr, 0);
+    LoadLevel(1);
     return 0;
 }
