@@ -59,28 +59,44 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace
 {
+    void WriteLevel(const uint8_t* data, size_t size)
     {
         std::ofstream level(s_LevelFile, std::ios::binary | std::ios::trunc);
         level.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    std::string levelPath, assetPath;
-    int levelIndex = -1;
-    // The first level is the main data's own scene; the second is read from level0.
-    if (!ResolveLevelPaths(std::string(), 1, levelPath, assetPath, levelIndex))
-        std::abort();
-    PreloadLevelOperation* operation =
-        PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, PreloadLevelOperation::kLoadLevel, false);
-    for (int frame = 0; !operation->IsDone() && frame < kMostLoadingFrames; ++frame)
+
+    // Loads the level of that index and waits until it is integrated.
+    void LoadLevel(int index)
     {
-        Thread::Sleep(0.0005);
-        s_Controller->Repaint();
+        std::string levelPath, assetPath;
+        int levelIndex = -1;
+        if (!ResolveLevelPaths(std::string(), index, levelPath, assetPath, levelIndex))
+            std::abort();
+        PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex,
+                                                                            PreloadLevelOperation::kLoadLevel, false);
+        for (int frame = 0; !operation->IsDone() && frame < kMostLoadingFrames; ++frame)
+        {
+            Thread::Sleep(0.0005);
+            s_Controller->Repaint();
+        }
+        if (!operation->IsDone())
+            std::abort();
+        operation->Release();
     }
-    if (!operation->IsDone())
-        std::abort();
-    operation->Release();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    WriteLevel(data, size);
+    // The first level is the main data's own scene; the second is read from level0.
+    LoadLevel(1);
     for (int frame = 0; frame < kFramesShown; ++frame)
         s_Controller->Repaint();
+    // An empty level in its place destroys what this one loaded, and costs far less than the main
+    // data's scene: a fault in tearing a level down belongs to this input, not to the next.
+    WriteLevel(nullptr, 0);
+    LoadLevel(1);
     return 0;
 }

@@ -146,7 +146,7 @@ public:
     void GetRange(float& start, float& stop) const;
 
     int GetKeyCount() const { return int(m_Keys.size()); }
-    const Key& GetKey(int index) const { return m_Keys[index]; }
+    const Key& GetKey(int index) const { return m_Keys[size_t(index)]; }
     Keys& GetKeysInternal() { return m_Keys; }
     const Keys& GetKeys() const { return m_Keys; }
     // Replaces the keys as given; the caller sorts them.

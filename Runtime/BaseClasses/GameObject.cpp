@@ -362,6 +362,13 @@ namespace Ziruz
     void GameObject::CheckConsistency()
     {
         const int instanceID = GetInstanceID();
+        // A layer read from a file is a bit of the cameras' masks: one out of range would shift past them.
+        if (m_Layer >= kLayerCount)
+        {
+            ErrorStringAt("A game object can only be in one layer. The layer needs to be in the range [0...31]",
+                          kSourceFile, __LINE__, instanceID);
+            m_Layer = 0;
+        }
         for (size_t i = 0; i < m_Component.size();)
         {
             if (!IsObjectAvailable(m_Component[i].component.GetInstanceID()))

@@ -94,11 +94,14 @@ namespace Ziruz
         GameObject(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
         int GetComponentCount() const { return int(m_Component.size()); }
-        int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
+        int GetComponentClassIDAtIndex(int index) const { return m_Component[size_t(index)].classID; }
         // Reading the component from its file wakes it, which may change the list.
         Component* GetComponentPtrAtIndex(int index);
         // Null for a component that is not in memory, which is then not read.
-        Component* GetLoadedComponentAtIndex(int index) const { return m_Component[index].component.GetIfLoaded(); }
+        Component* GetLoadedComponentAtIndex(int index) const
+        {
+            return m_Component[size_t(index)].component.GetIfLoaded();
+        }
         Component* QueryComponentExact(int classID);
         Component* QueryComponentByClassID(int classID);
         template<class T>

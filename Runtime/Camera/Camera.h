@@ -59,8 +59,9 @@ public:
     void RemoveFromManager() override;
 
     // Stored values.
-    int GetClearFlags() const { return m_ClearFlags; }
-    void SetClearFlags(int flags) { m_ClearFlags = flags; }
+    // The stored field keeps the bits of the value set, which reads back unchanged.
+    int GetClearFlags() const { return int(m_ClearFlags); }
+    void SetClearFlags(int flags) { m_ClearFlags = uint32_t(flags); }
     const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
     void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
     uint32_t GetCullingMask() const { return m_CullingMask; }

@@ -48,10 +48,10 @@ public:
     void RendererBecameInvisible() override { BecameInvisible(); }
     int GetLayer() const override;
     int GetMaterialCount() const override { return int(m_Materials.size()); }
-    PPtr<Material> GetMaterial(int index) const override { return m_Materials[index]; }
+    PPtr<Material> GetMaterial(int index) const override { return m_Materials[size_t(index)]; }
     int GetSubsetIndex(int index) const override
     {
-        return m_SubsetIndices.empty() ? index : int(m_SubsetIndices[index]);
+        return m_SubsetIndices.empty() ? index : int(m_SubsetIndices[size_t(index)]);
     }
 
     bool GetEnabled() const { return m_Enabled; }
@@ -61,7 +61,7 @@ public:
     bool IsInScene() const { return m_SceneHandle != -1; }
     int GetSceneHandle() const { return m_SceneHandle; }
     void SetSceneHandle(int handle) { m_SceneHandle = handle; }
-    void SetMaterial(PPtr<Material> material, int index) { m_Materials[index] = material; }
+    void SetMaterial(PPtr<Material> material, int index) { m_Materials[size_t(index)] = material; }
     void SetMaterialCount(int count);
     // The index must be below the material count.
     void SetSubsetIndex(int materialIndex, int subset);

@@ -56,18 +56,18 @@ namespace Ziruz
         void SetRendererAABB(int handle, const AABB& bounds);
         void SetDirty(int handle);
         void UpdateDirtyBounds();
-        void SetRendererLayer(int handle, int layer) { m_Nodes[handle].layer = layer; }
+        void SetRendererLayer(int handle, int layer) { m_Nodes[size_t(handle)].layer = layer; }
         void SetRendererLOD(int handle, int group, uint32_t mask)
         {
-            m_Nodes[handle].lodGroup = group;
-            m_Nodes[handle].lodMask = mask;
+            m_Nodes[size_t(handle)].lodGroup = group;
+            m_Nodes[size_t(handle)].lodMask = mask;
         }
-        void SetWantsRenderCallback(int handle, bool wants) { m_Nodes[handle].wantsRenderCallback = wants; }
+        void SetWantsRenderCallback(int handle, bool wants) { m_Nodes[size_t(handle)].wantsRenderCallback = wants; }
         void Lock(bool lock) { m_LockCount += lock ? 1 : -1; }
         bool IsLocked() const { return m_LockCount > 0; }
         void ProcessPendingRemovals();
 
-        void MarkVisible(int handle) { m_Visibility[handle] |= kVisibleNow; }
+        void MarkVisible(int handle) { m_Visibility[size_t(handle)] |= kVisibleNow; }
         // Scripts may run in both: they walk by handle and stop at the live node count. The number
         // of renderers notified.
         int NotifyBecameVisible();
@@ -103,9 +103,9 @@ namespace Ziruz
         void SetPortalOpen(int portal, bool open);
 
         int GetNodeCount() const { return int(m_Nodes.size()); }
-        const SceneNode& GetNode(int handle) const { return m_Nodes[handle]; }
-        const AABB& GetBounds(int handle) const { return m_Bounds[handle]; }
-        uint8_t GetVisibility(int handle) const { return m_Visibility[handle]; }
+        const SceneNode& GetNode(int handle) const { return m_Nodes[size_t(handle)]; }
+        const AABB& GetBounds(int handle) const { return m_Bounds[size_t(handle)]; }
+        uint8_t GetVisibility(int handle) const { return m_Visibility[size_t(handle)]; }
 
         enum VisibilityBits
         {

@@ -42,7 +42,7 @@ public:
     void CheckConsistency() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
-    const QualitySetting& GetCurrent() const { return m_QualitySettings[m_CurrentQuality]; }
+    const QualitySetting& GetCurrent() const { return m_QualitySettings[size_t(m_CurrentQuality)]; }
     int GetCurrentIndex() const { return m_CurrentQuality; }
     int GetLevelCount() const { return int(m_QualitySettings.size()); }
     std::vector<std::string> GetLevelNames() const;
@@ -76,7 +76,7 @@ protected:
     ~QualitySettings() override {}
 
 private:
-    QualitySetting& Current() { return m_QualitySettings[m_CurrentQuality]; }
+    QualitySetting& Current() { return m_QualitySettings[size_t(m_CurrentQuality)]; }
     // Stores a value of the current level, then clamps; false when it was unchanged.
     template<class T>
     bool Store(T QualitySetting::*field, T value);

@@ -3,6 +3,9 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/BaseClasses/tests/TestComponents.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -237,6 +240,33 @@ TEST_F(GameObjectTest, RemovingAComponentClearsItsLink)
     EXPECT_EQ("renamed", gameObject.GetName());
     gameObject.RemoveComponentAtIndex(5); // ignored
     Object::DestroyAndUnregister(&a);
+}
+
+// A damaged file's layer, negative once the scene takes it as a signed bit number, goes back to 0.
+TEST_F(GameObjectTest, ConsistencyCheckPutsALayerReadOutOfRangeBackToTheDefault)
+{
+    for (const uint32_t damaged : { 32u, 0x9AFFFFFFu, 29u })
+    {
+        SCOPED_TRACE(damaged);
+        GameObject& written = Make("layered");
+        written.SetLayer(29);
+        dynamic_array<uint8_t> buffer;
+        WriteToBuffer(written, buffer);
+        const uint8_t layer[] = { 29, 0, 0, 0 };
+        const auto at = std::search(buffer.begin(), buffer.end(), std::begin(layer), std::end(layer));
+        ASSERT_NE(buffer.end(), at);
+        std::memcpy(&*at, &damaged, sizeof(damaged));
+        GameObject& read = Make("read");
+        ReadFromBuffer(read, buffer);
+        ASSERT_EQ(damaged, read.GetLayer());
+
+        LogCapture log;
+        read.CheckConsistency();
+        const bool inRange = damaged < 32;
+        EXPECT_EQ(inRange ? damaged : 0u, read.GetLayer());
+        EXPECT_EQ(!inRange,
+                  log.Contains("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
+    }
 }
 
 TEST_F(GameObjectTest, ConsistencyCheckRepairsLinksAndAddsATransform)

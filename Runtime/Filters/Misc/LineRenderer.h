@@ -26,7 +26,7 @@ public:
     // Keeps the first points; new ones are at the origin. A negative count is an error.
     void SetVertexCount(int count);
     int GetVertexCount() const { return int(m_Positions.size()); }
-    const Vector3f& GetPosition(int index) const { return m_Positions[index]; }
+    const Vector3f& GetPosition(int index) const { return m_Positions[size_t(index)]; }
     bool GetUseWorldSpace() const { return m_UseWorldSpace; }
     void SetUseWorldSpace(bool flag);
     void SetWidth(float start, float end);

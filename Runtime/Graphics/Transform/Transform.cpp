@@ -912,8 +912,37 @@ bool Transform::EraseChildOfAnotherParent(size_t index, const Transform& child)
     return true;
 }
 
+void Transform::LeaveHierarchy()
+{
+    if (Transform* father = GetParent())
+    {
+        ErrorStringAt("CheckConsistency: Transform child can't be loaded", kSourceFile, 1257, father->GetInstanceID());
+        EraseChild(father->m_Children, this);
+        m_Father.SetPointer(nullptr);
+    }
+    // Taken out first: a child read from its file now repairs its own links, and those reach this list.
+    TransformList children(std::move(m_Children));
+    m_Children.clear();
+    if (!children.empty())
+        ErrorStringAt("CheckConsistency: Transform child can't be loaded", kSourceFile, 1257, GetInstanceID());
+    for (LazyObjectPtr<Transform>& child : children)
+        if (Transform* resolved = child.Get(); resolved != nullptr && resolved->GetParent() == this)
+            resolved->SetParentInternal(nullptr);
+    m_ValidCaches = 0;
+}
+
 void Transform::RepairLinksAfterLoad()
 {
+    // The unused-asset collection keeps a hierarchy's transforms through their game objects: one
+    // without a game object is swept, and a link between it and a hierarchy would point at freed
+    // memory.
+    if (GetGameObjectPtr() == nullptr)
+    {
+        LeaveHierarchy();
+        return;
+    }
+    if (Transform* father = GetParent(); father != nullptr && father->GetGameObjectPtr() == nullptr)
+        father->LeaveHierarchy();
     BreakCycleIfAncestor();
     // A father that does not list this transform would leave it pointing at it once destroyed.
     if (Transform* father = GetParent())

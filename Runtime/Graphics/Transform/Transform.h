@@ -93,7 +93,7 @@ public:
     // Hierarchy.
     Transform* GetParent() const { return m_Father.Get(); }
     int GetChildrenCount() const { return int(m_Children.size()); }
-    Transform& GetChild(int index) const { return *m_Children[index].Get(); }
+    Transform& GetChild(int index) const { return *m_Children[size_t(index)].Get(); }
     TransformList& GetChildrenInternal() { return m_Children; }
     // Sets the link alone, without the checks and notifications of re-parenting; the subtree's
     // cached values go.
@@ -141,9 +141,10 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
-    // What loading must mend before anything walks the hierarchy: a father chain that rings back
-    // here is cut at this transform, and children that name another father leave the list; each
-    // with CheckConsistency's message.
+    // What loading must mend before anything walks the hierarchy: a transform of no game object
+    // leaves it, with its links to its father and children, a father chain that rings back here is
+    // cut at this transform, and children that name another father leave the list; each with
+    // CheckConsistency's message.
     void RepairLinksAfterLoad();
     void Reset() override;
     int GetSupportedMessages() override;
@@ -182,6 +183,8 @@ private:
     void InverseTransformPointTo(const Vector3f& point, Vector3f& result) const;
     Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
     void BreakCycleIfAncestor();
+    // Unlinks this transform from its father and its children, which become roots.
+    void LeaveHierarchy();
     // Erases m_Children[index], with its message, unless child names this transform its father.
     bool EraseChildOfAnotherParent(size_t index, const Transform& child);
 

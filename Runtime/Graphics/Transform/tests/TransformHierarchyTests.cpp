@@ -365,6 +365,64 @@ TEST_F(TransformHierarchyTest, LoadingListsAChildWhoseFatherDoesNotListIt)
     EXPECT_EQ(&b, c.GetParent());
 }
 
+// A transform of no game object is swept by the unused-asset collection, which keeps a hierarchy's
+// transforms through their game objects: whether a damaged file made it a father or a child, the
+// hierarchy must hold no link to it once it is deleted.
+TEST_F(TransformHierarchyTest, LoadingTakesATransformOfNoGameObjectOutOfItsHierarchy)
+{
+    // Each case links the lost transform into root > kept, as its father or as its child, with the
+    // other side's list holding the link or not.
+    struct Case
+    {
+        const char* name;
+        bool lostIsFather;
+        bool linkListed;
+    } cases[] = {
+        { "a father listing its child", true, true },
+        { "a father its child names alone", true, false },
+        { "a child its father lists", false, true },
+        { "a child naming a father that does not list it", false, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Transform& root = Make("root");
+        Transform& kept = Make("kept", c.lostIsFather ? nullptr : &root);
+        Transform& lost = *ProduceTyped<Transform>();
+        lost.Reset();
+        Transform& father = c.lostIsFather ? lost : kept;
+        Transform& child = c.lostIsFather ? kept : lost;
+        if (c.lostIsFather)
+        {
+            TransformTestAccess::SetFather(lost, &root);
+            root.GetChildrenInternal().push_back(LazyObjectPtr<Transform>(&lost));
+        }
+        TransformTestAccess::SetFather(child, &father);
+        if (c.linkListed)
+            father.GetChildrenInternal().push_back(LazyObjectPtr<Transform>(&child));
+
+        AwakeFromLoadQueue queue;
+        for (Object* object : std::initializer_list<Object*> { &root, &kept, &lost })
+            queue.Add(*object);
+        LogCapture log;
+        queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+        ASSERT_GE(log.Count(), 1u);
+        for (const LogCapture::Entry& entry : log.Entries())
+            EXPECT_EQ("CheckConsistency: Transform child can't be loaded", entry.message);
+        EXPECT_EQ(nullptr, lost.GetParent());
+        EXPECT_EQ(0, lost.GetChildrenCount());
+
+        // As the collection sweeps it; every walk below reads only what stays.
+        Object::DestroyAndUnregister(&lost);
+        const std::vector<const Transform*> rootChildren =
+            c.lostIsFather ? std::vector<const Transform*>() : std::vector<const Transform*> { &kept };
+        EXPECT_EQ(rootChildren, Children(root));
+        EXPECT_EQ(c.lostIsFather ? nullptr : &root, kept.GetParent());
+        EXPECT_EQ(0, kept.GetChildrenCount());
+        ExpectNear(Vector3f::zero, kept.GetPosition());
+    }
+}
+
 namespace
 {
     struct DeepWalk
