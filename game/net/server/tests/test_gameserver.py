@@ -16,6 +16,7 @@ import unittest
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameserver.py")
 RECORDS = os.environ.get("GAMESERVER_RECORDS", os.path.dirname(SERVER))
 CONFIG = os.path.join(os.path.dirname(SERVER), "..", "..", "data", "content", "GameConfig.txt")
+SKILLS = os.path.join(os.path.dirname(SERVER), "..", "..", "tables", "skills.txt")
 sys.path.insert(0, os.path.dirname(SERVER))
 sys.path.insert(0, RECORDS)
 import battle  # noqa: E402
@@ -134,7 +135,8 @@ class GameServerTests(RunningServer):
 
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
-        synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=[
+        # The device holds a new save's 5 gems, as the server does.
+        synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5, Records=[
             game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
             53, "RecordSyncAns")
         self.assertEqual(7, synced.AckedSequence)
@@ -173,16 +175,55 @@ class GameServerTests(RunningServer):
             ("the same record again, with a skill record", 36, [continued(1), continued(2, kind=1)], 1),
             ("a continue on 1", 52, [continued(3)], 0),
         ]
+        # The device uploads the balance it holds after its continues, as the server should.
         for name, ident, records, balance in steps:
             if ident == 52:
-                answer = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=records),
+                answer = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance, Records=records),
                                      53, "RecordSyncAns")
             else:
                 answer = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
-                    DeviceId="device-1", SecondCurrency=0, Records=records)), 37, "ProductListAns")
+                    DeviceId="device-1", SecondCurrency=balance, Records=records)), 37, "ProductListAns")
                 self.assertEqual(balance, answer.SecondCurrency, name)
             self.assertEqual(max(r.Sequence for r in records), answer.AckedSequence, name)
             self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"], name)
+
+    def test_a_skill_learned_with_the_second_currency_costs_the_skill_tables_price_whatever_the_device_says(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def learned(sequence, skill, level, second=True):
+            return game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=20, Sequence=sequence,
+                                      SkillDetail=game.SkillRecordInfo(SkillId=skill, SkillLevel=level,
+                                                                       PaidWithSecondCurrency=second))
+        # The device keeps claiming the 15 it began with, as if every skill were free. skills.txt:
+        # active skill 1 rank 2 sells for 2; passive 1008 (tier 0) at level 7 for 6; passive 1001
+        # (tier 3) at level 10 for 13.
+        steps = [
+            ("an active rank", [learned(1, 1, 2)], 1, 13),
+            ("the same record again, beside a passive level", [learned(1, 1, 2), learned(2, 1008, 7)], 2, 7),
+            ("a skill paid with the first currency", [learned(3, 1, 3, second=False)], 3, 7),
+            ("a skill level the table does not sell", [learned(4, 1, 5), learned(5, 77, 1)], 5, 7),
+            ("a level the balance does not cover", [learned(6, 1001, 10)], 6, 7),
+        ]
+        for name, records, acknowledged, balance in steps:
+            with self.subTest(name):
+                answer = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
+                    DeviceId="device-1", SecondCurrency=15, Records=records)), 37, "ProductListAns")
+                self.assertEqual((acknowledged, balance), (answer.AckedSequence, answer.SecondCurrency))
+                self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"])
+
+    def test_the_skill_prices_are_the_skill_tables_the_game_is_built_from(self):
+        prices = gameserver.read_skill_prices(SKILLS)
+        # Every rank of the six active skills and every level of the twelve passive ones.
+        self.assertEqual(6 * 4 + 12 * 10, len(prices))
+        with open(SKILLS, encoding="utf-8") as source:
+            rows = [line.split() for line in source if line.startswith(("active", "tier", "passive"))]
+        tiers = {int(r[1]): [int(c) for c in r[7:]] for r in rows if r[0] == "tier"}
+        for row in rows:
+            if row[0] == "active":
+                self.assertEqual(int(row[5]), prices[(int(row[1]), int(row[2]))], row)
+            elif row[0] == "passive":
+                self.assertEqual(tiers[int(row[3])], [prices[(int(row[1]), level)] for level in range(1, 11)], row)
 
     def test_a_chat_line_outside_a_room_reaches_every_other_logged_in_player(self):
         first, second = self.account(device="chat-1"), self.account(device="chat-2", name="Bryn")
@@ -259,14 +300,15 @@ class GameServerTests(RunningServer):
             return [game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s,
                                        ContinueDetail=game.ContinueRecordInfo(StageNumber=3, PlayMode=1)) for s in sequences]
 
+        # The device claims the balance it began with: the server charges each continue itself.
         def listed(*sequences):
             return account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
-                DeviceId="device-1", SecondCurrency=0, Records=continued(*sequences))), 37, "ProductListAns")
+                DeviceId="device-1", SecondCurrency=15, Records=continued(*sequences))), 37, "ProductListAns")
 
         # The game configuration's continue price is 4; the balance 15.
         cases = [("the first record, number 0", lambda: listed(0), 0, 11),
                  ("sent again beside the next", lambda: listed(0, 1), 1, 7),
-                 ("an upload of its own", lambda: account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0,
+                 ("an upload of its own", lambda: account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=15,
                                                                                      Records=continued(1, 2)), 53, "RecordSyncAns"),
                   2, 3),
                  ("more than the balance holds", lambda: listed(3), 3, 0),
