@@ -372,6 +372,7 @@ class Server:
         request = self.message("RecordSyncReq", payload)
         device = self.known(session, request.DeviceId)
         self.apply_records(device, request.Records)
+        self.settle_balance(device, request.SecondCurrency)
         self.send(session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0))
 
     def apply_records(self, device, records):
@@ -390,6 +391,14 @@ class Server:
             device["acked_sequence"], following = record.Sequence, record.Sequence + 1
             device["next_sequence"] = following
 
+    def settle_balance(self, device, uploaded):
+        """The balance the device uploads beside its records, once they are applied: one below the
+        server's is second currency spent where the protocol keeps no record (an item quest finished
+        at once for its cost), and is taken; one above is never taken, as only the server gives."""
+        if uploaded < device["second_currency"]:
+            log("the device spent %d without a record" % (device["second_currency"] - uploaded))
+            device["second_currency"] = uploaded
+
     def charge_skill(self, device, record):
         """A skill level the table does not sell, or one the balance does not cover, is not charged:
         the record is still acknowledged, and the next product list gives the device the server's balance."""
@@ -406,6 +415,8 @@ class Server:
         request = self.message("ProductListReq", payload)
         device = self.known(session, request.Records.DeviceId)
         self.apply_records(device, request.Records.Records)
+        if request.HasField("Records"):
+            self.settle_balance(device, request.Records.SecondCurrency)
         answer = self.message("ProductListAns", Field1=0, SecondCurrency=device["second_currency"],
                               ThirdCurrency=device["third_currency"], AckedSequence=device["acked_sequence"],
                               Products=self.catalogue)

@@ -225,6 +225,31 @@ class GameServerTests(RunningServer):
             elif row[0] == "passive":
                 self.assertEqual(tiers[int(row[3])], [prices[(int(row[1]), level)] for level in range(1, 11)], row)
 
+    def test_the_device_balance_below_the_servers_is_a_spend_without_a_record_and_one_above_is_never_taken(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def upload(balance, ident=36):
+            sync = game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance)
+            if ident == 52:
+                account.ask(52, sync, 53, "RecordSyncAns")
+            else:
+                account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=sync), 37, "ProductListAns")
+            return self.records()["devices"]["device-1"]["second_currency"]
+        # Item quest 1 finishes at once for 2 gems on the device, which sends no record of it.
+        cost = 2
+        cases = [
+            ("a quest finished at once", lambda: upload(15 - cost), 15 - cost),
+            ("the same balance again: charged once", lambda: upload(15 - cost), 15 - cost),
+            ("a gain the device claims", lambda: upload(500), 15 - cost),
+            ("a record upload of its own", lambda: upload(15 - 2 * cost, ident=52), 15 - 2 * cost),
+            ("a product list without an upload", lambda: account.ask(36, game.ProductListReq(CharacterKind=1, Language=2),
+                                                                     37, "ProductListAns").SecondCurrency, 15 - 2 * cost),
+        ]
+        for name, step, balance in cases:
+            with self.subTest(name):
+                self.assertEqual(balance, step())
+
     def test_a_chat_line_outside_a_room_reaches_every_other_logged_in_player(self):
         first, second = self.account(device="chat-1"), self.account(device="chat-2", name="Bryn")
         stranger = Connection(self.account_port)
