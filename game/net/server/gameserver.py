@@ -59,8 +59,9 @@ EQUIPMENT_CATEGORY = 5
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
-# Login refusals: the user is not known (a relogin with a key this server never gave).
-UNKNOWN_USER = 2
+# Login refusals: the user is not known (a relogin with a key this server never gave); the device
+# named is another user's, or the user's account is another device's.
+UNKNOWN_USER, ANOTHERS_DEVICE = 2, 5
 BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
 TOWER_KEY_DONE, TOWER_KEY_SHORT, TOWER_KEY_REFUSED = 1, 2, 3
 ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
@@ -316,13 +317,25 @@ class Server:
         if not name:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
-        key = next((k for k, v in self.store.state["accounts"].items() if v["login_name"] == name), None)
+        accounts = self.store.state["accounts"]
+        key = next((k for k, v in accounts.items() if v["login_name"] == name), None)
+        # The device the login names (the game conversation's requests act for it) stays with the
+        # first user key that named it, a secret the device keeps in its settings; and a user key
+        # with the first device it named.
+        device = request.Field3
+        owner = next((v["login_name"] for v in accounts.values() if device and v.get("device") == device), None)
+        held = accounts[key].get("device") if key else None
+        refusal = ("the device it names is another user key's" if owner not in (None, name)
+                   else "the user key's account is another device's" if device and held not in (None, device) else None)
+        if refusal:
+            log("login refused: %s" % refusal)
+            self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=ANOTHERS_DEVICE))
+            return
         account = self.store.account(key or str(secrets.randbits(63) | 1), create=True)
         account["login_name"] = name
-        key = key or next(k for k, v in self.store.state["accounts"].items() if v is account)
-        # The device the login names: the game conversation's rankings answer with its own entries.
-        if request.Field3:
-            account["device"] = request.Field3
+        key = key or next(k for k, v in accounts.items() if v is account)
+        if device:
+            account["device"] = device
         answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session), AccountKey=int(key),
                               Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
                                                     "Field5": 0, "Field6": 0}]})

@@ -133,6 +133,31 @@ class GameServerTests(RunningServer):
             refused = play.ask(70, game.ReloginReq(LoginName=name, AccountKey=key, DataVersion=1), 69, "LoginAns")
             self.assertEqual(2, refused.Result, "an unknown user is refused")
 
+    def test_a_device_stays_with_the_first_user_key_that_named_it(self):
+        first, second = "0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210"
+        login = Connection(self.login_port)
+
+        def log_in(name, device):
+            return login.ask(68, game.LoginReq(LoginName=name, Field2="", Field3=device, DataVersion=1, Field5=1),
+                             69, "LoginAns")
+        self.assertEqual(0, log_in(first, "device-1").Result)
+        cases = [
+            ("the owner again", first, "device-1", 0),
+            ("another user key naming the owner's device", second, "device-1", 5),
+            ("the owner's key naming another device", first, "device-2", 5),
+            ("another user key on a device of its own", second, "device-2", 0),
+            ("that key naming the first device once it holds its own", second, "device-1", 5),
+        ]
+        for name, key, device, result in cases:
+            with self.subTest(name):
+                answer = log_in(key, device)
+                self.assertEqual(result, answer.Result)
+                self.assertEqual(result == 0, answer.HasField("AccountKey"), "an account key only for a login let in")
+        accounts = self.records()["accounts"]
+        self.assertEqual({first: "device-1", second: "device-2"}, {a["login_name"]: a["device"] for a in accounts.values()})
+        with open(self.log_path, encoding="utf-8") as log:
+            self.assertIn("login refused: the device it names is another user key's", log.read())
+
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
         # The device holds a new save's 5 gems, as the server does.
