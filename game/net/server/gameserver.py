@@ -4,7 +4,7 @@ account server of the game server protocol on 127.0.0.1, keeping accounts, chara
 inventories, gifts, rankings and tower records in a store of its own (store.py: SQLite, owner-only,
 a transaction a request); a room's match is a battle against the wave of the wave file (battle.py).
 Every request acts for the device the connection logged in, and prices come from the server's own
-catalogue and the game's configuration.
+catalogue, the game's configuration and the game's skill table.
 
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
