@@ -138,11 +138,15 @@ def read_skill_prices(path):
     """The second-currency price of each skill level of the game's skill table: an active skill's
     rank by its row, a passive skill's level by its price tier."""
     prices, tiers, passive = {}, {}, []
+    # The cells each kind of row holds after its kind.
+    widths = {"active": 13, "tier": 16, "passive": 13}
     with open(path, encoding="utf-8") as source:
-        for line in source:
+        for number, line in enumerate(source, 1):
             if not line.strip() or line.startswith("#"):
                 continue
             kind, *cells = line.split()
+            if kind in widths and len(cells) != widths[kind]:
+                raise ValueError("line %d: %s with %d cells, not %d" % (number, kind, len(cells), widths[kind]))
             if kind == "active":
                 prices[(int(cells[0]), int(cells[1]))] = int(cells[4])
             elif kind == "tier":
@@ -150,6 +154,8 @@ def read_skill_prices(path):
             elif kind == "passive":
                 passive.append((int(cells[0]), int(cells[2])))
     for skill, tier in passive:
+        if tier not in tiers:
+            raise ValueError("the passive skill %d names the tier %d, which is not there" % (skill, tier))
         for level, price in enumerate(tiers[tier], 1):
             prices[(skill, level)] = price
     return prices
@@ -690,9 +696,13 @@ def main(arguments=None):
     try:
         items = read_items(options.items)
         config = read_config(options.config)
+    except (ValueError, OSError, IndexError) as error:
+        log("the item table or the game configuration cannot be read: %s" % error)
+        return 1
+    try:
         skills = read_skill_prices(options.skills)
-    except (ValueError, OSError, IndexError, KeyError) as error:
-        log("the item table, the game configuration or the skill table cannot be read: %s" % error)
+    except (ValueError, OSError) as error:
+        log("the skill table cannot be read: %s" % error)
         return 1
     try:
         with open(options.wave, encoding="utf-8") as source:

@@ -250,6 +250,28 @@ class GameServerTests(RunningServer):
             elif row[0] == "passive":
                 self.assertEqual(tiers[int(row[3])], [prices[(int(row[1]), level)] for level in range(1, 11)], row)
 
+    def test_a_damaged_skill_table_stops_the_server_with_its_message(self):
+        with open(SKILLS, encoding="utf-8") as source:
+            table = source.read()
+        cases = [
+            ("a passive skill of a tier not there", table + "passive 1013 2 9 1 2 3 4 5 6 7 8 9 10\n", "the tier 9"),
+            ("a row cut short", table + "active 6 1 2\n", "active with 3 cells, not 13"),
+            ("a price that is no number", table.replace("active 0 2 7 200 1 ", "active 0 2 7 200 one "), "'one'"),
+        ]
+        for name, text, words in cases:
+            with self.subTest(name):
+                path = os.path.join(self.folder, "skills.txt")
+                with open(path, "w", encoding="utf-8") as target:
+                    target.write(text)
+                process = subprocess.run([sys.executable, SERVER, "--state", os.path.join(self.folder, "other.db"),
+                                          "--records", RECORDS, "--skills", path, "--login-port", "0", "--game-port", "0",
+                                          "--account-port", "0"], capture_output=True, text=True, timeout=10,
+                                         stdin=subprocess.DEVNULL)
+                self.assertEqual(1, process.returncode)
+                self.assertIn("the skill table cannot be read", process.stderr)
+                self.assertIn(words, process.stderr)
+                self.assertNotIn("Traceback", process.stderr)
+
     def test_the_device_balance_below_the_servers_is_a_spend_without_a_record_and_one_above_is_never_taken(self):
         account = self.account()
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
