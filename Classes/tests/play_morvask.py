@@ -6,13 +6,16 @@ Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] 
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
 enchants and composes from a fixed seed; it takes
-free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"). The player runs headless, or with --window in a window under a virtual X server
+free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"), and keeps
+its log in <folder>/server.log. The player runs headless, or with --window in a window under a virtual X server
 (xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
 the pixels within 8 of 255 in every channel. --write-references writes those pictures again from
 the shots of a run that passed otherwise. At each shot the game checks the texts on the screen: a
 shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…"),
-fails the run.
+fails the run. Each time the shop opens, device and server must hold the same balances, and the server
+must have come to its own by the records it applied: a balance it took from the device's upload
+(second currency spent without a record) fails the run, as no play finishes an item quest at once.
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
@@ -55,13 +58,15 @@ def shots_of(script):
 
 
 def start_server(server, folder):
-    process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
-                                "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed", str(SERVER_SEED)],
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    with open(os.path.join(folder, "server.log"), "a", encoding="utf-8") as log:
+        process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
+                                    "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed",
+                                    str(SERVER_SEED)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
     words = process.stdout.readline().split()
     if len(words) != 4 or words[0] != "ports":
         process.kill()
-        raise SystemExit("FAILED: the game server did not start (it printed %r)" % " ".join(words))
+        raise SystemExit("FAILED: the game server did not start (it printed %r; its log is %s)"
+                         % (" ".join(words), os.path.join(folder, "server.log")))
     return process, ",".join(words[1:])
 
 
@@ -167,6 +172,13 @@ def balance_faults(log):
             faults.append("the device held second %s, third %s where the server held second %s, third %s"
                           % (device + server))
     return faults
+
+
+def server_faults(folder):
+    """The balances the server took from the device rather than reaching them by the records it applied."""
+    with open(os.path.join(folder, "server.log"), encoding="utf-8") as log:
+        taken = re.findall(r"the device spent \d+ without a record", log.read())
+    return ["the game server took the device's balance: %s (server.log)" % line for line in taken]
 
 
 def text_faults(script, log):
@@ -288,11 +300,13 @@ def main(arguments):
     if guest is not None:
         faults += status_faults([played_log for played_log, _ in results])
     log = results[0][0]
+    faults += server_faults(folder)
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write) + text_faults(again, again_log)
+        faults += server_faults(folder)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script), folder)
     if write and not faults:

@@ -54,9 +54,10 @@ public class ActiveSkillGroup
 }
 
 // The active skills of the first race, four ranks each, and the twelve passive skills, ten levels
-// each. The tables fill on the first lookup that finds them empty, so a character selected before
-// the skill data is set up still gets its passive bonuses.
-public static class SkillTable
+// each, whose rows make_tables.py writes from skills.txt (the game server's prices come from it too).
+// The tables fill on the first lookup that finds them empty, so a character selected before the skill
+// data is set up still gets its passive bonuses.
+public static partial class SkillTable
 {
     public static List<ActiveSkillGroup> ActiveGroups;
     public static List<PassiveSkillLevel> PassiveLevels;
@@ -138,61 +139,6 @@ public static class SkillTable
         }
         return -1;
     }
-
-    // Skill id, rank, required level, prices, button, count bonuses, cooldown, resource cost,
-    // damage percent, step factor, on its button when first learned.
-    static readonly object[][] ActiveRows = {
-        new object[] { 0, 1, 1, 0, 0, 1, 0, 0, 0f, 0, 100, 1f, true },
-        new object[] { 0, 2, 7, 200, 1, 1, 0, 0, 0f, 0, 100, 1.05f, false },
-        new object[] { 0, 3, 15, 700, 5, 1, 0, 0, 0f, 0, 120, 1.05f, false },
-        new object[] { 0, 4, 22, 1600, 10, 1, 0, 0, 0f, 0, 140, 1.05f, false },
-        new object[] { 1, 1, 2, 0, 1, 2, 1, 2, 5f, 5, 100, 1f, true },
-        new object[] { 1, 2, 9, 400, 2, 2, 2, 3, 5f, 10, 130, 1f, false },
-        new object[] { 1, 3, 17, 900, 10, 2, 2, 3, 3f, 8, 130, 1f, false },
-        new object[] { 1, 4, 28, 1800, 20, 2, 3, 4, 3f, 15, 150, 1f, false },
-        new object[] { 2, 1, 4, 0, 3, 3, 0, 1, 15f, 18, 100, 1f, true },
-        new object[] { 2, 2, 11, 600, 4, 3, 1, 1, 15f, 20, 120, 1f, false },
-        new object[] { 2, 3, 19, 1200, 12, 3, 1, 1, 10f, 15, 120, 1f, false },
-        new object[] { 2, 4, 30, 2000, 25, 3, 1, 1, 8f, 30, 170, 1f, false },
-        new object[] { 3, 1, 6, 0, 10, 4, 0, 0, 30f, 25, 283, 1.1f, true },
-        new object[] { 3, 2, 13, 800, 15, 4, 0, 0, 27f, 20, 283, 1.1f, false },
-        new object[] { 3, 3, 24, 1600, 20, 4, 0, 0, 27f, 30, 320, 1.1f, false },
-        new object[] { 3, 4, 34, 2300, 25, 4, 0, 0, 22f, 25, 320, 1.1f, false },
-        new object[] { 4, 1, 10, 800, 5, 3, 0, 0, 15f, 15, 70, 1.1f, false },
-        new object[] { 4, 2, 18, 1300, 6, 3, 0, 0, 13f, 25, 80, 1.1f, false },
-        new object[] { 4, 3, 28, 2000, 14, 3, 0, 0, 11f, 35, 90, 1.1f, false },
-        new object[] { 4, 4, 37, 2800, 27, 3, 0, 0, 9f, 30, 100, 1.1f, false },
-        new object[] { 5, 1, 20, 2000, 15, 4, 0, 0, 30f, 40, 291, 1.1f, false },
-        new object[] { 5, 2, 26, 2800, 20, 4, 0, 0, 27f, 35, 291, 1.1f, false },
-        new object[] { 5, 3, 32, 3600, 25, 4, 0, 0, 27f, 45, 327, 1.1f, false },
-        new object[] { 5, 4, 40, 4400, 30, 4, 0, 0, 21f, 40, 327, 1.1f, false },
-    };
-
-    // The price tiers of the passive skills: first-currency prices of levels 1 to 5, then the
-    // second-currency prices of levels 1 to 10.
-    static readonly int[][] PassivePrices = {
-        new[] { 100, 200, 400, 600, 1100, 1, 3, 4, 6, 11, 5, 6, 7, 8, 9 },
-        new[] { 200, 300, 500, 700, 1200, 2, 3, 5, 7, 12, 6, 7, 8, 9, 10 },
-        new[] { 600, 700, 900, 1100, 1600, 6, 7, 9, 11, 16, 8, 9, 10, 11, 12 },
-        new[] { 1500, 1800, 2000, 2400, 2800, 15, 18, 20, 24, 28, 9, 10, 11, 12, 13 },
-        new[] { 1500, 1600, 1800, 2000, 2500, 15, 18, 20, 24, 28, 9, 10, 11, 12, 13 },
-    };
-
-    // Skill id, required level, price tier, bonus of levels 1 to 10; in the order they are added.
-    static readonly int[][] PassiveSkills = {
-        new[] { 1008, 2, 0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200 },
-        new[] { 1002, 10, 1, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200 },
-        new[] { 1003, 20, 2, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100 },
-        new[] { 1001, 30, 3, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20 },
-        new[] { 1004, 2, 0, 30, 60, 90, 120, 150, 200, 250, 310, 390, 500 },
-        new[] { 1012, 10, 1, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200 },
-        new[] { 1009, 20, 2, 20, 40, 60, 80, 100, 120, 150, 200, 250, 300 },
-        new[] { 1006, 30, 4, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100 },
-        new[] { 1011, 2, 0, 30, 60, 90, 120, 150, 200, 250, 300, 350, 400 },
-        new[] { 1005, 10, 1, 5, 10, 15, 20, 25, 30, 40, 50, 70, 100 },
-        new[] { 1010, 20, 2, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500 },
-        new[] { 1007, 30, 4, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500 },
-    };
 
     public static void Fill()
     {

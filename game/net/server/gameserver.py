@@ -4,18 +4,19 @@ account server of the game server protocol on 127.0.0.1, keeping accounts, chara
 inventories, gifts, rankings and tower records in a store of its own (store.py: SQLite, owner-only,
 a transaction a request); a room's match is a battle against the wave of the wave file (battle.py).
 Every request acts for the device the connection logged in, and prices come from the server's own
-catalogue and the game's configuration.
+catalogue, the game's configuration and the game's skill table.
 
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
-                     [--seed N] [--wave FILE] [--tables FILE] [--max-connections N]
+                     [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
                      [--max-per-address N] [--idle-seconds S] [--release-seconds S]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
 records_pb2.py (by default the script's own folder); --items the item table whose grades and
 levels price enchanting and --config the game configuration whose tower-key and continue prices
-the server charges (by default beside the script, else the game data's); --seed fixes the enchant,
+the server charges (by default beside the script, else the game data's), --skills the skill table
+whose second-currency prices a learned skill's record is charged; --seed fixes the enchant,
 compose and box rolls; --wave the battle's monsters and --tables the monster tables whose level-1
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
 address is closed at once, and one that sends no first packet, or stops
@@ -61,16 +62,18 @@ EQUIPMENT_CATEGORY = 5
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
-# Login refusals: the user is not known (a relogin with a key this server never gave).
-UNKNOWN_USER = 2
+# Login refusals: the user is not known (a relogin with a key this server never gave); the device
+# named is another user's, or the user's account is another device's.
+UNKNOWN_USER, ANOTHERS_DEVICE = 2, 5
 BUY_DONE, BUY_REFUSED, BUY_SECOND_SHORT, BUY_THIRD_SHORT = 1, 2, 3, 8
 TOWER_KEY_DONE, TOWER_KEY_SHORT, TOWER_KEY_REFUSED = 1, 2, 3
 ENCHANT_DONE, ENCHANT_REFUSED, ENCHANT_SECOND_SHORT, ENCHANT_FAILED = 1, 2, 3, 5
 COMPOSE_DONE, COMPOSE_SECOND_SHORT, COMPOSE_FAILED, COMPOSE_REFUSED = 1, 2, 3, 4
 # A new device holds what a new save holds: the currencies of the game's new-game values.
 NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
-# A pending record of a continue, paid in the second currency at the game configuration's offer.
-CONTINUE_RECORD = 0
+# Pending records: a continue, paid in the second currency at the game configuration's offer, and
+# a skill learned or raised, paid at the skill table's price when the record says so.
+CONTINUE_RECORD, SKILL_RECORD = 0, 1
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -134,6 +137,33 @@ def read_items(path):
     return items
 
 
+def read_skill_prices(path):
+    """The second-currency price of each skill level of the game's skill table: an active skill's
+    rank by its row, a passive skill's level by its price tier."""
+    prices, tiers, passive = {}, {}, []
+    # The cells each kind of row holds after its kind.
+    widths = {"active": 13, "tier": 16, "passive": 13}
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            kind, *cells = line.split()
+            if kind in widths and len(cells) != widths[kind]:
+                raise ValueError("line %d: %s with %d cells, not %d" % (number, kind, len(cells), widths[kind]))
+            if kind == "active":
+                prices[(int(cells[0]), int(cells[1]))] = int(cells[4])
+            elif kind == "tier":
+                tiers[int(cells[0])] = [int(cell) for cell in cells[6:16]]
+            elif kind == "passive":
+                passive.append((int(cells[0]), int(cells[2])))
+    for skill, tier in passive:
+        if tier not in tiers:
+            raise ValueError("the passive skill %d names the tier %d, which is not there" % (skill, tier))
+        for level, price in enumerate(tiers[tier], 1):
+            prices[(skill, level)] = price
+    return prices
+
+
 def read_config(path):
     """The game data's configuration row by column name (its "Config" section: a header line, then
     the values)."""
@@ -160,7 +190,7 @@ def enchanted(value, steps, level, category):
 
 class Server:
     def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None,
-                 limits=None, config=None, boxes=None):
+                 limits=None, config=None, boxes=None, skills=None):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -172,6 +202,7 @@ class Server:
         self.tables = tables or {}
         self.config = config or {}
         self.boxes = boxes or {}
+        self.skills = skills or {}
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -295,13 +326,25 @@ class Server:
         if not name:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
-        key = next((k for k, v in self.store.state["accounts"].items() if v["login_name"] == name), None)
+        accounts = self.store.state["accounts"]
+        key = next((k for k, v in accounts.items() if v["login_name"] == name), None)
+        # The device the login names (the game conversation's requests act for it) stays with the
+        # first user key that named it, a secret the device keeps in its settings; and a user key
+        # with the first device it named.
+        device = request.Field3
+        owner = next((v["login_name"] for v in accounts.values() if device and v.get("device") == device), None)
+        held = accounts[key].get("device") if key else None
+        refusal = ("the device it names is another user key's" if owner not in (None, name)
+                   else "the user key's account is another device's" if device and held not in (None, device) else None)
+        if refusal:
+            log("login refused: %s" % refusal)
+            self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=ANOTHERS_DEVICE))
+            return
         account = self.store.account(key or str(secrets.randbits(63) | 1), create=True)
         account["login_name"] = name
-        key = key or next(k for k, v in self.store.state["accounts"].items() if v is account)
-        # The device the login names: the game conversation's rankings answer with its own entries.
-        if request.Field3:
-            account["device"] = request.Field3
+        key = key or next(k for k, v in accounts.items() if v is account)
+        if device:
+            account["device"] = device
         answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session), AccountKey=int(key),
                               Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
                                                     "Field5": 0, "Field6": 0}]})
@@ -351,25 +394,51 @@ class Server:
         request = self.message("RecordSyncReq", payload)
         device = self.known(session, request.DeviceId)
         self.apply_records(device, request.Records)
+        self.settle_balance(device, request.SecondCurrency)
         self.send(session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0))
 
     def apply_records(self, device, records):
         """What the device did on its own, applied once each in the order of their sequence numbers:
-        a continue paid its second-currency price. The counter starts at 0, so the first record to
-        come is the one at the device's next number, not above the last acknowledged."""
+        a continue paid its second-currency price, a skill paid with the second currency the skill
+        table's price of the level it names. The counter starts at 0, so the first record to come is
+        the one at the device's next number, not above the last acknowledged."""
         following = device.get("next_sequence", device["acked_sequence"] + 1 if device["acked_sequence"] else 0)
         for record in sorted(records, key=lambda r: r.Sequence):
             if record.Sequence < following:
                 continue
             if record.Kind == CONTINUE_RECORD:
                 device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
+            elif record.Kind == SKILL_RECORD and record.SkillDetail.PaidWithSecondCurrency:
+                self.charge_skill(device, record)
             device["acked_sequence"], following = record.Sequence, record.Sequence + 1
             device["next_sequence"] = following
+
+    def settle_balance(self, device, uploaded):
+        """The balance the device uploads beside its records, once they are applied: one below the
+        server's is second currency spent where the protocol keeps no record (an item quest finished
+        at once for its cost), and is taken; one above is never taken, as only the server gives."""
+        if uploaded < device["second_currency"]:
+            log("the device spent %d without a record" % (device["second_currency"] - uploaded))
+            device["second_currency"] = uploaded
+
+    def charge_skill(self, device, record):
+        """A skill level the table does not sell, or one the balance does not cover, is not charged:
+        the record is still acknowledged, and the next product list gives the device the server's balance."""
+        skill = (record.SkillDetail.SkillId, record.SkillDetail.SkillLevel)
+        price = self.skills.get(skill)
+        if price is None:
+            log("skill record %d refused: no skill %d of level %d" % ((record.Sequence,) + skill))
+        elif device["second_currency"] < price:
+            log("skill record %d refused: %d asked of %d" % (record.Sequence, price, device["second_currency"]))
+        else:
+            device["second_currency"] -= price
 
     def on_product_list(self, session, payload):
         request = self.message("ProductListReq", payload)
         device = self.known(session, request.Records.DeviceId)
         self.apply_records(device, request.Records.Records)
+        if request.HasField("Records"):
+            self.settle_balance(device, request.Records.SecondCurrency)
         answer = self.message("ProductListAns", Field1=0, SecondCurrency=device["second_currency"],
                               ThirdCurrency=device["third_currency"], AckedSequence=device["acked_sequence"],
                               Products=self.catalogue)
@@ -605,6 +674,7 @@ def main(arguments=None):
     parser.add_argument("--seed", type=int)
     parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
     parser.add_argument("--tables", default=gathered(here, "monsters.txt", "tables"))
+    parser.add_argument("--skills", default=gathered(here, "skills.txt", "tables"))
     parser.add_argument("--login-port", type=int, default=9997)
     parser.add_argument("--game-port", type=int, default=9996)
     parser.add_argument("--account-port", type=int, default=9995)
@@ -634,6 +704,11 @@ def main(arguments=None):
         log("the item table or the game configuration cannot be read: %s" % error)
         return 1
     try:
+        skills = read_skill_prices(options.skills)
+    except (ValueError, OSError) as error:
+        log("the skill table cannot be read: %s" % error)
+        return 1
+    try:
         with open(options.wave, encoding="utf-8") as source:
             wave = json.load(source)
         tables = battle.read_tables(options.tables)
@@ -642,7 +717,7 @@ def main(arguments=None):
         return 1
     limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
-                    limits, config, content.get("boxes"))
+                    limits, config, content.get("boxes"), skills)
     login, game, account = server.conversations()
     server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)

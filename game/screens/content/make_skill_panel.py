@@ -7,8 +7,8 @@ game/data/tables/skill_icons.json), the passive skills' rows with their level ga
 info panel with a learn button for each currency, and the slot tab's panel: a group a skill button
 (the table's button column) with the skills that may fill it as options. The learnable marker is a
 template inside the panel; "Effects/SkillLearnable", the glow over a learnable icon, is a prefab of
-its own. The ranks and passive ids are read from game/data/tables/SkillTable.cs, the one place
-that holds them. tools/screen-layout expands the layout as every screen's.
+its own. The ranks and passive ids are read from game/tables/skills.txt, the one place that holds
+them. tools/screen-layout expands the layout as every screen's.
 
     make_skill_panel.py
 """
@@ -18,6 +18,7 @@ import re
 
 here = os.path.dirname(os.path.abspath(__file__))
 tables = os.path.join(here, "..", "..", "data", "tables")
+skills_source = os.path.join(here, "..", "..", "tables", "skills.txt")
 
 FIRST_ID = 80000
 ATLAS, MATERIAL = 5002, 5003
@@ -26,16 +27,18 @@ SLOTS = "#Slot Panel:SkillSlotPanel"
 ATTACK_BUTTON = 1
 
 
+def rows(source, kind):
+    """The cells of each row of that kind in skills.txt, as numbers where they are."""
+    return [line.split()[1:] for line in source.splitlines() if line.split()[:1] == [kind]]
+
+
 def active_ranks(source):
-    """(skill id, rank, button) of every active rank of SkillTable.ActiveRows."""
-    block = re.search(r"ActiveRows\s*=\s*\{(.*?)\};", source, re.S).group(1)
-    rows = re.findall(r"new object\[\]\s*\{\s*(\d+),\s*(\d+),\s*\d+,\s*\d+,\s*\d+,\s*(\d+),", block)
-    return [tuple(int(v) for v in row) for row in rows]
+    """(skill id, rank, button) of every active rank."""
+    return [(int(r[0]), int(r[1]), int(r[5])) for r in rows(source, "active")]
 
 
 def passive_ids(source):
-    block = re.search(r"PassiveSkills\s*=\s*\{(.*?)\};", source, re.S).group(1)
-    return [int(v) for v in re.findall(r"new\[\]\s*\{\s*(\d+),", block)]
+    return [int(r[0]) for r in rows(source, "passive")]
 
 
 def rgb(values):
@@ -71,7 +74,7 @@ def icon_button(colour, size, text=""):
 
 
 def build():
-    with open(os.path.join(tables, "SkillTable.cs"), encoding="utf-8") as f:
+    with open(skills_source, encoding="utf-8") as f:
         source = f.read()
     with open(os.path.join(tables, "skill_icons.json"), encoding="utf-8") as f:
         colours = {int(k): v for k, v in json.load(f)["colours"].items()}

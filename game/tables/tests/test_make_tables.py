@@ -108,5 +108,42 @@ class TextSourceTests(unittest.TestCase):
                 self.assertIn(message, str(caught.exception))
 
 
+SKILLS = ("active 0 2 7 200 1 1 0 0 0 0 100 1.05 no\n"
+          "tier 0 100 200 400 600 1100 1 3 4 6 11 5 6 7 8 9\n"
+          "passive 1008 2 0 20 40 60 80 100 120 140 160 180 200\n")
+
+
+class SkillSourceTests(unittest.TestCase):
+    def read(self, text):
+        with Source(text) as path:
+            return make_tables.read_skills(path)
+
+    def test_rows_are_written_as_the_game_reads_them(self):
+        with Source(SKILLS) as path:
+            code = make_tables.write_skills(path, None)
+        self.assertIn("new object[] { 0, 2, 7, 200, 1, 1, 0, 0, 0f, 0, 100, 1.05f, false },", code)
+        self.assertIn("new[] { 100, 200, 400, 600, 1100, 1, 3, 4, 6, 11, 5, 6, 7, 8, 9 },", code)
+        self.assertIn("new[] { 1008, 2, 0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200 },", code)
+
+    def test_faults_are_refused_with_their_line(self):
+        cases = [
+            ("a cell short", SKILLS.replace(" 1.05 no", " no"), "12 cells, not 13"),
+            ("a negative price", SKILLS.replace("7 200 1", "7 -200 1"), "not a count"),
+            ("a float for a price", SKILLS.replace("7 200 1", "7 200.5 1"), "not a count"),
+            ("a long decimal", SKILLS.replace("1.05", "1.0499999523"), "shortest form"),
+            ("a flag of another word", SKILLS.replace(" no\n", " true\n"), "not yes or no"),
+            ("a tier short", SKILLS.replace(" 8 9\n", " 8\n"), "14 prices, not 15"),
+            ("a tier out of order", SKILLS.replace("tier 0", "tier 1"), "does not follow"),
+            ("an unknown tier", SKILLS.replace("passive 1008 2 0", "passive 1008 2 4"), "names the tier 4"),
+            ("a skill twice", SKILLS + SKILLS.splitlines(True)[2], "stands twice"),
+            ("an unknown row", SKILLS + "bonus 1\n", "not active, tier or passive"),
+        ]
+        for name, text, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(make_tables.SourceError) as caught:
+                    self.read(text)
+                self.assertIn(message, str(caught.exception))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -17,6 +17,7 @@ import unittest
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameserver.py")
 RECORDS = os.environ.get("GAMESERVER_RECORDS", os.path.dirname(SERVER))
 CONFIG = os.path.join(os.path.dirname(SERVER), "..", "..", "data", "content", "GameConfig.txt")
+SKILLS = os.path.join(os.path.dirname(SERVER), "..", "..", "tables", "skills.txt")
 sys.path.insert(0, os.path.dirname(SERVER))
 sys.path.insert(0, RECORDS)
 import battle  # noqa: E402
@@ -149,9 +150,35 @@ class GameServerTests(RunningServer):
             refused = play.ask(70, game.ReloginReq(LoginName=name, AccountKey=key, DataVersion=1), 69, "LoginAns")
             self.assertEqual(2, refused.Result, "an unknown user is refused")
 
+    def test_a_device_stays_with_the_first_user_key_that_named_it(self):
+        first, second = "0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210"
+        login = Connection(self.login_port)
+
+        def log_in(name, device):
+            return login.ask(68, game.LoginReq(LoginName=name, Field2="", Field3=device, DataVersion=1, Field5=1),
+                             69, "LoginAns")
+        self.assertEqual(0, log_in(first, "device-1").Result)
+        cases = [
+            ("the owner again", first, "device-1", 0),
+            ("another user key naming the owner's device", second, "device-1", 5),
+            ("the owner's key naming another device", first, "device-2", 5),
+            ("another user key on a device of its own", second, "device-2", 0),
+            ("that key naming the first device once it holds its own", second, "device-1", 5),
+        ]
+        for name, key, device, result in cases:
+            with self.subTest(name):
+                answer = log_in(key, device)
+                self.assertEqual(result, answer.Result)
+                self.assertEqual(result == 0, answer.HasField("AccountKey"), "an account key only for a login let in")
+        accounts = self.records()["accounts"]
+        self.assertEqual({first: "device-1", second: "device-2"}, {a["login_name"]: a["device"] for a in accounts.values()})
+        with open(self.log_path, encoding="utf-8") as log:
+            self.assertIn("login refused: the device it names is another user key's", log.read())
+
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
-        synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=[
+        # The device holds a new save's 5 gems, as the server does.
+        synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5, Records=[
             game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
             53, "RecordSyncAns")
         self.assertEqual(7, synced.AckedSequence)
@@ -190,16 +217,102 @@ class GameServerTests(RunningServer):
             ("the same record again, with a skill record", 36, [continued(1), continued(2, kind=1)], 1),
             ("a continue on 1", 52, [continued(3)], 0),
         ]
+        # The device uploads the balance it holds after its continues, as the server should.
         for name, ident, records, balance in steps:
             if ident == 52:
-                answer = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0, Records=records),
+                answer = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance, Records=records),
                                      53, "RecordSyncAns")
             else:
                 answer = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
-                    DeviceId="device-1", SecondCurrency=0, Records=records)), 37, "ProductListAns")
+                    DeviceId="device-1", SecondCurrency=balance, Records=records)), 37, "ProductListAns")
                 self.assertEqual(balance, answer.SecondCurrency, name)
             self.assertEqual(max(r.Sequence for r in records), answer.AckedSequence, name)
             self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"], name)
+
+    def test_a_skill_learned_with_the_second_currency_costs_the_skill_tables_price_whatever_the_device_says(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def learned(sequence, skill, level, second=True):
+            return game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=20, Sequence=sequence,
+                                      SkillDetail=game.SkillRecordInfo(SkillId=skill, SkillLevel=level,
+                                                                       PaidWithSecondCurrency=second))
+        # The device keeps claiming the 15 it began with, as if every skill were free. skills.txt:
+        # active skill 1 rank 2 sells for 2; passive 1008 (tier 0) at level 7 for 6; passive 1001
+        # (tier 3) at level 10 for 13.
+        steps = [
+            ("an active rank", [learned(1, 1, 2)], 1, 13),
+            ("the same record again, beside a passive level", [learned(1, 1, 2), learned(2, 1008, 7)], 2, 7),
+            ("a skill paid with the first currency", [learned(3, 1, 3, second=False)], 3, 7),
+            ("a skill level the table does not sell", [learned(4, 1, 5), learned(5, 77, 1)], 5, 7),
+            ("a level the balance does not cover", [learned(6, 1001, 10)], 6, 7),
+        ]
+        for name, records, acknowledged, balance in steps:
+            with self.subTest(name):
+                answer = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
+                    DeviceId="device-1", SecondCurrency=15, Records=records)), 37, "ProductListAns")
+                self.assertEqual((acknowledged, balance), (answer.AckedSequence, answer.SecondCurrency))
+                self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"])
+
+    def test_the_skill_prices_are_the_skill_tables_the_game_is_built_from(self):
+        prices = gameserver.read_skill_prices(SKILLS)
+        # Every rank of the six active skills and every level of the twelve passive ones.
+        self.assertEqual(6 * 4 + 12 * 10, len(prices))
+        with open(SKILLS, encoding="utf-8") as source:
+            rows = [line.split() for line in source if line.startswith(("active", "tier", "passive"))]
+        tiers = {int(r[1]): [int(c) for c in r[7:]] for r in rows if r[0] == "tier"}
+        for row in rows:
+            if row[0] == "active":
+                self.assertEqual(int(row[5]), prices[(int(row[1]), int(row[2]))], row)
+            elif row[0] == "passive":
+                self.assertEqual(tiers[int(row[3])], [prices[(int(row[1]), level)] for level in range(1, 11)], row)
+
+    def test_a_damaged_skill_table_stops_the_server_with_its_message(self):
+        with open(SKILLS, encoding="utf-8") as source:
+            table = source.read()
+        cases = [
+            ("a passive skill of a tier not there", table + "passive 1013 2 9 1 2 3 4 5 6 7 8 9 10\n", "the tier 9"),
+            ("a row cut short", table + "active 6 1 2\n", "active with 3 cells, not 13"),
+            ("a price that is no number", table.replace("active 0 2 7 200 1 ", "active 0 2 7 200 one "), "'one'"),
+        ]
+        for name, text, words in cases:
+            with self.subTest(name):
+                path = os.path.join(self.folder, "skills.txt")
+                with open(path, "w", encoding="utf-8") as target:
+                    target.write(text)
+                process = subprocess.run([sys.executable, SERVER, "--state", os.path.join(self.folder, "other.db"),
+                                          "--records", RECORDS, "--skills", path, "--login-port", "0", "--game-port", "0",
+                                          "--account-port", "0"], capture_output=True, text=True, timeout=10,
+                                         stdin=subprocess.DEVNULL)
+                self.assertEqual(1, process.returncode)
+                self.assertIn("the skill table cannot be read", process.stderr)
+                self.assertIn(words, process.stderr)
+                self.assertNotIn("Traceback", process.stderr)
+
+    def test_the_device_balance_below_the_servers_is_a_spend_without_a_record_and_one_above_is_never_taken(self):
+        account = self.account()
+        account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
+
+        def upload(balance, ident=36):
+            sync = game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance)
+            if ident == 52:
+                account.ask(52, sync, 53, "RecordSyncAns")
+            else:
+                account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=sync), 37, "ProductListAns")
+            return self.records()["devices"]["device-1"]["second_currency"]
+        # Item quest 1 finishes at once for 2 gems on the device, which sends no record of it.
+        cost = 2
+        cases = [
+            ("a quest finished at once", lambda: upload(15 - cost), 15 - cost),
+            ("the same balance again: charged once", lambda: upload(15 - cost), 15 - cost),
+            ("a gain the device claims", lambda: upload(500), 15 - cost),
+            ("a record upload of its own", lambda: upload(15 - 2 * cost, ident=52), 15 - 2 * cost),
+            ("a product list without an upload", lambda: account.ask(36, game.ProductListReq(CharacterKind=1, Language=2),
+                                                                     37, "ProductListAns").SecondCurrency, 15 - 2 * cost),
+        ]
+        for name, step, balance in cases:
+            with self.subTest(name):
+                self.assertEqual(balance, step())
 
     def test_a_chat_line_outside_a_room_reaches_every_other_logged_in_player(self):
         first, second = self.account(device="chat-1"), self.account(device="chat-2", name="Bryn")
@@ -276,14 +389,15 @@ class GameServerTests(RunningServer):
             return [game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s,
                                        ContinueDetail=game.ContinueRecordInfo(StageNumber=3, PlayMode=1)) for s in sequences]
 
+        # The device claims the balance it began with: the server charges each continue itself.
         def listed(*sequences):
             return account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
-                DeviceId="device-1", SecondCurrency=0, Records=continued(*sequences))), 37, "ProductListAns")
+                DeviceId="device-1", SecondCurrency=15, Records=continued(*sequences))), 37, "ProductListAns")
 
         # The game configuration's continue price is 4; the balance 15.
         cases = [("the first record, number 0", lambda: listed(0), 0, 11),
                  ("sent again beside the next", lambda: listed(0, 1), 1, 7),
-                 ("an upload of its own", lambda: account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=0,
+                 ("an upload of its own", lambda: account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=15,
                                                                                      Records=continued(1, 2)), 53, "RecordSyncAns"),
                   2, 3),
                  ("more than the balance holds", lambda: listed(3), 3, 0),
