@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using NUnit.Framework;
 using VarurIzorov;
+using Ziruz.Testing;
 using Object = VarurIzorov.Object;
 
 namespace Morvask.UIKit.Tests
@@ -279,6 +280,41 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(64, copy.width);
             Assert.AreEqual(12, copy.height);
             Assert.AreSame(receiver, copy.notifyTarget, "a plain sprite gives only its look");
+        }
+
+        // A tap fires the URL button, whose web address goes to the desktop's opener; any other
+        // scheme is refused with a line in the log and opens nothing.
+        [TestCase("https://morvask.example/help/", true)]
+        [TestCase("HTTP://morvask.example/", true)]
+        [TestCase("mailto:help@morvask.example", false)]
+        [TestCase("file:///etc/passwd", false)]
+        [TestCase("javascript:alert(1)", false)]
+        [TestCase("http://", false)]
+        [TestCase("", false)]
+        public void ATapOpensAWebAddressAndRefusesEveryOther(string address, bool opens)
+        {
+            using (var opener = new DesktopOpener())
+            {
+                var button = MakeButton<UIUrlButton>("Link", kSpot);
+                button.url = address;
+                PlayerProbe.TakeLog();
+                Finger.Tap(kSpot);
+                UIKitPlayer.Run(2);
+                List<string> refusals = new List<string>(PlayerProbe.TakeLog()).FindAll(line => line.Contains("opens web pages only"));
+                if (!opens)
+                {
+                    Assert.AreEqual(1, refusals.Count, "the refusal is logged once");
+                    StringAssert.Contains("\"" + address + "\"", refusals[0]);
+                    CollectionAssert.IsEmpty(opener.Opened(1, 0.5), "nothing reaches the opener");
+                }
+                else if (Application.internetReachability == NetworkReachability.NotReachable)
+                    CollectionAssert.IsEmpty(opener.Opened(1, 0.5), "without a network nothing opens");
+                else
+                {
+                    CollectionAssert.IsEmpty(refusals);
+                    CollectionAssert.AreEqual(new[] { address }, opener.Opened(1), "the tap opened the address");
+                }
+            }
         }
     }
 }
