@@ -57,6 +57,35 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "enabling from disabled goes to idle");
         }
 
+        // The desktop pointer shows a button's hover look while over it, the press its pressed one,
+        // and the button is idle again once the pointer has left the window.
+        [Test]
+        public void TheDesktopPointerShowsTheHoverLookOverAButton()
+        {
+            UIButton button = MakeButton("Button", kSpot);
+            UIKitPlayer.Run(1);
+            try
+            {
+                DesktopMouse.MoveTo(kSpot);
+                Assert.AreEqual((int)UIButton.ButtonState.Hover, button.CurrentState);
+                AssertShows("hover", kSpot, "under the pointer");
+                DesktopMouse.Down();
+                AssertShows("pressed", kSpot, "pressed");
+                DesktopMouse.Up();
+                Assert.AreEqual((int)UIButton.ButtonState.Hover, button.CurrentState, "the pointer stays over it");
+                DesktopMouse.MoveTo(kSpot + new Vector3(0, 60, 0));
+                AssertShows("idle", kSpot, "the pointer moved off");
+                DesktopMouse.MoveTo(kSpot);
+                DesktopMouse.LeaveWindow();
+                Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState);
+                AssertShows("idle", kSpot, "the pointer left the window");
+            }
+            finally
+            {
+                DesktopMouse.LeaveWindow();
+            }
+        }
+
         // An overlay plays its look of each state the button enters, and hides in a state it has no
         // look for, or while the button is hidden.
         [Test]

@@ -150,6 +150,33 @@ namespace Morvask.UIKit.Tests
             Assert.IsFalse(list.GetItem(0).gameObject.active, "the first row scrolled out");
         }
 
+        // The desktop wheel over the list: a notch towards the user scrolls a tenth of the wheel
+        // factor towards the end, one away scrolls back; without the pointer over it nothing moves.
+        [Test]
+        public void TheWheelScrollsTheListUnderThePointer()
+        {
+            UIScrollingList list = MakeList(10, false);
+            UIKitPlayer.Run(1);
+            float notch = 0.1f * list.wheelFactor / list.ScrollSpan;
+            try
+            {
+                DesktopMouse.MoveTo(new Vector3(0, 200, 0));
+                DesktopMouse.Wheel(-1);
+                Assert.AreEqual(0, list.ScrollPosition, "the pointer is elsewhere");
+                DesktopMouse.MoveTo(new Vector3(0, 20, 0));
+                DesktopMouse.Wheel(-2);
+                Assert.AreEqual(2 * notch, list.ScrollPosition, 1e-4f, "two notches towards the user");
+                DesktopMouse.Wheel(1);
+                Assert.AreEqual(notch, list.ScrollPosition, 1e-4f, "one back");
+                DesktopMouse.Wheel(5);
+                Assert.AreEqual(0, list.ScrollPosition, "held at its start");
+            }
+            finally
+            {
+                DesktopMouse.LeaveWindow();
+            }
+        }
+
         // Rows named after they joined the list: the labels of the rows it keeps switched off stay
         // off until their rows come into the window.
         [Test]
