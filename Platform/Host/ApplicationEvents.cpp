@@ -14,10 +14,17 @@ namespace host
 
         void OnTerminationSignal(int) { s_TerminationRequested = 1; }
 
-        void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<ApplicationEvent>& events)
+        void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<ApplicationEvent>& events,
+                                  std::vector<InputEvent>& input)
         {
             switch (event.event)
             {
+            case SDL_WINDOWEVENT_LEAVE: {
+                InputEvent left;
+                left.kind = InputEvent::kPointerLeft;
+                input.push_back(std::move(left));
+                break;
+            }
             case SDL_WINDOWEVENT_FOCUS_LOST: events.push_back(kWillResignActive); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: events.push_back(kDidBecomeActive); break;
             default: break;
@@ -99,15 +106,40 @@ namespace host
                 m_MouseDown = down;
                 Report(m_Mouse, down ? kTouchEventBegan : kTouchEventEnded, float(event.x), float(event.y),
                        event.clicks, event.timestamp, scale, input);
+                // Let go, the pointer hovers where the finger ended.
+                if (!down)
+                    Pointer(float(event.x) / scale, float(event.y) / scale, input);
             }
 
             void MouseMotion(const SDL_MouseMotionEvent& event, std::vector<InputEvent>& input)
             {
-                if (!m_MouseDown || event.which == SDL_TOUCH_MOUSEID)
+                if (event.which == SDL_TOUCH_MOUSEID)
                     return;
                 float width, height, scale = 1;
                 WindowMetrics(event.windowID, width, height, scale);
-                Report(m_Mouse, kTouchEventMoved, float(event.x), float(event.y), 1, event.timestamp, scale, input);
+                if (!m_MouseDown)
+                    Pointer(float(event.x) / scale, float(event.y) / scale, input);
+                else
+                    Report(m_Mouse, kTouchEventMoved, float(event.x), float(event.y), 1, event.timestamp, scale, input);
+            }
+
+            void MouseWheel(const SDL_MouseWheelEvent& event, std::vector<InputEvent>& input)
+            {
+                if (event.which == SDL_TOUCH_MOUSEID || event.y == 0)
+                    return;
+                InputEvent wheel;
+                wheel.kind = InputEvent::kWheel;
+                wheel.wheel = float(event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y);
+                input.push_back(std::move(wheel));
+            }
+
+            static void Pointer(float x, float y, std::vector<InputEvent>& input)
+            {
+                InputEvent pointer;
+                pointer.kind = InputEvent::kPointer;
+                pointer.touch.x = x;
+                pointer.touch.y = y;
+                input.push_back(std::move(pointer));
             }
 
         private:
@@ -187,13 +219,14 @@ namespace host
                 switch (event.type)
                 {
                 case SDL_QUIT: events.push_back(kWillTerminate); break;
-                case SDL_WINDOWEVENT: TranslateWindowEvent(event.window, events); break;
+                case SDL_WINDOWEVENT: TranslateWindowEvent(event.window, events, input); break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: s_Touches.Finger(event.tfinger, input); break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: s_Touches.MouseButton(event.button, input); break;
                 case SDL_MOUSEMOTION: s_Touches.MouseMotion(event.motion, input); break;
+                case SDL_MOUSEWHEEL: s_Touches.MouseWheel(event.wheel, input); break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: TranslateKey(event.key, input); break;
                 case SDL_TEXTINPUT: {

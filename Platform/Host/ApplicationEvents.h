@@ -16,7 +16,7 @@ namespace host
     // Makes SIGINT and SIGTERM arrive as kWillTerminate. Call once at launch.
     void CatchTerminationSignals();
     // The events since the last call, in order: the application's, and the input's (fingers, the
-    // mouse as a finger where no touch screen is present, keys and text). Window system events only
-    // while its event queue runs.
+    // mouse as a finger where no touch screen is present, the pointer hovering and leaving, the
+    // wheel, keys and text). Window system events only while its event queue runs.
     void PollApplicationEvents(std::vector<ApplicationEvent>& events, std::vector<InputEvent>& input);
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 // Stands in for UIKit's touch events and the hardware keyboard: what the window system reports of
-// fingers, the mouse and keys. Without a touch screen the left mouse button is a finger.
+// fingers, the mouse and keys. Without a touch screen the left mouse button is a finger; the
+// desktop pointer moving with no button held, leaving the window, and the wheel are events of
+// their own.
 namespace host
 {
     enum TouchEventPhase
@@ -37,9 +39,13 @@ namespace host
             kTouch,
             kKey,
             kText,
+            kPointer, // touch.x and touch.y: where the pointer is now
+            kPointerLeft,
+            kWheel,
         };
         Kind kind = kTouch;
         TouchPoint touch;
+        float wheel = 0; // notches, away from the user positive
         // Every touch still reported, this one among them (an ending touch too).
         std::vector<uint64_t> touchesDown;
         int keyCode = 0; // in the engine's numbering: characters below 128, arrows 273 to 276 ...

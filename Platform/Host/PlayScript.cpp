@@ -74,6 +74,9 @@ namespace host
             { "tap", PlayStep::kTap, "tap X Y", 2, false, false },
             { "hold", PlayStep::kHold, "hold X Y SECONDS [until \"TEXT\"]", 3, false, false },
             { "drag", PlayStep::kDrag, "drag X1 Y1 X2 Y2 SECONDS", 5, false, false },
+            { "point", PlayStep::kPoint, "point X Y", 2, false, false },
+            { "wheel", PlayStep::kWheel, "wheel NOTCHES", 1, false, false },
+            { "leave", PlayStep::kLeave, "leave", 0, false, false },
             { "type", PlayStep::kType, "type \"TEXT\"", 0, true, false },
             { "until", PlayStep::kUntil, "until \"TEXT\" [SECONDS]", 0, true, true },
             { "shot", PlayStep::kShot, "shot NAME", 0, false, false },
@@ -113,7 +116,8 @@ namespace host
                     form = &candidate;
             if (form == nullptr)
             {
-                error = where + "no step \"" + words[0].text + "\" (wait, tap, hold, drag, type, until or shot)";
+                error = where + "no step \"" + words[0].text +
+                        "\" (wait, tap, hold, drag, point, wheel, leave, type, until or shot)";
                 return false;
             }
             PlayStep step;
@@ -148,9 +152,12 @@ namespace host
                     step.text = words[fixed + 1].text;
                 [[fallthrough]];
             case PlayStep::kTap:
+            case PlayStep::kPoint:
                 step.x = float(numbers[0]);
                 step.y = float(numbers[1]);
                 break;
+            case PlayStep::kWheel: step.notches = float(numbers[0]); break;
+            case PlayStep::kLeave: break;
             case PlayStep::kDrag:
                 step.x = float(numbers[0]);
                 step.y = float(numbers[1]);
@@ -252,6 +259,20 @@ namespace host
                 m_LastY = step.toY;
             }
             return false;
+        }
+        case PlayStep::kPoint:
+        case PlayStep::kWheel:
+        case PlayStep::kLeave: {
+            InputEvent event;
+            event.kind = step.kind == PlayStep::kPoint   ? InputEvent::kPointer
+                         : step.kind == PlayStep::kWheel ? InputEvent::kWheel
+                                                         : InputEvent::kPointerLeft;
+            event.touch.x = step.x;
+            event.touch.y = step.y;
+            event.wheel = step.notches;
+            input.push_back(std::move(event));
+            yield = true;
+            return true;
         }
         case PlayStep::kType: {
             InputEvent event;

@@ -12,6 +12,9 @@
 //   hold X Y SECONDS                a finger kept down in place
 //   hold X Y SECONDS until "TEXT"   a finger kept down until the log prints TEXT (at most SECONDS)
 //   drag X1 Y1 X2 Y2 SECONDS        a finger moved in a straight line, then lifted
+//   point X Y                       the desktop pointer moved there with no button held
+//   wheel NOTCHES                   the pointer's wheel turned (away from the user positive)
+//   leave                           the pointer out of the window
 //   type "TEXT"                     typed text
 //   until "TEXT" [SECONDS]          waits until the log prints TEXT (at most 60 s by default)
 //   shot NAME                       keeps a screenshot NAME.png
@@ -25,6 +28,9 @@ namespace host
             kTap,
             kHold,
             kDrag,
+            kPoint,
+            kWheel,
+            kLeave,
             kType,
             kUntil,
             kShot,
@@ -33,6 +39,7 @@ namespace host
         int line = 0;
         float x = 0, y = 0, toX = 0, toY = 0;
         double seconds = 0;
+        float notches = 0;
         std::string text; // typed, awaited (also by a hold), or the shot's name
     };
 

@@ -226,6 +226,7 @@ namespace host
                     }
             return true;
         }
+        default: break;
         }
         return false;
     }

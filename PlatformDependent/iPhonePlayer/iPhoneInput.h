@@ -86,6 +86,9 @@ void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight, fl
 void ZiruzKeyChanged(int keyCode, bool down);
 void ZiruzTextTyped(const char* text);
 
+// The desktop pointer is over the view: it moved there and has not left since.
+bool IsDesktopPointerPresent();
+
 unsigned GetActiveTouchCount();
 // The index-th touch reported this frame, in slot order; false when there are fewer.
 bool GetTouch(unsigned index, Touch& touch);

@@ -52,6 +52,12 @@ namespace
 
         unsigned previousTouchesDown = 0;
         InputManager::Point previousAverage = { 0, 0 };
+        // The desktop pointer over the view, in pixels from the bottom left, and the wheel's
+        // notches since the last frame.
+        bool pointerPresent = false;
+        bool pointerMoved = false;
+        InputManager::Point pointer = { 0, 0 };
+        float wheel = 0;
         bool reportedButtons[2] = { false, false };
         bool multiTouchEnabled = false;
     };
@@ -195,9 +201,12 @@ namespace
         s_Input.previousTouchesDown = down;
 
         const unsigned reported = GetActiveTouchCount();
-        if (reported > 0)
+        // The touches place the mouse; the desktop pointer does when no touch is reported.
+        if (reported > 0 || s_Input.pointerMoved || s_Input.wheel != 0)
         {
-            InputManager::Point average = { 0, 0 };
+            InputManager::Point average = reported > 0           ? InputManager::Point { 0, 0 }
+                                          : s_Input.pointerMoved ? s_Input.pointer
+                                                                 : s_Input.previousAverage;
             Touch touch;
             for (unsigned i = 0; i < reported && GetTouch(i, touch); ++i)
             {
@@ -205,9 +214,12 @@ namespace
                 average.y += touch.positionY / float(reported);
             }
             input->SetMousePosition(average);
-            input->SetMouseDelta({ average.x - s_Input.previousAverage.x, average.y - s_Input.previousAverage.y, 0 });
+            input->SetMouseDelta(
+                { average.x - s_Input.previousAverage.x, average.y - s_Input.previousAverage.y, s_Input.wheel });
             s_Input.previousAverage = average;
         }
+        s_Input.pointerMoved = false;
+        s_Input.wheel = 0;
         SendMouseEvents(*input);
     }
 
@@ -321,8 +333,16 @@ void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight, fl
     }
     case host::InputEvent::kKey: ZiruzKeyChanged(event.keyCode, event.down); break;
     case host::InputEvent::kText: ZiruzTextTyped(event.text.c_str()); break;
+    case host::InputEvent::kPointer:
+        s_Input.pointerPresent = s_Input.pointerMoved = true;
+        s_Input.pointer = { event.touch.x * contentScale, screenHeight - event.touch.y * contentScale };
+        break;
+    case host::InputEvent::kPointerLeft: s_Input.pointerPresent = false; break;
+    case host::InputEvent::kWheel: s_Input.wheel += event.wheel; break;
     }
 }
+
+bool IsDesktopPointerPresent() { return s_Input.pointerPresent; }
 
 void ZiruzKeyChanged(int keyCode, bool down)
 {

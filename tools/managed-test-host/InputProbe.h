@@ -10,6 +10,17 @@
 // touchesDown is a managed long array (or null) of the identities of the fingers still down.
 void ProbeTouch(int64_t identity, int phase, float x, float y, float previousX, float previousY,
                 MonoObject* touchesDown);
+// The mouse as the window system reports it: pushed into its event queue, which is then drained
+// into the shell's input-event entry point. Points of the window, y down.
+enum ProbeMouseAction
+{
+    kProbeMouseMove = 0,
+    kProbeMouseDown = 1,
+    kProbeMouseUp = 2,
+    kProbeMouseWheel = 3,
+    kProbeMouseLeave = 4,
+};
+void ProbeWindowMouse(int action, int x, int y, int notches);
 void ProbeKey(int code, bool down);
 void ProbeType(const std::string& text);
 void SetProbeMotion(float accelerationX, float accelerationY, float accelerationZ, float rotationRateX);

@@ -169,7 +169,9 @@ class Expander:
         return self.box_mesh
 
     def kit_component(self, kind, look, game_object, name, pending):
-        fields = {"m_GameObject": game_object, "m_Enabled": True, "m_Script": self.script(KIT_SCRIPTS[kind])}
+        # A button with a web address is the kit's URL button.
+        script = "UIUrlButton" if kind == "button" and "url" in look else KIT_SCRIPTS[kind]
+        fields = {"m_GameObject": game_object, "m_Enabled": True, "m_Script": self.script(script)}
         if kind == "label":
             fields.update({"text": look.get("text", ""), "anchor": look.get("anchor", 4),
                            "alignment": look.get("alignment", 1), "pixelPerfect": 1,
@@ -187,6 +189,8 @@ class Expander:
             fields.update({"labelText": look.get("text", ""), "fireOn": 3})
             if "notify" in look:
                 fields["notifyTarget"], fields["notifyMethod"] = look["notify"]
+            if "url" in look:
+                fields["url"] = look["url"]
             if kind == "toggle":
                 fields.update({"value": look.get("value", False), "groupId": look.get("group", 0),
                                "groupByParent": look.get("groupByParent", True)})

@@ -1,6 +1,7 @@
 #include "Platform/Host/ApplicationEvents.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace
 {
@@ -53,6 +54,25 @@ namespace
             Push(event);
         }
 
+        static void Wheel(int y, uint32_t direction = SDL_MOUSEWHEEL_NORMAL, uint32_t which = 0)
+        {
+            SDL_Event event = {};
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.y = y;
+            event.wheel.direction = direction;
+            event.wheel.which = which;
+            Push(event);
+        }
+
+        static std::vector<host::InputEvent> Touches(const std::vector<host::InputEvent>& input)
+        {
+            std::vector<host::InputEvent> touches;
+            for (const host::InputEvent& event : input)
+                if (event.kind == host::InputEvent::kTouch)
+                    touches.push_back(event);
+            return touches;
+        }
+
         std::vector<host::InputEvent> Poll()
         {
             std::vector<host::ApplicationEvent> events;
@@ -74,7 +94,7 @@ TEST_F(InputEventsTest, TheLeftMouseButtonIsAFingerWithoutATouchScreen)
     Mouse(SDL_MOUSEMOTION, 99, 99, 0, 0, SDL_TOUCH_MOUSEID); // made from a finger: not ours
     Mouse(SDL_MOUSEBUTTONUP, 16, 27);
     Mouse(SDL_MOUSEBUTTONUP, 16, 27); // already up
-    const std::vector<host::InputEvent> input = Poll();
+    const std::vector<host::InputEvent> input = Touches(Poll());
     ASSERT_EQ(3U, input.size());
     const struct
     {
@@ -103,11 +123,49 @@ TEST_F(InputEventsTest, TheLeftMouseButtonIsAFingerWithoutATouchScreen)
     }
     // The next press is a new touch.
     Mouse(SDL_MOUSEBUTTONDOWN, 1, 1);
-    const std::vector<host::InputEvent> next = Poll();
+    const std::vector<host::InputEvent> next = Touches(Poll());
     ASSERT_EQ(1U, next.size());
     EXPECT_NE(input[0].touch.identity, next[0].touch.identity);
     Mouse(SDL_MOUSEBUTTONUP, 1, 1);
     Poll();
+}
+
+// The desktop pointer with no button held hovers, also where a press let go; its leaving the
+// window and the wheel's notches are events of their own.
+TEST_F(InputEventsTest, ThePointerHoversLeavesAndScrollsWithoutAButton)
+{
+    Mouse(SDL_MOUSEMOTION, 5, 6);
+    Wheel(2);
+    Wheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    Wheel(0); // a sideways scroll
+    Wheel(3, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
+    Mouse(SDL_MOUSEMOTION, 50, 60, 0, 0, SDL_TOUCH_MOUSEID);
+    Mouse(SDL_MOUSEBUTTONDOWN, 7, 8);
+    Mouse(SDL_MOUSEMOTION, 9, 10); // held: the finger moves
+    Mouse(SDL_MOUSEBUTTONUP, 11, 12);
+    SDL_Event leave = {};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    Push(leave);
+    const std::vector<host::InputEvent> input = Poll();
+    const struct
+    {
+        host::InputEvent::Kind kind;
+        float x, y, wheel;
+    } expected[] = {
+        { host::InputEvent::kPointer, 5, 6, 0 },   { host::InputEvent::kWheel, 0, 0, 2 },
+        { host::InputEvent::kWheel, 0, 0, -1 },    { host::InputEvent::kTouch, 7, 8, 0 },
+        { host::InputEvent::kTouch, 9, 10, 0 },    { host::InputEvent::kTouch, 11, 12, 0 },
+        { host::InputEvent::kPointer, 11, 12, 0 }, { host::InputEvent::kPointerLeft, 0, 0, 0 },
+    };
+    ASSERT_EQ(std::size(expected), input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].kind, input[i].kind) << i;
+        EXPECT_EQ(expected[i].x, input[i].touch.x) << i;
+        EXPECT_EQ(expected[i].y, input[i].touch.y) << i;
+        EXPECT_EQ(expected[i].wheel, input[i].wheel) << i;
+    }
 }
 
 TEST_F(InputEventsTest, FingersKeepTheirIdentityWhileDown)

@@ -98,7 +98,7 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         const char* script;
         const char* error;
     } cases[] = {
-        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, type, until or shot)" },
+        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, point, wheel, leave, type, until or shot)" },
         { "wait 1\ntap 1", "line 2: takes the form tap X Y" },
         { "tap 1 2 3", "line 1: takes the form tap X Y" },
         { "tap 1 two", "line 1: takes the form tap X Y" },
@@ -114,10 +114,14 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         { "until title", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title\" 1 2", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title", "line 1: a quoted text is not closed" },
+        { "point 1", "line 1: takes the form point X Y" },
+        { "wheel", "line 1: takes the form wheel NOTCHES" },
+        { "wheel up", "line 1: takes the form wheel NOTCHES" },
+        { "leave now", "line 1: takes the form leave" },
         { "shot ../../etc/passwd", "line 1: takes the form shot NAME" },
         { "shot \"title\"", "line 1: takes the form shot NAME" },
         { "shot", "line 1: takes the form shot NAME" },
-        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, type, until or shot)" },
+        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, point, wheel, leave, type, until or shot)" },
         { "# nothing but this\n", "no steps" },
         { "", "no steps" },
     };
@@ -171,6 +175,35 @@ TEST(PlayScript, TapsAndDragsArriveAsTheWindowSystemsTouches)
     input.clear();
     EXPECT_EQ(script.Advance(3, world, input), host::PlayScript::kFinished);
     EXPECT_TRUE(input.empty());
+}
+
+// The desktop pointer's steps are one event a frame each: where it hovers, the wheel's notches,
+// and its leaving the window.
+TEST(PlayScript, ThePointerHoversScrollsAndLeaves)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("point 12 34.5\nwheel -3\nleave\n"));
+    const struct
+    {
+        host::InputEvent::Kind kind;
+        float x, y, wheel;
+    } expected[] = {
+        { host::InputEvent::kPointer, 12, 34.5F, 0 },
+        { host::InputEvent::kWheel, 0, 0, -3 },
+        { host::InputEvent::kPointerLeft, 0, 0, 0 },
+    };
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        std::vector<host::InputEvent> input;
+        EXPECT_EQ(script.Advance(frame * 0.1, world, input),
+                  frame == 2 ? host::PlayScript::kFinished : host::PlayScript::kPlaying);
+        ASSERT_EQ(input.size(), 1u);
+        EXPECT_EQ(input[0].kind, expected[frame].kind);
+        EXPECT_FLOAT_EQ(input[0].touch.x, expected[frame].x);
+        EXPECT_FLOAT_EQ(input[0].touch.y, expected[frame].y);
+        EXPECT_FLOAT_EQ(input[0].wheel, expected[frame].wheel);
+    }
 }
 
 // Waits take the frames they need and let the steps after them run in the same frame.

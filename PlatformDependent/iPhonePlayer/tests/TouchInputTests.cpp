@@ -172,6 +172,55 @@ TEST_F(TouchInputTest, LiftingTheLastFingerMovesTheGUIPointerOffTheScreen)
     EXPECT_FALSE(input->GetMouseButton(0));
 }
 
+// The desktop pointer places the mouse while no finger is reported, in pixels from the bottom,
+// and its wheel's notches are the scroll axis of that frame only.
+TEST_F(TouchInputTest, TheDesktopPointerMovesTheMouseAndItsWheelScrolls)
+{
+    auto Pointer = [](host::InputEvent::Kind kind, float x, float y, float wheel = 0) {
+        host::InputEvent event;
+        event.kind = kind;
+        event.touch.x = x;
+        event.touch.y = y;
+        event.wheel = wheel;
+        ZiruzHandleInputEvent(event, kScreenHeight, 2);
+    };
+    // The player loop reads the axes after the input frame closes.
+    auto Scroll = [this] {
+        input->ProcessInput();
+        return input->GetAxis("Mouse ScrollWheel");
+    };
+    EXPECT_FALSE(IsDesktopPointerPresent());
+    Pointer(host::InputEvent::kPointer, 10, 20);
+    Pointer(host::InputEvent::kPointer, 30, 40);
+    Frame();
+    EXPECT_TRUE(IsDesktopPointerPresent());
+    EXPECT_EQ(60.0F, input->GetMousePosition().x);
+    EXPECT_EQ(kScreenHeight - 80, input->GetMousePosition().y);
+    EXPECT_FALSE(input->GetMouseButton(0)) << "hovering presses nothing";
+    EXPECT_EQ(0.0F, Scroll());
+
+    Pointer(host::InputEvent::kWheel, 0, 0, 2);
+    Pointer(host::InputEvent::kWheel, 0, 0, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(0.3F, Scroll());
+    EXPECT_EQ(60.0F, input->GetMousePosition().x) << "the wheel leaves the pointer in place";
+    Frame();
+    EXPECT_EQ(0.0F, Scroll()) << "a notch scrolls one frame";
+
+    // A finger's place wins over the pointer's in its frame.
+    Send({ At(1, kTouchBegan, 100, 100, 1.0) });
+    Pointer(host::InputEvent::kPointer, 5, 5);
+    Frame();
+    EXPECT_EQ(100.0F, input->GetMousePosition().x);
+    Send({ At(1, kTouchEnded, 100, 100, 1.1) });
+    Frame();
+    Pointer(host::InputEvent::kPointer, 70, 80);
+    Frame();
+    EXPECT_EQ(140.0F, input->GetMousePosition().x);
+    Pointer(host::InputEvent::kPointerLeft, 0, 0);
+    EXPECT_FALSE(IsDesktopPointerPresent());
+}
+
 TEST_F(TouchInputTest, PositionsArePixelsFromTheBottomOnScaledScreens)
 {
     Send({ At(5, kTouchBegan, 10, 20, 1.0) }, {}, 2, 960);

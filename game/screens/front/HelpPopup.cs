@@ -31,11 +31,14 @@ public class HelpPopup : MonoBehaviour
     static readonly string[] PageTwoKeys = { "info_tower", "tower_floor", "info_ranking", "info_page_2" };
     static readonly string[] PageThreeKeys = { "info_online", "info_currencies", "info_enchant", "info_page_3" };
     const string NextKey = "btn_ok";
+    const string LinkKey = "help_page_link";
 
     public HelpPageOne pageOne;
     public HelpPageTwo pageTwo;
     public HelpPageThree pageThree;
     public SpriteText nextLabel;
+    // Opens the help page on the web.
+    public UIUrlButton linkButton;
 
     static void Fill(string[] keys, params SpriteText[] labels)
     {
@@ -58,6 +61,7 @@ public class HelpPopup : MonoBehaviour
         HelpPageThree three = pageThree;
         Fill(PageThreeKeys, three.label1, three.label2, three.label3, three.label4);
         nextLabel.Text = GameState.GetText(NextKey);
+        linkButton.Text = GameState.GetText(LinkKey);
         pageOne.root.SetActiveRecursively(true);
         pageTwo.root.SetActiveRecursively(false);
         pageThree.root.SetActiveRecursively(false);

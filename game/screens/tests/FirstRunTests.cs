@@ -230,6 +230,31 @@ namespace Morvask.FirstRun.Tests
         }
 
         [Test]
+        public void TheHelpsLinkOpensTheHelpPageOnTheWeb()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button6);
+            Assert.IsTrue(Showing(HomeScreen.PanelE), "the help button opens the help");
+            var help = FlowLinks.Find<HelpPopup>(Flow.Current.Instance);
+            PlayerProbe.RunFrames(12, kFrame);
+            Assert.AreEqual(GameState.GetText("help_page_link"), help.linkButton.Text, "the link says where it leads");
+            using (var opener = new DesktopOpener())
+            {
+                Tap(help.linkButton);
+                PlayerProbe.RunFrames(2, kFrame);
+                if (Application.internetReachability == NetworkReachability.NotReachable)
+                    CollectionAssert.IsEmpty(opener.Opened(1, 0.5), "without a network nothing opens");
+                else
+                    CollectionAssert.AreEqual(new[] { help.linkButton.url }, opener.Opened(1), "the tap opened the help page");
+            }
+            StringAssert.StartsWith("https://", help.linkButton.url);
+            Assert.IsTrue(help.pageOne.root.active, "the help stays on its page");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel));
+        }
+
+        [Test]
         public void TheShopShowsTheCharacterAndBackHomeItStandsAgainBesideTheNewAmounts()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");

@@ -41,9 +41,13 @@ namespace Morvask.Screens.RootTests
                 label3 = MakeText("3", three.transform), label4 = MakeText("4", three.transform),
             };
             help.nextLabel = MakeText("Next", t);
+            var link = Keep(new GameObject("Link"));
+            link.transform.parent = t;
+            help.linkButton = (UIUrlButton)link.AddComponent(typeof(UIUrlButton));
             holder.active = true;
             UIKitPlayer.Run(1);
             Assert.IsTrue(one.active && !two.active && !three.active);
+            Assert.AreEqual(GameState.GetText("help_page_link"), help.linkButton.Text, "the link's caption");
             string step = GameState.GetText("tower_floor");
             CollectionAssert.AreEqual(new[] { string.Format(step, 1), string.Format(step, 2), string.Format(step, 3) },
                                       new[] { help.pageTwo.label2.Text, help.pageTwo.label3.Text, help.pageTwo.label4.Text });

@@ -255,8 +255,8 @@ public class UIListEntry : UIButton, IUIListObject
 
     void Wheel(ref POINTER_INFO ptr)
     {
-        if (ownerList != null && ptr.moveDelta.z != 0 && ptr.pointerKind != (int)PointerKind.Beam)
-            ownerList.WheelBy(ptr.moveDelta.z);
+        if (ownerList != null)
+            ownerList.WheelByPointer(ref ptr);
     }
 
     void PassUp(ref POINTER_INFO ptr)

@@ -96,7 +96,6 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
     int nonUIHitCount;
     int inputSuspendDepth;
     bool startedUp, awakeDone;
-    float realtimeNow, realtimeLast, realtimeDelta;
     int lastPolledFrame = -1;
     int gestureCounter;
     int pointerCapacity;
@@ -162,13 +161,13 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
         else
             instance = this;
         KitUIManagerLink.Current = instance;
-        if (pointerSource == (int)PointerSourceMode.FingersAndCursor && !Application.isEditor)
-            pointerSource = (int)PointerSourceMode.FingersOnly;
-        if (pointerSource == (int)PointerSourceMode.FingersOnly || pointerSource == (int)PointerSourceMode.FingersAndBeam)
-        {
+        // Outside the editor the fingers and the cursor are the desktop's: its pointer hovers and
+        // scrolls in the cursor column, its presses arrive as fingers.
+        if (pointerSource == (int)PointerSourceMode.FingersOnly || pointerSource == (int)PointerSourceMode.FingersAndBeam ||
+            (pointerSource == (int)PointerSourceMode.FingersAndCursor && !Application.isEditor))
             ApplyKeyboardRotation();
+        if (pointerSource == (int)PointerSourceMode.FingersOnly || pointerSource == (int)PointerSourceMode.FingersAndBeam)
             pointerCapacity = SystemInfo.deviceModel == ElevenFingerModel ? 11 : 5;
-        }
         else if (pointerSource == (int)PointerSourceMode.FingersAndCursor)
             pointerCapacity = 12;
         else
@@ -307,9 +306,6 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
 
     public virtual void Update()
     {
-        realtimeNow = Time.realtimeSinceStartup;
-        realtimeDelta = realtimeNow - realtimeLast;
-        realtimeLast = realtimeNow;
         // Scenes load additively, each bringing its manager: only the one in charge polls, so a
         // touch reaches a control once; the next one found takes over when it goes.
         if (Instance != this)

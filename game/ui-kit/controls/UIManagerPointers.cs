@@ -26,7 +26,8 @@ public partial class UIManager
     void UpdateCursorPointer(ref POINTER_INFO p)
     {
         cursorButtonDown = Input.GetMouseButton(0);
-        float scroll = Input.GetAxis(ScrollAxis) * realtimeDelta;
+        // The axis holds this frame's notches: a notch scrolls as far at any frame rate.
+        float scroll = Input.GetAxis(ScrollAxis);
         Vector3 m = Input.mousePosition;
         if (cursorButtonDown && p.isDown)
         {
@@ -78,7 +79,12 @@ public partial class UIManager
 
     void PollCursor()
     {
-        UpdateCursorPointer(ref pointerTable[0, 0]);
+        PollCursorAt(0);
+    }
+
+    void PollCursorAt(int idx)
+    {
+        UpdateCursorPointer(ref pointerTable[0, idx]);
         for (int c = 1; c < cameraSlots.Length; ++c)
         {
             if (cameraSlots[c].slotCamera == null)
@@ -89,15 +95,15 @@ public partial class UIManager
             }
             if (!cameraSlots[c].slotCamera.gameObject.active)
                 continue;
-            pointerTable[c, 0].CopyInputState(pointerTable[0, 0]);
-            pointerTable[c, 0].previousPickRay = pointerTable[c, 0].pickRay;
-            pointerTable[c, 0].pickRay = cameraSlots[c].slotCamera.ScreenPointToRay(pointerTable[c, 0].pointerPosition);
+            pointerTable[c, idx].CopyInputState(pointerTable[0, idx]);
+            pointerTable[c, idx].previousPickRay = pointerTable[c, idx].pickRay;
+            pointerTable[c, idx].pickRay = cameraSlots[c].slotCamera.ScreenPointToRay(pointerTable[c, idx].pointerPosition);
         }
     }
 
     void PollFingers()
     {
-        activePointerCount = Mathf.Min(pointerCapacity, Input.touchCount);
+        activePointerCount = Mathf.Min(cursorSlot, Input.touchCount);
         Camera first = cameraSlots[0].slotCamera;
         for (int i = 0; i < activePointerCount; ++i)
         {
@@ -144,10 +150,34 @@ public partial class UIManager
             }
     }
 
-    // The cursor column of this mode is set up but not polled: the touches carry the clicks.
+    // The touches carry the presses, the mouse's among them; the desktop pointer, while it is over
+    // the window with no button held, hovers and scrolls in the cursor column after the fingers.
     void PollFingersWithCursor()
     {
         PollFingers();
+        if (Input.mousePresent && !Input.GetMouseButton(0))
+        {
+            PollCursorAt(cursorSlot);
+            activePointerSlots[activePointerCount++] = cursorSlot;
+        }
+        else
+            EndCursorHover();
+    }
+
+    // A pointer that left the window or pressed leaves the control it hovered over.
+    void EndCursorHover()
+    {
+        for (int c = 0; c < cameraSlots.Length; ++c)
+        {
+            IUIObject hovered = pointerTable[c, cursorSlot].capturedControl;
+            if (hovered == null)
+                continue;
+            POINTER_INFO off = pointerTable[c, cursorSlot];
+            off.eventKind = (int)PointerEventKind.HoverOff;
+            pointerTable[c, cursorSlot].capturedControl = null;
+            if (IsAlive(hovered))
+                hovered.HandlePointer(off);
+        }
     }
 
     bool BeamMoved()

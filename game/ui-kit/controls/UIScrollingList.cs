@@ -414,15 +414,22 @@ public partial class UIScrollingList : UndraggedControl
         if (template == null)
             return null;
         template.ViewCamera = viewCamera;
-        // A batched copy has every sprite of it drawn by the list's batcher.
-        var copy = (GameObject)Instantiate(prefab);
-        if (spriteBatcher != null)
-            foreach (Component sprite in copy.GetComponentsInChildren(typeof(SpriteRoot), true))
-            {
-                ((SpriteRoot)sprite).SetBatched(true);
-                ((SpriteRoot)sprite).batcher = spriteBatcher;
-                spriteBatcher.EnrolSprite((SpriteRoot)sprite);
-            }
+        GameObject copy;
+        if (spriteBatcher != null && !template.HoldsControls)
+        {
+            SpriteRoot sprite = spriteBatcher.SpawnSprite(prefab);
+            if (sprite == null)
+                return null;
+            copy = sprite.gameObject;
+        }
+        else
+        {
+            // A group's sprites are its children's: each of them is drawn by the list's batcher.
+            copy = (GameObject)Instantiate(prefab);
+            if (spriteBatcher != null)
+                foreach (Component sprite in copy.GetComponentsInChildren(typeof(SpriteRoot), true))
+                    spriteBatcher.EnrolSprite((SpriteRoot)sprite);
+        }
         var item = copy.GetComponent(typeof(IUIListObject)) as IUIListObject;
         if (item == null)
             return null;

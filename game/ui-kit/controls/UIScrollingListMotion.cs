@@ -207,6 +207,15 @@ public partial class UIScrollingList
         draggedSinceRelease = false;
     }
 
+    // The wheel of the pointer over the list or one of its rows. A row the pointer has just left
+    // is told so with the same sample: its wheel is the row's under the pointer.
+    public void WheelByPointer(ref POINTER_INFO ptr)
+    {
+        if (wheelFactor != 0 && ptr.moveDelta.z != 0 && ptr.pointerKind != (int)PointerKind.Beam &&
+            ptr.EventKind != PointerEventKind.HoverOff && ptr.EventKind != PointerEventKind.UpOff)
+            WheelBy(ptr.moveDelta.z);
+    }
+
     public void WheelBy(float amount)
     {
         if (Reversed)
@@ -380,8 +389,7 @@ public partial class UIScrollingList
         if (pointerHandlers != null)
             pointerHandlers(ref ptr);
         ScrollByPointer(ptr);
-        if (wheelFactor != 0 && ptr.moveDelta.z != 0 && ptr.pointerKind != (int)PointerKind.Beam)
-            WheelBy(ptr.moveDelta.z);
+        WheelByPointer(ref ptr);
         PassToContainer(ptr);
     }
 

@@ -1,9 +1,21 @@
+using System;
 using VarurIzorov;
 
 // A button whose fire opens a web address, when the internet can be reached.
 public class UIUrlButton : UIButton
 {
     public string url;
+
+    // A web page and nothing else: another scheme could start any program the desktop ties to it.
+    public static bool IsWebAddress(string address)
+    {
+        if (string.IsNullOrEmpty(address))
+            return false;
+        foreach (string scheme in new[] { "http://", "https://" })
+            if (address.Length > scheme.Length && address.StartsWith(scheme, StringComparison.OrdinalIgnoreCase))
+                return true;
+        return false;
+    }
 
     public new static UIUrlButton Create(string name, Vector3 position)
     {
@@ -24,7 +36,12 @@ public class UIUrlButton : UIButton
 
     void OpenUrl()
     {
-        if (Application.internetReachability != NetworkReachability.NotReachable && !string.IsNullOrEmpty(url))
+        if (!IsWebAddress(url))
+        {
+            Debug.LogError("The URL button " + name + " opens web pages only, not \"" + url + "\".");
+            return;
+        }
+        if (Application.internetReachability != NetworkReachability.NotReachable)
             Application.OpenURL(url);
     }
 

@@ -375,7 +375,7 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     void Wheel(ref POINTER_INFO ptr)
     {
-        if (ownerList != null && ptr.moveDelta.z != 0 && ptr.pointerKind != (int)PointerKind.Beam)
-            ownerList.WheelBy(ptr.moveDelta.z);
+        if (ownerList != null)
+            ownerList.WheelByPointer(ref ptr);
     }
 }

@@ -162,6 +162,9 @@ public class SpriteBatcher : MonoBehaviour
     {
         if (sprite.batcher == this && sprite.AddedToBatcher)
             return sprite.Geometry as BatchedQuad;
+        // An enrolled sprite draws through the batcher alone, from its enrolment on.
+        sprite.SetBatched(true);
+        sprite.batcher = this;
         if (!initialised)
         {
             if (pendingSprites == null)
@@ -243,11 +246,15 @@ public class SpriteBatcher : MonoBehaviour
         return SpawnSprite(prefab, Vector3.zero, Quaternion.identity);
     }
 
-    // The copy stays when it has no sprite to draw; only the sprite on its own object is enrolled.
+    // The copy stays when it has no sprite to draw; only the sprite on its own object is enrolled,
+    // at once or, before the batcher has set up, when it does.
     public SpriteRoot SpawnSprite(GameObject prefab, Vector3 position, Quaternion rotation)
     {
         var copy = (GameObject)Instantiate(prefab, position, rotation);
-        return EnrolSprite(copy) != null ? (SpriteRoot)copy.GetComponent(typeof(SpriteRoot)) : null;
+        var sprite = (SpriteRoot)copy.GetComponent(typeof(SpriteRoot));
+        if (sprite != null)
+            EnrolSprite(sprite);
+        return sprite;
     }
 
     public void WithdrawSprite(SpriteRoot sprite)

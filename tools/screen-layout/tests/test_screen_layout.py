@@ -33,6 +33,7 @@ class ExpansionTests(unittest.TestCase):
             "pages": [{"root": "#Hint.gameObject"}]}}],
             "children": [{"name": "Go", "at": [10, 20], "button": {"size": [40, 20], "text": "Go",
                                                                   "notify": ["#Panel:Screen", "OnGo"]}},
+                         {"name": "Link", "button": {"size": [40, 20], "url": "https://example.org/help/"}},
                          {"name": "Hint", "active": False, "children": [{"name": "Mark", "sprite": {"size": [4, 4]}}]},
                          {"name": "Figure", "box": {"size": [1, 2, 3], "color": [10, 20, 30]}}]}
         self.objects, _ = expand(layout({"resources": ["UI/Panel", "UI/Other"], "node": panel}))
@@ -82,6 +83,13 @@ class ExpansionTests(unittest.TestCase):
         self.assertEqual("Go", caption["fields"]["text"])
         transform = self.by_id[self.by_id[caption["fields"]["m_GameObject"]]["fields"]["m_Component"][0]["second"]]
         self.assertLess(transform["fields"]["m_LocalPosition"]["z"], 0, "nearer the camera than the control")
+
+    def test_a_button_with_a_web_address_is_a_url_button_holding_it(self):
+        link = self.script_of("Link", "UIUrlButton")["fields"]
+        self.assertEqual("https://example.org/help/", link["url"])
+        go = self.by_id[self.named("Go")["fields"]["m_Component"][3]["second"]]["fields"]
+        self.assertEqual(5, go["m_Script"])
+        self.assertNotIn("url", go, "a plain button has no address")
 
     def test_a_node_left_inactive_starts_so_with_everything_below_it(self):
         self.assertEqual(0, self.named("Hint")["fields"]["m_IsActive"])

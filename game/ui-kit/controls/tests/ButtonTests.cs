@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using NUnit.Framework;
 using VarurIzorov;
+using Ziruz.Testing;
 using Object = VarurIzorov.Object;
 
 namespace Morvask.UIKit.Tests
@@ -54,6 +55,35 @@ namespace Morvask.UIKit.Tests
             button.IsEnabled = false;
             button.IsEnabled = true;
             Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "enabling from disabled goes to idle");
+        }
+
+        // The desktop pointer shows a button's hover look while over it, the press its pressed one,
+        // and the button is idle again once the pointer has left the window.
+        [Test]
+        public void TheDesktopPointerShowsTheHoverLookOverAButton()
+        {
+            UIButton button = MakeButton("Button", kSpot);
+            UIKitPlayer.Run(1);
+            try
+            {
+                DesktopMouse.MoveTo(kSpot);
+                Assert.AreEqual((int)UIButton.ButtonState.Hover, button.CurrentState);
+                AssertShows("hover", kSpot, "under the pointer");
+                DesktopMouse.Down();
+                AssertShows("pressed", kSpot, "pressed");
+                DesktopMouse.Up();
+                Assert.AreEqual((int)UIButton.ButtonState.Hover, button.CurrentState, "the pointer stays over it");
+                DesktopMouse.MoveTo(kSpot + new Vector3(0, 60, 0));
+                AssertShows("idle", kSpot, "the pointer moved off");
+                DesktopMouse.MoveTo(kSpot);
+                DesktopMouse.LeaveWindow();
+                Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState);
+                AssertShows("idle", kSpot, "the pointer left the window");
+            }
+            finally
+            {
+                DesktopMouse.LeaveWindow();
+            }
         }
 
         // An overlay plays its look of each state the button enters, and hides in a state it has no
@@ -279,6 +309,41 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(64, copy.width);
             Assert.AreEqual(12, copy.height);
             Assert.AreSame(receiver, copy.notifyTarget, "a plain sprite gives only its look");
+        }
+
+        // A tap fires the URL button, whose web address goes to the desktop's opener; any other
+        // scheme is refused with a line in the log and opens nothing.
+        [TestCase("https://morvask.example/help/", true)]
+        [TestCase("HTTP://morvask.example/", true)]
+        [TestCase("mailto:help@morvask.example", false)]
+        [TestCase("file:///etc/passwd", false)]
+        [TestCase("javascript:alert(1)", false)]
+        [TestCase("http://", false)]
+        [TestCase("", false)]
+        public void ATapOpensAWebAddressAndRefusesEveryOther(string address, bool opens)
+        {
+            using (var opener = new DesktopOpener())
+            {
+                var button = MakeButton<UIUrlButton>("Link", kSpot);
+                button.url = address;
+                PlayerProbe.TakeLog();
+                Finger.Tap(kSpot);
+                UIKitPlayer.Run(2);
+                List<string> refusals = new List<string>(PlayerProbe.TakeLog()).FindAll(line => line.Contains("opens web pages only"));
+                if (!opens)
+                {
+                    Assert.AreEqual(1, refusals.Count, "the refusal is logged once");
+                    StringAssert.Contains("\"" + address + "\"", refusals[0]);
+                    CollectionAssert.IsEmpty(opener.Opened(1, 0.5), "nothing reaches the opener");
+                }
+                else if (Application.internetReachability == NetworkReachability.NotReachable)
+                    CollectionAssert.IsEmpty(opener.Opened(1, 0.5), "without a network nothing opens");
+                else
+                {
+                    CollectionAssert.IsEmpty(refusals);
+                    CollectionAssert.AreEqual(new[] { address }, opener.Opened(1), "the tap opened the address");
+                }
+            }
         }
     }
 }

@@ -76,6 +76,40 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(0, fired["B"]);
         }
 
+        // The desktop mouse through the window system's events: "at X" moves it there with no button
+        // held, "press" and "release" the left button, "leave" takes it out of the window. Its
+        // presses arrive as a finger, so a hovered control is left before the press reaches it.
+        [TestCase("at A; at A; at none", "A:HoverMove A:HoverMove A:HoverOff", 0)]
+        [TestCase("at A; press; release", "A:HoverMove A:HoverOff A:Down A:Click A:HoverMove", 1)]
+        [TestCase("at A; press; at B; release", "A:HoverMove A:HoverOff A:Down A:DragMove A:UpOff B:Up B:HoverMove", 0)]
+        [TestCase("at A; at B; leave", "A:HoverMove A:HoverOff B:HoverMove B:HoverOff", 0)]
+        public void TheDesktopMouseHoversAndPressesAsAFinger(string gesture, string expected, int clicksOfA)
+        {
+            Recorded("A", kA);
+            Recorded("B", kB);
+            try
+            {
+                foreach (string step in gesture.Split(';'))
+                {
+                    string[] words = step.Trim().Split(' ');
+                    switch (words[0])
+                    {
+                        case "at": DesktopMouse.MoveTo(Spot(words[1])); break;
+                        case "press": DesktopMouse.Down(); break;
+                        case "release": DesktopMouse.Up(); break;
+                        case "leave": DesktopMouse.LeaveWindow(); break;
+                    }
+                }
+                Assert.AreEqual(expected, string.Join(" ", events.ToArray()), gesture);
+                Assert.AreEqual(clicksOfA, fired["A"], "A fires on its clicks only");
+                Assert.AreEqual(0, fired["B"]);
+            }
+            finally
+            {
+                DesktopMouse.LeaveWindow();
+            }
+        }
+
         // The first camera slot has the pointer first; what it does not take goes on to the next.
         // A pick ray that meets an object without a control in the first camera is no non-UI hit
         // when the second camera gives the pointer to a control.

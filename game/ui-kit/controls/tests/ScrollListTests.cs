@@ -150,6 +150,73 @@ namespace Morvask.UIKit.Tests
             Assert.IsFalse(list.GetItem(0).gameObject.active, "the first row scrolled out");
         }
 
+        // With a sprite batcher, a row spawned from a prefab is the batcher's own copy and a group's
+        // child sprites are each drawn by it: no sprite keeps a renderer of its own, and the rows
+        // still show in the window.
+        [Test]
+        public void SpawnedRowsAreDrawnByTheListsBatcher()
+        {
+            GameObject drawer = Keep(new GameObject("Batcher"));
+            drawer.layer = UIKitPlayer.kUILayer;
+            ((Renderer)drawer.AddComponent("SkinnedMeshRenderer")).sharedMaterial = UIKitPlayer.Atlas;
+            var batcher = (SpriteBatcher)drawer.AddComponent(typeof(SpriteBatcher));
+            UIScrollingList list = MakeList(0, false);
+            list.spriteBatcher = batcher;
+            UIListEntry rowPrefab = MakeRow("Row Prefab");
+            rowPrefab.transform.position = new Vector3(5000, 0, 0);
+            GameObject groupPrefab = Keep(new GameObject("Group Prefab"));
+            groupPrefab.transform.position = new Vector3(5000, 100, 0);
+            UIListEntry inner = MakeRow("Inner");
+            inner.transform.parent = groupPrefab.transform;
+            inner.transform.localPosition = Vector3.zero;
+            groupPrefab.AddComponent(typeof(UIListEntryGroup));
+
+            IUIListObject first = list.Spawn(rowPrefab.gameObject, 0);
+            IUIListObject second = list.Spawn(rowPrefab.gameObject, 1);
+            IUIListObject group = list.Spawn(groupPrefab, 2);
+            foreach (IUIListObject item in new[] { first, second, group })
+                Keep(item.gameObject);
+            UIKitPlayer.Run(2);
+            Assert.AreEqual(3, list.Count);
+            foreach (IUIListObject item in new[] { first, second })
+            {
+                var sprite = (SpriteRoot)item.gameObject.GetComponent(typeof(SpriteRoot));
+                Assert.IsTrue(batcher.HasSprite(sprite), item.gameObject.name + " is in the batcher");
+                Assert.IsNull(item.gameObject.renderer, item.gameObject.name + " draws through it alone");
+            }
+            var innerCopy = (SpriteRoot)group.gameObject.GetComponentsInChildren(typeof(UIListEntry), true)[0];
+            Assert.IsTrue(batcher.HasSprite(innerCopy), "the group's child sprite is in the batcher");
+            Assert.IsFalse(batcher.HasSprite(rowPrefab), "the prefab stays out");
+            AssertColour("row", new Vector3(0, 20, 0), "the first row drawn by the batcher");
+        }
+
+        // The desktop wheel over the list: a notch towards the user scrolls a tenth of the wheel
+        // factor towards the end, one away scrolls back; without the pointer over it nothing moves.
+        [Test]
+        public void TheWheelScrollsTheListUnderThePointer()
+        {
+            UIScrollingList list = MakeList(10, false);
+            UIKitPlayer.Run(1);
+            float notch = 0.1f * list.wheelFactor / list.ScrollSpan;
+            try
+            {
+                DesktopMouse.MoveTo(new Vector3(0, 200, 0));
+                DesktopMouse.Wheel(-1);
+                Assert.AreEqual(0, list.ScrollPosition, "the pointer is elsewhere");
+                DesktopMouse.MoveTo(new Vector3(0, 20, 0));
+                DesktopMouse.Wheel(-2);
+                Assert.AreEqual(2 * notch, list.ScrollPosition, 1e-4f, "two notches towards the user");
+                DesktopMouse.Wheel(1);
+                Assert.AreEqual(notch, list.ScrollPosition, 1e-4f, "one back");
+                DesktopMouse.Wheel(5);
+                Assert.AreEqual(0, list.ScrollPosition, "held at its start");
+            }
+            finally
+            {
+                DesktopMouse.LeaveWindow();
+            }
+        }
+
         // Rows named after they joined the list: the labels of the rows it keeps switched off stay
         // off until their rows come into the window.
         [Test]

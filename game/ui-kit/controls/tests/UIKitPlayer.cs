@@ -96,11 +96,16 @@ namespace Morvask.UIKit.Tests
         // overlay sprites given.
         protected UIButton MakeButton(string name, Vector3 position, params SpriteRoot[] overlays)
         {
+            return MakeButton<UIButton>(name, position, overlays);
+        }
+
+        protected T MakeButton<T>(string name, Vector3 position, params SpriteRoot[] overlays) where T : UIButton
+        {
             var gameObject = Keep(new GameObject(name));
             gameObject.layer = UIKitPlayer.kUILayer;
             gameObject.transform.position = position;
             gameObject.active = false;
-            var button = (UIButton)gameObject.AddComponent(typeof(UIButton));
+            var button = (T)gameObject.AddComponent(typeof(T));
             button.overlaySprites = overlays;
             string[] cells = { "idle", "hover", "pressed", "inactive" };
             for (int i = 0; i < 4; ++i)

@@ -223,6 +223,27 @@ namespace Morvask.SpriteKit.Tests
             Keep(GameObject.Find("Bare(Clone)"));
         }
 
+        // A sprite spawned before its batcher has woken comes back all the same and is drawn by the
+        // batcher once it wakes.
+        [Test]
+        public void ASpriteSpawnedBeforeTheBatcherWakesJoinsItThen()
+        {
+            GameObject holder = Make("Sleeping Batcher", Vector3.zero);
+            holder.active = false;
+            ((Renderer)holder.AddComponent("SkinnedMeshRenderer")).sharedMaterial = m_White;
+            var batcher = (SpriteBatcher)holder.AddComponent(typeof(SpriteBatcher));
+            StateSprite prefab = MakeSprite(null, new Vector3(500, 0, 0), Color.green, 0);
+            SpriteRoot copy = batcher.SpawnSprite(prefab.gameObject, new Vector3(-30, 10, 0), Quaternion.identity);
+            Assert.IsNotNull(copy, "the copy's sprite");
+            Keep(copy.gameObject);
+            Assert.IsFalse(batcher.HasSprite(copy), "not yet");
+            holder.active = true;
+            Assert.IsTrue(batcher.HasSprite(copy), "enrolled as the batcher wakes");
+            int width, height;
+            Color32[] screen = Render(out width, out height);
+            Assert.AreEqual(new Color32(0, 255, 0, 255), PixelAt(screen, width, height, new Vector3(-30, 10, 0)));
+        }
+
         // With automatic bounds off, vertex uploads leave the bounds; scheduled updates catch up.
         [Test]
         public void ScheduledBoundsUpdatesCatchUpWithoutAutomaticBounds()
