@@ -118,13 +118,11 @@ public partial class ActorController
                 PlayHitReaction(attacker, currentHit);
             }
         }
+        // A monster's attack without a melee hit (a shot) still strikes: the server has counted
+        // the damage and the fall, so only the look is missing.
         var source = InterfaceLookup.Find<IServerHitSource>(attacker);
         if (source != null)
-        {
             template = source.ServerHitTemplate(actionIndex, hitIndex);
-            if (template == null)
-                return false;
-        }
         if (state == ActorState.Dead)
         {
             GameLog.LogError("Server hit for a dead actor: " + actorId + " " + name);

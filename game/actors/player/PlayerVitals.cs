@@ -261,7 +261,10 @@ public partial class PlayerCharacterController
             yield return new WaitForSeconds(death.length / death.speed);
         }
         if (state != ActorState.Dead)
+        {
+            GameLog.Log(string.Format("The fall of actor {0} ended in its pose: it is {1}", actorId, state));
             yield break;
+        }
         // A room's fallen ask the server for their revival; elsewhere the player chooses the way on.
         if (IsPlayMode2())
         {
@@ -285,6 +288,7 @@ public partial class PlayerCharacterController
             battle = null;
         LanguageManager language = LanguageManager.Instance;
         string prefix = language != null ? language.GetText(ReviveKey, true) : ReviveKey;
+        GameLog.Log(string.Format("Revive countdown of actor {0} started: {1} seconds", actorId, seconds));
         while (seconds > 0 && !BattleEnded(battle))
         {
             if (playerHud != null)
@@ -294,11 +298,14 @@ public partial class PlayerCharacterController
         }
         if (playerHud != null)
             playerHud.ShowReviveCountdown(false, "");
-        if (BattleEnded(battle) || reviveRequested || state != ActorState.Dead)
+        string stop = BattleEnded(battle) ? "the battle ended" : reviveRequested ? "already asked"
+                      : state != ActorState.Dead ? "it is " + state : NetManager.Instance == null ? "no game server" : null;
+        if (stop != null)
+        {
+            GameLog.Log(string.Format("Revive countdown of actor {0} stopped: {1}", actorId, stop));
             yield break;
+        }
         NetManager net = NetManager.Instance;
-        if (net == null)
-            yield break;
         reviveRequested = true;
         bool sent = net.SendRoomValue((uint)actorId);
         GameLog.Log(string.Format(ReviveAskedFormat, actorId, sent ? "sent" : "not sent"));

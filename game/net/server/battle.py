@@ -249,6 +249,10 @@ class Battle:
             result = self.server.message("BattleResult", EndKind=ENDED, Outcome=outcome, FirstTeamReward=0,
                                          SecondTeamReward=0, Entries=entries)
             self.rooms.send(member, BATTLE_RESULT, result, self.room["number"])
+            fighter = self.fighters.get(member["player"].Actor.Field3)
+            device = self.server.store.device(member["device"], create=True) if member.get("device") else None
+            if fighter is not None:
+                self.server.rankings.record_match(device, member["player"].User.Name, fighter["kills"], won)
 
     def close(self):
         self.ended.set()

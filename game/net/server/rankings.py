@@ -72,6 +72,20 @@ class Rankings:
                 self.board(kind).clear()
         records.set_value("period_end", next_reset(now))
 
+    def record_match(self, device, name, kills, won):
+        """A room match's standing: the kills add to the week's online score, and the match to the
+        record's wins (upper half) or losses (lower half, counted down from 2^32 - 1)."""
+        if device is None:
+            return
+        self.roll_over(self.server.now())
+        entry = self.server.ranking_name(device, {"name": name}) + "+0"
+        online = self.board(ONLINE)
+        online[entry] = online.get(entry, 0) + kills
+        records = self.board(RECORDS)
+        wins, losses = divmod(records.get(entry, 0xFFFFFFFF), 1 << 32)
+        wins, losses = (wins + 1, losses) if won else (wins, max(0, losses - 1))
+        records[entry] = (wins << 32) | losses
+
     def hand_over(self, device, kind):
         """The ended period's reward of that board, once: the device pays it itself as it shows it."""
         summary = device.get("rank_rewards", {}).pop(str(kind), None) if device else None

@@ -83,6 +83,9 @@ public class RoomScreen : MonoBehaviour
             captions[i].Text = Suffixed[i] ? text + CaptionSuffix : text;
         }
         Write(statusLabel, "");
+        // The caption stands from the opening: back from a match no ready notice may come to set it.
+        if (startButton != null)
+            startButton.Text = GameState.GetText("stage_start");
     }
 
     static void Write(SpriteText text, string value)
@@ -152,8 +155,6 @@ public class RoomScreen : MonoBehaviour
 
     public void UpdateStartButton()
     {
-        if (startButton != null)
-            startButton.Text = GameState.GetText("stage_start");
         SetStartState(CountFirstTeam() > 0 && CountSecondTeam() > 0 && MayStart);
     }
 

@@ -160,6 +160,15 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void TheStartButtonHasItsCaptionFromTheOpeningBeforeAnyReadyNotice()
+        {
+            Join(1, true);
+            m_Room.startButton.Text = "";
+            m_Room.gameObject.active = true;
+            Assert.AreEqual(GameState.GetText("stage_start"), m_Room.startButton.Text);
+        }
+
+        [Test]
         public void AFailedStartShowsItsMessageAndCountsNothing()
         {
             Join(1, true);

@@ -214,5 +214,28 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(0, manager.engagedCount);
             Ziruz.Testing.PlayerProbe.TakeLog();
         }
+
+        // A room's monster may strike with an attack that has no melee hit (a shot): the server's
+        // damage and fall stand though the client has no look for the blow.
+        [TestCase(600u, false, TestName = "the damage of a shot lands")]
+        [TestCase(0u, true, TestName = "a shot fells the warrior")]
+        public void TheServersBlowOfAnAttackWithoutAMeleeHitStrikes(uint remaining, bool killed)
+        {
+            maker.Build(true);
+            maker.scene.PlayMode(2);
+            PlayerCharacterController player = maker.stage.player;
+            player.maxHp = player.hp = 1000f;
+            TolvarMobAIController mob = maker.Monster("Archer", new Vector3(0f, 0f, 4f));
+            mob.settings.normalAttacks = new[] { new MobAttack { clip = mob.settings.normalAttacks[0].clip } };
+            maker.scene.Run(2);
+            Assert.IsNull(mob.ServerHitTemplate(0, 0), "the attack has no melee hit");
+            var record = new qirn.Game.MobState { Damage = -(int)(1000u - remaining), RemainHp = remaining, Killed = killed,
+                                                  HitPos = new qirn.Game.Point() };
+            Assert.IsTrue(player.ReceiveServerHit(mob, mob.transform.position, 0, 0, 0, record));
+            Assert.AreEqual((float)remaining, player.hp);
+            Assert.AreEqual(killed, player.state == ActorState.Dead);
+            maker.scene.PlayMode(0);
+            Ziruz.Testing.PlayerProbe.TakeLog();
+        }
     }
 }

@@ -49,6 +49,12 @@ class Player(base.Connection):
     def stage_loaded(self):
         self.ask(50, game.PlayerEventReq(ActorId=0))
 
+    def board(self, kind):
+        """The board's scores by display name, as the lobby reads its first page."""
+        page = self.ask(75, game.RankRangeReq(Board=kind, FirstRank=1, LastRank=10, Name=self.user, Flag=False, Language=2),
+                        76, "RankRangeAns")
+        return {entry.Name.split("+")[1]: entry.Score for entry in page.Entries}
+
     def silent(self):
         """True when nothing more arrives within a short while."""
         self.sock.settimeout(0.3)
@@ -174,6 +180,9 @@ class RoomTests(unittest.TestCase):
             self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
                              [(e.EntryId, e.ValueA, e.ValueB) for e in result.Entries], "kills and damage by member")
         self.assertTrue(host.silent(), "one result, once")
+        self.assertEqual({"host": 1, "guest": 2}, guest.board(1), "the kills are the week's online scores")
+        self.assertEqual({"host": 1 << 32 | 0xFFFFFFFF, "guest": 1 << 32 | 0xFFFFFFFF}, host.board(2),
+                         "a won match in the records' upper half")
 
     def test_a_member_that_falls_ends_the_battle_unwon(self):
         # The member claims far more hit points than any brings: it has the wave file's most, 100.
@@ -197,6 +206,8 @@ class RoomTests(unittest.TestCase):
         _, result = host.until(58, "BattleResult")
         self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
         self.assertTrue(host.silent(), "no monster strikes on after the end")
+        self.assertEqual({"host": 0}, host.board(1), "no kills, yet ranked")
+        self.assertEqual({"host": 0xFFFFFFFF - 1}, host.board(2), "a lost match counted down in the lower half")
 
     def test_a_fallen_member_s_revive_request_stands_it_up_once_for_every_member(self):
         host, guest = Player(self, "host"), Player(self, "guest")
