@@ -8,13 +8,15 @@ panel table has them); the packed names are the resource manager's container in 
 build packs. Paths are compared as the resource manager looks them up, without regard to case; a
 folder that `Resources.LoadAll` reads must hold at least one resource.
 
-reached: every packed screen shows on a shot of some play script. A screen is a packed UI prefab
-(a resource under "UI/") whose root carries a script of the game's screens; each shot has beside
-it the names of the scene's active objects (NAME.objects), and a screen shows on a shot when its
-root's name, or that of its copy, is among them. Lists each screen with the scripts that show it.
+reached: every packed screen shows on a shot of some play script, but those the UNREACHED list
+names, each with why no play reaches it ("ui/path: why" a line); a listed screen that a play shows
+now, or one that is packed no more, fails too. A screen is a packed UI prefab (a resource under
+"UI/") whose root carries a script of the game's screens; each shot has beside it the names of the
+scene's active objects (NAME.objects), and a screen shows on a shot when its root's name, or that
+of its copy, is among them. Lists each screen with the scripts that show it.
 
     check-packed-screens.py loaded PACKED_FOLDER GAME_FOLDER
-    check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...
+    check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER UNREACHED SHOTS_FOLDER...
 
 PACKED_FOLDER is where the build wrote the game's main data and shared assets as descriptions.
 """
@@ -187,14 +189,31 @@ def shown_names(shots_folders):
     return shown
 
 
-def reached(packed, game, shots_folders):
+def unreached_list(path):
+    """{screen path: why no play reaches it} of the list beside the play scripts."""
+    listed = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                screen, _, why = line.partition(":")
+                listed[screen.strip().lower()] = why.strip()
+    return listed
+
+
+def reached(packed, game, shots_folders, unreached):
     shown = shown_names(shots_folders)
     faults = []
-    for path, root in sorted(packed_screens(packed, game).items()):
+    screens = packed_screens(packed, game)
+    for path, root in sorted(screens.items()):
         scripts = shown.get(root, set()) | shown.get(root + "(Clone)", set())
-        print("%s (%s): %s" % (path, root, ", ".join(sorted(scripts)) or "no script"))
-        if not scripts:
+        print("%s (%s): %s" % (path, root, ", ".join(sorted(scripts)) or "no script (%s)" % unreached.get(path, "")))
+        if not scripts and path not in unreached:
             faults.append("no play script's shot shows the packed screen %s (%s)" % (path, root))
+        elif scripts and path in unreached:
+            faults.append("the packed screen %s is reached now: it leaves the list of screens no play reaches" % path)
+    faults += ["the list of screens no play reaches names %s, which is no packed screen" % path
+               for path in sorted(set(unreached) - set(screens))]
     return faults
 
 
@@ -204,8 +223,8 @@ def main():
         packed, game = sys.argv[2:]
         wanted = names_in_scripts(game) + names_in_descriptions(game)
         faults = missing({path for path, _, _ in container(packed)}, wanted)
-    elif command == "reached" and len(sys.argv) >= 5:
-        faults = reached(sys.argv[2], sys.argv[3], sys.argv[4:])
+    elif command == "reached" and len(sys.argv) >= 6:
+        faults = reached(sys.argv[2], sys.argv[3], sys.argv[5:], unreached_list(sys.argv[4]))
     else:
         raise SystemExit("\n".join(line.strip() for line in __doc__.splitlines() if "check-packed-screens.py" in line))
     for fault in faults:
