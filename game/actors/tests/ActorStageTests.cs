@@ -428,14 +428,17 @@ namespace Morvask.StageTests
             warrior.OnSkillButtonInput(button - 1, PlayerCharacterController.PointerRelease);
             string told = null;
             bool launched = false;
+            string unnamed = null;
             Until(() =>
             {
                 string[] lines = PlayerProbe.TakeLog();
                 launched |= Array.Exists(lines, line => line.Contains("] Skill " + skill + " launched|"));
+                unnamed = unnamed ?? Array.Find(lines, line => line.Contains("No path named"));
                 told = Array.Find(lines, line => line.Contains("Skill " + skill + " struck") || line.Contains("Skill " + skill + " missed"));
                 return told != null;
             }, 4f, "word of the cast");
             Assert.IsTrue(launched, "the launch is told before what it struck");
+            Assert.IsNull(unnamed, "the stage has every path the projectiles shake the camera or fly by");
             StringAssert.IsMatch("Skill " + skill + " struck [0-9]+ actors? with " + kinds + @"\|", told);
             Assert.Less(DummiesHp(), hp, "the struck took the skill's damage");
             Until(() => warrior.state == ActorState.Idle, 3f, "the end of the motion");

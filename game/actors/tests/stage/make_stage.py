@@ -377,11 +377,14 @@ add({"id": 9013, "class": "MonoBehaviour", "fields": {"m_GameObject": 9010, "m_E
      "yaw": 45, "nearPitch": 45, "pitch": 45, "distance": 15, "nearDistance": 8, "lookOffset": {"x": 0, "y": 1, "z": 0}}})
 add({"id": 9020, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9021}], "m_Name": "Shake Offset", "m_IsActive": 1}})
 add({"id": 9021, "class": "Transform", "fields": {"m_GameObject": 9020}})
-for i, (pname, nodes) in enumerate((("CriticalHit", [[0, 0, 0], [0.25, 0.25, 0], [0.5, -0.15, 0], [1, 0, 0]]),
-                                     ("StrongHit", [[0, 0, 0], [0.3, 0.35, 0], [1, 0, 0]]),
-                                     # Dragon Fang's bolts: time, height and reach ahead.
-                                     ("SkillArc", [[0, 0, 0.5], [0.5, 2.0, 3.0], [1, 0, 5.5]]))):
-    gid = 9030 + 3 * i
+# The camera's shakes (time, then the lift) and the skills' arc; the ground bursts' and landing
+# bolts' shakes are named by their projectiles.
+for gid, pname, nodes in ((9030, "CriticalHit", [[0, 0, 0], [0.25, 0.25, 0], [0.5, -0.15, 0], [1, 0, 0]]),
+                          (9033, "StrongHit", [[0, 0, 0], [0.3, 0.35, 0], [1, 0, 0]]),
+                          # Dragon Fang's bolts and Ground Smash's shards: time, height and reach ahead.
+                          (9036, "SkillArc", [[0, 0, 0.5], [0.5, 2.0, 3.0], [1, 0, 5.5]]),
+                          (9043, "GroundBurst", [[0, 0, 0], [0.2, -0.12, 0], [0.5, 0.06, 0], [1, 0, 0]]),
+                          (9046, "BoltLanding", [[0, 0, 0], [0.3, -0.2, 0], [1, 0, 0]])):
     add({"id": gid, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": gid + 1}, {"first": 114, "second": gid + 2}], "m_Name": pname + " Path", "m_IsActive": 1}})
     add({"id": gid + 1, "class": "Transform", "fields": {"m_GameObject": gid}})
     add({"id": gid + 2, "class": "MonoBehaviour", "fields": {"m_GameObject": gid, "m_Enabled": True, "m_Script": 9001, "pathName": pname,
