@@ -2,7 +2,8 @@
 would from a new installation, and holds its shots to the pictures beside the script.
 
 Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--guest <guest.play>]
-                       [--carrier <country-network>] [--publisher <servers.json>] <morvask> <script.play> <folder>
+                       [--carrier <country-network>] [--publisher <servers.json>] [--share <shot>=<share>]...
+                       <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
 enchants and composes from a fixed seed; it takes
@@ -10,7 +11,8 @@ free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,
 its log in <folder>/server.log. The player runs headless, or with --window in a window under a virtual X server
 (xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
-the pixels within 8 of 255 in every channel. --write-references writes those pictures again from
+the pixels within 8 of 255 in every channel, or the share --share gives the shot NAME (as
+skill-smash=0.95, for a shot of actors that step a little differently from run to run). --write-references writes those pictures again from
 the shots of a run that passed otherwise. At each shot the game checks the texts on the screen: a
 shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…"),
 fails the run. Each time the shop opens, device and server must hold the same balances, and the server
@@ -51,6 +53,8 @@ from screenshot_png import compare, write_png  # noqa: E402
 PLAYER_SECONDS = 600
 # The server's box, enchant and compose rolls are fixed, so a shot of their outcome is the same each run.
 SERVER_SEED = 2
+# The share of a shot's pixels that must be within 8 of its picture, unless --share says otherwise.
+SHOT_SHARE = 0.99
 
 
 def shots_of(script):
@@ -219,7 +223,7 @@ def play(program, scripts, window, carrier=None, publisher=None):
     return results
 
 
-def shot_faults(script, folder, write):
+def shot_faults(script, folder, write, shares):
     faults = []
     references = os.path.dirname(os.path.abspath(script))
     for name in shots_of(script):
@@ -229,7 +233,7 @@ def shot_faults(script, folder, write):
             faults.append("no shot %s" % name)
         elif os.path.exists(reference) and not write:
             print("%s against %s:" % (name, reference))
-            if not compare(shot, reference, 8, 0.99):
+            if not compare(shot, reference, 8, shares.get(name, SHOT_SHARE)):
                 faults.append("the shot %s is not its picture (%s --write-references draws it again)"
                               % (name, os.path.basename(__file__)))
     return faults
@@ -271,6 +275,17 @@ def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
     arguments = [a for a in arguments if a not in ("--window", "--write-references")]
+    shares = {}
+    while "--share" in arguments[:-1]:
+        at = arguments.index("--share")
+        name, _, share = arguments[at + 1].partition("=")
+        try:
+            shares[name] = float(share)
+        except ValueError:
+            raise SystemExit("--share wants <shot>=<share>, as skill-smash=0.95, not %r" % arguments[at + 1])
+        if not 0.0 < shares[name] <= 1.0:
+            raise SystemExit("--share wants a share above 0 and at most 1, not %r" % arguments[at + 1])
+        arguments = arguments[:at] + arguments[at + 2:]
     options = {}
     for option in ("--restart", "--guest", "--carrier", "--publisher"):
         if option in arguments[:-1]:
@@ -296,7 +311,7 @@ def main(arguments):
         name = os.path.basename(played)
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
-        faults += shot_faults(played, kept_in, write) + text_faults(played, played_log)
+        faults += shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
     if guest is not None:
         faults += status_faults([played_log for played_log, _ in results])
     log = results[0][0]
@@ -305,7 +320,8 @@ def main(arguments):
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
-        faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write) + text_faults(again, again_log)
+        faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
+                   + text_faults(again, again_log))
         faults += server_faults(folder)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script), folder)

@@ -46,7 +46,7 @@ public class ProjectileBase : MonoBehaviour
         if (cast == null)
             return;
         tally = cast;
-        cast.Join();
+        cast.Join(this);
     }
 
     protected void Tally(ActorController victim)

@@ -17,6 +17,7 @@ public partial class PlayerCharacterController
     const string NoticeLocked = "battle_notice_skill_locked";
     const string NoticeCooling = "battle_notice_skill_cooling";
     const string NoticeNoMana = "battle_notice_no_mana";
+    const string LaunchedFormat = "Skill {0} launched";
     public const int SkillBuff = 900906;
 
     // Press, held, released: the pointer codes the buttons report.
@@ -708,6 +709,7 @@ public partial class PlayerCharacterController
                 projectile.JoinTally(cast);
                 projectile.Init(skill.damageValue, transform, target, index, skill.hitInfo, null, critical);
             }
+            GameLog.Log(string.Format(LaunchedFormat, index));
         }
         if (clip != null)
         {

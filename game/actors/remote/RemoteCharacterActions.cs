@@ -38,6 +38,7 @@ public partial class RemoteCharacterController
     const string SkillRoutineName = "SkillRoutine";
     const string HitReactionRoutineName = "HitReactionRoutine";
     const string GhostFadeProperty = "_Alpha";
+    const string SkillPlayedFormat = "Skill {0} of character {1} played";
 
     // The server's action order; a bad action index is dropped with a log line.
     public void PlayAction(Vector3 position, Transform target, Vector3 targetPoint, float yaw, int actionIndex, int stepIndex)
@@ -355,6 +356,7 @@ public partial class RemoteCharacterController
             if (clip.speed <= 0f)
                 clip.speed = 1f;
             animation.CrossFade(clip.name, 0.15f, PlayMode.StopAll);
+            GameLog.Log(string.Format(SkillPlayedFormat, currentAction, actorId));
             if (order.hideWeapons)
                 ShowWeapons(false);
             Transform bone = skill.handBone == 0 ? weaponBone1 : weaponBone2;

@@ -400,13 +400,15 @@ namespace Morvask.StageTests
         }
 
         // Skill, its button, what it launches; each cast from before the first dummy, facing it, and
-        // told in the log with the number it struck.
-        [TestCase(1, 2, TestName = "Whirlwind's ground bursts about the warrior")]
-        [TestCase(2, 3, TestName = "Ground Smash's slowing zone and its delayed strike on the target")]
-        [TestCase(3, 4, TestName = "Dragon Fang's bolts along the skill arc from their spawner")]
-        [TestCase(4, 3, TestName = "Shield Charge's bursts marching ahead")]
-        [TestCase(5, 4, TestName = "Thunder Blade's fan of flying bolts")]
-        public void EachSkillOfTheWarriorStrikesTheDummyWithWhatItLaunches(int skill, int button)
+        // told in the log with the number it struck and the kinds of projectile that ran.
+        [TestCase(1, 2, "BoltFan, GroundBurstSpawner, LinearBolt",
+                  TestName = "Whirlwind's ground bursts about the warrior and its fan of blades")]
+        [TestCase(2, 3, "DelayedStrike, GroundZone, PathBolt, PathBoltSpawner",
+                  TestName = "Ground Smash's slowing zone, its delayed strike on the target and its shards")]
+        [TestCase(3, 4, "PathBolt, PathBoltSpawner", TestName = "Dragon Fang's bolts along the skill arc from their spawner")]
+        [TestCase(4, 3, "GroundBurstSpawner", TestName = "Shield Charge's bursts marching ahead")]
+        [TestCase(5, 4, "BoltFan, LinearBolt", TestName = "Thunder Blade's fan of flying bolts")]
+        public void EachSkillOfTheWarriorStrikesTheDummyWithWhatItLaunches(int skill, int button, string kinds)
         {
             CharacterRegistry.Instance.DestroyLocalCharacter();
             PlayerProbe.RunFrames(1, Frame);
@@ -425,9 +427,19 @@ namespace Morvask.StageTests
             Assert.AreEqual(ActorState.AttackSpecial, warrior.state, "the button starts the skill's motion");
             warrior.OnSkillButtonInput(button - 1, PlayerCharacterController.PointerRelease);
             string told = null;
-            Until(() => (told = Array.Find(PlayerProbe.TakeLog(), line => line.Contains("Skill " + skill + " "))) != null, 4f,
-                  "word of the cast");
-            StringAssert.IsMatch("Skill " + skill + " struck [0-9]+ actor", told);
+            bool launched = false;
+            string unnamed = null;
+            Until(() =>
+            {
+                string[] lines = PlayerProbe.TakeLog();
+                launched |= Array.Exists(lines, line => line.Contains("] Skill " + skill + " launched|"));
+                unnamed = unnamed ?? Array.Find(lines, line => line.Contains("No path named"));
+                told = Array.Find(lines, line => line.Contains("Skill " + skill + " struck") || line.Contains("Skill " + skill + " missed"));
+                return told != null;
+            }, 4f, "word of the cast");
+            Assert.IsTrue(launched, "the launch is told before what it struck");
+            Assert.IsNull(unnamed, "the stage has every path the projectiles shake the camera or fly by");
+            StringAssert.IsMatch("Skill " + skill + " struck [0-9]+ actors? with " + kinds + @"\|", told);
             Assert.Less(DummiesHp(), hp, "the struck took the skill's damage");
             Until(() => warrior.state == ActorState.Idle, 3f, "the end of the motion");
         }

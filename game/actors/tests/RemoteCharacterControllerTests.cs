@@ -94,6 +94,32 @@ namespace Morvask.Tests.Actors
             AssertPeerHappy();
         }
 
+        // A cast with its clip plays the skill's motion, tells the log which skill the character
+        // played, and ends standing.
+        [Test]
+        public void ASkillOrderPlaysItsMotionAndTellsTheLog()
+        {
+            RaceActions warrior = stage.actions.raceActions[0];
+            AnimationClip clip = warrior.actions[0].combo.steps[0].clip;
+            warrior.actions = new[] { warrior.actions[0],
+                                      new ActionData { kind = 1, skillMotion = new SkillMotionData { clip = clip, handEffectTime = 0.1f } } };
+            EnterTheRoomWithAWarrior();
+            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
+            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
+            Transform other = CharacterRegistry.Instance.GetCharacter(4);
+            stage.scene.Keep(other.gameObject);
+            var remote = other.GetComponent<RemoteCharacterController>();
+            Until(() => remote.actions.Length == 2, "the warrior's start-up");
+            Assert.IsFalse(log.Output.Contains("Skill 1 of character 4 played"), "nothing cast yet");
+            peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 90f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            Until(() => remote.state == ActorState.AttackSpecial, "the cast");
+            Until(() => log.Output.Contains("Skill 1 of character 4 played"), "word of the skill played");
+            Until(() => !remote.skillBusy, "the routine's end");
+            Assert.AreEqual(ActorState.Idle, remote.state);
+            Assert.IsEmpty(log.ErrorLines);
+            AssertPeerHappy();
+        }
+
         // A cast whose action has no skill clip is refused and leaves the warrior standing, not
         // attacking until its next move.
         [Test]

@@ -249,10 +249,13 @@ for i, (category, key, bone, boxes) in enumerate((
         ("Gloves", "item_130000", "Upper Body", [([0.27, 1.02, 0], [0.1, 0.12, 0.12]), ([-0.27, 1.02, 0], [0.1, 0.12, 0.12])]),
         ("Boots", "item_140000", "Hips", [([0.12, 0.08, 0.02], [0.2, 0.16, 0.26]), ([-0.12, 0.08, 0.02], [0.2, 0.16, 0.26])]))):
     armour_model(2000 + 10 * i, category, key, bone, boxes, 1027)
-# What the warrior's skills launch, each a prefab with its projectile component: Whirlwind a ground
-# burst about the warrior, Ground Smash a slowing zone before it with a delayed strike on the target,
-# Dragon Fang a spawner of bolts along the "SkillArc" path, Shield Charge a burst marching ahead and
-# Thunder Blade a fan of bolts (kinematic, so that the monsters' plain colliders tell them they pass); each drawn in its skill's icon colour (game/data/tables/skill_icons.json).
+# What the warrior's skills launch, each a prefab with its projectile components: Whirlwind a ground
+# burst about the warrior that flings a fan of blades ahead, Ground Smash a slowing zone before it
+# with a delayed strike on the target and shards thrown along the "SkillArc" path, Dragon Fang a
+# spawner of bolts along that path, Shield Charge a burst marching ahead and Thunder Blade a fan of
+# bolts (the flying bolts kinematic, so that the monsters' plain colliders tell them they pass);
+# each drawn in its skill's icon colour (game/data/tables/skill_icons.json). The two skills a
+# character of level 2 may have between them launch every kind.
 SKILL_COLOURS = {int(k): v for k, v in json.load(open(os.path.join(out, "..", "..", "..", "data", "tables",
                                                                    "skill_icons.json")))["colours"].items()}
 SPHERE = 6000
@@ -299,10 +302,21 @@ BURST_PIECE = projectile(6100, "Whirlwind Piece", 1, None, [0.8, 0.1, 0.8], {})
 WHIRLWIND = projectile(6110, "Whirlwind", 1, "GroundBurstSpawner", [0.3, 0.3, 0.3], {
     "piecePrefabs": [6100], "hitRadius": 2.2, "linger": 0.4, "count": 3, "duration": 0.6, "spacing": 1.0,
     "detachPieces": False, "hit": skill_hit()})
+WHIRLWIND_BLADE = projectile(6250, "Whirlwind Blade", 1, "LinearBolt", [0.3, 0.3, 0.6], {"lifetime": 0.4, "speed": 6,
+                                                                                    "pulseTime": 0.2, "hit": skill_hit()}, trigger=0.6)
+projectile(6260, "Whirlwind Blades", 1, "BoltFan", [0.5, 0.5, 0.5], {"projectilePrefab": WHIRLWIND_BLADE, "ringInterval": 0.15,
+                                                                     "ringSpacing": 1.0, "ringCount": 2, "hit": skill_hit()}, parent=6110)
+child_of(6110, 6260)
 SMASH = projectile(6120, "Ground Smash", 2, "GroundZone", [3.2, 0.1, 3.2], {"radius": 1.8, "hit": skill_hit(0, (3.0, 0.5))})
 projectile(6130, "Ground Smash Strike", 2, "DelayedStrike", [0.3, 3.0, 0.3], {"radius": 1.6, "delay": 0.5, "activeTime": 1.0,
                                                                             "hit": skill_hit(1.0)}, parent=6120)
 child_of(6120, 6130)
+SMASH_SHARD = projectile(6270, "Ground Smash Shard", 2, "PathBolt", [0.3, 0.3, 0.3], {"flightTime": 0.6, "hitRadius": 1.0,
+                                                                                 "hit": skill_hit()})
+projectile(6280, "Ground Smash Shards", 2, "PathBoltSpawner", [0.1, 1.0, 0.1], {"boltPrefab": 6270, "pathName": "SkillArc",
+                                                                               "yaws": [-50, 50], "rings": 1, "hit": skill_hit()},
+           parent=6120)
+child_of(6120, 6280)
 FANG_BOLT = projectile(6140, "Dragon Fang Bolt", 3, "PathBolt", [0.35, 0.35, 0.35], {"flightTime": 0.8, "hitRadius": 1.2,
                                                                                      "hit": skill_hit()})
 FANG = projectile(6150, "Dragon Fang", 3, "PathBoltSpawner", [0.2, 0.2, 0.2], {"boltPrefab": 6140, "pathName": "SkillArc",
@@ -363,11 +377,14 @@ add({"id": 9013, "class": "MonoBehaviour", "fields": {"m_GameObject": 9010, "m_E
      "yaw": 45, "nearPitch": 45, "pitch": 45, "distance": 15, "nearDistance": 8, "lookOffset": {"x": 0, "y": 1, "z": 0}}})
 add({"id": 9020, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9021}], "m_Name": "Shake Offset", "m_IsActive": 1}})
 add({"id": 9021, "class": "Transform", "fields": {"m_GameObject": 9020}})
-for i, (pname, nodes) in enumerate((("CriticalHit", [[0, 0, 0], [0.25, 0.25, 0], [0.5, -0.15, 0], [1, 0, 0]]),
-                                     ("StrongHit", [[0, 0, 0], [0.3, 0.35, 0], [1, 0, 0]]),
-                                     # Dragon Fang's bolts: time, height and reach ahead.
-                                     ("SkillArc", [[0, 0, 0.5], [0.5, 2.0, 3.0], [1, 0, 5.5]]))):
-    gid = 9030 + 3 * i
+# The camera's shakes (time, then the lift) and the skills' arc; the ground bursts' and landing
+# bolts' shakes are named by their projectiles.
+for gid, pname, nodes in ((9030, "CriticalHit", [[0, 0, 0], [0.25, 0.25, 0], [0.5, -0.15, 0], [1, 0, 0]]),
+                          (9033, "StrongHit", [[0, 0, 0], [0.3, 0.35, 0], [1, 0, 0]]),
+                          # Dragon Fang's bolts and Ground Smash's shards: time, height and reach ahead.
+                          (9036, "SkillArc", [[0, 0, 0.5], [0.5, 2.0, 3.0], [1, 0, 5.5]]),
+                          (9043, "GroundBurst", [[0, 0, 0], [0.2, -0.12, 0], [0.5, 0.06, 0], [1, 0, 0]]),
+                          (9046, "BoltLanding", [[0, 0, 0], [0.3, -0.2, 0], [1, 0, 0]])):
     add({"id": gid, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": gid + 1}, {"first": 114, "second": gid + 2}], "m_Name": pname + " Path", "m_IsActive": 1}})
     add({"id": gid + 1, "class": "Transform", "fields": {"m_GameObject": gid}})
     add({"id": gid + 2, "class": "MonoBehaviour", "fields": {"m_GameObject": gid, "m_Enabled": True, "m_Script": 9001, "pathName": pname,
