@@ -89,6 +89,29 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(again.maxHp, again.hp, "whole again");
         }
 
+        // A monster that lived again goes for the warrior as a new one does, and falls again: its
+        // death's fade, pinned root and dying state are gone with its first life.
+        [Test]
+        public void AMonsterThatLivesAgainFightsAndFallsAgain()
+        {
+            maker.stage.player.gameObject.layer = ActorController.CharacterLayer;
+            MobAIManager.Instance.AddTarget(maker.stage.player.transform);
+            PrefabPool pool = builder.GetRacePool((eRaceID)QuickRace, 1);
+            TolvarMobAIController mob = Spawn(QuickRace);
+            mob.settings.fadeOnDeath = true;
+            for (int life = 1; life <= 2; life++)
+            {
+                mob.InitLevel(1);
+                maker.RunUntil(() => mob.chaseTarget == maker.stage.player.transform, 5f, "life " + life + "'s chase of the warrior");
+                mob.ReceiveHit(maker.stage.player.transform, 0, 0, 0, 1000000, new HitInfo(), false, false, mob.transform.position, 0f);
+                maker.RunUntil(() => !mob.gameObject.active, 10f, "life " + life + "'s fall back into the pool");
+                Assert.AreEqual(1, pool.FreeCount);
+                Assert.IsNull(CharacterRegistry.Instance.GetCharacter(mob.actorId), "out of the registry");
+                if (life == 1)
+                    Assert.AreSame(mob, Spawn(QuickRace), "the same model again");
+            }
+        }
+
         // Past what the pool holds free the registry makes its own, which go when they fall; a race
         // without a pool is made and destroyed as before.
         [Test]
