@@ -18,6 +18,8 @@ shot whose texts were not checked, or one showing a text of a key without a text
 fails the run. Each time the shop opens, device and server must hold the same balances, and the server
 must have come to its own by the records it applied: a balance it took from the device's upload
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
+A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
+shots must show among their active objects (the shot's NAME.objects).
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
@@ -239,6 +241,27 @@ def shot_faults(script, folder, write, shares):
     return faults
 
 
+def shown_faults(script, folder):
+    """The objects a script's .shows file beside it names, missing from their shots' active objects."""
+    shows = os.path.splitext(script)[0] + ".shows"
+    if not os.path.exists(shows):
+        return []
+    faults = []
+    for line in open(shows, encoding="utf-8"):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        if len(line.split(None, 1)) != 2:
+            faults.append("%s: %r names a shot without an object" % (os.path.basename(shows), line))
+            continue
+        name, wanted = line.split(None, 1)
+        listed = os.path.join(folder, name + ".objects")
+        shown = open(listed, encoding="utf-8").read().splitlines() if os.path.exists(listed) else []
+        if wanted not in shown:
+            faults.append("the shot %s does not show %s" % (name, wanted))
+    return faults
+
+
 def write_references(script, folder):
     references = os.path.dirname(os.path.abspath(script))
     for name in shots_of(script):
@@ -311,7 +334,8 @@ def main(arguments):
         name = os.path.basename(played)
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
-        faults += shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
+        faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
+                   + shown_faults(played, kept_in))
     if guest is not None:
         faults += status_faults([played_log for played_log, _ in results])
     log = results[0][0]
@@ -321,7 +345,7 @@ def main(arguments):
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
-                   + text_faults(again, again_log))
+                   + text_faults(again, again_log) + shown_faults(again, folder))
         faults += server_faults(folder)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script), folder)

@@ -10,6 +10,8 @@ namespace host
     namespace
     {
         const double kUntilSeconds = 60;
+        // A drag that ends on a text of the log crosses its line in this time, then stays.
+        const double kStrokeSeconds = 0.25;
         // Above the window system's own touches, which count from 1.
         const uint64_t kFirstIdentity = uint64_t(1) << 40;
 
@@ -73,7 +75,7 @@ namespace host
             { "wait", PlayStep::kWait, "wait SECONDS", 1, false, false },
             { "tap", PlayStep::kTap, "tap X Y", 2, false, false },
             { "hold", PlayStep::kHold, "hold X Y SECONDS [until \"TEXT\"]", 3, false, false },
-            { "drag", PlayStep::kDrag, "drag X1 Y1 X2 Y2 SECONDS", 5, false, false },
+            { "drag", PlayStep::kDrag, "drag X1 Y1 X2 Y2 SECONDS [until \"TEXT\"]", 5, false, false },
             { "point", PlayStep::kPoint, "point X Y", 2, false, false },
             { "wheel", PlayStep::kWheel, "wheel NOTCHES", 1, false, false },
             { "leave", PlayStep::kLeave, "leave", 0, false, false },
@@ -124,9 +126,10 @@ namespace host
             step.kind = form->kind;
             step.line = number;
             const size_t fixed = 1 + form->numbers + (form->text || form->kind == PlayStep::kShot ? 1 : 0);
-            // A hold may end on a text of the log instead: hold X Y SECONDS until "TEXT".
-            const bool holdUntil = form->kind == PlayStep::kHold && words.size() == fixed + 2 && !words[fixed].quoted &&
-                                   words[fixed].text == "until" && words[fixed + 1].quoted;
+            // A hold or a drag may end on a text of the log instead: hold X Y SECONDS until "TEXT".
+            const bool holdUntil = (form->kind == PlayStep::kHold || form->kind == PlayStep::kDrag) &&
+                                   words.size() == fixed + 2 && !words[fixed].quoted && words[fixed].text == "until" &&
+                                   words[fixed + 1].quoted;
             bool fits = holdUntil || words.size() == fixed || (form->optionalSeconds && words.size() == fixed + 1);
             double numbers[5] = {};
             for (int i = 0; fits && i < form->numbers; ++i)
@@ -164,6 +167,8 @@ namespace host
                 step.toX = float(numbers[2]);
                 step.toY = float(numbers[3]);
                 step.seconds = numbers[4];
+                if (holdUntil)
+                    step.text = words[fixed + 1].text;
                 break;
             case PlayStep::kUntil: step.seconds = optional; [[fallthrough]];
             case PlayStep::kType:
@@ -244,13 +249,18 @@ namespace host
                 Touch(kTouchEventBegan, step.x, step.y, now, input);
                 return false;
             }
+            const bool untilText = !step.text.empty();
             const bool arrived = m_LastX == step.toX && m_LastY == step.toY;
             if (arrived)
             {
+                // Kept at the line's end until the log prints the text.
+                if (untilText && !world.TakeLogged(step.text))
+                    return elapsed > step.seconds ? Fail(step, NotPrinted(step)) : false;
                 Touch(kTouchEventEnded, step.toX, step.toY, now, input);
                 return true;
             }
-            const double t = step.seconds > 0 ? std::min(1.0, elapsed / step.seconds) : 1.0;
+            const double stroke = untilText ? kStrokeSeconds : step.seconds;
+            const double t = stroke > 0 ? std::min(1.0, elapsed / stroke) : 1.0;
             Touch(kTouchEventMoved, float(step.x + (step.toX - step.x) * t), float(step.y + (step.toY - step.y) * t),
                   now, input);
             if (t >= 1.0)

@@ -12,6 +12,9 @@
 //   hold X Y SECONDS                a finger kept down in place
 //   hold X Y SECONDS until "TEXT"   a finger kept down until the log prints TEXT (at most SECONDS)
 //   drag X1 Y1 X2 Y2 SECONDS        a finger moved in a straight line, then lifted
+//   drag X1 Y1 X2 Y2 SECONDS until "TEXT"
+//                                   a finger moved to X2 Y2 in a quarter second, kept there until the log
+//                                   prints TEXT (at most SECONDS), then lifted
 //   point X Y                       the desktop pointer moved there with no button held
 //   wheel NOTCHES                   the pointer's wheel turned (away from the user positive)
 //   leave                           the pointer out of the window

@@ -64,6 +64,13 @@ TEST(PlayScript, ParsesEachStep)
     EXPECT_EQ(drag.toY, 40);
     EXPECT_EQ(drag.seconds, 0.5);
 
+    host::PlayStep dragUntil = ParseOne("drag 10 20 30 40 15 until \"Shrine opens\"");
+    EXPECT_EQ(dragUntil.kind, host::PlayStep::kDrag);
+    EXPECT_EQ(dragUntil.toX, 30);
+    EXPECT_EQ(dragUntil.seconds, 15) << "its limit";
+    EXPECT_EQ(dragUntil.text, "Shrine opens");
+    EXPECT_EQ(drag.text, "") << "a drag for its time";
+
     host::PlayStep hold = ParseOne("hold 1 2 3");
     EXPECT_EQ(hold.kind, host::PlayStep::kHold);
     EXPECT_EQ(hold.seconds, 3);
@@ -111,6 +118,8 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         { "hold 1 2 3 \"title\"", "line 1: takes the form hold X Y SECONDS [until \"TEXT\"]" },
         { "hold 1 2 3 till \"title\"", "line 1: takes the form hold X Y SECONDS [until \"TEXT\"]" },
         { "hold 1 2 -3 until \"title\"", "line 1: seconds cannot be negative" },
+        { "drag 1 2 3 4 5 until", "line 1: takes the form drag X1 Y1 X2 Y2 SECONDS [until \"TEXT\"]" },
+        { "drag 1 2 3 4 until \"zone\"", "line 1: takes the form drag X1 Y1 X2 Y2 SECONDS [until \"TEXT\"]" },
         { "until title", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title\" 1 2", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title", "line 1: a quoted text is not closed" },
@@ -236,6 +245,7 @@ TEST(PlayScript, FailsAWaitPastItsLimitAndAShotNotWritten)
         { "shot title", false, "line 1: the shot title was not written" },
         { "hold 1 2 5 until \"the stage cleared\"", true,
           "line 1: the log did not print \"the stage cleared\" within 5 s" },
+        { "drag 1 2 3 4 5 until \"the gate\"", true, "line 1: the log did not print \"the gate\" within 5 s" },
     };
     for (const auto& c : cases)
     {
@@ -280,6 +290,46 @@ TEST(PlayScript, AHoldUntilATextLiftsItsFingerWhenTheLogPrintsIt)
         script.Advance(now, world, input);
     EXPECT_EQ(script.GetFailure(), "line 2: the log did not print \"group cleared\" within 1 s")
         << "the hold took the text";
+}
+
+// A drag on a text crosses its line in a quarter second whatever its limit, keeps the finger at the
+// line's end without a move until the log prints the text, and lifts it there on that frame.
+TEST(PlayScript, ADragUntilATextWalksOnUntilTheLogPrintsIt)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("drag 0 0 100 40 30 until \"Gate Notice entered\"\n"));
+    std::vector<host::InputEvent> input;
+    const struct
+    {
+        double now;
+        int phase;
+        float x, y;
+    } strokes[] = {
+        { 0, host::kTouchEventBegan, 0, 0 },
+        { 0.125, host::kTouchEventMoved, 50, 20 },
+        { 0.25, host::kTouchEventMoved, 100, 40 },
+    };
+    for (const auto& stroke : strokes)
+    {
+        SCOPED_TRACE(stroke.now);
+        input.clear();
+        EXPECT_EQ(script.Advance(stroke.now, world, input), host::PlayScript::kPlaying);
+        ASSERT_EQ(input.size(), 1u);
+        EXPECT_EQ(input[0].touch.phase, stroke.phase);
+        EXPECT_FLOAT_EQ(input[0].touch.x, stroke.x);
+        EXPECT_FLOAT_EQ(input[0].touch.y, stroke.y);
+    }
+    input.clear();
+    world.log = "Gate Notice seen\n";
+    for (double now = 0.5; now < 20; now += 0.5)
+        EXPECT_EQ(script.Advance(now, world, input), host::PlayScript::kPlaying);
+    EXPECT_TRUE(input.empty()) << "kept at the end without a lift or a move";
+    world.log += "Gate Notice entered: Warrior\n";
+    EXPECT_EQ(script.Advance(20.5, world, input), host::PlayScript::kFinished);
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].touch.phase, host::kTouchEventEnded);
+    EXPECT_FLOAT_EQ(input[0].touch.x, 100);
+    EXPECT_FLOAT_EQ(input[0].touch.y, 40);
 }
 
 // A shot is asked for once and the script goes on when it is written.

@@ -24,4 +24,5 @@ public interface IActorHud
 public static class ActorScene
 {
     public static IActorHud Hud;
+    public static IMonsterPools MonsterPools;
 }

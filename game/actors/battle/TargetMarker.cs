@@ -1,7 +1,8 @@
 using System.Collections;
 using VarurIzorov;
 
-// Follows a target for a moment while it changes colour and size, then hides itself.
+// Follows a target for a moment while it changes colour and size, then hides itself. A marker the
+// scene gives no target marks the local player's character each time the stage shows it.
 public class TargetMarker : MonoBehaviour
 {
     const string MarkerRoutine = "FollowTarget";
@@ -13,6 +14,21 @@ public class TargetMarker : MonoBehaviour
     public Vector3 scaleFrom = Vector3.one;
     public Vector3 scaleTo = Vector3.one;
     public Vector3 aimDirection = Vector3.zero;
+
+    bool markLocal;
+
+    void Awake()
+    {
+        markLocal = target == null;
+    }
+
+    void OnEnable()
+    {
+        if (!markLocal)
+            return;
+        CharacterRegistry registry = CharacterRegistry.Instance;
+        SetTarget(registry == null ? null : registry.GetLocalCharacter());
+    }
 
     public void SetTarget(Transform t)
     {

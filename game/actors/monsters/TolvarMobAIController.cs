@@ -146,6 +146,9 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
 
     public override void ResetActor()
     {
+        // A pooled model that never lived starts at its own Start.
+        if (!started)
+            return;
         base.ResetActor();
         chaseTarget = null;
         engaged = false;
@@ -168,8 +171,6 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     {
         base.HideEffects(unused);
         level = 0;
-        if (!protoContexts.ContainsKey((eRaceID)raceId))
-            protoContexts[(eRaceID)raceId] = new ProtoMobContext(this);
         QualityManager quality = QualityManager.Instance;
         if (quality != null && quality.Level == 0)
         {

@@ -14,6 +14,10 @@ public partial class TolvarMobAIController
             GameLog.LogError(string.Format("No monster statistics for {0} at level {1}", (eRaceID)raceId, level));
             return false;
         }
+        // Taken before the first load of the race scales them: a prototype taken later would hold
+        // scaled values, and a reused monster would be scaled once more each life.
+        if (!protoContexts.ContainsKey((eRaceID)raceId))
+            protoContexts[(eRaceID)raceId] = new ProtoMobContext(this);
         attackPower = row.attack;
         maxHp = hp = row.hp;
         expReward = row.expReward;

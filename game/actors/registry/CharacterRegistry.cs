@@ -19,6 +19,9 @@ public class CharacterRegistry : MonoBehaviour
     public List<GameObject> ParkedMonsters = new List<GameObject>();
     public int LocalId;
     public int NextId = 1;
+    // The pools' models that have lived and gone back, so that their next life is told apart from
+    // a model the pool made ahead.
+    readonly HashSet<GameObject> givenBack = new HashSet<GameObject>();
 
     public static CharacterRegistry Instance
     {
@@ -134,18 +137,27 @@ public class CharacterRegistry : MonoBehaviour
         Characters.Clear();
         foreach (Transform character in others)
             DestroyCharacter(character);
+        // The pools go with the battle's scene.
+        givenBack.Clear();
         if (LocalCharacter != null)
             Characters[LocalId] = LocalCharacter;
     }
 
-    static void DestroyCharacter(Transform character)
+    // A character of a pooled race waits in its pool for the next of its kind.
+    void DestroyCharacter(Transform character)
     {
         if (character == null)
             return;
         var actor = character.GetComponent<ActorController>();
         if (actor != null)
             actor.HideEffects(null);
-        if (character != null)
+        // The dying hook is the actor's own code, which may have destroyed it.
+        if (character == null)
+            return;
+        IMonsterPools pools = ActorScene.MonsterPools;
+        if (actor != null && pools != null && pools.GiveBack(actor.raceId, character.gameObject))
+            givenBack.Add(character.gameObject);
+        else
             Destroy(character.gameObject);
     }
 
@@ -255,25 +267,43 @@ public class CharacterRegistry : MonoBehaviour
     {
         if (Taken(id, "monster"))
             return null;
-        TolvarRaceContext.RaceEntry entry = RaceEntry(race);
-        if (entry == null || entry.basePrefab == null)
+        IMonsterPools pools = ActorScene.MonsterPools;
+        GameObject pooled = pools != null ? pools.Take((int)race, position, rotation) : null;
+        Transform copy;
+        if (pooled != null)
         {
-            GameLog.LogError("No monster prefab for race " + race);
-            return null;
+            copy = pooled.transform;
         }
-        var copy = (Transform)Instantiate(entry.basePrefab, position, rotation);
+        else
+        {
+            TolvarRaceContext.RaceEntry entry = RaceEntry(race);
+            if (entry == null || entry.basePrefab == null)
+            {
+                GameLog.LogError("No monster prefab for race " + race);
+                return null;
+            }
+            copy = (Transform)Instantiate(entry.basePrefab, position, rotation);
+        }
         var actor = copy.GetComponent<ActorController>();
         if (actor == null)
             return copy;
         if (MobStateHandler != null)
             actor.SetStateChangedHandlerIfNone(MobStateHandler);
         actor.raceId = (int)race;
+        if (pooled != null)
+        {
+            actor.ResetActor();
+            if (givenBack.Remove(pooled))
+                GameLog.Log(string.Format(RevivedFormat, (int)race, id));
+        }
         actor.InitVitals(a, b);
         actor.actorId = id;
         RaiseNextId(id);
         Characters[id] = copy;
         return copy;
     }
+
+    public const string RevivedFormat = "Monster {0} {1} lives again from its race's pool";
 
     static bool IsMonster(GameObject thing)
     {

@@ -37,6 +37,7 @@ public class TriggerZone : StageTrigger
         // The count acts when it runs out; before that never, after it only with `repeat`.
         if (remaining > 0 || (remaining < 0 && !repeat))
             return;
+        ZoneLog.Entered(this, other);
         if (StageScene.Offline)
             triggered = true;
         GameObject targetObject = TargetObject();

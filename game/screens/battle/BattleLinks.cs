@@ -23,6 +23,8 @@ public class BattleLinks : MonoBehaviour
             PlayerScene.Fell = StageScene.ReportFall;
         if (StageScene.Pools == null)
             StageScene.Pools = new ScenePools();
+        if (ActorScene.MonsterPools == null)
+            ActorScene.MonsterPools = new ScenePools();
         if (ActorScene.Hud == null)
             ActorScene.Hud = new RootActorHud();
         StageScene.FindUi = FindStageUi;
@@ -43,8 +45,9 @@ public class BattleLinks : MonoBehaviour
     }
 }
 
-// The pools of the scene running, made there on first use.
-class ScenePools : IStagePools
+// The pools of the scene running, made there on first use; a monster is taken from or given back
+// to a pool only where the scene has made one.
+class ScenePools : IStagePools, IMonsterPools
 {
     static IStagePools Pools { get { return CharacterModelBuilder.Instance; } }
 
@@ -52,6 +55,18 @@ class ScenePools : IStagePools
     public void PreloadItem(uint itemType, int count) { Pools.PreloadItem(itemType, count); }
     public bool HasRace(int race) { return Pools.HasRace(race); }
     public void PreloadRace(int race, int count) { Pools.PreloadRace(race, count); }
+
+    public GameObject Take(int race, Vector3 position, Quaternion rotation)
+    {
+        IMonsterPools pools = CharacterModelBuilder.Current;
+        return pools == null ? null : pools.Take(race, position, rotation);
+    }
+
+    public bool GiveBack(int race, GameObject monster)
+    {
+        IMonsterPools pools = CharacterModelBuilder.Current;
+        return pools != null && pools.GiveBack(race, monster);
+    }
 }
 
 // The actors' labels and gains on the UI root of the scene running; without one they show nothing.

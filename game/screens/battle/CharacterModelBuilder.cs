@@ -5,7 +5,7 @@ using eRaceID = TolvarRaceContext.eRaceID;
 // The scene's pools of item models by item type and of monster models by race, filled by the
 // battle set-up before the stage starts and drawn on by the item manager and the character
 // registry. Each scene makes its own.
-public class CharacterModelBuilder : MonoBehaviour, IStagePools
+public class CharacterModelBuilder : MonoBehaviour, IStagePools, IMonsterPools
 {
     static CharacterModelBuilder instance;
 
@@ -17,14 +17,23 @@ public class CharacterModelBuilder : MonoBehaviour, IStagePools
     {
         get
         {
-            if (instance == null)
-                instance = FindObjectOfType(typeof(CharacterModelBuilder)) as CharacterModelBuilder;
-            if (instance == null)
+            if (Current == null)
             {
                 var made = new GameObject(typeof(CharacterModelBuilder).Name);
                 made.AddComponent(typeof(CharacterModelBuilder));
                 instance = FindObjectOfType(typeof(CharacterModelBuilder)) as CharacterModelBuilder;
             }
+            return instance;
+        }
+    }
+
+    // The scene's builder, or null where it has none.
+    public static CharacterModelBuilder Current
+    {
+        get
+        {
+            if (instance == null)
+                instance = FindObjectOfType(typeof(CharacterModelBuilder)) as CharacterModelBuilder;
             return instance;
         }
     }
@@ -102,4 +111,17 @@ public class CharacterModelBuilder : MonoBehaviour, IStagePools
     void IStagePools.PreloadItem(uint itemType, int count) { GetItemPool((TolvarItemDef.ItemType)itemType, (uint)Mathf.Max(0, count)); }
     bool IStagePools.HasRace(int race) { return FindRacePool((eRaceID)race) != null; }
     void IStagePools.PreloadRace(int race, int count) { GetRacePool((eRaceID)race, (uint)Mathf.Max(0, count)); }
+
+    // A race's pool hands out only what it holds free; the registry makes the rest.
+    GameObject IMonsterPools.Take(int race, Vector3 position, Quaternion rotation)
+    {
+        PrefabPool pool = FindRacePool((eRaceID)race);
+        return pool != null && pool.FreeCount > 0 ? pool.Spawn(position, rotation) : null;
+    }
+
+    bool IMonsterPools.GiveBack(int race, GameObject monster)
+    {
+        PrefabPool pool = FindRacePool((eRaceID)race);
+        return pool != null && pool.Despawn(monster);
+    }
 }

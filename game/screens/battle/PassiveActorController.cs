@@ -7,7 +7,7 @@ using VarurIzorov;
 public class PassiveActorController : ActorController
 {
     const string NoCameraError = "A passive actor finds no UI camera";
-    const string NoRootError = "A passive actor finds no UI root on the UI camera";
+    const string NoRootError = "A passive actor finds no UI root under the UI camera";
     const string NoCameraFollowWarning = "A passive actor finds no camera follow on the main camera";
 
     // Every passive actor's flash takes the same defaults.
@@ -28,7 +28,8 @@ public class PassiveActorController : ActorController
             GameLog.LogError(NoCameraError);
             return;
         }
-        uiRoot = camera.GetComponent(typeof(UIRootController)) as UIRootController;
+        // A packed stage keeps its root on a child of the UI camera.
+        uiRoot = camera.GetComponentInChildren(typeof(UIRootController)) as UIRootController;
         if (uiRoot == null)
         {
             GameLog.LogError(NoRootError);

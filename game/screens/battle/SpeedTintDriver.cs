@@ -1,10 +1,12 @@
 using VarurIzorov;
 
-// Feeds a vector of its own material, read by the shader, with a blend between two values by how
-// fast the watched actor moves against its own movement speed, sampled every fifth frame.
+// Feeds the colour of its own material with a blend between two values by how fast the watched
+// actor moves against its own movement speed, sampled every fifth frame. A stage's driver without a
+// target watches the local player's character, which comes to the stage from the menu.
 public class SpeedTintDriver : MonoBehaviour
 {
-    public const string PropertyName = "_SpeedTint";
+    // The main colour, which every shader of the stages reads.
+    public const string PropertyName = "_Color";
     const int SampleEvery = 5;
 
     public Transform target;
@@ -13,8 +15,21 @@ public class SpeedTintDriver : MonoBehaviour
     public Vector3 lastPosition;
     public float referenceSpeed;
 
+    bool watchLocal;
+
+    void Awake()
+    {
+        watchLocal = target == null;
+    }
+
     void Start()
     {
+        Watch(target);
+    }
+
+    void Watch(Transform watched)
+    {
+        target = watched;
         if (target == null)
             return;
         lastPosition = target.position;
@@ -34,6 +49,12 @@ public class SpeedTintDriver : MonoBehaviour
 
     void Update()
     {
+        // The character may come after the stage has started.
+        if (target == null && watchLocal)
+        {
+            CharacterRegistry registry = CharacterRegistry.Instance;
+            Watch(registry == null ? null : registry.GetLocalCharacter());
+        }
         if (Time.timeScale == 0f || Time.frameCount % SampleEvery != 0 || target == null || renderer == null)
             return;
         Vector3 now = target.position;

@@ -2,17 +2,9 @@ using System.Collections;
 using VarurIzorov;
 
 // Trigger volumes of the stage scenes, each doing one thing when a collider enters: the scene's
-// physics layers decide who can set them off, and every entry repeats the action, and is logged. A
-// floor's zones answer only a player, so that a monster wandering into a goal does not end the floor.
-static class ZoneLog
-{
-    const string EnteredFormat = "{0} entered: {1}";
-
-    public static void Entered(Component zone, Collider entering)
-    {
-        GameLog.Log(string.Format(EnteredFormat, zone.name, entering == null ? "" : entering.name));
-    }
-}
+// physics layers decide who can set them off, and every entry repeats the action, and is logged
+// (ZoneLog). A floor's zones answer only a player, so that a monster wandering into a goal does not
+// end the floor.
 
 // Queues a notice with up to three arguments on the UI root for 2 s.
 public class NoticeZone : MonoBehaviour

@@ -112,7 +112,7 @@ namespace Morvask.Tests.Monsters
                 registry.DestroyLocalCharacter();
                 registry.RemoveAllButLocal();
             }
-            // Retiring the monsters above took prototypes of their race.
+            // Loading the statistics of the monsters above took prototypes of their race.
             TolvarMobAIController.protoContexts.Clear();
             MobAIManager manager = Object.FindObjectOfType(typeof(MobAIManager)) as MobAIManager;
             if (manager != null)

@@ -306,7 +306,8 @@ namespace Morvask.MonsterStageTests
 
         // Last but one, as the server takes the stage over: the repository's game server starts the
         // room the warrior opens, readies and starts alone with a battle whose wave of the three
-        // kinds runs at the warrior and strikes it, and whose answers to its hit reports kill them.
+        // kinds runs at the warrior and strikes it, whose answers to its hit reports kill them, and
+        // which ends in the server's result.
         [Test]
         public void TheWaveOfTheGameServerFallsToTheWarrior()
         {
@@ -314,6 +315,9 @@ namespace Morvask.MonsterStageTests
             PlayerCharacterController warrior = Warrior();
             warrior.Teleport(Vector3.zero);
             NetManager net = NetManager.Instance;
+            IBattlePanel installed = NetScene.Battle;
+            var panel = new RecordingBattlePanel();
+            NetScene.Battle = panel;
             using (var server = new Morvask.Screens.RootTests.GameServerProcess())
             {
                 try
@@ -359,14 +363,40 @@ namespace Morvask.MonsterStageTests
                     Assert.IsFalse(warrior.IsDead(), "the warrior wins");
                     UntilInTime(() => CharacterRegistry.Instance.GetCharacter(80) == null && CharacterRegistry.Instance.GetCharacter(81) == null &&
                                       CharacterRegistry.Instance.GetCharacter(82) == null, "the ends of their deaths");
+
+                    // The wave's end is the server's: it tells the battle's result, a win with the
+                    // warrior's three kills, to the battle's panel.
+                    UntilInTime(() => panel.result != null, "the server's battle result");
+                    Assert.AreEqual(1, (int)panel.result.EndKind, "the battle ended");
+                    Assert.That((int)panel.result.Outcome, Is.EqualTo(0).Or.EqualTo(1), "won by the warrior's side, not over unwon");
+                    ResultEntry own = panel.result.Entries.Find(e => e.EntryId == (uint)warrior.actorId);
+                    Assert.IsNotNull(own, "the warrior's line of the result");
+                    Assert.AreEqual(3u, own.ValueA, "its kills");
+                    Assert.Greater(own.ValueB, 0u, "its damage");
+                    Assert.IsNotNull(panel.status, "the last standing came before the result");
                 }
                 finally
                 {
                     net.Disconnect();
                     net.LocalPlay = true;
+                    NetScene.Battle = installed;
                 }
             }
             PlayerProbe.TakeLog();
+        }
+
+        // The battle panel's part of a server battle, kept as the server tells it.
+        class RecordingBattlePanel : IBattlePanel
+        {
+            public BattleStatus status;
+            public BattleResult result;
+
+            public void SetStatus(BattleStatus given) { status = given; }
+            public void ApplyScore(BattleScoreNotify score) { }
+            public void Finish(BattleResult given) { result = given; }
+            public void SetTimeLeft(float seconds) { }
+            public void AddPlayerLine(uint actorId, bool joined) { }
+            public void AddPickupLine(uint actorId, TolvarItemDef.ItemData item) { }
         }
 
         // Last, as the server takes the stage over: the loopback peer plays the game server, whose

@@ -147,7 +147,7 @@ namespace Morvask.Tests.Monsters
             mob.InitLevel(30);
             Assert.AreEqual(1, mob.Level, "a loaded monster keeps its level");
 
-            // Retired and reused: the prototype of the race holds the values after the first load.
+            // Retired and reused: the prototype of the race holds the values from before the first load.
             mob.HideEffects(null);
             mob.ResetActor();
             Assert.AreEqual(0, mob.Level);

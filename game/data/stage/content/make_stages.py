@@ -28,7 +28,8 @@ zones:
   goblins, whose fall opens the yard's gate, with a spike trap off the way; past the gate a
   fixed-notice zone, then a shaman (a summoner, whose spawn point sends goblins) that comes when the
   player crosses its zone and whose fall opens a second gate, beyond which a zone switches the
-  stage's events off;
+  stage's events off; a ring under the player that glows as it runs, and a marker over the
+  shaman's place that a strip before its zone shows, turned to the player;
 - Tower01 (stage 901, the tower): four floors on a walled hall, each a wave that takes its turn by
   key, harder than the last: its monsters, its start zone across the end where it starts (which
   starts the floor's timer again) and its goal zone across the other end (which ends the floor on
@@ -452,7 +453,7 @@ def second_stage():
     level = level_base(obstacles=False)
     ground(level, (175, 150, 100))
     for cls in ("RestoreShrine", "TreasureChest", "Gate", "HazardTrap", "TimedBillboard", "GaugedActorController", "NoticeZone",
-                "FixedNoticeZone", "EventTriggerOffZone"):
+                "FixedNoticeZone", "EventTriggerOffZone", "AnchorToTarget", "SpeedTintDriver", "TargetMarker"):
         level.script(9600 + len(level.scripts), cls)
     stone = level.material(10000, "Sandstone", (160, 120, 90))
     wood = level.material(10002, "Barrel Wood", (120, 80, 40))
@@ -529,6 +530,20 @@ def second_stage():
          textArgs=["2"])
     zone(level, 10810, "Gate Notice", yard(9.5, 0), (12, 2, 1), "FixedNoticeZone", turn=across)
     zone(level, 10820, "Yard End", yard(22.5, 0), (12, 2, 3), "EventTriggerOffZone", turn=across)
+
+    # A ring under the player's feet keeps to the character and glows as it runs.
+    ring = level.material(10900, "Speed Ring", (255, 255, 255))
+    level.box(10910, "Speed Ring", yard(-8, 0, 0.03), (1.4, 0.02, 1.4), 9050, ring, collider=False)
+    level.attach(10915, 10910, "AnchorToTarget", offset=vec((0, 0.03, 0)))
+    level.attach(10916, 10910, "SpeedTintDriver", slowValue={"x": 0.3, "y": 0.3, "z": 0.4, "w": 1}, fastValue={"x": 1, "y": 0.85, "z": 0.3, "w": 1})
+
+    # Over the shaman's place a marker waits, shown by a strip across the way past the fixed notice:
+    # it turns to the player as the player comes into the yard, grows and goes.
+    gold = level.material(10920, "Marker Gold", (255, 200, 60))
+    level.box(10930, "Shaman Marker", yard(13.5, 0, 2.2), (0.25, 0.25, 0.8), 9050, gold, collider=False, active=0)
+    level.attach(10935, 10930, "TargetMarker", duration=2.0, colorFrom=colour(255, 255, 255), colorTo=colour(255, 200, 60),
+                 scaleFrom=vec((1, 1, 1)), scaleTo=vec((1.6, 1.6, 1.6)))
+    zone(level, 10940, "Yard Watch", yard(10.25, 0), (12, 2, 0.5), "TriggerZone", turn=across, target=10930, action=2, remaining=1)
 
     stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
     grid_graph(level, 30)

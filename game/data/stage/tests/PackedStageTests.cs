@@ -344,7 +344,7 @@ namespace Morvask.StageTests
         // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
         // the warrior itself hides finds no ground, so a tap that moved it too little aims half way
         // and a little aside.
-        void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds)
+        void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds, System.Action everyFrame = null)
         {
             Vector3[] aside = { new Vector3(0.4f, 0f, -0.4f), new Vector3(-0.4f, 0f, 0.4f) };
             Vector3 aim = to;
@@ -354,7 +354,11 @@ namespace Morvask.StageTests
                 Touch(Camera.main, aim, 0);
                 Touch(Camera.main, aim, 3);
                 for (int frame = 0; frame < 50 && Flat(warrior.transform.position - to).magnitude >= within; frame++)
+                {
                     PlayerProbe.RunFrames(1, Frame);
+                    if (everyFrame != null)
+                        everyFrame();
+                }
                 bool stuck = before - Flat(warrior.transform.position - to).magnitude < 0.2f;
                 aim = stuck ? Vector3.Lerp(warrior.transform.position, to, 0.5f) + aside[tap % aside.Length] : to;
             }
@@ -479,8 +483,16 @@ namespace Morvask.StageTests
             var shrine = GameObject.Find("Shrine").GetComponent<RestoreShrine>();
             var barrel = GameObject.Find("Barrel").GetComponent<BreakableObject>();
             // Back by the spawn, then along the way to short of the barrel: the way the play script walks.
+            // The ring under the warrior keeps to it, dim as it stands and bright as it runs.
             WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 6f);
-            WalkTo(warrior, barrel.transform.position + new Vector3(1.06f, 0f, -1.06f), 0.4f, 8f);
+            Renderer ring = GameObject.Find("Speed Ring").renderer;
+            PlayerProbe.RunFrames(20, Frame);
+            Assert.AreEqual(0.3f, ring.material.color.r, 0.02f, "the ring dim under the warrior standing");
+            float brightest = 0f;
+            WalkTo(warrior, barrel.transform.position + new Vector3(1.06f, 0f, -1.06f), 0.4f, 8f,
+                   () => brightest = Mathf.Max(brightest, ring.material.color.r));
+            Assert.AreEqual(1f, brightest, 0.02f, "bright as it runs");
+            Assert.Less(Flat(ring.transform.position - warrior.transform.position).magnitude, 0.01f, "under the warrior");
             RunUntil(() => shrine.IsOpened(), 5f, "the shrine opened as the warrior stands by");
             Assert.AreEqual(warrior.maxHp, warrior.hp, 1e-3f, "the shrine filled the warrior's hit points");
             Attack(() => barrel.state == ActorState.Dead, 8f, "the barrel broken by the combo");
@@ -491,6 +503,20 @@ namespace Morvask.StageTests
             var gate = GameObject.Find("Yard Gate").GetComponent<Gate>();
             Assert.IsFalse(gate.isOpen, "the gate stays shut while goblins stand");
             Fight(warrior, () => wave.currentGroup == 2, 40f, "the goblins cleared");
+
+            // The strip across the yard's way shows the marker over the shaman's place, which turns to
+            // the warrior, grows and goes.
+            var marker = (TargetMarker)Resources.FindObjectsOfTypeAll(typeof(TargetMarker))[0];
+            Assert.IsFalse(marker.gameObject.active, "the marker waits hidden");
+            WalkTo(warrior, At("Yard Watch"), 0.3f, 12f);
+            AssertLogged(Logged(), "Yard Watch entered: " + warrior.name);
+            Assert.IsTrue(marker.gameObject.active, "shown by the strip");
+            Assert.AreSame(warrior.transform, marker.target, "marking the warrior");
+            PlayerProbe.RunFrames(25, Frame);
+            Vector3 toWarrior = Flat(warrior.transform.position - marker.transform.position).normalized;
+            Assert.Greater(Vector3.Dot(marker.transform.forward, toWarrior), 0.95f, "turned to the warrior");
+            Assert.Greater(marker.transform.localScale.x, 1.1f, "growing");
+            RunUntil(() => !marker.gameObject.active, 3f, "the marker's end");
 
             WalkTo(warrior, At("Shaman Zone"), 1.0f, 12f);
             Assert.IsTrue(gate.isOpen, "the gate opened before the warrior");
