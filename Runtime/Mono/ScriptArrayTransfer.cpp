@@ -20,6 +20,7 @@ namespace
         MonoObject* owner;
         MonoClassField* field;
         MonoClass* elementClass;
+        MonoVTable* arrayVTable;
         int32_t* count; // null for a plain array
 
         MonoArray* Array() const
@@ -48,6 +49,8 @@ namespace
         }
         MonoArray* NewArray(int32_t length) const
         {
+            if (arrayVTable != nullptr)
+                return mono_array_new_specific(arrayVTable, uintptr_t(length));
             return mono_array_new(mono_domain_get(), elementClass, uintptr_t(length));
         }
     };
@@ -62,6 +65,12 @@ namespace
         return mono_class_get_element_class(mono_class_from_mono_type(mono_field_get_type(field)));
     }
 
+    MonoVTable* ArrayVTableOf(MonoClass* elementClass)
+    {
+        MonoClass* arrayClass = elementClass != nullptr ? mono_array_class_get(elementClass, 1) : nullptr;
+        return arrayClass != nullptr ? mono_class_vtable(mono_domain_get(), arrayClass) : nullptr;
+    }
+
     // The field's array, or the list's with its list made when missing; false for a field whose
     // layout holds no array.
     bool ResolveArrayField(MonoClassField* field, const ScriptArrayLayout& layout, MonoObject* owner,
@@ -72,13 +81,13 @@ namespace
             return false;
         if (layout.listClass == nullptr)
         {
-            resolved = { owner, field, layout.elementClass, nullptr };
+            resolved = { owner, field, layout.elementClass, layout.arrayVTable, nullptr };
             return true;
         }
         mono_field_get_value(owner, field, &list);
         if (list == nullptr)
             list = CreateDefaultScriptObject(layout.listClass);
-        resolved = { list, layout.items, layout.elementClass,
+        resolved = { list, layout.items, layout.elementClass, layout.arrayVTable,
                      reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + layout.sizeOffset) };
         return true;
     }
@@ -305,10 +314,11 @@ namespace
 
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
 {
-    ScriptArrayLayout layout = { nullptr, nullptr, 0, nullptr };
+    ScriptArrayLayout layout = { nullptr, nullptr, 0, nullptr, nullptr };
     if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
     {
         layout.elementClass = ElementClassOfArrayField(field);
+        layout.arrayVTable = ArrayVTableOf(layout.elementClass);
         return layout;
     }
     MonoClass* listClass = mono_class_from_mono_type(type);
@@ -317,7 +327,10 @@ ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
     MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
     MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
     if (items != nullptr && size != nullptr)
-        layout = { listClass, items, mono_field_get_offset(size), ElementClassOfArrayField(items) };
+    {
+        MonoClass* elementClass = ElementClassOfArrayField(items);
+        layout = { listClass, items, mono_field_get_offset(size), elementClass, ArrayVTableOf(elementClass) };
+    }
     return layout;
 }
 
