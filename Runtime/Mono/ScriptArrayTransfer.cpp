@@ -92,8 +92,56 @@ namespace
         return true;
     }
 
+    // The array a value field is read into, as the container the reader fills: the elements land
+    // straight in the array the field then holds.
+    template<class Engine>
+    class ManagedArrayElements
+    {
+    public:
+        typedef Engine value_type;
+        typedef Engine* iterator;
+
+        explicit ManagedArrayElements(const ScriptArrayField& field) : m_Field(field) {}
+        void resize(int count)
+        {
+            m_Array = m_Field.NewArray(count);
+            m_Length = count;
+        }
+        void clear() { resize(0); }
+        void assign(const Engine* first, const Engine* last)
+        {
+            resize(int(last - first));
+            if (m_Length > 0)
+                std::memcpy(static_cast<void*>(begin()), first, size_t(m_Length) * sizeof(Engine));
+        }
+        Engine* begin() const { return reinterpret_cast<Engine*>(m_Field.Elements(m_Array)); }
+        Engine* end() const { return begin() + m_Length; }
+        int32_t Length() const { return m_Length; }
+        // What a read that never sized the container leaves: no elements.
+        MonoArray* Array()
+        {
+            if (m_Array == nullptr)
+                clear();
+            return m_Array;
+        }
+
+    private:
+        const ScriptArrayField& m_Field;
+        MonoArray* m_Array = nullptr;
+        int32_t m_Length = 0;
+    };
+}
+
+template<class Engine>
+struct SerializeTraits<ManagedArrayElements<Engine>> : SerializeTraitsContainer<ManagedArrayElements<Engine>>
+{
+    static std::string GetTypeString() { return "vector"; }
+};
+
+namespace
+{
     // Values, strings and enums go through an engine vector, whose stream and type tree are the
-    // engine's own.
+    // engine's own; a read fills the managed array itself.
     template<class Engine, class TransferFunction>
     void TransferValueArray(const ScriptArrayField& array, const char* name, uint32_t metaFlags, bool isBoolean,
                             TransferFunction& transfer)
@@ -102,26 +150,24 @@ namespace
         {
             if (mono_class_array_element_size(array.elementClass) != int(sizeof(Engine)))
                 return;
-            std::vector<Engine> values;
-            if constexpr (!TransferFunction::IsReading())
+            if constexpr (TransferFunction::IsReading())
+            {
+                ManagedArrayElements<Engine> values(array);
+                transfer.Transfer(values, name, metaFlags);
+                MonoArray* fresh = values.Array();
+                if (isBoolean)
+                    for (int32_t i = 0; i < values.Length(); ++i)
+                        array.Elements(fresh)[i] = array.Elements(fresh)[i] != 0;
+                array.Store(fresh, values.Length());
+            }
+            else
             {
                 const int32_t count = array.Count();
-                values.resize(size_t(count));
+                std::vector<Engine> values(static_cast<size_t>(count));
                 if (count > 0)
                     std::memcpy(static_cast<void*>(values.data()), array.Elements(array.Array()),
                                 size_t(count) * sizeof(Engine));
-            }
-            transfer.Transfer(values, name, metaFlags);
-            if constexpr (TransferFunction::IsReading())
-            {
-                MonoArray* fresh = array.NewArray(int32_t(values.size()));
-                if (!values.empty())
-                    std::memcpy(array.Elements(fresh), static_cast<const void*>(values.data()),
-                                values.size() * sizeof(Engine));
-                if (isBoolean)
-                    for (size_t i = 0; i < values.size(); ++i)
-                        array.Elements(fresh)[i] = array.Elements(fresh)[i] != 0;
-                array.Store(fresh, int32_t(values.size()));
+                transfer.Transfer(values, name, metaFlags);
             }
         }
     }
