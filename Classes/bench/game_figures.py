@@ -10,10 +10,15 @@
   CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen, of the
   busiest stretch (the report of the most CPU a frame) of story stage 1 and of story stage 2 from
   their battle's start to their clearing, of a tower floor and of a room's battle, and of the shop's
-  opening (the first report after it opens), each on its play script from a new installation against the repository's game server
-  (Classes/tests/play/: road.play, then stage2.play on what it left; tower.play; room-host.play with
-  room-guest.play beside it; shop.play), and of the harbour, the demo's busiest level;
-- the peak resident memory of each run.
+  opening (the first report after it opens), each on its play script from a new installation
+  against the repository's game server (Classes/tests/play/: road.play, then stage2.play on what it
+  left; tower.play; room-host.play with room-guest.play beside it; shop.play), and of the harbour,
+  the demo's busiest level;
+- the peak resident memory of each run;
+- beside Godot 3.2.3's headless runtime (godot3-server, which scripts/install-deps.sh installs) on
+  its empty scene (the start-up benchmark's peer project, copied to a folder of its own), the
+  one-camera app up to its first frame: wall and CPU seconds and peak resident memory, the medians of
+  alternating launches, each with a new user folder, and their ratios; skipped when Godot is absent.
 
 Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
 """
@@ -99,6 +104,26 @@ def free_ports(count=3):
             each.close()
 
 
+def beside_godot(empty, environment, launches, folder):
+    """The one-camera app and Godot's empty scene, each up to its first frame, launched in turn."""
+    godot = shutil.which("godot3-server")
+    if godot is None:
+        print("Beside Godot: skipped, godot3-server is not installed (scripts/install-deps.sh installs it)")
+        return
+    # Godot may write beside its project file.
+    project = os.path.join(folder, "godot-empty")
+    shutil.copytree(os.path.join(HERE, "peer-empty"), project)
+    ours, theirs = [], []
+    for _ in range(launches):
+        for command, runs in ((empty, ours), ([godot, "--path", project, "--frames=1"], theirs)):
+            user = tempfile.mkdtemp(prefix="user-", dir=folder)
+            runs.append(launch(command, dict(environment, XDG_DATA_HOME=user)))
+    print("Beside Godot's empty scene (%s), to the first frame, median of %d launches on 4 cores:" % (godot, launches))
+    for what, index, unit in (("wall", 0, "s"), ("CPU", 1, "s"), ("peak resident", 2, "MiB")):
+        a, b = median([r[index] for r in ours]), median([r[index] for r in theirs])
+        print("  %-14s the one-camera app %8.3f %s, Godot %8.3f %s: ratio %.2f" % (what, a, unit, b, unit, a / b))
+
+
 def median(values):
     return sorted(values)[len(values) // 2]
 
@@ -157,6 +182,7 @@ def main(arguments):
     empty = [program, "--headless", "--app", empty_app, "--frames", "1"]
     title_environment = dict(environment, MORVASK_SERVER_PORTS=free_ports())
     try:
+        beside_godot(empty, environment, launches, folder)
         launch(title, title_environment)  # the installation
         ours, theirs = [], []
         for _ in range(launches):

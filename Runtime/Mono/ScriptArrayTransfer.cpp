@@ -20,6 +20,7 @@ namespace
         MonoObject* owner;
         MonoClassField* field;
         MonoClass* elementClass;
+        MonoVTable* arrayVTable;
         int32_t* count; // null for a plain array
 
         MonoArray* Array() const
@@ -48,6 +49,8 @@ namespace
         }
         MonoArray* NewArray(int32_t length) const
         {
+            if (arrayVTable != nullptr)
+                return mono_array_new_specific(arrayVTable, uintptr_t(length));
             return mono_array_new(mono_domain_get(), elementClass, uintptr_t(length));
         }
     };
@@ -62,6 +65,12 @@ namespace
         return mono_class_get_element_class(mono_class_from_mono_type(mono_field_get_type(field)));
     }
 
+    MonoVTable* ArrayVTableOf(MonoClass* elementClass)
+    {
+        MonoClass* arrayClass = elementClass != nullptr ? mono_array_class_get(elementClass, 1) : nullptr;
+        return arrayClass != nullptr ? mono_class_vtable(mono_domain_get(), arrayClass) : nullptr;
+    }
+
     // The field's array, or the list's with its list made when missing; false for a field whose
     // layout holds no array.
     bool ResolveArrayField(MonoClassField* field, const ScriptArrayLayout& layout, MonoObject* owner,
@@ -72,19 +81,67 @@ namespace
             return false;
         if (layout.listClass == nullptr)
         {
-            resolved = { owner, field, layout.elementClass, nullptr };
+            resolved = { owner, field, layout.elementClass, layout.arrayVTable, nullptr };
             return true;
         }
         mono_field_get_value(owner, field, &list);
         if (list == nullptr)
             list = CreateDefaultScriptObject(layout.listClass);
-        resolved = { list, layout.items, layout.elementClass,
+        resolved = { list, layout.items, layout.elementClass, layout.arrayVTable,
                      reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + layout.sizeOffset) };
         return true;
     }
 
+    // The array a value field is read into, as the container the reader fills: the elements land
+    // straight in the array the field then holds.
+    template<class Engine>
+    class ManagedArrayElements
+    {
+    public:
+        typedef Engine value_type;
+        typedef Engine* iterator;
+
+        explicit ManagedArrayElements(const ScriptArrayField& field) : m_Field(field) {}
+        void resize(int count)
+        {
+            m_Array = m_Field.NewArray(count);
+            m_Length = count;
+        }
+        void clear() { resize(0); }
+        void assign(const Engine* first, const Engine* last)
+        {
+            resize(int(last - first));
+            if (m_Length > 0)
+                std::memcpy(static_cast<void*>(begin()), first, size_t(m_Length) * sizeof(Engine));
+        }
+        Engine* begin() const { return reinterpret_cast<Engine*>(m_Field.Elements(m_Array)); }
+        Engine* end() const { return begin() + m_Length; }
+        int32_t Length() const { return m_Length; }
+        // What a read that never sized the container leaves: no elements.
+        MonoArray* Array()
+        {
+            if (m_Array == nullptr)
+                clear();
+            return m_Array;
+        }
+
+    private:
+        const ScriptArrayField& m_Field;
+        MonoArray* m_Array = nullptr;
+        int32_t m_Length = 0;
+    };
+}
+
+template<class Engine>
+struct SerializeTraits<ManagedArrayElements<Engine>> : SerializeTraitsContainer<ManagedArrayElements<Engine>>
+{
+    static std::string GetTypeString() { return "vector"; }
+};
+
+namespace
+{
     // Values, strings and enums go through an engine vector, whose stream and type tree are the
-    // engine's own.
+    // engine's own; a read fills the managed array itself.
     template<class Engine, class TransferFunction>
     void TransferValueArray(const ScriptArrayField& array, const char* name, uint32_t metaFlags, bool isBoolean,
                             TransferFunction& transfer)
@@ -93,26 +150,24 @@ namespace
         {
             if (mono_class_array_element_size(array.elementClass) != int(sizeof(Engine)))
                 return;
-            std::vector<Engine> values;
-            if constexpr (!TransferFunction::IsReading())
+            if constexpr (TransferFunction::IsReading())
+            {
+                ManagedArrayElements<Engine> values(array);
+                transfer.Transfer(values, name, metaFlags);
+                MonoArray* fresh = values.Array();
+                if (isBoolean)
+                    for (int32_t i = 0; i < values.Length(); ++i)
+                        array.Elements(fresh)[i] = array.Elements(fresh)[i] != 0;
+                array.Store(fresh, values.Length());
+            }
+            else
             {
                 const int32_t count = array.Count();
-                values.resize(size_t(count));
+                std::vector<Engine> values(static_cast<size_t>(count));
                 if (count > 0)
                     std::memcpy(static_cast<void*>(values.data()), array.Elements(array.Array()),
                                 size_t(count) * sizeof(Engine));
-            }
-            transfer.Transfer(values, name, metaFlags);
-            if constexpr (TransferFunction::IsReading())
-            {
-                MonoArray* fresh = array.NewArray(int32_t(values.size()));
-                if (!values.empty())
-                    std::memcpy(array.Elements(fresh), static_cast<const void*>(values.data()),
-                                values.size() * sizeof(Engine));
-                if (isBoolean)
-                    for (size_t i = 0; i < values.size(); ++i)
-                        array.Elements(fresh)[i] = array.Elements(fresh)[i] != 0;
-                array.Store(fresh, int32_t(values.size()));
+                transfer.Transfer(values, name, metaFlags);
             }
         }
     }
@@ -305,10 +360,11 @@ namespace
 
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
 {
-    ScriptArrayLayout layout = { nullptr, nullptr, 0, nullptr };
+    ScriptArrayLayout layout = { nullptr, nullptr, 0, nullptr, nullptr };
     if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
     {
         layout.elementClass = ElementClassOfArrayField(field);
+        layout.arrayVTable = ArrayVTableOf(layout.elementClass);
         return layout;
     }
     MonoClass* listClass = mono_class_from_mono_type(type);
@@ -317,7 +373,10 @@ ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
     MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
     MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
     if (items != nullptr && size != nullptr)
-        layout = { listClass, items, mono_field_get_offset(size), ElementClassOfArrayField(items) };
+    {
+        MonoClass* elementClass = ElementClassOfArrayField(items);
+        layout = { listClass, items, mono_field_get_offset(size), elementClass, ArrayVTableOf(elementClass) };
+    }
     return layout;
 }
 

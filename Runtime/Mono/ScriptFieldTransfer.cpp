@@ -91,7 +91,7 @@ namespace
                 code == MONO_TYPE_VALUETYPE || code == MONO_TYPE_CLASS ? mono_class_from_mono_type(type) : nullptr;
             const ScriptArrayLayout array = code == MONO_TYPE_GENERICINST || code == MONO_TYPE_SZARRAY
                                                 ? FindScriptArrayLayout(field, type)
-                                                : ScriptArrayLayout { nullptr, nullptr, 0, nullptr };
+                                                : ScriptArrayLayout { nullptr, nullptr, 0, nullptr, nullptr };
             const int classID = code == MONO_TYPE_CLASS ? ClassIDForManagedClass(fieldClass) : -1;
             const int enumType = code == MONO_TYPE_VALUETYPE && mono_class_is_enum(fieldClass)
                                      ? mono_type_get_type(mono_class_enum_basetype(fieldClass))

@@ -7,6 +7,7 @@ typedef struct _MonoObject MonoObject;
 typedef struct _MonoClass MonoClass;
 typedef struct _MonoClassField MonoClassField;
 typedef struct _MonoType MonoType;
+typedef struct MonoVTable MonoVTable;
 
 // The fields of a script object through the engine's four transfer kinds: the same walk for all of
 // them, so the writer, the reader, the reference remapping and the type tree always agree on which
@@ -44,6 +45,9 @@ struct ScriptArrayLayout
     MonoClassField* items;
     uint32_t sizeOffset;
     MonoClass* elementClass;
+    // Of the element class's array in the domain the layout was found in, so that reading a field
+    // makes its array without looking the array class up; null when the class has none.
+    MonoVTable* arrayVTable;
 };
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type);
 

@@ -890,6 +890,11 @@ void Transform::CheckConsistency()
         if (!ListsChild(father->m_Children, this))
             father->m_Children.push_back(LazyObjectPtr<Transform>(this));
 
+    EraseChildrenThatCannotStay();
+}
+
+void Transform::EraseChildrenThatCannotStay()
+{
     for (size_t i = 0; i < m_Children.size();)
     {
         Transform* child = m_Children[i].Get();
@@ -948,12 +953,8 @@ void Transform::RepairLinksAfterLoad()
     if (Transform* father = GetParent())
         if (!ListsChild(father->m_Children, this))
             father->m_Children.push_back(LazyObjectPtr<Transform>(this));
-    for (size_t i = 0; i < m_Children.size();)
-    {
-        const Transform* child = m_Children[i].Get();
-        if (child == nullptr || !EraseChildOfAnotherParent(i, *child))
-            ++i;
-    }
+    // A child entry naming nothing, or an object of another class, would be walked as a null child.
+    EraseChildrenThatCannotStay();
 }
 
 namespace

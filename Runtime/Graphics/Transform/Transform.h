@@ -143,8 +143,8 @@ public:
     void CheckConsistency() override;
     // What loading must mend before anything walks the hierarchy: a transform of no game object
     // leaves it, with its links to its father and children, a father chain that rings back here is
-    // cut at this transform, and children that name another father leave the list; each with
-    // CheckConsistency's message.
+    // cut at this transform, and children that cannot be loaded or name another father leave the
+    // list; each with CheckConsistency's message.
     void RepairLinksAfterLoad();
     void Reset() override;
     int GetSupportedMessages() override;
@@ -187,6 +187,8 @@ private:
     void LeaveHierarchy();
     // Erases m_Children[index], with its message, unless child names this transform its father.
     bool EraseChildOfAnotherParent(size_t index, const Transform& child);
+    // Children that cannot be loaded or that name another father leave the list, with their messages.
+    void EraseChildrenThatCannotStay();
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;

@@ -365,6 +365,33 @@ TEST_F(TransformHierarchyTest, LoadingListsAChildWhoseFatherDoesNotListIt)
     EXPECT_EQ(&b, c.GetParent());
 }
 
+// Every child a loaded list keeps is a transform: callers take each child by reference.
+TEST_F(TransformHierarchyTest, LoadingErasesChildEntriesThatNameNoTransform)
+{
+    Transform& father = Make("father");
+    Transform& child = Make("child", &father);
+    const int unknownID = 2 * 123456789;
+    ASSERT_EQ(nullptr, FindLoadedObjectByInstanceID(unknownID));
+    for (const int instanceID : { unknownID, child.GetGameObjectInstanceID() })
+    {
+        LazyObjectPtr<Transform> entry;
+        entry.SetInstanceID(instanceID);
+        father.GetChildrenInternal().push_back(entry);
+    }
+    AwakeFromLoadQueue queue;
+    for (Object* object : std::initializer_list<Object*> { &father, &child })
+        queue.Add(*object);
+    LogCapture log;
+    queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+    ASSERT_EQ(2u, log.Count());
+    for (const LogCapture::Entry& entry : log.Entries())
+    {
+        EXPECT_EQ("CheckConsistency: Transform child can't be loaded", entry.message);
+        EXPECT_EQ(father.GetInstanceID(), entry.instanceID);
+    }
+    EXPECT_EQ(std::vector<const Transform*> { &child }, Children(father));
+}
+
 // A transform of no game object is swept by the unused-asset collection, which keeps a hierarchy's
 // transforms through their game objects: whether a damaged file made it a father or a child, the
 // hierarchy must hold no link to it once it is deleted.
