@@ -111,6 +111,18 @@ namespace Morvask.Screens.Bench
             }
         }
 
+        // A shop row's caption set up as a new label, measured before any shop opens and after.
+        static Morvask.SpriteKit.Bench.LabelSetUps s_SetUps;
+
+        public static long SetUpLabels(int count)
+        {
+            if (s_SetUps == null)
+                s_SetUps = new Morvask.SpriteKit.Bench.LabelSetUps(s_Font, s_FontMaterial, Camera.main, "Titan's Blade +3");
+            long ns = s_SetUps.Labels(count);
+            s_SetUps.Clear();
+            return ns;
+        }
+
         public static void Clear()
         {
             foreach (Object thing in s_Made)

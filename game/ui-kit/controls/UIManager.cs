@@ -115,6 +115,13 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
 
     public static bool Exists { get { return Find(); } }
 
+    // The kit below looks for a manager waiting to wake only once one has been made: making the
+    // first runs this, before that manager's own set-up.
+    static UIManager()
+    {
+        KitUIManagerLink.FindUnwoken = () => Exists ? instance : null;
+    }
+
     // Every control asks as it starts: without a manager, a search of every loaded object each time
     // makes a screen of controls quadratic in its objects. A manager that comes later installs itself
     // when it wakes, so one search a frame finds all the others would.

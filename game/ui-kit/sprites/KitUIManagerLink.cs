@@ -45,17 +45,13 @@ public static class KitUIManagerLink
         get { return Current != null ? Current.FirstUICamera : null; }
     }
 
+    // Set by the manager's class when a manager is first made; the search wakes the one it finds.
+    public static System.Func<IKitUIManager> FindUnwoken;
+
     static IKitUIManager WakeOneOfTheScene()
     {
-        foreach (Object found in Object.FindObjectsOfType(typeof(MonoBehaviour)))
-        {
-            var manager = found as IKitUIManager;
-            if (manager == null)
-                continue;
-            // Waking installs it (or the manager that woke first); one already awake is taken as it is.
-            manager.Awake();
-            return current != null ? current : manager;
-        }
-        return null;
+        IKitUIManager manager = FindUnwoken != null ? FindUnwoken() : null;
+        // Waking installs it (or the manager that woke first).
+        return current != null ? current : manager;
     }
 }

@@ -148,8 +148,9 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
                 Awake();
             if (font == null)
                 return;
+            // A text set before its start draws once, with this text.
             if (!started)
-                Start();
+                StartUp();
             layoutPending = true;
             FollowLanguage();
             if (removeUnsupportedCharacters)
@@ -438,6 +439,13 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     {
         if (started)
             return;
+        StartUp();
+        LayoutText(text);
+        UpdateMesh();
+    }
+
+    void StartUp()
+    {
         started = true;
         if (!isCopy && Application.isPlaying && staleMesh != null)
             Destroy(staleMesh);
@@ -445,8 +453,6 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         if (renderCamera == null)
             renderCamera = KitUIManagerLink.FirstUICamera != null ? KitUIManagerLink.FirstUICamera : Camera.main;
         SetCamera(renderCamera);
-        LayoutText(text);
-        UpdateMesh();
     }
 
     public virtual void Awake()

@@ -3,7 +3,8 @@
 // 10,000 objects in a plain loop, with the managed bytes allocated per frame on each side; and
 // frames of 1,000 sprites, a tenth of them moving and re-tinted each frame, drawn by one batcher
 // against each with a mesh of its own; and setting the text of a 200-character wrapped, colour-tagged
-// label against a TextMesh given the same string. Game time is simulated at 50 frames a second, so the
+// label against a TextMesh given the same string; and a caption set up as a new label against a
+// plain mesh of its glyph quads. Game time is simulated at 50 frames a second, so the
 // frame-rate limit never waits; the tweens step on real time.
 #include "Runtime/TestSupport/PlayerBench/ManagedBench.h"
 #include "Runtime/Misc/Player.h"
@@ -170,4 +171,30 @@ namespace
         state.counters["quads"] = *static_cast<int*>(mono_object_unbox(s_Side.Call("LabelQuads()")));
     }
     BENCHMARK(BM_SetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+    // A shop row's caption set up as a new label, against a plain mesh of the same glyph quads on a
+    // new object; both sides each iteration, cleared by a frame between them.
+    void BM_LabelSetUp(benchmark::State& state)
+    {
+        static const int quads = *static_cast<int*>(mono_object_unbox(s_Side.Call("PrepareSetUps()")));
+        const int count = 500;
+        double labels = 0, meshes = 0;
+        for (auto _ : state)
+        {
+            meshes += s_Side.Nanoseconds("SetUpGlyphMeshes(int)", count);
+            s_Side.Call("ClearSetUps()");
+            bench::RunSimulatedFrame();
+            const double ns = s_Side.Nanoseconds("SetUpLabels(int)", count);
+            labels += ns;
+            s_Side.Call("ClearSetUps()");
+            bench::RunSimulatedFrame();
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double n = double(state.iterations()) * count;
+        state.counters["label us"] = labels * 1e-3 / n;
+        state.counters["mesh us"] = meshes * 1e-3 / n;
+        state.counters["ratio"] = labels / meshes;
+        state.counters["quads"] = quads;
+    }
+    BENCHMARK(BM_LabelSetUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

@@ -253,6 +253,22 @@ namespace Morvask.SpriteKit.Bench
             return watch.Elapsed.Ticks * 100;
         }
 
+        // A shop row's caption set up as a new label, against a plain mesh of its glyphs.
+        static LabelSetUps s_SetUps;
+
+        public static int PrepareSetUps()
+        {
+            AddSprites(-1);
+            s_SetUps = new LabelSetUps((TextAsset)Resources.Load("fonts/sans", typeof(TextAsset)),
+                                       (Material)Resources.Load("fonts/sans material", typeof(Material)), s_Camera,
+                                       "Titan's Blade +3");
+            return s_SetUps.Quads;
+        }
+
+        public static long SetUpLabels(int count) { return s_SetUps.Labels(count); }
+        public static long SetUpGlyphMeshes(int count) { return s_SetUps.GlyphMeshes(count); }
+        public static void ClearSetUps() { s_SetUps.Clear(); }
+
         public static void Clear()
         {
             KitAnimationPump.Instance.ClearAll(0);

@@ -305,7 +305,7 @@ namespace Morvask.SpriteKit.Tests
             Vector3[] v = text.Vertices;
             Assert.AreEqual(2, v[0].x, 1e-4f, "the first B starts inside");
             Assert.AreEqual(6, v[2].x, 1e-4f, "and is cut at the right edge");
-            Assert.AreEqual(v[12].x, v[14].x, 1e-4f, "the second B, wholly right, has no width");
+            Assert.AreEqual(v[4].x, v[6].x, 1e-4f, "the second B, wholly right, has no width");
             Vector2[] uv = text.GetComponent<MeshFilter>().sharedMesh.uv;
             float u0 = 32 / 256f, u1 = 40 / 256f;
             Assert.AreEqual(u0 + (u1 - u0) * 0.5f, uv[2].x, 1e-5f, "the texture is cut in the same proportion");
@@ -334,7 +334,7 @@ namespace Morvask.SpriteKit.Tests
             Vector3[] v = text.Vertices;
             Assert.AreEqual(4, v[0].x, 1e-4f, "the first B is cut where the rectangle's left edge now lies");
             Assert.AreEqual(10, v[2].x, 1e-4f, "and whole on its right");
-            Assert.AreEqual(v[12].x, v[14].x, 1e-4f, "the second B lies wholly right of the rectangle");
+            Assert.AreEqual(v[4].x, v[6].x, 1e-4f, "the second B lies wholly right of the rectangle");
         }
 
         // Four vertices a character: past 16,383 the indices would overflow.
