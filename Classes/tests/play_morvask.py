@@ -1,7 +1,7 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--guest <guest.play>]
+Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--new-week] [--guest <guest.play>]
                        [--carrier <country-network>] [--publisher <servers.json>] [--share <shot>=<share>]...
                        <morvask> <script.play> <folder>
 
@@ -24,7 +24,10 @@ shots must show among their active objects (the shot's NAME.objects).
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
 the very save record the first run wrote last (the whole record: level, currencies, inventory and
-stars), and the server must hold a character of each name the first script typed.
+stars), and the server must hold the devices of the first run's players, one each, and a character of
+the name the first script typed first (the one its character creation took). With --new-week
+the second game server starts with the rankings' period over (gameserver.py --period-ended), as at
+the weekly reset, so that the second script meets the rewards of the first's standing.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -63,11 +66,12 @@ def shots_of(script):
     return [m.group(1) for m in re.finditer(r"^\s*shot\s+(\S+)", open(script, encoding="utf-8").read(), re.M)]
 
 
-def start_server(server, folder):
+def start_server(server, folder, options=()):
     with open(os.path.join(folder, "server.log"), "a", encoding="utf-8") as log:
         process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
                                     "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed",
-                                    str(SERVER_SEED)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
+                                    str(SERVER_SEED)] + list(options),
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
     words = process.stdout.readline().split()
     if len(words) != 4 or words[0] != "ports":
         process.kill()
@@ -204,11 +208,11 @@ def status_faults(logs):
     return []
 
 
-def play(program, scripts, window, carrier=None, publisher=None):
+def play(program, scripts, window, carrier=None, publisher=None, server_options=()):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives); each player's log and
     faults."""
-    process, ports = start_server(server_of(program), scripts[0][1])
+    process, ports = start_server(server_of(program), scripts[0][1], server_options)
     publisher_process, setting = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
@@ -270,7 +274,7 @@ def write_references(script, folder):
             print("Wrote %s" % os.path.join(references, name + ".png"))
 
 
-def restart_faults(program, first_log, again_log, names, folder):
+def restart_faults(program, first_log, again_log, names, folder, players):
     """What the restarted player and server do not agree on with the run before."""
     faults = []
     written = re.findall(r"Saving the record: hash (-?\d+), (\d+) bytes", first_log)
@@ -285,8 +289,8 @@ def restart_faults(program, first_log, again_log, names, folder):
     if "A new installation" in again_log:
         faults.append("the restarted player took its folder for a new installation")
     devices = server_records(server_of(program), folder)["devices"]
-    if len(devices) != 1:
-        faults.append("the game server holds %d devices, not the one that played" % len(devices))
+    if len(devices) != players:
+        faults.append("the game server holds %d devices, not the %d that played" % (len(devices), players))
     held = [c.get("name") for d in devices.values() for c in d["characters"].values()]
     for name in names:
         if name not in held:
@@ -297,7 +301,8 @@ def restart_faults(program, first_log, again_log, names, folder):
 def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references")]
+    new_week = "--new-week" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week")]
     shares = {}
     while "--share" in arguments[:-1]:
         at = arguments.index("--share")
@@ -341,14 +346,15 @@ def main(arguments):
     log = results[0][0]
     faults += server_faults(folder)
     if again is not None and not faults:
-        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier)
+        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
+                                           server_options=["--period-ended"] if new_week else [])
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
                    + text_faults(again, again_log) + shown_faults(again, folder))
         faults += server_faults(folder)
         if not again_faults:
-            faults += restart_faults(program, log, again_log, typed_names(script), folder)
+            faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts))
     if write and not faults:
         for played, kept_in in scripts:
             write_references(played, kept_in)

@@ -1,8 +1,8 @@
 using System.Collections;
 using VarurIzorov;
 
-// The first battle of a new installation teaches the controls a notice at a time; every later
-// battle opens on one short notice.
+// The first story battle of a new installation teaches the controls a notice at a time; every
+// other battle, a room's or the tower's among them, opens on one short notice.
 public partial class PlayerCharacterController
 {
     // The progress counter a new installation's first chosen character leaves.
@@ -15,7 +15,9 @@ public partial class PlayerCharacterController
 
     void StartBattleNotices()
     {
-        if (GameState.GetProgressCounter() == FirstBattleProgress)
+        GameDataManager data = GameDataManager.Instance;
+        bool story = data == null || data.IsModeNormal();
+        if (story && GameState.GetProgressCounter() == FirstBattleProgress)
         {
             GameState.IncrementProgressCounter();
             StartCoroutine(TutorialRoutine);

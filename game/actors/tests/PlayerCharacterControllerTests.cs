@@ -329,13 +329,18 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(player.characterController.enabled);
         }
 
-        // A new installation's first chosen character leaves the progress counter at 1.
+        // A new installation's first chosen character leaves the progress counter at 1; a room's
+        // match or the tower before the first story battle leaves the lesson to that battle.
         [Test]
         public void TheFirstBattleOfANewInstallationTeachesItsStepsOnceAndLaterBattlesOpenOnANotice()
         {
+            string[] lesson = System.Array.ConvertAll(PlayerCharacterController.TutorialKeys, GameState.GetText);
+            string[] opening = { GameState.GetText("battle_start") };
             var cases = new[] {
-                new { counter = 1, after = 2, notices = System.Array.ConvertAll(PlayerCharacterController.TutorialKeys, GameState.GetText) },
-                new { counter = 2, after = 2, notices = new[] { GameState.GetText("battle_start") } },
+                new { mode = 0, counter = 1, after = 2, notices = lesson },
+                new { mode = 0, counter = 2, after = 2, notices = opening },
+                new { mode = 2, counter = 1, after = 1, notices = opening },
+                new { mode = 1, counter = 1, after = 1, notices = opening },
             };
             foreach (var c in cases)
             {
@@ -344,13 +349,15 @@ namespace Morvask.Tests.Actors
                 stage = new TestStage();
                 using (var log = new Morvask.Testing.LogCapture())
                 {
-                    stage.Build();
+                    stage.Build(c.mode);
                     stage.scene.Run(PlayerCharacterController.TutorialKeys.Length * PlayerCharacterController.TutorialStepSeconds + 1f);
-                    Assert.AreEqual(c.notices, stage.hud.notices.ToArray(), "with the counter at " + c.counter);
-                    Assert.AreEqual(c.counter == 1 ? 1 : 0, System.Text.RegularExpressions.Regex.Matches(log.Output, "Tutorial step 4 of 4").Count);
+                    string what = "in play mode " + c.mode + " with the counter at " + c.counter;
+                    Assert.AreEqual(c.notices, stage.hud.notices.ToArray(), what);
+                    Assert.AreEqual(c.notices == lesson ? 1 : 0, System.Text.RegularExpressions.Regex.Matches(log.Output, "Tutorial step 4 of 4").Count, what);
                 }
                 Assert.AreEqual(c.after, GameState.GetProgressCounter());
             }
+            stage.scene.PlayMode(0);
             KeyValueStore.SetInt("ProgressCounter", 0);
         }
 

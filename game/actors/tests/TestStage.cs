@@ -37,12 +37,12 @@ namespace Morvask.Tests.Actors
             return new ComboStep { clip = clip, hits = new[] { hit }, linkTime = 0.5f, fadeOut = 0.01f, speed = 1f };
         }
 
-        public void Build()
+        public void Build(int playMode = 0)
         {
             GameState.ResetSave();
             Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, "Tester"));
             Assert.IsTrue(GameState.SelectCharacter(1));
-            scene.PlayMode(0);
+            scene.PlayMode(playMode);
             BuildWorld();
             Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
             Assert.IsNotNull(spawned, "the registry spawns the warrior");

@@ -59,7 +59,8 @@ def from_point(p):
 
 class Battle:
     """One room's match: its monsters and, by member, the place and hit points. Every call comes
-    under the server's lock; the tick and the wind-up timers take it themselves."""
+    under the server's lock; the tick and the wind-up timers take it themselves, in
+    a transaction of their own, so that what a match's end records reaches the store."""
 
     def __init__(self, server, rooms, room):
         self.server, self.rooms, self.room = server, rooms, room
@@ -182,7 +183,7 @@ class Battle:
 
     def run(self):
         while not self.ended.wait(TICK):
-            with self.server.store.lock:
+            with self.server.store.transaction():
                 if self.ended.is_set():
                     return
                 targets = self.standing()
@@ -217,7 +218,7 @@ class Battle:
             timer.start()
 
     def strike(self, number, actor):
-        with self.server.store.lock:
+        with self.server.store.transaction():
             mob = self.mobs[number]
             fighter = self.standing().get(actor)
             if self.ended.is_set() or mob["hp"] <= 0 or fighter is None:

@@ -9,7 +9,7 @@ catalogue, the game's configuration and the game's skill table.
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
-                     [--max-per-address N] [--idle-seconds S] [--release-seconds S]
+                     [--max-per-address N] [--idle-seconds S] [--release-seconds S] [--period-ended]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -20,7 +20,8 @@ whose second-currency prices a learned skill's record is charged; --seed fixes t
 compose and box rolls; --wave the battle's monsters and --tables the monster tables whose level-1
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
 address is closed at once, and one that sends no first packet, or stops
-inside a packet, for --idle-seconds is closed.
+inside a packet, for --idle-seconds is closed. --period-ended starts the server with the rankings'
+period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
 starter, a player, quitting) ends it once no connection has been open for --release-seconds, so
 that other players on it play on.
@@ -672,6 +673,7 @@ def main(arguments=None):
     parser.add_argument("--items", default=gathered(here, "ItemDefinitions.tsv", "data", "tables"))
     parser.add_argument("--config", default=gathered(here, "GameConfig.txt", "data", "content"))
     parser.add_argument("--seed", type=int)
+    parser.add_argument("--period-ended", action="store_true")
     parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
     parser.add_argument("--tables", default=gathered(here, "monsters.txt", "tables"))
     parser.add_argument("--skills", default=gathered(here, "skills.txt", "tables"))
@@ -692,6 +694,10 @@ def main(arguments=None):
     if options.dump:
         print(records.dump())
         return 0
+    if options.period_ended:
+        # The next ranking request pays the boards' rewards and starts a new period.
+        with records.transaction():
+            records.set_value("period_end", 0)
     sys.path.insert(0, options.records)
     import records_pb2  # noqa: E402 - generated beside the server by the build
     with open(options.catalogue, encoding="utf-8") as source:

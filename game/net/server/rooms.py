@@ -58,7 +58,7 @@ class Rooms:
             if reserved or length != len(data) or wire.payload_hash(payload) != digest:
                 continue
             try:
-                with self.server.store.lock:
+                with self.server.store.transaction():
                     if ident == ROOM_BIND:
                         self.on_bind(sock, peer, sequence, payload)
                     else:

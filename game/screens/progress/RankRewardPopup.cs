@@ -6,6 +6,7 @@ using VarurIzorov;
 public class RankRewardPopup : MonoBehaviour
 {
     const float Distance = 2.0f;
+    public const string ShownFormat = "The ranking reward shows rank {0}: {1} of the third currency, {2} of the second";
 
     public UIButton titleControl;
     public UIButton confirmButton;
@@ -54,6 +55,7 @@ public class RankRewardPopup : MonoBehaviour
         }
         CurrencyLabels.RefreshCurrent();
         GameState.SaveGame();
+        GameLog.Log(string.Format(ShownFormat, rank, thirdReward, secondReward));
     }
 
     public void OnObjectTapped(Transform tapped)

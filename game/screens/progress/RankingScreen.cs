@@ -14,6 +14,7 @@ public class RankingScreen : MonoBehaviour
     public const uint OnlineRecords = 2;
     public const string RewardPopupPath = "UI/RankRewardPopup";
     public const string PageReadLine = "Ranking page {0} read: {1} of {2} entries, {3} s to the reset";
+    public const string RecordsReadLine = "Ranking records of page {0} read: {1} entries";
     // The second-currency reward of each of the nine rank tiers.
     // Every room's match is fought on story stage 1.
     public const int RoomStage = 301;
@@ -187,6 +188,7 @@ public class RankingScreen : MonoBehaviour
             if (row >= 0 && row < recordColumn.Length)
                 RankTable.Write(recordColumn[row], RankEntryName.Record(entry));
         }
+        GameLog.Log(string.Format(RecordsReadLine, page, answer.Entries.Count));
         SetWaiting(false);
     }
 

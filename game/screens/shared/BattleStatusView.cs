@@ -9,6 +9,8 @@ public class BattleStatusView : MonoBehaviour, IBattleStatusView
 {
     const string ResultPrefab = "UI/BattleResult";
     const float ResultDistance = 20;
+    // The screens are laid out for the menu's UI camera, which sees 640 units from top to bottom.
+    const float ScreensHalfHeight = 320;
     const string GainFormat = "[#40FF40]+{0}";
 
     public SpriteText firstScoreLabel;
@@ -102,12 +104,18 @@ public class BattleStatusView : MonoBehaviour, IBattleStatusView
         Camera camera = KitUIManagerLink.FirstUICamera;
         resultScreen = prefab == null ? null : Instantiate(prefab) as GameObject;
         if (resultScreen != null && camera != null)
-        {
-            resultScreen.transform.parent = camera.transform;
-            resultScreen.transform.localPosition = Vector3.forward * ResultDistance;
-            resultScreen.transform.localRotation = Quaternion.identity;
-        }
+            PlaceBefore(resultScreen.transform, camera);
         return resultScreen;
+    }
+
+    // A stage's UI camera sees fewer units than the menu's: the screen is drawn smaller to stay whole.
+    public static void PlaceBefore(Transform screen, Camera camera)
+    {
+        screen.parent = camera.transform;
+        screen.localPosition = Vector3.forward * ResultDistance;
+        screen.localRotation = Quaternion.identity;
+        if (camera.orthographic)
+            screen.localScale = Vector3.one * (camera.orthographicSize / ScreensHalfHeight);
     }
 
     public void ShowResultScreen(bool show)

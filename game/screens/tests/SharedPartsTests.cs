@@ -366,6 +366,41 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual(new uint[] { 1, 1 }, new[] { fought.QuestProgress, won.QuestProgress }, "a won battle reports kind 3");
         }
 
+        // The result screen is laid out for the menu's camera; before a stage's, which sees 240
+        // units from top to bottom, it stays whole without shrinking past what it needs.
+        [TestCase(320f, TestName = "the menu's camera")]
+        [TestCase(120f, TestName = "a stage's camera")]
+        public void TheBattleResultStaysWholeBeforeAUiCamera(float size)
+        {
+            var eye = new GameObject("UI Camera");
+            made.Add(eye);
+            var camera = (Camera)eye.AddComponent(typeof(Camera));
+            camera.orthographic = true;
+            camera.orthographicSize = size;
+            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/BattleResult", typeof(GameObject)));
+            made.Add(copy);
+            BattleStatusView.PlaceBefore(copy.transform, camera);
+            var backdrop = (StateSprite)copy.GetComponent(typeof(StateSprite));
+            float scale = copy.transform.lossyScale.y;
+            Assert.LessOrEqual(backdrop.height * scale, 2f * size, "its height in the camera's view");
+            Assert.LessOrEqual(backdrop.width * scale, 2f * size * 1.5f, "its width in a phone's view");
+            Assert.Greater(backdrop.width * scale, size, "drawn no smaller than it needs");
+            Assert.AreEqual(new Vector3(0f, 0f, 20f), copy.transform.localPosition, "centred in front of the camera");
+        }
+
+        // Each sprite of the packed screens takes its frames from the atlas, not the whole texture.
+        [TestCase("UI/BattleResult")]
+        [TestCase("UI/RankRewardPopup")]
+        public void EverySpriteOfAPackedScreenHasItsAtlasFrame(string path)
+        {
+            var copy = (GameObject)Object.Instantiate(Resources.Load(path, typeof(GameObject)));
+            made.Add(copy);
+            Component[] sprites = copy.GetComponentsInChildren(typeof(StateSpriteBase), true);
+            Assert.IsNotEmpty(sprites);
+            foreach (Component sprite in sprites)
+                Assert.IsNotNull(((StateSpriteBase)sprite).DefaultFrame, sprite.name + " of " + path);
+        }
+
         [Test]
         public void TheChatPrefabMarksALineWhileClosedOnItsOpenButton()
         {

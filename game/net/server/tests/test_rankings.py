@@ -114,6 +114,21 @@ class RankingTests(unittest.TestCase):
         self.assertEqual((60, 100), (listed.SecondCurrency, listed.ThirdCurrency),
                          "the server's balances took the rewards the device pays as it shows them")
 
+    def test_a_server_started_with_the_period_ended_pays_at_the_first_page_as_the_reset_does(self):
+        for ended in (False, True):
+            with self.subTest(ended=ended):
+                self.stop()
+                records = store.Store(self.state)
+                with records.transaction():
+                    records.row("devices", "device-1").pop("rank_rewards", None)
+                records.close()
+                self.options = ["--period-ended"] if ended else []
+                self.start()
+                online = self.page(self.play(), 1, 5, flag=True)
+                self.assertEqual(ended, online.HasSummary)
+                self.assertEqual(0 if ended else 13, online.Count)
+        self.assertEqual((2, 0, 60), (online.Summary.Value1, online.Summary.Value2, online.Summary.Value3))
+
     def test_the_tiers_pay_by_rank_and_share(self):
         cases = [(rankings.ONLINE_TIERS, 1, 5, 100), (rankings.ONLINE_TIERS, 10, 400, 30), (rankings.ONLINE_TIERS, 51, 400, 5),
                  (rankings.ONLINE_TIERS, 51, 1000, 10), (rankings.ONLINE_TIERS, 121, 400, 2), (rankings.ONLINE_TIERS, 400, 400, 1), (rankings.TOWER_TIERS, 30, 40, 20),

@@ -208,6 +208,10 @@ class RoomTests(unittest.TestCase):
         self.assertTrue(host.silent(), "no monster strikes on after the end")
         self.assertEqual({"host": 0}, host.board(1), "no kills, yet ranked")
         self.assertEqual({"host": 0xFFFFFFFF - 1}, host.board(2), "a lost match counted down in the lower half")
+        host.close()
+        self.stop()
+        self.start()
+        self.assertEqual({"host": 0xFFFFFFFF - 1}, Player(self, "host").board(2), "kept by the store though a monster ended it")
 
     def test_a_fallen_member_s_revive_request_stands_it_up_once_for_every_member(self):
         host, guest = Player(self, "host"), Player(self, "guest")
