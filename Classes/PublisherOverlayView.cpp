@@ -13,6 +13,7 @@
 #include "Runtime/Misc/FrameOverlay.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "math/Color.h"
+#include "services/live/QuellonWebView.h"
 #include "services/live/WebKitLivePage.h"
 #include "services/live/quellonLive.h"
 #include "services/newsbanner/NewsBannerStore.h"
@@ -500,6 +501,33 @@ namespace
             view.touchTextExitButton();
     }
 
+    // The portal's pictures around its page: the login dialog's background beneath it, or the full
+    // portal's bar of four tabs beneath it, the selected tab in its second picture.
+    void DrawPortalBackground(const QuellonWebView& portal, float scale)
+    {
+        const LiveViewFrame base = portal.GetLoginBaseFrame();
+        if (base.width > 0)
+            DrawBundleImage("quellonLive.bundle/live_login_base", base.x * scale, base.y * scale, base.width * scale,
+                            base.height * scale);
+    }
+
+    void DrawPortalTabs(const QuellonWebView& portal, float scale)
+    {
+        const LiveViewFrame bar = portal.GetTabBarFrame();
+        if (bar.width <= 0)
+            return;
+        DrawBundleImage("quellonLive.bundle/bottom_bg", bar.x * scale, bar.y * scale, bar.width * scale,
+                        bar.height * scale);
+        static const char* const kTabs[] = { "home", "games", "friends", "mypage" };
+        for (int tab = 1; tab <= 4; ++tab)
+        {
+            const LiveViewFrame box = portal.GetTabFrame(tab);
+            const std::string name = std::string("quellonLive.bundle/live_button_") + kTabs[tab - 1] +
+                                     (tab == portal.GetSelectedTab() ? "2" : "1");
+            DrawBundleImage(name, box.x * scale, box.y * scale, box.width * scale, box.height * scale);
+        }
+    }
+
     void DrawPublisherOverlays()
     {
         const ScreenManager& screen = GetScreenManager();
@@ -529,6 +557,9 @@ namespace
         s_BannerPage.Follow(slot);
         if (vel.IsDlg() && vel.IsLiveDlg() && GetLivePageCount() > 0)
             FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.6F));
+        const QuellonWebView* portal = vel.GetWebView();
+        if (portal != nullptr)
+            DrawPortalBackground(*portal, scale);
         // The pages in the order they were made, the newest on top.
         for (size_t i = 0; i < GetLivePageCount(); ++i)
         {
@@ -536,6 +567,8 @@ namespace
             if (Texture2D* page = PageTexture(i, place); page != nullptr && !place.hidden)
                 DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
         }
+        if (portal != nullptr)
+            DrawPortalTabs(*portal, scale);
         if (slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
             DrawWebSlotButtons(*slot, scale);
         // The activity indicator, 64 points square in the middle, while a portal page loads.
@@ -629,6 +662,14 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
         if (ended && TapWebSlotButton(*slot, x, y))
             return true;
     }
+    // The full portal's tabs, beside its page.
+    if (QuellonWebView* portal = QuellonVel::shared().GetWebView(); portal != nullptr)
+        if (const int tab = portal->TabAt(x, y); tab != 0)
+        {
+            if (ended)
+                portal->ClickTab(tab);
+            return true;
+        }
     // The pages from the newest down.
     for (size_t i = GetLivePageCount(); i-- > 0;)
     {

@@ -25,8 +25,8 @@ publisher's terms consent); without it the device has none.
 --publisher starts the repository's loopback banner and portal server (services/tests/
 PublisherTestServers.py) on a free port, answering what servers.json describes (its init.json,
 data.json and pictures, "{base}" standing for the server's address), and points the player's
-publisher services at it (MORVASK_PUBLISHER_SERVERS); the server's requests are kept in
-<folder>/publisher/requests.log.
+publisher services at it (MORVASK_PUBLISHER_SERVERS); its "site" names the portal's pages by their
+paths; the server's requests are kept in <folder>/publisher/requests.log.
 
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
@@ -85,6 +85,10 @@ def start_publisher(description, folder):
     for name in ("init.json", "data.json"):
         with open(os.path.join(served, name), "w", encoding="utf-8") as out:
             out.write(json.dumps(answers[name]).replace("{base}", base))
+    for name, page in answers.get("site", {}).items():
+        os.makedirs(os.path.join(served, "site"), exist_ok=True)
+        with open(os.path.join(served, "site", name), "w", encoding="utf-8") as out:
+            out.write(page.replace("{base}", base))
     for name, colour in answers["pictures"].items():
         band = bytes(255 - c for c in colour)
         rows = [(band * 160 + bytes(colour) * 160) if 16 <= y < 32 else bytes(colour) * 320 for y in range(48)]
