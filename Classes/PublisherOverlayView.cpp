@@ -202,6 +202,10 @@ namespace
             const std::string page = slot != nullptr && !slot->IsStrip() ? slot->GetLoadedPage() : std::string();
             if (page.empty())
             {
+                // A page that goes while it loads takes its loading overlay with it.
+                if (m_View)
+                    if (NewsBannerVel* banners = NewsBannerVel::existing())
+                        banners->hideActivity();
                 m_View.reset();
                 m_Page.clear();
                 return;
@@ -221,12 +225,32 @@ namespace
         }
         bool ShouldStartLoad(const std::string& address) override
         {
-            NewsBannerVel* banners = NewsBannerVel::existing();
-            NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+            NewsBannerVelController* slot = CurrentSlot();
             return slot == nullptr || slot->shouldStartLoad(address);
+        }
+        void DidStartLoad() override
+        {
+            if (NewsBannerVelController* slot = CurrentSlot())
+                slot->webViewDidStartLoad();
+        }
+        void DidFinishLoad() override
+        {
+            if (NewsBannerVelController* slot = CurrentSlot())
+                slot->webViewDidFinishLoad();
+        }
+        void DidFailLoad(const std::string&, const std::string&) override
+        {
+            if (NewsBannerVelController* slot = CurrentSlot())
+                slot->webViewDidFailLoad();
         }
 
     private:
+        static NewsBannerVelController* CurrentSlot()
+        {
+            NewsBannerVel* banners = NewsBannerVel::existing();
+            return banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+        }
+
         std::string m_Page;
         std::unique_ptr<LiveWebPage> m_View;
     };
@@ -605,8 +629,8 @@ namespace
             DrawPortalTabs(*portal, scale);
         if (slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
             DrawWebSlotButtons(*slot, scale);
-        // The activity indicator, 64 points square in the middle, while a portal page loads.
-        if (vel.isActivity())
+        // The activity indicator, 64 points square in the middle, while a portal or web banner page loads.
+        if (vel.isActivity() || (NewsBannerVel::existing() != nullptr && NewsBannerVel::existing()->isActivity()))
         {
             const Box screen = ScreenBox();
             const float side = (main.tablet ? 128 : 64) * scale;
@@ -655,6 +679,9 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
             TapDebugView(*debug, x, y);
         return true;
     }
+    // The web banner's loading overlay swallows every touch while its page loads.
+    if (NewsBannerVel* banners = NewsBannerVel::existing(); banners != nullptr && banners->isActivity())
+        return true;
     // The consent view swallows every touch.
     if (QnProfile& profile = QnProfile::shared(); profile.IsViewShown())
     {
