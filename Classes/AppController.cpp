@@ -149,6 +149,7 @@ void AppController::Run(const std::string& bundlePath)
             PrintConsole("MORVASK_PUBLISHER_SERVERS is not taken: %s\n", error.c_str());
     }
     LaunchPublisherServices(*m_Publisher);
+    SetRemoteRegistrationListener(&HandRemoteRegistrationToPublisher);
     ObservePublisherNotification(center, "QNZiruz3d_GoExit");
     HandLaunchNotifications();
     BeginDeviceOrientationNotifications();
@@ -544,6 +545,18 @@ void AppController::Finish()
 }
 
 void SetAppController(AppController* controller) { s_Controller = controller; }
+
+void HandRemoteRegistrationToPublisher(const std::string* deviceToken, const std::string& error)
+{
+    if (s_Controller == nullptr)
+        return;
+    PublisherServices& services = s_Controller->GetPublisherServices();
+    if (deviceToken != nullptr)
+        services.SendDeviceToken(*deviceToken, PublisherLaunchSettings::kPushGameIdentifier,
+                                 PublisherLaunchSettings::kPushSaleCode);
+    else
+        services.DidFailToRegisterForRemoteNotifications(error);
+}
 
 void ZiruzNoteAllowedOrientationsChanged()
 {

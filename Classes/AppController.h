@@ -150,6 +150,8 @@ void SetAppController(AppController* controller);
 // The engine's hook for a change of the scripts' allowed orientations; nothing without a shell.
 void ZiruzNoteAllowedOrientationsChanged();
 AppController& GetAppController();
+// The application delegate's answer to the push registration, handed to the publisher services.
+void HandRemoteRegistrationToPublisher(const std::string* deviceToken, const std::string& error);
 
 // Display refreshes per frame at start-up, for a rate already within 1..60 (60 gives 1, 25 gives 2).
 int FrameIntervalAtStartup(int clampedRate);

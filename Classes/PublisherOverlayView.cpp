@@ -7,12 +7,14 @@
 #include "Platform/WebView/OffscreenWebView.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Graphics/ImageDecoding.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/FrameOverlay.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "math/Color.h"
+#include "services/live/QuellonWebView.h"
 #include "services/live/WebKitLivePage.h"
 #include "services/live/quellonLive.h"
 #include "services/newsbanner/NewsBannerStore.h"
@@ -47,6 +49,41 @@ namespace
     Textures s_Textures;
 
     Texture2D* Find(int id) { return dynamic_object_cast<Texture2D>(FindLoadedObjectByInstanceID(id)); }
+
+    // The services' texts come in every language the game has (a Korean player's alerts are Korean)
+    // where the built-in font holds Latin letters only: the views draw with the installed face of
+    // the game's Korean, Japanese and Chinese texts, rendered as the texts need its glyphs.
+    const char kViewsFace[] = "WenQuanYi Micro Hei";
+    const int kViewsFontSize = 16;
+
+    Font* ViewsFont()
+    {
+        static int s_Font = 0;
+        if (Font* font = dynamic_object_cast<Font>(FindLoadedObjectByInstanceID(s_Font)))
+            return font;
+        auto* texture = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
+        texture->Reset();
+        texture->SetHideFlags(kHideAndDontSave);
+        texture->AwakeAfterLoad(kAwakeDefault);
+        auto* font = static_cast<Font*>(Object::Produce(kFontClassID));
+        font->Reset();
+        font->SetHideFlags(kHideAndDontSave);
+        font->SetGridFont(false);
+        font->SetConvertCase(Font::kDynamicFont);
+        font->SetFontSize(kViewsFontSize);
+        font->SetTexture(texture);
+        font->SetFontNames({ kViewsFace });
+        font->AwakeAfterLoad(kAwakeDefault);
+        font->TakeLineMetricsFromFaces();
+        s_Font = font->GetInstanceID();
+        return font;
+    }
+
+    void DrawLabel(float x, float y, float width, float height, const std::string& text, int alignment,
+                   const ColorRGBAf& color, bool wrap = false)
+    {
+        DrawOverlayLabel(x, y, width, height, text, alignment, color, wrap, ViewsFont());
+    }
 
     Texture2D* MakeTexture()
     {
@@ -165,6 +202,10 @@ namespace
             const std::string page = slot != nullptr && !slot->IsStrip() ? slot->GetLoadedPage() : std::string();
             if (page.empty())
             {
+                // A page that goes while it loads takes its loading overlay with it.
+                if (m_View)
+                    if (NewsBannerVel* banners = NewsBannerVel::existing())
+                        banners->hideActivity();
                 m_View.reset();
                 m_Page.clear();
                 return;
@@ -184,12 +225,32 @@ namespace
         }
         bool ShouldStartLoad(const std::string& address) override
         {
-            NewsBannerVel* banners = NewsBannerVel::existing();
-            NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+            NewsBannerVelController* slot = CurrentSlot();
             return slot == nullptr || slot->shouldStartLoad(address);
+        }
+        void DidStartLoad() override
+        {
+            if (NewsBannerVelController* slot = CurrentSlot())
+                slot->webViewDidStartLoad();
+        }
+        void DidFinishLoad() override
+        {
+            if (NewsBannerVelController* slot = CurrentSlot())
+                slot->webViewDidFinishLoad();
+        }
+        void DidFailLoad(const std::string&, const std::string&) override
+        {
+            if (NewsBannerVelController* slot = CurrentSlot())
+                slot->webViewDidFailLoad();
         }
 
     private:
+        static NewsBannerVelController* CurrentSlot()
+        {
+            NewsBannerVel* banners = NewsBannerVel::existing();
+            return banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+        }
+
         std::string m_Page;
         std::unique_ptr<LiveWebPage> m_View;
     };
@@ -305,16 +366,16 @@ namespace
         const float w = box.width * scale, h = box.height * scale, x = box.x * scale, y = box.y * scale;
         FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.4F));
         FillOverlayRect(x, y, w, h, ColorRGBAf(0.95F, 0.95F, 0.97F, 1));
-        DrawOverlayLabel(x, y + 8 * scale, w, 24 * scale, alert.title, kMiddleCenter, ColorRGBAf(0, 0, 0, 1));
-        DrawOverlayLabel(x + 10 * scale, y + 34 * scale, w - 20 * scale, 70 * scale, alert.message, kUpperCenter,
-                         ColorRGBAf(0.1F, 0.1F, 0.1F, 1), true);
+        DrawLabel(x, y + 8 * scale, w, 24 * scale, alert.title, kMiddleCenter, ColorRGBAf(0, 0, 0, 1));
+        DrawLabel(x + 10 * scale, y + 34 * scale, w - 20 * scale, 70 * scale, alert.message, kUpperCenter,
+                  ColorRGBAf(0.1F, 0.1F, 0.1F, 1), true);
         for (size_t i = 0; i < alert.buttons.size(); ++i)
         {
             const Box b = AlertButtonBox(alert, i);
             FillOverlayRect((b.x + 1) * scale, b.y * scale, (b.width - 2) * scale, b.height * scale,
                             ColorRGBAf(0.85F, 0.88F, 0.95F, 1));
-            DrawOverlayLabel(b.x * scale, b.y * scale, b.width * scale, b.height * scale, alert.buttons[i],
-                             kMiddleCenter, ColorRGBAf(0.1F, 0.35F, 0.9F, 1));
+            DrawLabel(b.x * scale, b.y * scale, b.width * scale, b.height * scale, alert.buttons[i], kMiddleCenter,
+                      ColorRGBAf(0.1F, 0.35F, 0.9F, 1));
         }
     }
 
@@ -341,20 +402,19 @@ namespace
         const NewsPopUpLayout::Rect band = px(layout.topBand), logo = px(layout.logo);
         DrawBundleImage("quellonCircle.bundle/popup_top", band.x, band.y, band.width, band.height);
         DrawBundleImage("quellonCircle.bundle/popup_logo", logo.x, logo.y, logo.width, logo.height);
-        DrawOverlayLabel(title.x, title.y, title.width, title.height, popUp.title, kMiddleCenter,
-                         ColorRGBAf(0, 0, 0, 1));
-        DrawOverlayLabel(text.x, text.y, text.width, text.height, popUp.description, kUpperCenter,
-                         ColorRGBAf(0.2F, 0.2F, 0.2F, 1), true);
+        DrawLabel(title.x, title.y, title.width, title.height, popUp.title, kMiddleCenter, ColorRGBAf(0, 0, 0, 1));
+        DrawLabel(text.x, text.y, text.width, text.height, popUp.description, kUpperCenter,
+                  ColorRGBAf(0.2F, 0.2F, 0.2F, 1), true);
         for (const NewsPopUpLayout::Button& button : layout.buttons)
         {
             const NewsPopUpLayout::Rect frame = px(button.frame);
             if (!DrawBundleImage("quellonCircle.bundle/" + button.image, frame.x, frame.y, frame.width, frame.height))
                 FillOverlayRect(frame.x, frame.y, frame.width, frame.height, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
-            DrawOverlayLabel(frame.x, frame.y, frame.width, frame.height,
-                             button.action == "goUpdateUrl" ? "Update"
-                             : popUp.update                 ? "Cancel"
-                                                            : "OK",
-                             kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
+            DrawLabel(frame.x, frame.y, frame.width, frame.height,
+                      button.action == "goUpdateUrl" ? "Update"
+                      : popUp.update                 ? "Cancel"
+                                                     : "OK",
+                      kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
         }
     }
 
@@ -392,7 +452,7 @@ namespace
                                    r.width * scale, r.height * scale);
         };
         const auto label = [scale](const QnProfile::Rect& r, const char* text, const ColorRGBAf& colour) {
-            DrawOverlayLabel(r.x * scale, r.y * scale, r.width * scale, r.height * scale, text, kMiddleCenter, colour);
+            DrawLabel(r.x * scale, r.y * scale, r.width * scale, r.height * scale, text, kMiddleCenter, colour);
         };
         FillOverlayRect(0, 0, width, height, ColorRGBAf(1, 1, 1, 1));
         if (!image(layout.titleBar, "terms_title_bg"))
@@ -406,9 +466,8 @@ namespace
              { std::pair { layout.text1, "auth_terms_1" }, std::pair { layout.text2, "auth_terms_2" } })
         {
             fill(box, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
-            DrawOverlayLabel((box.x + 4) * scale, (box.y + 4) * scale, (box.width - 8) * scale,
-                             (box.height - 8) * scale, TermsDocumentText(document), kUpperLeft, ColorRGBAf(0, 0, 0, 1),
-                             true);
+            DrawLabel((box.x + 4) * scale, (box.y + 4) * scale, (box.width - 8) * scale, (box.height - 8) * scale,
+                      TermsDocumentText(document), kUpperLeft, ColorRGBAf(0, 0, 0, 1), true);
         }
         for (const auto& [box, ticked] : { std::pair { layout.tick1, profile.IsTermsTicked() },
                                            std::pair { layout.tick2, profile.IsInfoTicked() } })
@@ -446,8 +505,8 @@ namespace
                              tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale))
             FillOverlayRect(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale,
                             ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
-        DrawOverlayLabel(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale, "news", kMiddleCenter,
-                         ColorRGBAf(1, 1, 1, 1));
+        DrawLabel(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale, "news", kMiddleCenter,
+                  ColorRGBAf(1, 1, 1, 1));
     }
 
     // The developer's overlay: the folded square, or the two panels with their buttons, half
@@ -459,7 +518,7 @@ namespace
         };
         const auto label = [scale](float x, float y, float w, float h, const std::string& text, int alignment,
                                    const ColorRGBAf& colour) {
-            DrawOverlayLabel(x * scale, y * scale, w * scale, h * scale, text, alignment, colour, true);
+            DrawLabel(x * scale, y * scale, w * scale, h * scale, text, alignment, colour, true);
         };
         const ColorRGBAf purple(0.5F, 0, 0.5F, 0.5F), white(1, 1, 1, 1), black(0, 0, 0, 1);
         if (!view.ArePanelsShown())
@@ -500,6 +559,33 @@ namespace
             view.touchTextExitButton();
     }
 
+    // The portal's pictures around its page: the login dialog's background beneath it, or the full
+    // portal's bar of four tabs beneath it, the selected tab in its second picture.
+    void DrawPortalBackground(const QuellonWebView& portal, float scale)
+    {
+        const LiveViewFrame base = portal.GetLoginBaseFrame();
+        if (base.width > 0)
+            DrawBundleImage("quellonLive.bundle/live_login_base", base.x * scale, base.y * scale, base.width * scale,
+                            base.height * scale);
+    }
+
+    void DrawPortalTabs(const QuellonWebView& portal, float scale)
+    {
+        const LiveViewFrame bar = portal.GetTabBarFrame();
+        if (bar.width <= 0)
+            return;
+        DrawBundleImage("quellonLive.bundle/bottom_bg", bar.x * scale, bar.y * scale, bar.width * scale,
+                        bar.height * scale);
+        static const char* const kTabs[] = { "home", "games", "friends", "mypage" };
+        for (int tab = 1; tab <= 4; ++tab)
+        {
+            const LiveViewFrame box = portal.GetTabFrame(tab);
+            const std::string name = std::string("quellonLive.bundle/live_button_") + kTabs[tab - 1] +
+                                     (tab == portal.GetSelectedTab() ? "2" : "1");
+            DrawBundleImage(name, box.x * scale, box.y * scale, box.width * scale, box.height * scale);
+        }
+    }
+
     void DrawPublisherOverlays()
     {
         const ScreenManager& screen = GetScreenManager();
@@ -529,6 +615,9 @@ namespace
         s_BannerPage.Follow(slot);
         if (vel.IsDlg() && vel.IsLiveDlg() && GetLivePageCount() > 0)
             FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.6F));
+        const QuellonWebView* portal = vel.GetWebView();
+        if (portal != nullptr)
+            DrawPortalBackground(*portal, scale);
         // The pages in the order they were made, the newest on top.
         for (size_t i = 0; i < GetLivePageCount(); ++i)
         {
@@ -536,16 +625,18 @@ namespace
             if (Texture2D* page = PageTexture(i, place); page != nullptr && !place.hidden)
                 DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
         }
+        if (portal != nullptr)
+            DrawPortalTabs(*portal, scale);
         if (slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
             DrawWebSlotButtons(*slot, scale);
-        // The activity indicator, 64 points square in the middle, while a portal page loads.
-        if (vel.isActivity())
+        // The activity indicator, 64 points square in the middle, while a portal or web banner page loads.
+        if (vel.isActivity() || (NewsBannerVel::existing() != nullptr && NewsBannerVel::existing()->isActivity()))
         {
             const Box screen = ScreenBox();
             const float side = (main.tablet ? 128 : 64) * scale;
             const float x = screen.width * scale / 2 - side / 2, y = screen.height * scale / 2 - side / 2;
             FillOverlayRect(x, y, side, side, ColorRGBAf(0, 0, 0, 0.6F));
-            DrawOverlayLabel(x, y, side, side, "...", kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
+            DrawLabel(x, y, side, side, "...", kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
         }
         if (QuellonMessage* toast = vel.GetMessage(); toast != nullptr && toast->isMessageOn())
         {
@@ -554,8 +645,8 @@ namespace
                                  frame.width * scale, frame.height * scale))
                 FillOverlayRect(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale,
                                 ColorRGBAf(0.1F, 0.1F, 0.1F, 0.85F));
-            DrawOverlayLabel(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale, toast->GetText(), kMiddleCenter,
-                             ColorRGBAf(1, 1, 1, 1));
+            DrawLabel(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale, toast->GetText(), kMiddleCenter,
+                      ColorRGBAf(1, 1, 1, 1));
         }
         if (const DebugView* debug = QnDebugTool::shared().GetDebugView())
             DrawDebugView(*debug, scale);
@@ -588,6 +679,9 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
             TapDebugView(*debug, x, y);
         return true;
     }
+    // The web banner's loading overlay swallows every touch while its page loads.
+    if (NewsBannerVel* banners = NewsBannerVel::existing(); banners != nullptr && banners->isActivity())
+        return true;
     // The consent view swallows every touch.
     if (QnProfile& profile = QnProfile::shared(); profile.IsViewShown())
     {
@@ -629,6 +723,14 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
         if (ended && TapWebSlotButton(*slot, x, y))
             return true;
     }
+    // The full portal's tabs, beside its page.
+    if (QuellonWebView* portal = QuellonVel::shared().GetWebView(); portal != nullptr)
+        if (const int tab = portal->TabAt(x, y); tab != 0)
+        {
+            if (ended)
+                portal->ClickTab(tab);
+            return true;
+        }
     // The pages from the newest down.
     for (size_t i = GetLivePageCount(); i-- > 0;)
     {

@@ -61,6 +61,15 @@ void PublisherCallRecorder::AddBanner(const std::string& addressId, int type, in
     Record("AddBanner", { addressId, std::to_string(type), std::to_string(direction) });
 }
 void PublisherCallRecorder::ConnectBannerServer() { Record("ConnectBannerServer"); }
+void PublisherCallRecorder::SendDeviceToken(const std::string& token, int gameIdentifier, int saleCode)
+{
+    Record("SendDeviceToken",
+           { std::to_string(token.size()) + " bytes", std::to_string(gameIdentifier), std::to_string(saleCode) });
+}
+void PublisherCallRecorder::DidFailToRegisterForRemoteNotifications(const std::string& error)
+{
+    Record("DidFailToRegisterForRemoteNotifications", { error });
+}
 void PublisherCallRecorder::CheckLaunchingOption(bool launchedByNotification)
 {
     Record("CheckLaunchingOption", { launchedByNotification ? "YES" : "NO" });

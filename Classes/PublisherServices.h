@@ -26,6 +26,8 @@ struct PublisherLaunchSettings
     static constexpr BannerSlot kBannerSlots[3] = { { "2150", 1, -1 }, { "2151", 1, -1 }, { "2152", 2, 0 } };
     static constexpr float kPortalButtonX = 360, kPortalButtonY = 0;
     static constexpr int kPortalApplicationType = 1;
+    // The push token goes to the push server under these.
+    static constexpr int kPushGameIdentifier = 21119, kPushSaleCode = 19;
 };
 
 class PublisherServices
@@ -48,6 +50,9 @@ public:
     virtual void AddBanner(const std::string& addressId, int type, int direction) = 0;
     virtual void ConnectBannerServer() = 0;
     virtual void CheckLaunchingOption(bool launchedByNotification) = 0;
+    // The push service's answer to the registration: the device's token, or why there is none.
+    virtual void SendDeviceToken(const std::string& token, int gameIdentifier, int saleCode) = 0;
+    virtual void DidFailToRegisterForRemoteNotifications(const std::string& error) = 0;
     // Whether the portal's dialog shows, and whether it takes a tablet's layout.
     virtual bool IsLiveDialogShowing() const = 0;
     virtual bool IsIPad() const = 0;
@@ -81,6 +86,8 @@ public:
     void AddBanner(const std::string& addressId, int type, int direction) override;
     void ConnectBannerServer() override;
     void CheckLaunchingOption(bool launchedByNotification) override;
+    void SendDeviceToken(const std::string& token, int gameIdentifier, int saleCode) override;
+    void DidFailToRegisterForRemoteNotifications(const std::string& error) override;
     bool IsLiveDialogShowing() const override;
     bool IsIPad() const override;
     void RunOnce() override;
@@ -111,6 +118,8 @@ public:
     void AddBanner(const std::string& addressId, int type, int direction) override;
     void ConnectBannerServer() override;
     void CheckLaunchingOption(bool launchedByNotification) override;
+    void SendDeviceToken(const std::string& token, int gameIdentifier, int saleCode) override;
+    void DidFailToRegisterForRemoteNotifications(const std::string& error) override;
     // The recorder shows no portal, on a phone.
     bool IsLiveDialogShowing() const override { return false; }
     bool IsIPad() const override { return false; }

@@ -65,6 +65,14 @@ void QuellonPublisherServices::CheckLaunchingOption(bool launchedByNotification)
     quellonCircle::BannerCheckLaunchingOption(received.front().userInfo ? &*received.front().userInfo : &empty);
 }
 
+void QuellonPublisherServices::SendDeviceToken(const std::string& token, int gameIdentifier, int saleCode)
+{
+    quellonCircle::sendDeviceToken(quellon::Bytes(token.begin(), token.end()), gameIdentifier, saleCode);
+}
+void QuellonPublisherServices::DidFailToRegisterForRemoteNotifications(const std::string& error)
+{
+    quellonCircle::didFailToRegisterForRemoteNotificationWithError(error);
+}
 bool QuellonPublisherServices::IsLiveDialogShowing() const { return quellonLive::IsLiveDlg(); }
 bool QuellonPublisherServices::IsIPad() const { return quellonCircle::IsIPad(); }
 void QuellonPublisherServices::RunOnce() { quellon::GetServiceRunLoop().RunOnce(); }

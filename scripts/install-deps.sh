@@ -25,7 +25,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   # dynamic fonts find installed faces by name
   libfontconfig-dev
-  # the font of the Korean, Japanese and Chinese texts, baked the same way
+  # the font of the Korean, Japanese and Chinese texts, baked the same way; the publisher views find
+  # it by name and render its glyphs as their texts need them
   fonts-wqy-microhei
   # embedded runtime, compiler and managed tests
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev

@@ -392,6 +392,35 @@ TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame
     QuellonVel::Destory();
 }
 
+// The services speak the player's language: an alert's message draws in each of the game's five,
+// dark letters on the alert's light box (280 by 150 in the middle of the screen, the message below
+// its title), the screen at scale 2.
+TEST(PublisherOverlay, AnAlertsMessageDrawsInEachOfTheFiveLanguages)
+{
+    ServiceTestEnvironment environment;
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    QuellonVel::Destory();
+    const std::pair<const char*, const char*> messages[] = {
+        { "Korean", "약관에 동의해 주세요." },          { "English", "Please accept the terms." },
+        { "Japanese", "利用規約に同意してください。" }, { "Simplified Chinese", "请同意服务条款。" },
+        { "Traditional Chinese", "請同意服務條款。" },
+    };
+    for (const auto& [language, message] : messages)
+    {
+        quellon::ShowAlert({ "", message, { "OK" }, 31, nullptr });
+        const Shot shot = TakeShot(controller, std::string("publisher alert ") + language + ".png");
+        ASSERT_EQ(shot.width, 960u);
+        int letters = 0;
+        for (float y = (85 + 34) * 2; y < (85 + 34 + 24) * 2; ++y)
+            for (float x = 110 * 2; x < 370 * 2; ++x)
+                letters += std::max({ shot.at(x, y)[0], shot.at(x, y)[1], shot.at(x, y)[2] }) < 100;
+        EXPECT_GT(letters, 150) << language << ": the message is drawn";
+        quellon::AnswerAlert(31, 0);
+        EXPECT_TRUE(quellon::GetShownAlerts().empty());
+    }
+}
+
 #include "Platform/Host/InputEvents.h"
 
 TEST(PublisherOverlay, TheKeyboardTypesIntoThePageTappedLast)

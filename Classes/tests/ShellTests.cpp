@@ -543,15 +543,22 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_GT(GetTimeManager().GetFrameCount(), timeFrames);
 
     // The player's timer hands the system's notifications on: one come due, and the push
-    // registration's failure.
+    // registration's answer, whose token the publisher services get.
     LocalNotificationHandle due;
     due.notification.fireDate = host::LocalNotificationCenter::SystemClock() - 1.0;
     ScheduleLocalNotification(due);
+    // As the launch installs it (this test starts the engine without the launch).
+    SetRemoteRegistrationListener(&HandRemoteRegistrationToPublisher);
     RegisterForRemoteNotificationTypes(4);
     EXPECT_TRUE(GetReceivedLocalNotifications().empty());
     controller.RepaintDisplayLink();
     EXPECT_EQ(GetReceivedLocalNotifications().size(), 1u);
-    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError);
+    EXPECT_EQ(GetRemoteNotificationDeviceToken(), MakeRemoteNotificationDeviceToken());
+    const auto* services = dynamic_cast<PublisherCallRecorder*>(&controller.GetPublisherServices());
+    ASSERT_NE(services, nullptr);
+    const std::vector<std::string>& calls = services->GetCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SendDeviceToken(32 bytes, 21119, 19)"), 1);
+    SetRemoteRegistrationListener(nullptr);
     ClearLocalNotifications();
 
     // A script's frame rate reaches the display link at the next tick.

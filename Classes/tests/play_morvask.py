@@ -35,8 +35,10 @@ publisher's terms consent); without it the device has none.
 --publisher starts the repository's loopback banner and portal server (services/tests/
 PublisherTestServers.py) on a free port, answering what servers.json describes (its init.json,
 data.json and pictures, "{base}" standing for the server's address), and points the player's
-publisher services at it (MORVASK_PUBLISHER_SERVERS); the server's requests are kept in
-<folder>/publisher/requests.log.
+publisher services at it (MORVASK_PUBLISHER_SERVERS); its "site" names the portal's pages by their
+paths; the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
+beside it keeps each token packet the player sends in <folder>/publisher/push; the run fails
+unless the player sent one and told of it.
 
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
@@ -85,8 +87,8 @@ PUBLISHER_SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..
 
 
 def start_publisher(description, folder):
-    """The loopback banner and portal server on <folder>, answering what the description gives; the
-    process and the setting that points the player at it."""
+    """The loopback banner and portal server on <folder>, answering what the description gives, and
+    the push server; the processes and the setting that points the player at them."""
     served = os.path.join(folder, "publisher")
     os.makedirs(os.path.join(served, "files"))
     process = subprocess.Popen([sys.executable, PUBLISHER_SERVERS, "http", served], stdin=subprocess.PIPE,
@@ -100,12 +102,26 @@ def start_publisher(description, folder):
     for name in ("init.json", "data.json"):
         with open(os.path.join(served, name), "w", encoding="utf-8") as out:
             out.write(json.dumps(answers[name]).replace("{base}", base))
+    for name, page in answers.get("site", {}).items():
+        os.makedirs(os.path.join(served, "site"), exist_ok=True)
+        with open(os.path.join(served, "site", name), "w", encoding="utf-8") as out:
+            out.write(page.replace("{base}", base))
     for name, colour in answers["pictures"].items():
         band = bytes(255 - c for c in colour)
         rows = [(band * 160 + bytes(colour) * 160) if 16 <= y < 32 else bytes(colour) * 320 for y in range(48)]
         write_png(os.path.join(served, "files", name + ".png"), 320, rows)
-    setting = "BannerInit=%s/banner/init,BannerData=%s/banner/data,Portal=%s" % (base, base, base)
-    return process, setting
+    # The push server takes a token packet of 304 bytes and answers 8.
+    os.makedirs(os.path.join(served, "push"))
+    push = subprocess.Popen([sys.executable, PUBLISHER_SERVERS, "tcp", os.path.join(served, "push"), "304", "8"],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    push_port = push.stdout.readline().strip()
+    if not push_port.isdigit():
+        process.kill()
+        push.kill()
+        raise SystemExit("FAILED: the publisher's push server did not start (it printed %r)" % push_port)
+    setting = "BannerInit=%s/banner/init,BannerData=%s/banner/data,Portal=%s,PushLive=127.0.0.1:%s" % (
+        base, base, base, push_port)
+    return [process, push], setting
 
 
 def server_of(program):
@@ -197,6 +213,16 @@ def text_faults(script, log):
     return ["the texts of the shot %s were not checked" % name for name in shots_of(script) if name not in checked]
 
 
+def push_faults(log, folder):
+    """The push registration's token packet reached the loopback push server, which answered it."""
+    if not re.search(r"The push token was sent to 127\.0\.0\.1:\d+", log):
+        return ["the player told of no push token sent to the loopback push server"]
+    packet = os.path.join(folder, "publisher", "push", "packet-0.bin")
+    if not os.path.exists(packet) or os.path.getsize(packet) != 304 or open(packet, "rb").read(1) != b"\xff":
+        return ["the loopback push server holds no token packet"]
+    return []
+
+
 def status_faults(logs):
     """The players of one team battle must end on the same standing: each log's last status line."""
     last = []
@@ -221,9 +247,9 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
         results = [finish_player(player, output, deadline) for player, output in players]
     finally:
         stop_server(process)
-        if publisher_process is not None:
-            publisher_process.stdin.close()
-            publisher_process.wait(timeout=10)
+        for server in publisher_process or []:
+            server.stdin.close()
+            server.wait(timeout=10)
     for (script, _), (log, _) in zip(scripts, results):
         print("%s:\n%s" % (os.path.basename(script), log))
     return results
@@ -345,6 +371,8 @@ def main(arguments):
         faults += status_faults([played_log for played_log, _ in results])
     log = results[0][0]
     faults += server_faults(folder)
+    if publisher is not None:
+        faults += push_faults(log, folder)
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
                                            server_options=["--period-ended"] if new_week else [])

@@ -2,24 +2,32 @@
 
 namespace host
 {
-    const char kNoPushServiceError[] = "remote notifications are not supported on this system";
-
     namespace
     {
         bool s_RegistrationPending = false;
+        int s_AskedTypes = 0, s_EnabledTypes = 0;
     }
 
-    void RegisterForRemoteNotifications(int) { s_RegistrationPending = true; }
+    void RegisterForRemoteNotifications(int types)
+    {
+        s_RegistrationPending = true;
+        s_AskedTypes = types;
+    }
 
-    void UnregisterForRemoteNotifications() { s_RegistrationPending = false; }
+    void UnregisterForRemoteNotifications()
+    {
+        s_RegistrationPending = false;
+        s_EnabledTypes = 0;
+    }
 
-    int GetEnabledRemoteNotificationTypes() { return 0; }
+    int GetEnabledRemoteNotificationTypes() { return s_EnabledTypes; }
 
-    std::optional<std::string> TakeRemoteRegistrationFailure()
+    bool TakeRemoteRegistrationAnswer()
     {
         if (!s_RegistrationPending)
-            return std::nullopt;
+            return false;
         s_RegistrationPending = false;
-        return std::string(kNoPushServiceError);
+        s_EnabledTypes = s_AskedTypes;
+        return true;
     }
 }

@@ -2,17 +2,16 @@
 #include <optional>
 #include <string>
 
-// Stands in for the device's push service. This system has none: a registration fails, and the
-// failure reaches the application when its pending events are next taken (on the player's next
-// frame), as the device reports it after asking its service. Main thread only.
+// Stands in for the device's push service. This system has no service of its own to ask: a
+// registration is answered as registered when the application's pending events are next taken (on
+// the player's next frame), as the device answers after asking its service, and the device layer
+// hands out a token of this installation's own. Main thread only.
 namespace host
 {
-    extern const char kNoPushServiceError[];
-
     void RegisterForRemoteNotifications(int types);
     void UnregisterForRemoteNotifications();
-    // The notification types the user allowed: none.
+    // The notification types the user allowed: those of the last registration answered.
     int GetEnabledRemoteNotificationTypes();
-    // The failure of the registrations asked since the last call, once; none when none was asked.
-    std::optional<std::string> TakeRemoteRegistrationFailure();
+    // Whether a registration asked since the last call was answered, once; false when none was asked.
+    bool TakeRemoteRegistrationAnswer();
 }

@@ -2,6 +2,7 @@
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/GLSurface.h"
+#include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/Word.h"
 #include <sys/xattr.h>
 
@@ -149,4 +150,16 @@ bool ResetNoBackupFlag(const std::string& path) { return removexattr(path.c_str(
 
 void Vibrate() {}
 
-bool OpenURL(const std::string& url) { return host::OpenURL(url); }
+bool OpenURL(const std::string& url)
+{
+    if (host::IsOpenableURL(url))
+        return host::OpenURL(url);
+    // Any other scheme (a file, a script, another program's handler) stays in the game; the address
+    // is the caller's and may hold anything, so only its printable bytes are told.
+    std::string shown = url.substr(0, 200);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    PrintConsole("The address \"%s\" is not opened: only http, https and mailto addresses are\n", shown.c_str());
+    return false;
+}

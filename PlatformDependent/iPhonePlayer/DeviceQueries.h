@@ -44,5 +44,6 @@ bool SetNoBackupFlag(const std::string& path);
 bool ResetNoBackupFlag(const std::string& path);
 // Desktops do not vibrate: nothing happens.
 void Vibrate();
-// Only http, https and mailto addresses reach the desktop's opener; false otherwise.
+// Only http, https and mailto addresses reach the desktop's opener; any other is refused with a
+// line in the log, false.
 bool OpenURL(const std::string& url);

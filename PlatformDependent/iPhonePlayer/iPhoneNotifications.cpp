@@ -2,6 +2,7 @@
 #include "Platform/Host/RemoteNotifications.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "Runtime/Utilities/Console.h"
+#include <cstdint>
 #include <fstream>
 
 namespace
@@ -13,6 +14,8 @@ namespace
     std::vector<RemoteNotificationRecord> s_RemoteReceived;
     std::optional<std::string> s_DeviceToken;
     std::string s_RegistrationError;
+    RemoteRegistrationListener s_RegistrationListener = nullptr;
+    const char kNoDeviceIdentifierError[] = "the device has no identifier to register for remote notifications";
     int s_IconBadgeNumber = 0;
 
     // The rows scripts can choose: the device's calendars before 4.0 stop at the Japanese one.
@@ -163,10 +166,38 @@ void ZiruzDidFailToRegisterForRemoteNotifications(const std::string& description
     s_RegistrationError = description.empty() ? "unknown error" : description;
 }
 
+std::string MakeRemoteNotificationDeviceToken()
+{
+    const std::string& identifier = GetDeviceUniqueIdentifier();
+    if (identifier.empty())
+        return std::string();
+    // Four FNV-1a hashes of the identifier, each from its own start, make the 32 bytes.
+    std::string token;
+    for (uint64_t part = 0; part < 4; ++part)
+    {
+        uint64_t hash = 14695981039346656037ULL ^ part;
+        for (const char c : identifier)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        for (int byte = 0; byte < 8; ++byte)
+            token += char(hash >> (8 * byte));
+    }
+    return token;
+}
+
+void SetRemoteRegistrationListener(RemoteRegistrationListener listener) { s_RegistrationListener = listener; }
+
 std::vector<std::string> DeliverSystemNotifications(bool applicationActive)
 {
-    if (std::optional<std::string> failure = host::TakeRemoteRegistrationFailure())
-        ZiruzDidFailToRegisterForRemoteNotifications(*failure);
+    if (host::TakeRemoteRegistrationAnswer())
+    {
+        const std::string token = MakeRemoteNotificationDeviceToken();
+        if (token.empty())
+            ZiruzDidFailToRegisterForRemoteNotifications(kNoDeviceIdentifierError);
+        else
+            ZiruzDidRegisterForRemoteNotifications(token);
+        if (s_RegistrationListener != nullptr)
+            s_RegistrationListener(token.empty() ? nullptr : &token, s_RegistrationError);
+    }
     std::vector<std::string> sounds;
     host::LocalNotificationCenter& center = host::GetLocalNotificationCenter();
     for (const host::LocalNotification& notification : center.TakeDue())

@@ -64,8 +64,17 @@ void ZiruzDidRegisterForRemoteNotifications(const std::string& deviceToken);
 // An empty description is stored as "unknown error".
 void ZiruzDidFailToRegisterForRemoteNotifications(const std::string& description);
 
+// The push service's token for this installation: 32 bytes of its own, made from the device's
+// identifier, the same on every registration.
+std::string MakeRemoteNotificationDeviceToken();
+// Who hears of a registration's answer besides the delegate's entries (the shell hands it to the
+// publisher services): the token, or null and the failure's description. Null removes it.
+using RemoteRegistrationListener = void (*)(const std::string* deviceToken, const std::string& error);
+void SetRemoteRegistrationListener(RemoteRegistrationListener listener);
+
 // Hands the system's pending notification events to the delegate's entries: the registration's
-// failure, then the local notifications now due. The player's timer calls it once a frame. While
+// answer (its token, or its failure without a device identifier), then the local notifications now
+// due. The player's timer calls it once a frame. While
 // the application is not active the system also presents each due notification, as the device
 // does in the background: a badge number other than 0 goes on the application's icon, and the
 // sound names of those that have one come back in firing order, for the shell to play.

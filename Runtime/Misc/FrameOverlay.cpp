@@ -70,9 +70,9 @@ void FillOverlayRect(float x, float y, float width, float height, const ColorRGB
 }
 
 void DrawOverlayLabel(float x, float y, float width, float height, const std::string& text, int alignment,
-                      const ColorRGBAf& color, bool wrap)
+                      const ColorRGBAf& color, bool wrap, Font* font)
 {
-    Label(Rectf(x, y, width, height), text, alignment, color, wrap);
+    Label(Rectf(x, y, width, height), text, alignment, color, wrap, font);
 }
 
 void DrawOverlayTexture(float x, float y, float width, float height, Texture2D& texture)

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+class Font;
 class Texture2D;
 struct ColorRGBAf;
 
@@ -15,7 +16,7 @@ void SetFrameOverlayDrawer(FrameOverlayDrawer drawer);
 void DrawFrameOverlay();
 
 void FillOverlayRect(float x, float y, float width, float height, const ColorRGBAf& color);
-// Alignments as OverlayDrawing.h names them.
+// Alignments as OverlayDrawing.h names them; a null font is the built-in one.
 void DrawOverlayLabel(float x, float y, float width, float height, const std::string& text, int alignment,
-                      const ColorRGBAf& color, bool wrap = false);
+                      const ColorRGBAf& color, bool wrap = false, Font* font = nullptr);
 void DrawOverlayTexture(float x, float y, float width, float height, Texture2D& texture);

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/OverlayDrawing.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -37,10 +38,11 @@ void Fill(const Rectf& rect, const float (&color)[3])
     DrawGUITextureSliced(rect, *WhiteTexture(), 0, 0, 0, 0, Opaque(color));
 }
 
-void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap)
+void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap, Font* font)
 {
     GUIStyle style;
     GUIStyleValues& values = style.GetValues();
+    values.font = font != nullptr ? font->GetInstanceID() : 0;
     values.states[0].textColor = color;
     values.alignment = alignment;
     values.clipping = GUIStyleValues::kClip;

@@ -3,6 +3,8 @@
 #include "math/Rect.h"
 #include <string>
 
+class Font;
+
 // What the system lays over the GL view (the on-screen keyboard, the ads' views) as the frame draws
 // it: flat tinted rectangles and labels in the screen's pixels, over the finished frame and above
 // the GUI. Main thread only.
@@ -12,7 +14,9 @@ const int kUpperLeft = 0, kMiddleLeft = 3, kMiddleCenter = 4;
 
 ColorRGBAf Opaque(const float (&color)[3]);
 void Fill(const Rectf& rect, const float (&color)[3]);
-void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap = false);
+// A null font is the built-in one.
+void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap = false,
+           Font* font = nullptr);
 
 // Draws in the GUI's repaint pass with plain white colours, enabled, for its lifetime; the GUI's
 // state is restored after it.

@@ -108,6 +108,12 @@ public class QuellonManager : MonoBehaviour
         QuellonBinding.registerLocalPush(message, (uint)Math.Max(0, delaySeconds), pushId.ToString());
     }
 
+    public void OpenPortal()
+    {
+        GameLog.Log("QuellonManager: the portal opens");
+        QuellonBinding.goQuellonLive();
+    }
+
     public bool IsLogined() { return QuellonBinding.IsLogined(); }
 
     // A given callback hears the login's result.

@@ -1,4 +1,5 @@
 #include "services/live/QuellonWebView.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/MainScreen.h"
@@ -9,7 +10,6 @@
 #include "services/quellonCircle/quellonCircle.h"
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -199,7 +199,7 @@ void QuellonWebView::EnsurePage()
     if (m_Page)
         m_Page->SetDelegate(this);
     else
-        std::puts("The Live portal needs a web view: this player has none (no display)");
+        PrintConsole("The Live portal needs a web view: this player has none (no display)\n");
 }
 
 void QuellonWebView::SetViewFrame(const LiveViewFrame& frame)
@@ -215,20 +215,62 @@ void QuellonWebView::SetViewCenter(float x, float y)
     LayOutPage();
 }
 
+LiveViewFrame QuellonWebView::GetPageFrame() const
+{
+    const LiveViewFrame& view = m_ViewFrame;
+    if (m_Shape == kLoginDialog)
+        return { view.x + view.width / 2 - 145, view.y + view.height / 2 - 85, 290, 170 };
+    if (m_Shape != kPortal)
+        return {};
+    // Above the tab bar; a view lower than the page and its bar (landscape) shortens the page, so
+    // that the bar stays on screen beneath it.
+    const float tall = host::GetMainScreen().height == 568 ? 510 : 422;
+    const float height = std::min(tall, view.height - kTabBarHeight);
+    const float top = std::max(0.0F, (view.height - 58) / 2 - height / 2);
+    return { view.x + view.width / 2 - 160, view.y + top, 320, height };
+}
+
+LiveViewFrame QuellonWebView::GetLoginBaseFrame() const
+{
+    if (m_Shape != kLoginDialog)
+        return {};
+    const LiveViewFrame page = GetPageFrame();
+    return { page.x + page.width / 2 + 3 - 315.0F / 2, page.y + page.height / 2 + 3 - 195.0F / 2, 315, 195 };
+}
+
+LiveViewFrame QuellonWebView::GetTabBarFrame() const
+{
+    if (!m_Tabs || m_Shape != kPortal)
+        return {};
+    const LiveViewFrame page = GetPageFrame();
+    return { m_ViewFrame.x + m_ViewFrame.width / 2 - 160, page.y + page.height, 320, kTabBarHeight };
+}
+
+LiveViewFrame QuellonWebView::GetTabFrame(int tab) const
+{
+    const LiveViewFrame bar = GetTabBarFrame();
+    if (tab < 1 || tab > 4 || bar.width <= 0)
+        return {};
+    return { bar.x + kTabWidth * float(tab - 1), bar.y, kTabWidth, kTabBarHeight };
+}
+
+int QuellonWebView::TabAt(float x, float y) const
+{
+    for (int tab = 1; tab <= 4; ++tab)
+    {
+        const LiveViewFrame box = GetTabFrame(tab);
+        if (box.width > 0 && x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height)
+            return tab;
+    }
+    return 0;
+}
+
 void QuellonWebView::LayOutPage()
 {
     if (!m_Page || m_Shape == kNone)
         return;
-    const LiveViewFrame& view = m_ViewFrame;
-    if (m_Shape == kLoginDialog)
-    {
-        m_Page->SetFrame(view.x + view.width / 2 - 145, view.y + view.height / 2 - 85, 290, 170);
-        return;
-    }
-    // Above the tab bar's 58 points; a view lower than the page (landscape) keeps its top on screen.
-    const float height = host::GetMainScreen().height == 568 ? 510 : 422;
-    const float top = std::max(0.0F, (view.height - 58) / 2 - height / 2);
-    m_Page->SetFrame(view.x + view.width / 2 - 160, view.y + top, 320, height);
+    const LiveViewFrame page = GetPageFrame();
+    m_Page->SetFrame(page.x, page.y, page.width, page.height);
 }
 
 void QuellonWebView::showLoginDlg()
@@ -302,6 +344,7 @@ void QuellonWebView::ClickTab(int tab)
         return;
     m_Page->RunScript("web_location(" + std::to_string(tab) + ")");
     buttonChangeClick(tab);
+    PrintConsole("The Live portal's tab %d is selected\n", tab);
 }
 
 void QuellonWebView::GoErrorPage()
@@ -334,7 +377,7 @@ bool QuellonWebView::RunCommand(const std::vector<std::string>& parts)
 
 bool QuellonWebView::ShouldStartLoad(const std::string& address)
 {
-    std::printf("shouldStartLoadWithRequest-test : %s\n", address.c_str());
+    PrintConsole("shouldStartLoadWithRequest-test : %s\n", address.c_str());
     const std::string current = m_Page ? m_Page->GetAddress() : std::string();
     if (address.rfind(kLiveScheme, 0) == 0)
     {
@@ -342,7 +385,7 @@ bool QuellonWebView::ShouldStartLoad(const std::string& address)
         if (IsPortalAddress(current))
             RunCommand(SplitParts(address));
         else
-            std::printf("A \"%s\" command from a page outside the portal was refused\n", kLiveScheme);
+            PrintConsole("A \"%s\" command from a page outside the portal was refused\n", kLiveScheme);
         return false;
     }
     if (address.rfind("file:", 0) == 0)
@@ -360,11 +403,18 @@ bool QuellonWebView::ShouldStartLoad(const std::string& address)
 }
 
 void QuellonWebView::DidStartLoad() { Vel().showActivity(); }
-void QuellonWebView::DidFinishLoad() { Vel().hideActivity(); }
+void QuellonWebView::DidFinishLoad()
+{
+    Vel().hideActivity();
+    // The page's path, without the query that carries the device's phone string.
+    const std::string address = m_Page ? m_Page->GetAddress() : std::string();
+    const std::string path = address.substr(0, address.find('?')).substr(Origin(address).size());
+    PrintConsole("The Live portal shows the page %s\n", path.c_str());
+}
 
 void QuellonWebView::DidFailLoad(const std::string& error, const std::string& failingAddress)
 {
-    std::printf("didFailLoadWithError Error:%s\n", error.c_str());
+    PrintConsole("didFailLoadWithError Error:%s\n", error.c_str());
     Vel().hideActivity();
     if (!failingAddress.empty() &&
         failingAddress.find(QuellonVel::PortalAddress("/common/uploadify.php")) == std::string::npos)

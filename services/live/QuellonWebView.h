@@ -53,6 +53,17 @@ public:
     // The portal's offline page.
     void GoErrorPage();
 
+    // Where the page lies for the dialog shown, in points; zero size for none.
+    LiveViewFrame GetPageFrame() const;
+    // The login dialog's background, a little larger than its page and set off from it.
+    LiveViewFrame GetLoginBaseFrame() const;
+    // The tab bar beneath the full portal's page, and tab 1 to 4 on it, each the size of its picture.
+    LiveViewFrame GetTabBarFrame() const;
+    LiveViewFrame GetTabFrame(int tab) const;
+    // The tab at a point, 0 for none; only the full portal has tabs.
+    int TabAt(float x, float y) const;
+    static constexpr float kTabBarHeight = 49, kTabWidth = 80;
+
     // The page bridge.
     bool ShouldStartLoad(const std::string& address) override;
     void DidStartLoad() override;

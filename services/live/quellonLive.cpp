@@ -1,4 +1,5 @@
 #include "services/live/quellonLive.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/CellularProvider.h"
 #include "services/quellonCircle/PublisherCodecs.h"
 #include "services/quellonCircle/PublisherStore.h"
@@ -12,7 +13,6 @@
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <memory>
@@ -106,7 +106,7 @@ void QuellonVel::checkSuperViewRotateQnVelDlg()
 
 void QuellonVel::InitQNVelWithAppType(int, float x, float y)
 {
-    std::puts("InitQNVelWithAppType");
+    PrintConsole("InitQNVelWithAppType\n");
     m_ButtonExists = true;
     m_ButtonShown = true;
     m_ButtonX = x;
@@ -116,7 +116,7 @@ void QuellonVel::InitQNVelWithAppType(int, float x, float y)
     const int orientation = quellon::GetInterfaceOrientation();
     if (orientation == 3 || orientation == 4)
     {
-        std::puts("Orientation :YES");
+        PrintConsole("Orientation :YES\n");
         rotateButton(orientation == 3 ? 1 : 3, x, y);
     }
 }
@@ -157,7 +157,7 @@ QuellonVel::Frame QuellonVel::GetButtonFrame() const
 
 void QuellonVel::SetinitWithGID(const std::string& gameId, const std::string& saleCode, const std::string& marketCode)
 {
-    std::printf("livesalecode:%s\n", saleCode.c_str());
+    PrintConsole("livesalecode:%s\n", saleCode.c_str());
     d_id = "0";
     gid = gameId;
     market = marketCode;
@@ -273,6 +273,7 @@ void QuellonVel::logoutAndCloseLive()
         quellon::GetServiceRunLoop().PerformAfterDelay(0, "", [closing] {});
     }
     hideActivity();
+    PrintConsole("The Live portal closes\n");
     host::GetNotificationCenter().Post("QuellonLiveWillHide");
 }
 

@@ -302,6 +302,20 @@ void NewsBannerVel::makeUpdateViewWithTitle(const std::string& title, const std:
     upDateUrl = target;
 }
 
+void NewsBannerVel::showActivity()
+{
+    if (m_Activity)
+        return;
+    m_Activity = true;
+    // The overlay spans the interface, its longer side across in landscape.
+    const host::MainScreen& screen = host::GetMainScreen();
+    const float larger = std::max(screen.width, screen.height), smaller = std::min(screen.width, screen.height);
+    const bool landscape = quellon::IsInterfaceLandscape();
+    std::printf("centersize : (%f ,%f)\n", (landscape ? larger : smaller) / 2, (landscape ? smaller : larger) / 2);
+}
+
+void NewsBannerVel::hideActivity() { m_Activity = false; }
+
 void NewsBannerVel::GoExit()
 {
     if (quellonCircle::GetUnit3dFlag())

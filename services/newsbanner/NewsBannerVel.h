@@ -54,6 +54,12 @@ public:
     void goUpdateUrl();
     const std::optional<PopUp>& GetPopUp() const { return m_PopUp; }
 
+    // The loading overlay while a web banner's page loads: it covers the screen and takes every
+    // touch, a spinner in its middle.
+    void showActivity();
+    void hideActivity();
+    bool isActivity() const { return m_Activity; }
+
     void NewsImageURLDidFinishDownLoading() override;
     void NewsImageURLdidFailWithError(const std::string& error) override;
 
@@ -80,6 +86,7 @@ private:
     bool ImageLoadedFlag = false;
     bool JsonLoadedFlag = false;
     bool m_ReadyPosted = false;
+    bool m_Activity = false;
     std::map<std::string, std::unique_ptr<NewsBannerVelController>> NewsAdressIdList;
     std::vector<std::string> newsAdressIds;
     NewsBannerVelController* currentNewsBanner = nullptr;

@@ -113,7 +113,7 @@ bool NewsBannerVelController::initBanner()
     Layout();
     m_CloseShown = false;
     const std::string target = "banner.close." + std::to_string(addressIds);
-    quellon::GetServiceRunLoop().PerformAfterDelay(2.0, target, [this] { m_CloseShown = true; });
+    quellon::GetServiceRunLoop().PerformAfterDelay(2.0, target, [this] { deleayBackButtonShow(); });
     m_PageButtons =
         addressData->bannerIdStrings.size() > 1 ? int(std::min<size_t>(3, addressData->bannerIdStrings.size())) : 0;
     m_Built = true;
@@ -308,3 +308,28 @@ void NewsBannerVelController::OpenOutside(const std::string& link)
 }
 
 void NewsBannerVelController::Post(const std::string& name) { host::GetNotificationCenter().Post(name); }
+
+void NewsBannerVelController::webViewDidStartLoad()
+{
+    if (NewsBannerVel* banners = NewsBannerVel::existing())
+        banners->showActivity();
+}
+
+void NewsBannerVelController::webViewDidFinishLoad()
+{
+    if (NewsBannerVel* banners = NewsBannerVel::existing())
+        banners->hideActivity();
+    deleayBackButtonShow();
+}
+
+void NewsBannerVelController::webViewDidFailLoad()
+{
+    if (NewsBannerVel* banners = NewsBannerVel::existing())
+        banners->hideActivity();
+}
+
+void NewsBannerVelController::deleayBackButtonShow()
+{
+    if (!IsStrip())
+        m_CloseShown = true;
+}

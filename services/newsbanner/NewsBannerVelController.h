@@ -39,6 +39,12 @@ public:
     void ClickPage(int index);
     // A web page's navigation: false when the slot takes it (a close or an outside link).
     bool shouldStartLoad(const std::string& address);
+    // A web page's loading: the manager's loading overlay while it loads; the close button once
+    // the page is in.
+    void webViewDidStartLoad();
+    void webViewDidFinishLoad();
+    void webViewDidFailLoad();
+    void deleayBackButtonShow();
     // Quarter turns from the key window to the interface, kept for the record: the shell's frame is
     // already turned, so the shell draws the slot unturned.
     void RotationView(int n);

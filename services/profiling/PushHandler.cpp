@@ -1,4 +1,5 @@
 #include "services/profiling/PushHandler.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/FoundationValue.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
@@ -161,6 +162,7 @@ void PushHandler::readBuffer()
     quellon::SaveString(kTokenKey, quellon::HexText(mDeviceToken));
     quellon::SaveString(kLanguageKey, PreferredLanguage());
     mDeviceToken.clear();
+    PrintConsole("The push token was sent to %s:%d\n", mHost.c_str(), mPort);
     // The stream is closed once the run loop has left its handler.
     quellon::GetServiceRunLoop().PerformAfterDelay(0, "", [] {
         if (Instance())

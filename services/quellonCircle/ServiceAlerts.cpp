@@ -1,5 +1,5 @@
 #include "services/quellonCircle/ServiceAlerts.h"
-#include <cstdio>
+#include "Runtime/Utilities/Console.h"
 
 namespace quellon
 {
@@ -14,7 +14,7 @@ namespace quellon
 
     void ShowAlert(ServiceAlert alert)
     {
-        std::printf("Alert: %s: %s\n", alert.title.c_str(), alert.message.c_str());
+        PrintConsole("Alert: %s: %s\n", alert.title.c_str(), alert.message.c_str());
         Alerts().push_back(std::move(alert));
     }
 

@@ -59,3 +59,25 @@ TEST(DeviceQueries, TheNoBackupFlagIsAUserAttribute)
     EXPECT_FALSE(ResetNoBackupFlag(file)) << "the attribute is gone";
     EXPECT_FALSE(SetNoBackupFlag(folder / "missing"));
 }
+
+// Addresses of other schemes never reach the desktop's opener: each is refused and told in the log,
+// its control characters kept out of the line.
+TEST(DeviceQueries, AnAddressOfAnotherSchemeIsRefusedWithALogLine)
+{
+    const std::pair<const char*, const char*> refused[] = {
+        { "file:///etc/passwd", "\"file:///etc/passwd\"" },
+        { "javascript:alert(1)", "\"javascript:alert(1)\"" },
+        { "liveapp:web_container_close", "\"liveapp:web_container_close\"" },
+        { "ftp://127.0.0.1/", "\"ftp://127.0.0.1/\"" },
+        { "http://a.example/\nsecond line", "\"http://a.example/?second line\"" },
+        { "", "\"\"" },
+    };
+    for (const auto& [address, shown] : refused)
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(OpenURL(address)) << address;
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log,
+                  std::string("The address ") + shown + " is not opened: only http, https and mailto addresses are\n");
+    }
+}

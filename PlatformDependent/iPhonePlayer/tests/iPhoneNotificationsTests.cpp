@@ -163,25 +163,45 @@ TEST_F(Notifications, TheSystemPresentsBadgeAndSoundOnlyWhileTheApplicationIsNot
         << "each change told once";
 }
 
-TEST_F(Notifications, RemoteRegistrationFailsAFrameLater)
+namespace
 {
+    std::vector<std::string> s_Answers;
+    void HearAnswer(const std::string* token, const std::string& error)
+    {
+        s_Answers.push_back(token != nullptr ? std::to_string(token->size()) + " bytes" : "failed: " + error);
+    }
+}
+
+// The registration is answered a frame later with this installation's own token, the same each
+// time, handed to the delegate's entry and to the listener; the types asked are then enabled.
+TEST_F(Notifications, RemoteRegistrationIsAnsweredWithTheInstallationsTokenAFrameLater)
+{
+    s_Answers.clear();
+    SetRemoteRegistrationListener(&HearAnswer);
     ZiruzDidRegisterForRemoteNotifications("old");
     RegisterForRemoteNotificationTypes(7);
     EXPECT_FALSE(GetRemoteNotificationDeviceToken().has_value()) << "registering drops the token";
-    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "") << "nothing reported yet";
+    EXPECT_TRUE(s_Answers.empty()) << "nothing answered yet";
     DeliverSystemNotifications(true);
-    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError);
-    EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 0);
+    ASSERT_TRUE(GetRemoteNotificationDeviceToken().has_value());
+    const std::string token = *GetRemoteNotificationDeviceToken();
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(token, MakeRemoteNotificationDeviceToken());
+    EXPECT_NE(token.substr(0, 8), token.substr(8, 8)) << "each part of the token is a hash of its own";
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "");
+    EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 7);
     DeliverSystemNotifications(true);
-    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError)
-        << "kept until the next registration";
+    EXPECT_EQ(s_Answers, (std::vector<std::string> { "32 bytes" })) << "answered once";
 
     RegisterForRemoteNotificationTypes(1);
     UnregisterForRemoteNotifications();
     DeliverSystemNotifications(true);
-    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "") << "unregistered before the answer";
+    EXPECT_FALSE(GetRemoteNotificationDeviceToken().has_value()) << "unregistered before the answer";
+    EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 0);
+    EXPECT_EQ(s_Answers.size(), 1u);
     ZiruzDidFailToRegisterForRemoteNotifications("");
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), "unknown error");
+    SetRemoteRegistrationListener(nullptr);
 }
 
 TEST_F(Notifications, CalendarsByTheScriptsNumber)

@@ -187,6 +187,16 @@ void Font::SetupDynamicFont()
                       __LINE__, GetInstanceID());
 }
 
+bool Font::TakeLineMetricsFromFaces()
+{
+    float ascender = 0, lineHeight = 0;
+    if (m_Faces == nullptr || !m_Faces->GetLineMetrics(m_FontSize, ascender, lineHeight))
+        return false;
+    m_Ascent = ascender;
+    m_LineSpacing = lineHeight;
+    return true;
+}
+
 bool Font::FaceHasCharacter(int character) const { return m_Faces != nullptr && m_Faces->HasCharacter(character); }
 
 void Font::SetCacheTextureSize(unsigned int width, unsigned int height)

@@ -116,6 +116,9 @@ public:
                                int style);
     bool IsRectFree(const GlyphTextureRect& rect) const;
     void SetFontNames(const std::vector<std::string>& names);
+    // A dynamic font made at run time (not by the packer, which stores them) takes its line spacing
+    // and ascent from its faces at its size; false, changing nothing, without faces that tell them.
+    bool TakeLineMetricsFromFaces();
     void RebuildCharacterLookup();
     // Every loaded text mesh (objects of the class the text meshes install) lays its text out again;
     // the text meshes sit above fonts, so they hand in how.

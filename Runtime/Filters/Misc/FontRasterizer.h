@@ -28,6 +28,13 @@ public:
     virtual bool RenderGlyph(int character, int size, int style, GlyphBitmap& out) = 0;
     // Extra advance in pixels between left and the following right at size; 0 when they do not kern.
     virtual float GetKerning(int left, int right, int size) = 0;
+    // The baseline's distance from a line's top and the distance between lines, in pixels at size;
+    // false when the faces cannot tell.
+    virtual bool GetLineMetrics(int size, float& ascender, float& lineHeight)
+    {
+        (void)size, (void)ascender, (void)lineHeight;
+        return false;
+    }
 };
 
 // Opens the faces of dynamic fonts. With none installed a dynamic font has no face and never gains

@@ -89,6 +89,16 @@ namespace
             return float(delta.x) / 64.0F;
         }
 
+        bool GetLineMetrics(int size, float& ascender, float& lineHeight) override
+        {
+            if (size <= 0 || size > kLargestSize || FT_Set_Pixel_Sizes(m_Face, 0, FT_UInt(size)) != 0)
+                return false;
+            // As the packer bakes them.
+            ascender = float(m_Face->size->metrics.ascender) / 64.0F;
+            lineHeight = float(m_Face->size->metrics.height) / 64.0F;
+            return true;
+        }
+
     private:
         std::vector<char> m_Data;
         FT_Face m_Face = nullptr;

@@ -3,8 +3,8 @@ using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // The options panel: the language buttons, music and sound switches, the graphics quality cycle,
-// a further switch and a window; every choice goes to the settings at once and leaving the panel
-// writes them. A toggle shows its state by its texture's frame.
+// a further switch, a window and the publisher's portal; every choice goes to the settings at once
+// and leaving the panel writes them. A toggle shows its state by its texture's frame.
 public class OptionsScreen : MonoBehaviour
 {
     [Serializable]
@@ -30,6 +30,7 @@ public class OptionsScreen : MonoBehaviour
     const string OnKey = "option_on";
     const string OffKey = "option_off";
     const string NoServerKey = "unused_offline";
+    const string PortalKey = "option_portal";
     // Level 0 and the three levels above it.
     static readonly string[] QualityKeys = { "option_quality_lowest", "option_quality_low", "option_quality_high", "option_quality_highest" };
 
@@ -42,6 +43,7 @@ public class OptionsScreen : MonoBehaviour
     public UIButton optionToggleButton;
     public Component serverRow;
     public UIButton windowButton;
+    public UIButton portalButton;
     public SpriteText musicStateText;
     public SpriteText soundStateText;
     public Component hiddenObject;
@@ -114,6 +116,8 @@ public class OptionsScreen : MonoBehaviour
         qualityButton.Text = Text(QualityKey);
         serverButton.Text = Text(ServerKey);
         windowButton.Text = Text(WindowKey);
+        if (portalButton != null)
+            portalButton.Text = Text(PortalKey);
         optionToggleButton.Text = Text(ToggleKey);
         hiddenButton.Text = Text(CommonTitleKey);
         infoText.Text = "";
@@ -234,5 +238,12 @@ public class OptionsScreen : MonoBehaviour
         window.transform.localRotation = Quaternion.identity;
         window.transform.localPosition = Vector3.forward * 2.0f;
         UIRootController.SetModalBlocker(window.transform, true);
+    }
+
+    public void OnPortalButton()
+    {
+        QuellonManager publisher = QuellonManager.Instance;
+        if (publisher != null)
+            publisher.OpenPortal();
     }
 }

@@ -239,16 +239,23 @@ namespace Ziruz.Testing
         }
 
         [Test]
-        public void RegistrationFailsOnTheNextFrame()
+        public void RegistrationIsAnsweredWithTheInstallationsTokenOnTheNextFrame()
         {
             NotificationProbe.ReportDeviceToken("\u0001\u0002");
             CollectionAssert.AreEqual(new byte[] { 1, 2 }, NotificationServices.deviceToken);
-            NotificationServices.RegisterForRemoteNotificationTypes(RemoteNotificationType.Alert | RemoteNotificationType.Badge);
+            RemoteNotificationType asked = RemoteNotificationType.Alert | RemoteNotificationType.Badge;
+            NotificationServices.RegisterForRemoteNotificationTypes(asked);
             Assert.IsNull(NotificationServices.deviceToken);
             Assert.IsNull(NotificationServices.registrationError, "nothing until the system answers");
             NotificationProbe.RunTimer();
-            Assert.AreEqual("remote notifications are not supported on this system", NotificationServices.registrationError);
-            Assert.AreEqual(RemoteNotificationType.None, NotificationServices.enabledRemoteNotificationTypes);
+            byte[] token = NotificationServices.deviceToken;
+            Assert.IsNotNull(token);
+            Assert.AreEqual(32, token.Length);
+            Assert.IsNull(NotificationServices.registrationError);
+            Assert.AreEqual(asked, NotificationServices.enabledRemoteNotificationTypes);
+            NotificationServices.RegisterForRemoteNotificationTypes(asked);
+            NotificationProbe.RunTimer();
+            CollectionAssert.AreEqual(token, NotificationServices.deviceToken, "the same token each time");
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "Platform/Host/NotificationCenter.h"
 #include "services/live/FriendDataManager.h"
 #include "services/live/QuellonMessage.h"
+#include "services/live/QuellonWebView.h"
 #include "services/live/quellonLive.h"
 #include "services/tests/RecordingWebPage.h"
 #include "services/quellonCircle/InterfaceOrientation.h"
@@ -188,18 +189,71 @@ namespace
         vel.requestLogin();
         EXPECT_EQ(vel.GetWebView(), open);
         EXPECT_EQ(page->frame, (std::vector<float> { 95, 75, 290, 170 }));
-        // The full portal above its tab bar: at the top of a portrait view, across the middle in landscape.
+        // The full portal above its tab bar: at the top of a portrait view; across the middle in
+        // landscape, shortened so that the bar beneath it stays on the screen.
         vel.setLoginString("hero", "pw", "abcdef", "/main");
         turn(1);
         vel.ShowWebView();
         EXPECT_EQ(page->frame, (std::vector<float> { 0, 0, 320, 422 }));
         turn(3);
-        EXPECT_EQ(page->frame, (std::vector<float> { 80, 0, 320, 422 }));
+        EXPECT_EQ(page->frame, (std::vector<float> { 80, 0, 320, 271 }));
         // Closed, a turn frames nothing; a controller made anew hears the turns again.
         vel.logoutAndCloseLive();
         turn(1);
         QuellonVel::Destory();
         turn(3);
         SetLiveWebPageFactory(nullptr);
+    }
+
+    // The pictures around the page and the tabs' places, which the player draws and taps alike.
+    TEST(LivePortalGeometry, TheLoginBackgroundAndTheTabBarLieAroundThePage)
+    {
+        if (host::GetInternetReachability() == host::kNotReachable)
+            GTEST_SKIP() << "the portal needs a network interface, and this machine has none";
+        ServiceTestEnvironment environment;
+        SetLiveWebPageFactory([]() -> std::unique_ptr<LiveWebPage> { return std::make_unique<RecordingWebPage>(); });
+        struct Case
+        {
+            int orientation;
+            bool loggedIn;
+            std::vector<float> page, base, bar, tab4;
+        };
+        const Case cases[] = {
+            // The login dialog's background, 315 by 195, 3 points right of and below the page's centre.
+            { 3, false, { 95, 75, 290, 170 }, { 85.5F, 65.5F, 315, 195 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
+            { 1, false, { 15, 155, 290, 170 }, { 5.5F, 145.5F, 315, 195 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
+            // The full portal: its bar right beneath the page, the fourth tab at its right end.
+            { 1, true, { 0, 0, 320, 422 }, { 0, 0, 0, 0 }, { 0, 422, 320, 49 }, { 240, 422, 80, 49 } },
+            { 3, true, { 80, 0, 320, 271 }, { 0, 0, 0, 0 }, { 80, 271, 320, 49 }, { 320, 271, 80, 49 } },
+        };
+        for (const Case& c : cases)
+        {
+            QuellonVel::Destory();
+            quellon::SetInterfaceOrientation(c.orientation);
+            QuellonVel& vel = QuellonVel::shared();
+            vel.setLoginString("hero", "pw", c.loggedIn ? "abcdef" : "", "/main");
+            vel.ShowWebView();
+            ASSERT_NE(vel.GetWebView(), nullptr);
+            const QuellonWebView& view = *vel.GetWebView();
+            const std::string where = std::to_string(c.orientation) + (c.loggedIn ? " logged in" : " logged out");
+            EXPECT_EQ(Values(view.GetPageFrame()), c.page) << where;
+            EXPECT_EQ(Values(view.GetLoginBaseFrame()), c.base) << where;
+            EXPECT_EQ(Values(view.GetTabBarFrame()), c.bar) << where;
+            EXPECT_EQ(Values(view.GetTabFrame(4)), c.tab4) << where;
+        }
+        // Taps on the landscape bar: each tab's own quarter, nothing beside the bar or on the page.
+        const QuellonWebView& view = *QuellonVel::shared().GetWebView();
+        struct Tap
+        {
+            float x, y;
+            int tab;
+        };
+        const Tap taps[] = { { 80, 271, 1 },    { 159.9F, 319, 1 }, { 160, 290, 2 },    { 399.9F, 300, 4 },
+                             { 79.9F, 290, 0 }, { 400, 290, 0 },    { 200, 270.9F, 0 }, { 200, 320, 0 } };
+        for (const Tap& tap : taps)
+            EXPECT_EQ(view.TabAt(tap.x, tap.y), tap.tab) << tap.x << ", " << tap.y;
+        QuellonVel::Destory();
+        SetLiveWebPageFactory(nullptr);
+        quellon::SetInterfaceOrientation(3);
     }
 }

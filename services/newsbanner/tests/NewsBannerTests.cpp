@@ -290,6 +290,39 @@ namespace
             host::GetNotificationCenter().RemoveObservers(name);
     }
 
+    // A web slot's page loading: the manager's loading overlay from its start to its end or its
+    // failure, shown once however often the page starts; the close button with the page, before its
+    // two seconds are up, and never on a strip.
+    TEST_F(NewsBannerTest, AWebBannersPageLoadsUnderTheLoadingOverlay)
+    {
+        ServeInit({ { "IS_UPDATE", 0 }, { "LAST_UPDATE", "1700" } });
+        WriteFile("data.json", Document().dump());
+        NewsBannerVel& manager = Start();
+        Settle();
+        ASSERT_TRUE(manager.IsReady());
+        manager.loadBannerWithId("2150");
+        manager.showBannerWithId("2150");
+        NewsBannerVelController& web = *manager.GetSlot("2150");
+        EXPECT_FALSE(manager.isActivity());
+        web.webViewDidStartLoad();
+        web.webViewDidStartLoad();
+        EXPECT_TRUE(manager.isActivity());
+        EXPECT_FALSE(web.IsCloseButtonShown());
+        web.webViewDidFinishLoad();
+        EXPECT_FALSE(manager.isActivity());
+        EXPECT_TRUE(web.IsCloseButtonShown()) << "the page is in before its two seconds";
+        web.ClickPage(1);
+        web.webViewDidStartLoad();
+        web.webViewDidFailLoad();
+        EXPECT_FALSE(manager.isActivity()) << "a failed page only hides the overlay";
+
+        manager.loadBannerWithId("2152");
+        manager.showBannerWithId("2152");
+        NewsBannerVelController& strip = *manager.GetSlot("2152");
+        strip.deleayBackButtonShow();
+        EXPECT_FALSE(strip.IsCloseButtonShown()) << "a strip has no close button of a page";
+    }
+
     TEST_F(NewsBannerTest, SlotsFollowTheInterfaceWhenTheViewTurns)
     {
         ServeInit({ { "IS_UPDATE", 0 }, { "LAST_UPDATE", "1700" } });

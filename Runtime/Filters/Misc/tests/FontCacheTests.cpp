@@ -570,3 +570,29 @@ TEST_F(FontCache, FontsWithoutAFileRenderFromTheFirstInstalledFaceOfTheirNames)
     EXPECT_TRUE(both.HasCharacter('A'));
     EXPECT_FALSE(both.HasCharacter(cjk));
 }
+
+// A dynamic font made at run time takes its line spacing and ascent from its face at its size, as
+// FreeType gives them; faces that cannot tell (the boxes) leave the font's own.
+TEST_F(FontCache, ARunTimeFontTakesItsLineMetricsFromItsFace)
+{
+    std::ifstream file(kFace, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Font& font = MakeFont(&GetFreeTypeRasterizer(), data);
+    ASSERT_TRUE(font.TakeLineMetricsFromFaces());
+    FT_Library library;
+    FT_Face face;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, kFace, 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 16), 0);
+    EXPECT_EQ(font.GetLineSpacing(), float(face->size->metrics.height) / 64.0F);
+    EXPECT_GT(font.GetLineSpacing(), 16.0F);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    BoxRasterizer boxes;
+    Font& boxed = MakeFont(&boxes);
+    const float before = boxed.GetLineSpacing();
+    EXPECT_FALSE(boxed.TakeLineMetricsFromFaces());
+    EXPECT_EQ(boxed.GetLineSpacing(), before);
+}
