@@ -1,7 +1,7 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--guest <guest.play>]
+Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--guest <guest.play>]
                        [--carrier <country-network>] [--publisher <servers.json>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -18,6 +18,10 @@ fails the run.
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
 the very save record the first run wrote last (the whole record: level, currencies, inventory and
 stars), and the server must hold a character of each name the first script typed.
+
+--gift starts the game server with its welcome gift for a new device, which the game shows as soon as
+the first character is made; without it the server gives none, so that the other roads do not meet
+its dialog.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -54,9 +58,10 @@ def shots_of(script):
     return [m.group(1) for m in re.finditer(r"^\s*shot\s+(\S+)", open(script, encoding="utf-8").read(), re.M)]
 
 
-def start_server(server, folder):
-    process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
-                                "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed", str(SERVER_SEED)],
+def start_server(server, folder, gift):
+    command = [sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
+               "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed", str(SERVER_SEED)]
+    process = subprocess.Popen(command + ([] if gift else ["--no-welcome-gift"]),
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     words = process.stdout.readline().split()
     if len(words) != 4 or words[0] != "ports":
@@ -186,11 +191,11 @@ def status_faults(logs):
     return []
 
 
-def play(program, scripts, window, carrier=None, publisher=None):
+def play(program, scripts, window, carrier=None, publisher=None, gift=False):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives); each player's log and
     faults."""
-    process, ports = start_server(server_of(program), scripts[0][1])
+    process, ports = start_server(server_of(program), scripts[0][1], gift)
     publisher_process, setting = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
@@ -258,7 +263,8 @@ def restart_faults(program, first_log, again_log, names, folder):
 def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references")]
+    gift = "--gift" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--gift")]
     options = {}
     for option in ("--restart", "--guest", "--carrier", "--publisher"):
         if option in arguments[:-1]:
@@ -277,7 +283,7 @@ def main(arguments):
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window, carrier, publisher)
+    results = play(program, scripts, window, carrier, publisher, gift)
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
@@ -289,7 +295,7 @@ def main(arguments):
         faults += status_faults([played_log for played_log, _ in results])
     log = results[0][0]
     if again is not None and not faults:
-        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier)
+        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier, gift=gift)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += again_faults + balance_faults(again_log) + shot_faults(again, folder, write) + text_faults(again, again_log)

@@ -13,7 +13,7 @@ import sys
 import unicodedata
 
 LANGUAGES = ["Korean", "English", "Japanese", "ChineseA", "ChineseB"]
-TEXT_COUNT = 739
+TEXT_COUNT = 741
 KEY_PATTERN = re.compile(r"^[A-Za-z0-9_]+$")
 
 LEVELS = 40
