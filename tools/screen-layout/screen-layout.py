@@ -137,8 +137,10 @@ class Expander:
         children = [self.node(child, transform, names, pending, shown)["transform"] for child in node.get("children", [])]
         if kind in LABELLED:
             # The control's caption as a text of its own just before it, drawn after it whatever the
-            # order of equally far transparent objects.
-            caption = self.node({"name": "Label", "label": {"text": look.get("text", ""), "maxWidth": look["size"][0]}},
+            # order of equally far transparent objects; "captionAt" moves it off a picture the
+            # control holds, "captionWidth" lets it run wider than the control.
+            caption = self.node({"name": "Label", "at": look.get("captionAt", [0, 0]),
+                                 "label": {"text": look.get("text", ""), "maxWidth": look.get("captionWidth", look["size"][0])}},
                                 transform, names, pending, shown)
             children.append(caption["transform"])
             self.component(record["main"])["fields"]["label"] = caption["main"]

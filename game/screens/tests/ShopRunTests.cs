@@ -228,6 +228,52 @@ namespace Morvask.ShopRun.Tests
             Assert.AreSame(blade, Shop.selectedSlot.Payload);
         }
 
+        // A full bag runs past its list's window: what the window clips away of a column takes no
+        // tap, on either side of the window or beyond its ends, as the UI manager casts a tap.
+        [Test]
+        public void NothingOfTheBagsListTakesATapOutsideItsWindow()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            UIScrollingList list = Shop.inventoryList;
+            Assert.That(list.ScrollSpan, Is.GreaterThan(0f), "the bag runs past its window");
+            foreach (float scrolled in new[] { 0f, 0.5f, 1f })
+            {
+                list.ScrollPosition = scrolled;
+                PlayerProbe.RunFrames(2, kFrame);
+                Assert.IsEmpty(TapsOutside(list), "scrolled to " + scrolled);
+            }
+        }
+
+        // What a tap cast 3 units outside each edge of a list's window along its whole length hits
+        // of the list.
+        static string TapsOutside(UIScrollingList list)
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            Rect3D window = list.ClipRect;
+            Vector3 right = (window.PtTopRight - window.PtTopLeft).normalized, down = (window.PtBottomLeft - window.PtTopLeft).normalized;
+            var faults = new System.Collections.Generic.List<string>();
+            // Points 3 units outside each edge, along its whole length.
+            var edges = new[] { new { From = window.PtTopLeft, To = window.PtBottomLeft, Out = -right, Name = "left" },
+                                new { From = window.PtTopRight, To = window.PtBottomRight, Out = right, Name = "right" },
+                                new { From = window.PtTopLeft, To = window.PtTopRight, Out = -down, Name = "top" },
+                                new { From = window.PtBottomLeft, To = window.PtBottomRight, Out = down, Name = "bottom" } };
+            foreach (var edge in edges)
+                for (float t = 0f; t <= 1.001f; t += 0.05f)
+                {
+                    Vector3 point = Vector3.Lerp(edge.From, edge.To, t) + edge.Out * 3f;
+                    foreach (RaycastHit hit in Physics.RaycastAll(camera.ScreenPointToRay(camera.WorldToScreenPoint(point)), 1000f, camera.cullingMask))
+                        if (hit.collider.transform.IsChildOf(list.transform))
+                            faults.Add(hit.collider.name + " beyond the " + edge.Name + " edge at " + t.ToString("0.00"));
+                }
+            return string.Join("\n", faults.Distinct().ToArray());
+        }
+
         // Where the shop's description puts the enchant screen's two slots.
         static void AssertSlotsAtHome(ItemEnchantScreen screen)
         {

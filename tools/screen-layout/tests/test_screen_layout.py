@@ -83,6 +83,18 @@ class ExpansionTests(unittest.TestCase):
         transform = self.by_id[self.by_id[caption["fields"]["m_GameObject"]]["fields"]["m_Component"][0]["second"]]
         self.assertLess(transform["fields"]["m_LocalPosition"]["z"], 0, "nearer the camera than the control")
 
+    def test_a_caption_moved_off_its_control_keeps_the_place_and_width_its_look_gives(self):
+        cases = [({}, (0, 0), 40), ({"captionAt": [0, 35], "captionWidth": 90}, (0, 35), 90)]
+        for look, at, width in cases:
+            button = {"name": "Slot", "button": dict({"size": [40, 20], "text": "Blade"}, **look)}
+            objects, _ = expand(layout({"resources": ["UI/Slot"], "node": button}))
+            by_id = {o["id"]: o for o in objects["objects"]}
+            label = next(o for o in objects["objects"] if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Label")
+            transform = by_id[label["fields"]["m_Component"][0]["second"]]["fields"]["m_LocalPosition"]
+            text = next(by_id[c["second"]] for c in label["fields"]["m_Component"] if "maxWidth" in by_id[c["second"]].get("fields", {}))
+            self.assertEqual(at, (transform["x"], transform["y"]), look)
+            self.assertEqual(width, text["fields"]["maxWidth"], look)
+
     def test_a_node_left_inactive_starts_so_with_everything_below_it(self):
         self.assertEqual(0, self.named("Hint")["fields"]["m_IsActive"])
         self.assertEqual(0, self.named("Mark")["fields"]["m_IsActive"])
