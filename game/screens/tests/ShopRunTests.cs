@@ -228,6 +228,58 @@ namespace Morvask.ShopRun.Tests
             Assert.AreSame(blade, Shop.selectedSlot.Payload);
         }
 
+        // The shop shows the player's three balances, each beside its own currency's icon: the
+        // icons are drawn in three colours, the first the gold of a coin.
+        [Test]
+        public void TheShopShowsTheMoneyEachCurrencyWithItsOwnIcon()
+        {
+            // A balance changed while the shop shows is shown at once, and so is one the server's
+            // answer sets.
+            GameState.ChangeCurrency(CurrencyKind.Second, 7);
+            GameState.SetThirdCurrency(GameState.GetThirdCurrency() + 3);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the shop settles");
+            uint[] balances = { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() };
+            Assert.AreEqual(3, Shop.moneyLabels.Length);
+            Camera camera = UIManager.Instance.FirstUICamera;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, camera);
+            var colours = new Color[3];
+            for (int i = 0; i < 3; i++)
+            {
+                PriceLabel label = Shop.moneyLabels[i];
+                Assert.IsTrue(label.gameObject.active, label.name + " shows");
+                Assert.AreEqual(balances[i].ToString(), label.amountText.Text, label.name);
+                Vector3 at = camera.WorldToScreenPoint(label.icon.renderer.bounds.center);
+                colours[i] = shot.GetPixel((int)(at.x * 480 / camera.pixelWidth), (int)(at.y * 320 / camera.pixelHeight));
+            }
+            Object.DestroyImmediate(shot);
+            Assert.That(colours[0].r, Is.GreaterThan(0.8f), "a gold coin: " + colours[0]);
+            Assert.That(colours[0].b, Is.LessThan(0.3f), "a gold coin: " + colours[0]);
+            for (int i = 0; i < 3; i++)
+                for (int j = i + 1; j < 3; j++)
+                {
+                    float apart = Mathf.Abs(colours[i].r - colours[j].r) + Mathf.Abs(colours[i].g - colours[j].g) + Mathf.Abs(colours[i].b - colours[j].b);
+                    Assert.That(apart, Is.GreaterThan(0.4f), "currencies " + i + " and " + j + ": " + colours[i] + ", " + colours[j]);
+                }
+        }
+
+        // The category tabs' captions, "Accessories" the longest word, are drawn inside their tabs.
+        [Test]
+        public void EachCategoryTabsCaptionIsDrawnInsideIt()
+        {
+            if (!Shop.shopMode)
+                Tap(Shop.shopTab);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
+            foreach (UIGroupToggle tab in Shop.categoryTabs)
+            {
+                Bounds drawn = tab.renderer.bounds, caption = tab.label.renderer.bounds;
+                Assert.That(tab.Text, Is.Not.Empty, tab.name);
+                Assert.IsTrue(caption.min.x >= drawn.min.x - 1f && caption.max.x <= drawn.max.x + 1f &&
+                              caption.min.y >= drawn.min.y - 1f && caption.max.y <= drawn.max.y + 1f,
+                              "\"" + tab.Text + "\" (" + caption.size + ") in " + tab.name + " (" + drawn.size + ")");
+            }
+            Tap(Shop.inventoryTab);
+        }
+
         // A full bag runs past its list's window: what the window clips away of a column takes no
         // tap, on either side of the window or beyond its ends, as the UI manager casts a tap.
         [Test]
