@@ -140,11 +140,9 @@ class Expander:
         if kind in LABELLED:
             # The control's caption as a text of its own just before it, drawn after it whatever the
             # order of equally far transparent objects; "captionAt" moves it off a picture the
-            # control holds, "captionWidth" lets it run wider than the control and "captionSize"
-            # draws it smaller where a long word must fit a narrow control.
+            # control holds, "captionWidth" lets it run wider than the control.
             caption = self.node({"name": "Label", "at": look.get("captionAt", [0, 0]),
-                                 "label": {"text": look.get("text", ""), "maxWidth": look.get("captionWidth", look["size"][0]),
-                                           "characterSize": look.get("captionSize", 1.0)}},
+                                 "label": {"text": look.get("text", ""), "maxWidth": look.get("captionWidth", look["size"][0])}},
                                 transform, names, pending, shown)
             children.append(caption["transform"])
             self.component(record["main"])["fields"]["label"] = caption["main"]

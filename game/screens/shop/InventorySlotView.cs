@@ -60,6 +60,9 @@ public class InventorySlotView : ItemRowView
     // Also after the slot was shown with all its parts: only those that apply stay.
     public void Refresh() { FillTexts(); }
 
+    // The bag's list shows a row scrolled back into its window with every part of its slots.
+    void OnEnable() { FillTexts(); }
+
     void FillTexts()
     {
         if (item == null || itemData == null)

@@ -262,6 +262,49 @@ namespace Morvask.ShopRun.Tests
                 }
         }
 
+        // Of two blades only the one worn is marked, also after the bag scrolled its slots out of its
+        // window and back.
+        [Test]
+        public void OnlyTheWornItemIsMarkedEquipped()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            foreach (float scrolled in new[] { 0f, 1f, 0f })
+            {
+                Shop.inventoryList.ScrollPosition = scrolled;
+                PlayerProbe.RunFrames(2, kFrame);
+                foreach (GameObject slot in Shop.inventorySlots.Where(s => s.active))
+                {
+                    var view = (InventorySlotView)slot.GetComponent(typeof(InventorySlotView));
+                    var item = (ItemInfo)((UIGroupToggle)slot.GetComponent(typeof(UIGroupToggle))).Payload;
+                    Assert.AreEqual(item.Equipped, view.equippedMark.gameObject.active,
+                                    ItemDataTable.GetItemData((TolvarItemDef.ItemType)item.ItemType).Key + " scrolled to " + scrolled);
+                }
+            }
+        }
+
+        // Every category tab, tapped at its drawn centre, lists some of the server's products.
+        [Test]
+        public void EveryCategoryTabListsAProduct()
+        {
+            if (!Shop.shopMode)
+                Tap(Shop.shopTab);
+            foreach (UIGroupToggle tab in Shop.categoryTabs)
+            {
+                RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
+                Finger.View = UIManager.Instance.FirstUICamera;
+                Finger.Tap(tab.renderer.bounds.center);
+                Assert.IsTrue(tab.Value, tab.name + " is open");
+                Assert.That(Shop.productList.Count, Is.GreaterThan(0), tab.name + " lists a product");
+            }
+            Tap(Shop.inventoryTab);
+        }
+
         // The category tabs' captions, "Accessories" the longest word, are drawn inside their tabs.
         [Test]
         public void EachCategoryTabsCaptionIsDrawnInsideIt()
@@ -273,6 +316,9 @@ namespace Morvask.ShopRun.Tests
             {
                 Bounds drawn = tab.renderer.bounds, caption = tab.label.renderer.bounds;
                 Assert.That(tab.Text, Is.Not.Empty, tab.name);
+                // A line break only between words: "Accessori" over "es" is a word cut in two.
+                int words = tab.Text.Split(new[] { ' ' }, StringSplitOptions.RemoveEmptyEntries).Length;
+                Assert.That(tab.label.CountLines(), Is.LessThanOrEqualTo(words), "\"" + tab.Text + "\" is cut inside a word");
                 Assert.IsTrue(caption.min.x >= drawn.min.x - 1f && caption.max.x <= drawn.max.x + 1f &&
                               caption.min.y >= drawn.min.y - 1f && caption.max.y <= drawn.max.y + 1f,
                               "\"" + tab.Text + "\" (" + caption.size + ") in " + tab.name + " (" + drawn.size + ")");

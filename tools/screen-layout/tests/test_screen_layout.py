@@ -83,9 +83,9 @@ class ExpansionTests(unittest.TestCase):
         transform = self.by_id[self.by_id[caption["fields"]["m_GameObject"]]["fields"]["m_Component"][0]["second"]]
         self.assertLess(transform["fields"]["m_LocalPosition"]["z"], 0, "nearer the camera than the control")
 
-    def test_a_caption_moved_off_its_control_keeps_the_place_width_and_size_its_look_gives(self):
-        cases = [({}, (0, 0), 40, 1.0), ({"captionAt": [0, 35], "captionWidth": 90, "captionSize": 0.75}, (0, 35), 90, 0.75)]
-        for look, at, width, size in cases:
+    def test_a_caption_moved_off_its_control_keeps_the_place_and_width_its_look_gives(self):
+        cases = [({}, (0, 0), 40), ({"captionAt": [0, 35], "captionWidth": 90}, (0, 35), 90)]
+        for look, at, width in cases:
             button = {"name": "Slot", "button": dict({"size": [40, 20], "text": "Blade"}, **look)}
             objects, _ = expand(layout({"resources": ["UI/Slot"], "node": button}))
             by_id = {o["id"]: o for o in objects["objects"]}
@@ -94,7 +94,6 @@ class ExpansionTests(unittest.TestCase):
             text = next(by_id[c["second"]] for c in label["fields"]["m_Component"] if "maxWidth" in by_id[c["second"]].get("fields", {}))
             self.assertEqual(at, (transform["x"], transform["y"]), look)
             self.assertEqual(width, text["fields"]["maxWidth"], look)
-            self.assertEqual(size, text["fields"]["characterSize"], look)
 
     def test_a_currency_icon_draws_the_three_currencies_in_its_first_three_states(self):
         icon = {"name": "Icon", "button": {"currency": True, "size": [16, 16]}}
