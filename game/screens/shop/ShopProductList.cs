@@ -121,16 +121,23 @@ public partial class ShopScreen
         view.Setup(row, rowIcons);
     }
 
+    // The row whose clear select button was tapped: the row's own card shows the selection.
+    static Component RowOf(UIButton select)
+    {
+        var row = select.Payload as IUIListObject;
+        return row == null ? (Component)select : row.gameObject.transform;
+    }
+
     // A tap on a row's button selects its product.
     public void OnProductRowInput(POINTER_INFO pointer, UIButton tapped)
     {
         if (pointer.EventKind != PointerEventKind.Click || tapped == null)
             return;
         if (selectedProductButton != null)
-            SetHighlight(selectedProductButton, false);
+            SetHighlight(RowOf(selectedProductButton), false);
         if (buyButton != null)
             buyButton.SetButtonState(NormalState);
-        SetHighlight(tapped, true);
+        SetHighlight(RowOf(tapped), true);
         if (tapped == selectedProductButton)
             return;
         selectedProductButton = tapped;

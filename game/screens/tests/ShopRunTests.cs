@@ -262,6 +262,62 @@ namespace Morvask.ShopRun.Tests
                 }
         }
 
+        // A bag card takes a tap on its picture as on its text, and the card selected is drawn
+        // apart from the others.
+        [Test]
+        public void ABagCardIsPickedByATapOnItsPictureAndDrawnSelected()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            GameObject[] shown = Shop.inventorySlots.Where(s => s.active).Take(2).ToArray();
+            Assert.AreEqual(2, shown.Length, "two cards show");
+            Camera camera = UIManager.Instance.FirstUICamera;
+            foreach (GameObject card in shown)
+            {
+                Finger.View = camera;
+                Finger.Tap(card.transform.Find("IconHolder").position);
+                RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles on the selection");
+                Assert.AreSame(((UIGroupToggle)card.GetComponent(typeof(UIGroupToggle))).Payload,
+                               Shop.selectedSlot == null ? null : Shop.selectedSlot.Payload, card.name + " is picked by its picture");
+            }
+            // The second card is selected now: its frame, below its picture, against the first's.
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, camera);
+            Color[] frames = shown.Select(card =>
+            {
+                Vector3 at = camera.WorldToScreenPoint(card.renderer.bounds.center + Vector3.down * (card.renderer.bounds.extents.y - 2f));
+                return shot.GetPixel((int)(at.x * 480 / camera.pixelWidth), (int)(at.y * 320 / camera.pixelHeight));
+            }).ToArray();
+            Object.DestroyImmediate(shot);
+            float apart = Mathf.Abs(frames[0].r - frames[1].r) + Mathf.Abs(frames[0].g - frames[1].g) + Mathf.Abs(frames[0].b - frames[1].b);
+            Assert.That(apart, Is.GreaterThan(0.2f), "the selected card's frame " + frames[1] + " against " + frames[0]);
+        }
+
+        // A bag of more than four things scrolls under a finger dragged along its cards.
+        [Test]
+        public void AFullBagScrollsUnderAFingerDraggedAlongItsCards()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            UIScrollingList list = Shop.inventoryList;
+            list.ScrollPosition = 0;
+            PlayerProbe.RunFrames(2, kFrame);
+            Finger.View = UIManager.Instance.FirstUICamera;
+            Vector3 from = Shop.inventorySlots.First(s => s.active).transform.position;
+            var finger = new Finger().Down(from);
+            for (int step = 1; step <= 8; step++)
+                finger.MoveTo(from + Vector3.left * 30f * step);
+            finger.Up();
+            RunUntil(() => !UIManager.Instance.InputSuspended && !list.Coasting, "the bag comes to rest");
+            Assert.That(list.ScrollPosition, Is.GreaterThan(0.2f), "dragged towards its end");
+            Assert.IsTrue(Shop.inventorySlots.Last().active, "the last card scrolled into the window");
+        }
+
         // Of two blades only the one worn is marked, also after the bag scrolled its slots out of its
         // window and back.
         [Test]
@@ -286,6 +342,39 @@ namespace Morvask.ShopRun.Tests
                                     ItemDataTable.GetItemData((TolvarItemDef.ItemType)item.ItemType).Key + " scrolled to " + scrolled);
                 }
             }
+        }
+
+        // The gold box's row, selected, draws its card and picture from the atlas: no pixel of it
+        // shows the magenta of a missing texture.
+        [Test]
+        public void TheSelectedBoxRowShowsNoMissingTexture()
+        {
+            if (!Shop.shopMode)
+                Tap(Shop.shopTab);
+            Tap(Shop.categoryTabs[0]);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
+            ProductRowView row = Enumerable.Range(0, Shop.productList.Count)
+                                           .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(typeof(ProductRowView)))
+                                           .Single(r => r.product.ProductId == 2002);
+            Tap(row.button);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the row is selected");
+            Camera camera = UIManager.Instance.FirstUICamera;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, camera);
+            Bounds card = row.renderer.bounds;
+            Vector3 low = camera.WorldToScreenPoint(card.min), high = camera.WorldToScreenPoint(card.max);
+            float sx = 480f / camera.pixelWidth, sy = 320f / camera.pixelHeight;
+            int magenta = 0, pixels = 0;
+            for (int y = (int)(low.y * sy); y < (int)(high.y * sy); y++)
+                for (int x = (int)(low.x * sx); x < (int)(high.x * sx); x++, pixels++)
+                {
+                    Color c = shot.GetPixel(x, y);
+                    if (c.r > 0.7f && c.b > 0.7f && c.g < 0.3f)
+                        magenta++;
+                }
+            Object.DestroyImmediate(shot);
+            Assert.Greater(pixels, 1000, "the row is on the picture");
+            Assert.AreEqual(0, magenta, "magenta pixels of " + pixels);
+            Tap(Shop.inventoryTab);
         }
 
         // Every category tab, tapped at its drawn centre, lists some of the server's products.
