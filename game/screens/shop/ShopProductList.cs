@@ -52,6 +52,8 @@ public partial class ShopScreen
     {
         openTab = tab;
         selectedProductButton = null;
+        if (productPanel != null)
+            productPanel.Hide();
         if (buyButton != null)
             buyButton.SetButtonState(DisabledState);
         previewItems.Clear();
@@ -143,6 +145,8 @@ public partial class ShopScreen
         selectedProductButton = tapped;
         previewItems.Clear();
         var product = PayloadOf(tapped.Payload) as ProductInfo;
+        if (productPanel != null && product != null)
+            productPanel.Show(product);
         ResetModelToEquipped();
         bool special;
         if (product == null || IsBoxProduct(product, out special))

@@ -14,6 +14,8 @@ public partial class ShopScreen : MonoBehaviour
     static ShopScreen instance;
 
     public UIButton buyButton;
+    // The buy button's panel, shown with the product picked.
+    public ProductPanel productPanel;
     // The player's money over the shop: the first, second and third currency.
     public PriceLabel[] moneyLabels = new PriceLabel[0];
 
