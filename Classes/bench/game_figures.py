@@ -60,12 +60,14 @@ def launch(command, environment):
     return Launch(command, environment).finish()
 
 
-def play_scripts(program, environment, scripts, guest=None):
+def play_scripts(program, environment, scripts, guest=None, gift=False):
     """Each play script in turn on one new installation of its own, against the game server it
-    needs, the guest's (a second player, a new installation too) beside the first; the run of each,
-    then the guest's."""
+    needs (with its welcome gift for a new device only when asked, as the play tests run it), the
+    guest's (a second player, a new installation too) beside the first; the run of each, then the
+    guest's."""
     folder = tempfile.mkdtemp(prefix="morvask-figures-play-")
-    server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder)
+    server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder,
+                                 [] if gift else ["--no-welcome-gift"])
 
     def player(script, home):
         command = [program, "--headless", "--profile", "--play", os.path.join(TESTS, "play", script), "--shots", home]
@@ -199,7 +201,7 @@ def main(arguments):
 
         road, stage2 = play_scripts(program, environment, ["road.play", "stage2.play"])
         tower, = play_scripts(program, environment, ["tower.play"])
-        shop, = play_scripts(program, environment, ["shop.play"])
+        shop, = play_scripts(program, environment, ["shop.play"], gift=True)
         room, _ = play_scripts(program, environment, ["room-host.play"], guest="room-guest.play")
         harbour_environment = dict(environment, MORVASK_LEVEL="Harbour")
         harbour = launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)

@@ -1,9 +1,9 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--restart <again.play>] [--new-week] [--guest <guest.play>]
-                       [--carrier <country-network>] [--publisher <servers.json>] [--share <shot>=<share>]...
-                       <morvask> <script.play> <folder>
+Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
+                       [--guest <guest.play>] [--carrier <country-network>] [--publisher <servers.json>]
+                       [--share <shot>=<share>]... <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
 enchants and composes from a fixed seed; it takes
@@ -28,6 +28,10 @@ stars), and the server must hold the devices of the first run's players, one eac
 the name the first script typed first (the one its character creation took). With --new-week
 the second game server starts with the rankings' period over (gameserver.py --period-ended), as at
 the weekly reset, so that the second script meets the rewards of the first's standing.
+
+--gift starts the game server with its welcome gift for a new device, which the game shows as soon as
+the first character is made; without it the server gives none, so that the other roads do not meet
+its dialog.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -327,8 +331,9 @@ def restart_faults(program, first_log, again_log, names, folder, players):
 def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
-    new_week = "--new-week" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week")]
+    new_week, gift = "--new-week" in arguments, "--gift" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift")]
+    server_options = [] if gift else ["--no-welcome-gift"]
     shares = {}
     while "--share" in arguments[:-1]:
         at = arguments.index("--share")
@@ -358,7 +363,7 @@ def main(arguments):
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window, carrier, publisher)
+    results = play(program, scripts, window, carrier, publisher, server_options)
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
@@ -375,7 +380,7 @@ def main(arguments):
         faults += push_faults(log, folder)
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
-                                           server_options=["--period-ended"] if new_week else [])
+                                           server_options=server_options + (["--period-ended"] if new_week else []))
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)

@@ -23,6 +23,8 @@ KIT_SCRIPTS = {"sprite": "StateSprite", "button": "UIButton", "toggle": "UIGroup
                "label": "SpriteText"}
 KINDS = ("sprite", "button", "toggle", "field", "label", "box")
 LABELLED = ("button", "toggle")
+# A price label's icon draws the first, second and third currency in its first three states.
+CURRENCY_FRAMES = {"Idle": "mark", "Hover": "gem", "Pressed": "crystal"}
 
 
 class LayoutError(Exception):
@@ -137,8 +139,10 @@ class Expander:
         children = [self.node(child, transform, names, pending, shown)["transform"] for child in node.get("children", [])]
         if kind in LABELLED:
             # The control's caption as a text of its own just before it, drawn after it whatever the
-            # order of equally far transparent objects.
-            caption = self.node({"name": "Label", "label": {"text": look.get("text", ""), "maxWidth": look["size"][0]}},
+            # order of equally far transparent objects; "captionAt" moves it off a picture the
+            # control holds, "captionWidth" lets it run wider than the control.
+            caption = self.node({"name": "Label", "at": look.get("captionAt", [0, 0]),
+                                 "label": {"text": look.get("text", ""), "maxWidth": look.get("captionWidth", look["size"][0])}},
                                 transform, names, pending, shown)
             children.append(caption["transform"])
             self.component(record["main"])["fields"]["label"] = caption["main"]
@@ -181,7 +185,8 @@ class Expander:
             return self.add("MonoBehaviour", fields)
         width, height = look["size"]
         frame = look.get("frame", "key" if kind != "sprite" else "panel")
-        states = [dict(STATE_KEYS, name=state, frameTextureIds=[look.get("frames", {}).get(state, frame)])
+        frames = CURRENCY_FRAMES if look.get("currency") else look.get("frames", {})
+        states = [dict(STATE_KEYS, name=state, frameTextureIds=[frames.get(state, frame)])
                   for state in STATES.get(kind, [frame])]
         fields.update({"plane": 0, "winding": 1, "anchorMode": 4, "color": colour(look.get("color")),
                        "width": width, "height": height, "states": states})

@@ -214,8 +214,12 @@ public static partial class GameState
 
     public static void SetCurrency(uint amount)
     {
-        saveRecord.Currency = amount > CurrencyLimit ? 0 : amount;
+        uint stored = amount > CurrencyLimit ? 0 : amount;
+        bool changed = saveRecord.Currency != stored;
+        saveRecord.Currency = stored;
         dirty = true;
+        if (changed)
+            TellCurrencyChanged();
     }
 
     public static uint GetSecondCurrency()
@@ -229,8 +233,12 @@ public static partial class GameState
 
     public static void SetSecondCurrency(uint amount)
     {
-        saveRecord.SecondCurrency = amount > CurrencyLimit ? 0 : amount;
+        uint stored = amount > CurrencyLimit ? 0 : amount;
+        bool changed = saveRecord.SecondCurrency != stored;
+        saveRecord.SecondCurrency = stored;
         dirty = true;
+        if (changed)
+            TellCurrencyChanged();
     }
 
     public static uint GetThirdCurrency()
@@ -244,8 +252,12 @@ public static partial class GameState
 
     public static void SetThirdCurrency(uint amount)
     {
-        saveRecord.ThirdCurrency = amount > CurrencyLimit ? 0 : amount;
+        uint stored = amount > CurrencyLimit ? 0 : amount;
+        bool changed = saveRecord.ThirdCurrency != stored;
+        saveRecord.ThirdCurrency = stored;
         dirty = true;
+        if (changed)
+            TellCurrencyChanged();
     }
 
     public static uint GetCurrency(CurrencyKind kind)
@@ -274,10 +286,14 @@ public static partial class GameState
         case CurrencyKind.Third: SetThirdCurrency(result); break;
         default: SetCurrency(result); break;
         }
+        return result;
+    }
+
+    static void TellCurrencyChanged()
+    {
         Action changed = CurrencyChanged;
         if (changed != null)
             changed();
-        return result;
     }
 
     // A price is taken only when the balance covers it; false leaves the balance as it was.

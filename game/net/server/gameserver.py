@@ -10,6 +10,7 @@ Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
                      [--max-per-address N] [--idle-seconds S] [--release-seconds S] [--period-ended]
+                     [--no-welcome-gift]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -22,6 +23,7 @@ statistics they take. A connection beyond --max-connections in all or --max-per-
 address is closed at once, and one that sends no first packet, or stops
 inside a packet, for --idle-seconds is closed. --period-ended starts the server with the rankings'
 period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
+A new device is given a welcome gift of the second currency, unless --no-welcome-gift.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
 starter, a player, quitting) ends it once no connection has been open for --release-seconds, so
 that other players on it play on.
@@ -94,16 +96,19 @@ def default_state_path():
     return os.path.join(base, "Morvask", "GameServer", "state.db")
 
 
-def new_device(public_id):
+def new_device(public_id, welcome=True):
     return {"second_currency": NEW_DEVICE_SECOND_CURRENCY, "third_currency": NEW_DEVICE_THIRD_CURRENCY, "currency": 0, "characters": {},
-            "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)], "next_gift": 2, "public_id": public_id}
+            "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)] if welcome else [], "next_gift": 2, "public_id": public_id}
 
 
 class Records(store.Store):
     """The server's store, with the rows its requests look for."""
 
+    # A new device is given the welcome gift unless the server was started without it.
+    welcome = True
+
     def device(self, device_id, create=False):
-        maker = (lambda: new_device(len(self.state["devices"]) + 1)) if create else None
+        maker = (lambda: new_device(len(self.state["devices"]) + 1, self.welcome)) if create else None
         return self.row("devices", device_id, maker)
 
     def account(self, key, create=False):
@@ -674,6 +679,7 @@ def main(arguments=None):
     parser.add_argument("--config", default=gathered(here, "GameConfig.txt", "data", "content"))
     parser.add_argument("--seed", type=int)
     parser.add_argument("--period-ended", action="store_true")
+    parser.add_argument("--no-welcome-gift", action="store_true")
     parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
     parser.add_argument("--tables", default=gathered(here, "monsters.txt", "tables"))
     parser.add_argument("--skills", default=gathered(here, "skills.txt", "tables"))
@@ -688,6 +694,7 @@ def main(arguments=None):
     options = parser.parse_args(arguments)
     try:
         records = Records(options.state)
+        records.welcome = not options.no_welcome_gift
     except (ValueError, OSError) as error:
         log("the state cannot be read: %s" % error)
         return 1

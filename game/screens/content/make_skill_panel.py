@@ -66,7 +66,7 @@ def price(name, at):
     amount = name + " Amount"
     return {"name": name, "at": at, "scripts": [{"class": "PriceLabel", "fields": {"amountText": "#" + amount}}],
             "children": [{"name": amount, "label": {"color": [1, 0.85, 0.3]}},
-                         {"name": "Icon", "at": [-30, 0], "button": {"frame": "mark", "size": [18, 18]}}]}
+                         {"name": "Icon", "at": [-30, 0], "button": {"currency": True, "size": [18, 18]}}]}
 
 
 def icon_button(colour, size, text=""):

@@ -524,6 +524,7 @@ public partial class GameFlowController : MonoBehaviour
             IGiftDialog dialog = FlowLinks.Find<IGiftDialog>(copy);
             if (dialog != null)
             {
+                GameLog.Log("The gift dialog shows gift " + gift.GiftId);
                 dialog.Show(true, gift);
                 while (!dialog.IsClosed)
                     yield return null;

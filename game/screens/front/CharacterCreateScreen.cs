@@ -206,6 +206,10 @@ public class CharacterCreateScreen : MonoBehaviour
         GameState.AddCharacter(slot, (TolvarRaceContext.eRaceID)selectedKind, name);
         GameState.SelectCharacter(slot);
         GameState.SaveGame();
+        // The server hears of the character at once: the gifts it answers with wait for a
+        // character to receive them, and the day's first report went before there was one.
+        if (DataLinks.ReportUserState != null)
+            DataLinks.ReportUserState();
         GameFlowController.RemoveLocalCharacter();
         GameFlowController.SpawnLocalCharacter(selectedKind);
         GameFlowController flow = GameFlowController.Instance;

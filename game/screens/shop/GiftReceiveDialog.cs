@@ -16,6 +16,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     const string NoticeTitleKey = "dlg_notice";
     const string FailedKey = "gift_failed";
     const string ConfirmKey = "btn_ok";
+    const string ReceiveKey = "gift_receive";
     const float AnswerSeconds = 10.0f;
     const uint ThirdCurrencyGoods = 900007;
 
@@ -29,6 +30,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     public SpriteText giftText;
     public SpriteText captionText;
     public UIButton[] itemSlots = new UIButton[0];
+    public UIButton receiveButton;
     public GiftInfo gift;
     public bool finished;
     bool answered;
@@ -41,6 +43,8 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     {
         SetText(titleText, GameState.GetText(TitleKey));
         SetText(captionText, GameState.GetText(CaptionKey));
+        if (receiveButton != null)
+            receiveButton.Text = GameState.GetText(ReceiveKey);
     }
 
     public void Show(bool show, GiftInfo shown)
@@ -54,7 +58,8 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
         }
         gift = shown;
         finished = false;
-        SetText(giftText, shown.Message);
+        // The server names the gift's text by its key: the player reads it in the game's language.
+        SetText(giftText, GameState.GetText(shown.Message));
         for (int i = 0; i < itemSlots.Length; i++)
             FillSlot(itemSlots[i], i < shown.Goods.Count ? shown.Goods[i] : null);
         if (shown.Goods.Count == 2)
@@ -69,7 +74,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     {
         if (slot == null)
             return;
-        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)goods.Kind);
+        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)ItemKind(goods.Kind));
         if (goods != null && definition == null)
             GameLog.LogError("A gift's goods without an item definition: " + goods.Kind);
         GameObject icon = definition == null ? null : ShopScreen.CreateItemIcon(definition, 1.0f);
@@ -166,18 +171,30 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     {
         foreach (GoodsInfo entry in goods)
         {
-            // The account server names the currencies by the protocol's kinds, the shop's tables by
-            // their items: either grants the currency, never an inventory entry no table knows.
-            if (entry.Kind == ShopCatalogue.FirstCurrencyGoods || entry.Kind == AccountAnswers.FirstCurrencyGoods)
+            uint kind = ItemKind(entry.Kind);
+            if (kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
-            else if (entry.Kind == ShopCatalogue.SecondCurrencyGoods || entry.Kind == AccountAnswers.SecondCurrencyGoods)
+            else if (kind == ShopCatalogue.SecondCurrencyGoods)
                 GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount);
-            else if (entry.Kind == ThirdCurrencyGoods || entry.Kind == AccountAnswers.ThirdCurrencyGoods)
+            else if (kind == ThirdCurrencyGoods)
                 GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
             else
                 GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
         }
         ShopScreen.RefreshCurrencyLabels();
+    }
+
+    // The account server names the currencies by the protocol's kinds, the item table by its items:
+    // either is shown and granted as the currency, never as an inventory entry no table knows.
+    static uint ItemKind(uint kind)
+    {
+        switch (kind)
+        {
+        case AccountAnswers.FirstCurrencyGoods: return ShopCatalogue.FirstCurrencyGoods;
+        case AccountAnswers.SecondCurrencyGoods: return ShopCatalogue.SecondCurrencyGoods;
+        case AccountAnswers.ThirdCurrencyGoods: return ThirdCurrencyGoods;
+        default: return kind;
+        }
     }
 
     public void ShowFailure()

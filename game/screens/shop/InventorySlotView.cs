@@ -35,6 +35,11 @@ public class InventorySlotView : ItemRowView
             icon.transform.parent = iconHolder.transform;
             icon.transform.position = iconHolder.transform.position;
             icon.layer = iconHolder.layer;
+            // The picture is a button of its own, in front of the card: a tap on it picks the card.
+            var picture = icon.GetComponent(typeof(UIButton)) as UIButton;
+            var card = button as UIGroupToggle;
+            if (picture != null && card != null)
+                picture.SetChangeHandler(control => card.SetValue(true));
         }
     }
 
@@ -59,6 +64,9 @@ public class InventorySlotView : ItemRowView
 
     // Also after the slot was shown with all its parts: only those that apply stay.
     public void Refresh() { FillTexts(); }
+
+    // The bag's list shows a row scrolled back into its window with every part of its slots.
+    void OnEnable() { FillTexts(); }
 
     void FillTexts()
     {

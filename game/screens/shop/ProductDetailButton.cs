@@ -5,6 +5,8 @@ using VarurIzorov;
 // equipment, and handing its row to the shop when pressed.
 public class ProductDetailButton : MonoBehaviour
 {
+    // The kit keeps no reference to an interface in a prefab: a button without one takes the row it
+    // sits in.
     public IUIListObject rowItem;
 
     void Start() { Setup(); }
@@ -35,7 +37,7 @@ public class ProductDetailButton : MonoBehaviour
         ShopScreen shop = ShopScreen.Instance;
         if (shop == null || !shop.shopMode)
             return false;
-        var product = ShopScreen.PayloadOf(rowItem) as ProductInfo;
+        var product = ShopScreen.PayloadOf(Row()) as ProductInfo;
         if (product == null)
             return false;
         if (product.Goods.Count != 1)
@@ -48,6 +50,13 @@ public class ProductDetailButton : MonoBehaviour
     {
         ShopScreen shop = ShopScreen.Instance;
         if (shop != null)
-            shop.ShowProductDetail(rowItem);
+            shop.ShowProductDetail(Row());
+    }
+
+    IUIListObject Row()
+    {
+        if (rowItem == null && transform.parent != null)
+            rowItem = transform.parent.GetComponent(typeof(UIListEntryGroup)) as IUIListObject;
+        return rowItem;
     }
 }

@@ -52,6 +52,8 @@ public partial class ShopScreen
     {
         openTab = tab;
         selectedProductButton = null;
+        if (productPanel != null)
+            productPanel.Hide();
         if (buyButton != null)
             buyButton.SetButtonState(DisabledState);
         previewItems.Clear();
@@ -121,21 +123,30 @@ public partial class ShopScreen
         view.Setup(row, rowIcons);
     }
 
+    // The row whose clear select button was tapped: the row's own card shows the selection.
+    static Component RowOf(UIButton select)
+    {
+        var row = select.Payload as IUIListObject;
+        return row == null ? (Component)select : row.gameObject.transform;
+    }
+
     // A tap on a row's button selects its product.
     public void OnProductRowInput(POINTER_INFO pointer, UIButton tapped)
     {
         if (pointer.EventKind != PointerEventKind.Click || tapped == null)
             return;
         if (selectedProductButton != null)
-            SetHighlight(selectedProductButton, false);
+            SetHighlight(RowOf(selectedProductButton), false);
         if (buyButton != null)
             buyButton.SetButtonState(NormalState);
-        SetHighlight(tapped, true);
+        SetHighlight(RowOf(tapped), true);
         if (tapped == selectedProductButton)
             return;
         selectedProductButton = tapped;
         previewItems.Clear();
         var product = PayloadOf(tapped.Payload) as ProductInfo;
+        if (productPanel != null && product != null)
+            productPanel.Show(product);
         ResetModelToEquipped();
         bool special;
         if (product == null || IsBoxProduct(product, out special))

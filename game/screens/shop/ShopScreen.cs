@@ -14,6 +14,10 @@ public partial class ShopScreen : MonoBehaviour
     static ShopScreen instance;
 
     public UIButton buyButton;
+    // The buy button's panel, shown with the product picked.
+    public ProductPanel productPanel;
+    // The player's money over the shop: the first, second and third currency.
+    public PriceLabel[] moneyLabels = new PriceLabel[0];
 
     public ProductListAns productListAnswer;
     public ProductInfo pendingProduct;
@@ -44,6 +48,23 @@ public partial class ShopScreen : MonoBehaviour
         instance = this;
         if (modelDragArea != null)
             modelDragArea.SetPointerHandler(OnModelDrag);
+        GameState.CurrencyChanged += ShowMoney;
+    }
+
+    public void ShowMoney()
+    {
+        // Told of a change after a scene load destroyed it.
+        if (this == null)
+        {
+            GameState.CurrencyChanged -= ShowMoney;
+            return;
+        }
+        if (moneyLabels.Length > 0 && moneyLabels[0] != null)
+            moneyLabels[0].SetFirstCurrency(GameState.GetCurrency());
+        if (moneyLabels.Length > 1 && moneyLabels[1] != null)
+            moneyLabels[1].SetSecondCurrency(GameState.GetSecondCurrency());
+        if (moneyLabels.Length > 2 && moneyLabels[2] != null)
+            moneyLabels[2].SetThirdCurrency(GameState.GetThirdCurrency());
     }
 
     public static void ShowNotEnoughCurrency(int kind)

@@ -40,14 +40,16 @@ public partial class ShopScreen
     public ItemDetailPopup comparePopup;
     public readonly Dictionary<TolvarItemDef.ItemData, ItemInfo> previewItems = new Dictionary<TolvarItemDef.ItemData, ItemInfo>();
 
+    // A selected card or row is tinted: its atlas holds every cell in one texture, so moving the
+    // texture's offset would draw another cell in its place.
     public static void SetHighlight(Component part, bool on)
     {
-        Renderer shown = part == null ? null : part.renderer;
-        if (shown == null || shown.material == null)
-            return;
-        Vector2 offset = shown.material.mainTextureOffset;
-        shown.material.mainTextureOffset = new Vector2(on ? 0.5f : 0.0f, offset.y);
+        var sprite = part == null ? null : part.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
+        if (sprite != null)
+            sprite.SetTint(on ? SelectedTint : Color.white);
     }
+
+    static readonly Color SelectedTint = new Color(1.0f, 0.85f, 0.3f, 1.0f);
 
     public bool WearItem(ItemInfo entry)
     {

@@ -18,6 +18,7 @@ public partial class ShopScreen
         var product = PayloadOf(row) as ProductInfo;
         if (product == null || product.Goods.Count == 0)
             return;
+        GameLog.Log("Product details of " + product.ProductId);
         pendingProduct = product;
         TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
         if (definition == null)

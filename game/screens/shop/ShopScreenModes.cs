@@ -49,6 +49,7 @@ public partial class ShopScreen
             flow.SetFourthButtonVisible(false);
         }
         RefreshCurrencyLabels();
+        ShowMoney();
         ClearInventoryList(true);
         ClearProductList();
         BuildInventory();
@@ -201,6 +202,7 @@ public partial class ShopScreen
 
     void OnDestroy()
     {
+        GameState.CurrencyChanged -= ShowMoney;
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
         {

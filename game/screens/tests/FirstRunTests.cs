@@ -114,6 +114,16 @@ namespace Morvask.FirstRun.Tests
             Assert.AreEqual(1u, GameState.FindCharacter(1).Kind, "the first race");
             Assert.IsTrue(File.Exists(saveFile), "the character is saved");
 
+            // The server's welcome gift waits for a character to receive it: shown over the
+            // selection once the first is made, and granted from the receive button.
+            RunUntil(() => Find<GiftReceiveDialog>() != null && Find<GiftReceiveDialog>().gameObject.active,
+                     "the welcome gift is shown once there is a character");
+            GiftReceiveDialog gift = Find<GiftReceiveDialog>();
+            uint gems = GameState.GetSecondCurrency();
+            Tap(gift.receiveButton);
+            RunUntil(() => GameState.GetSecondCurrency() == gems + 10, "the gift's ten of the second currency are granted");
+            RunUntil(() => Find<GiftReceiveDialog>() == null, "the received gift's dialog is gone");
+
             // The selection: the new character is looked at; start keeps it.
             var selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
             Assert.AreEqual("Brig", selection.slotEntries[0].Text);

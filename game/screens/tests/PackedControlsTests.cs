@@ -131,5 +131,46 @@ namespace Morvask.PackedControls.Tests
             Assert.Greater(tried, 0, "some button shows");
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
+
+        // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor
+        // over the pictures of the blade and its stones.
+        [Test]
+        public void TheEnchantScreensTextsDoNotOverlapEachOtherOrItsPictures()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Lab");
+            GameState.SelectCharacter(3);
+            var blade = new qirn.Game.ItemInfo { ItemType = 102031, Count = 1, Field9 = 113, Field11 = 128 };
+            GameState.AddItem(blade, true);
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/ItemEnchantScreen"),
+                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+            var screen = (ItemEnchantScreen)shown.GetComponent(typeof(ItemEnchantScreen));
+            TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)102031);
+            screen.Open(definition, blade, ShopScreen.CreateItemIcon(definition, 1.0f));
+            PlayerProbe.RunFrames(2, kFrame);
+            SpriteText[] texts = shown.GetComponentsInChildren(typeof(SpriteText)).Cast<SpriteText>()
+                .Where(t => t.gameObject.active && t.renderer != null && t.renderer.enabled && t.Text.Trim() != "").ToArray();
+            Assert.Greater(texts.Length, 5, "the screen shows its texts");
+            var drawn = texts.Select(t => new { What = "\"" + t.Text + "\"", Bounds = t.renderer.bounds }).ToList();
+            foreach (GameObject icon in new[] { screen.itemIcon, screen.secondIcon })
+            {
+                Assert.IsNotNull(icon, "the blade and its stones have their pictures");
+                foreach (Renderer part in icon.GetComponentsInChildren(typeof(Renderer)).Cast<Renderer>())
+                    drawn.Add(new { What = "the picture " + icon.name, Bounds = part.bounds });
+            }
+            var faults = new List<string>();
+            for (int i = 0; i < drawn.Count; i++)
+                for (int j = i + 1; j < drawn.Count; j++)
+                {
+                    Bounds a = drawn[i].Bounds, b = drawn[j].Bounds;
+                    // A pixel's touch is no overlap.
+                    if (a.min.x + 1f < b.max.x && b.min.x + 1f < a.max.x && a.min.y + 1f < b.max.y && b.min.y + 1f < a.max.y &&
+                        drawn[i].What != drawn[j].What)
+                        faults.Add(drawn[i].What + " over " + drawn[j].What);
+                }
+            Object.DestroyImmediate(shown);
+            GameState.DeleteCharacter(3);
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
     }
 }

@@ -444,5 +444,20 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(dialog.itemSlots[2].gameObject.active, "no third goods");
             Assert.AreEqual(2, UIKitPlayer.TakeErrors().Count, "goods without definitions are logged");
         }
+
+        // The account server's welcome gift names its currency by the protocol's kind.
+        [Test]
+        public void AGiftOfTheAccountServersCurrencyKindsFindsTheirItemDefinitions()
+        {
+            uint[] kinds = { AccountAnswers.FirstCurrencyGoods, AccountAnswers.SecondCurrencyGoods, AccountAnswers.ThirdCurrencyGoods };
+            GiftReceiveDialog dialog = GiftDialog();
+            var gift = new GiftInfo { GiftId = 46 };
+            for (int i = 0; i < kinds.Length; i++)
+                gift.Goods.Add(new GoodsInfo { Kind = kinds[i], Amount = (uint)(11 + i) });
+            dialog.Show(true, gift);
+            // This fixture packs no item icons: the slots stay empty, but for want of an icon only.
+            string errors = string.Join("\n", UIKitPlayer.TakeErrors().ToArray());
+            StringAssert.DoesNotContain("definition", errors, "every kind is the item table's");
+        }
     }
 }

@@ -203,6 +203,239 @@ namespace Morvask.ShopRun.Tests
             Assert.AreSame(blade, Shop.selectedSlot.Payload);
         }
 
+        // The shop shows the player's three balances, each beside its own currency's icon: the
+        // icons are drawn in three colours, the first the gold of a coin.
+        [Test]
+        public void TheShopShowsTheMoneyEachCurrencyWithItsOwnIcon()
+        {
+            // A balance changed while the shop shows is shown at once, and so is one the server's
+            // answer sets.
+            GameState.ChangeCurrency(CurrencyKind.Second, 7);
+            GameState.SetThirdCurrency(GameState.GetThirdCurrency() + 3);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the shop settles");
+            uint[] balances = { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() };
+            Assert.AreEqual(3, Shop.moneyLabels.Length);
+            Camera camera = UIManager.Instance.FirstUICamera;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, camera);
+            var colours = new Color[3];
+            for (int i = 0; i < 3; i++)
+            {
+                PriceLabel label = Shop.moneyLabels[i];
+                Assert.IsTrue(label.gameObject.active, label.name + " shows");
+                Assert.AreEqual(balances[i].ToString(), label.amountText.Text, label.name);
+                Vector3 at = camera.WorldToScreenPoint(label.icon.renderer.bounds.center);
+                colours[i] = shot.GetPixel((int)(at.x * 480 / camera.pixelWidth), (int)(at.y * 320 / camera.pixelHeight));
+            }
+            Object.DestroyImmediate(shot);
+            Assert.That(colours[0].r, Is.GreaterThan(0.8f), "a gold coin: " + colours[0]);
+            Assert.That(colours[0].b, Is.LessThan(0.3f), "a gold coin: " + colours[0]);
+            for (int i = 0; i < 3; i++)
+                for (int j = i + 1; j < 3; j++)
+                {
+                    float apart = Mathf.Abs(colours[i].r - colours[j].r) + Mathf.Abs(colours[i].g - colours[j].g) + Mathf.Abs(colours[i].b - colours[j].b);
+                    Assert.That(apart, Is.GreaterThan(0.4f), "currencies " + i + " and " + j + ": " + colours[i] + ", " + colours[j]);
+                }
+        }
+
+        // A bag card takes a tap on its picture as on its text, and the card selected is drawn
+        // apart from the others.
+        [Test]
+        public void ABagCardIsPickedByATapOnItsPictureAndDrawnSelected()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            GameObject[] shown = Shop.inventorySlots.Where(s => s.active).Take(2).ToArray();
+            Assert.AreEqual(2, shown.Length, "two cards show");
+            Camera camera = UIManager.Instance.FirstUICamera;
+            foreach (GameObject card in shown)
+            {
+                Finger.View = camera;
+                Finger.Tap(card.transform.Find("IconHolder").position);
+                RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles on the selection");
+                Assert.AreSame(((UIGroupToggle)card.GetComponent(typeof(UIGroupToggle))).Payload,
+                               Shop.selectedSlot == null ? null : Shop.selectedSlot.Payload, card.name + " is picked by its picture");
+            }
+            // The second card is selected now: its frame, below its picture, against the first's.
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, camera);
+            Color[] frames = shown.Select(card =>
+            {
+                Vector3 at = camera.WorldToScreenPoint(card.renderer.bounds.center + Vector3.down * (card.renderer.bounds.extents.y - 2f));
+                return shot.GetPixel((int)(at.x * 480 / camera.pixelWidth), (int)(at.y * 320 / camera.pixelHeight));
+            }).ToArray();
+            Object.DestroyImmediate(shot);
+            float apart = Mathf.Abs(frames[0].r - frames[1].r) + Mathf.Abs(frames[0].g - frames[1].g) + Mathf.Abs(frames[0].b - frames[1].b);
+            Assert.That(apart, Is.GreaterThan(0.2f), "the selected card's frame " + frames[1] + " against " + frames[0]);
+        }
+
+        // A bag of more than four things scrolls under a finger dragged along its cards.
+        [Test]
+        public void AFullBagScrollsUnderAFingerDraggedAlongItsCards()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            UIScrollingList list = Shop.inventoryList;
+            list.ScrollPosition = 0;
+            PlayerProbe.RunFrames(2, kFrame);
+            Finger.View = UIManager.Instance.FirstUICamera;
+            Vector3 from = Shop.inventorySlots.First(s => s.active).transform.position;
+            var finger = new Finger().Down(from);
+            for (int step = 1; step <= 8; step++)
+                finger.MoveTo(from + Vector3.left * 30f * step);
+            finger.Up();
+            RunUntil(() => !UIManager.Instance.InputSuspended && !list.Coasting, "the bag comes to rest");
+            Assert.That(list.ScrollPosition, Is.GreaterThan(0.2f), "dragged towards its end");
+            Assert.IsTrue(Shop.inventorySlots.Last().active, "the last card scrolled into the window");
+        }
+
+        // Of two blades only the one worn is marked, also after the bag scrolled its slots out of its
+        // window and back.
+        [Test]
+        public void OnlyTheWornItemIsMarkedEquipped()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            foreach (float scrolled in new[] { 0f, 1f, 0f })
+            {
+                Shop.inventoryList.ScrollPosition = scrolled;
+                PlayerProbe.RunFrames(2, kFrame);
+                foreach (GameObject slot in Shop.inventorySlots.Where(s => s.active))
+                {
+                    var view = (InventorySlotView)slot.GetComponent(typeof(InventorySlotView));
+                    var item = (ItemInfo)((UIGroupToggle)slot.GetComponent(typeof(UIGroupToggle))).Payload;
+                    Assert.AreEqual(item.Equipped, view.equippedMark.gameObject.active,
+                                    ItemDataTable.GetItemData((TolvarItemDef.ItemType)item.ItemType).Key + " scrolled to " + scrolled);
+                }
+            }
+        }
+
+        // The gold box's row, selected, draws its card and picture from the atlas: no pixel of it
+        // shows the magenta of a missing texture.
+        [Test]
+        public void TheSelectedBoxRowShowsNoMissingTexture()
+        {
+            if (!Shop.shopMode)
+                Tap(Shop.shopTab);
+            Tap(Shop.categoryTabs[0]);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
+            ProductRowView row = Enumerable.Range(0, Shop.productList.Count)
+                                           .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(typeof(ProductRowView)))
+                                           .Single(r => r.product.ProductId == 2002);
+            Tap(row.button);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the row is selected");
+            Camera camera = UIManager.Instance.FirstUICamera;
+            Texture2D shot = ScenePicture.Take(480, 320, Camera.main, camera);
+            Bounds card = row.renderer.bounds;
+            Vector3 low = camera.WorldToScreenPoint(card.min), high = camera.WorldToScreenPoint(card.max);
+            float sx = 480f / camera.pixelWidth, sy = 320f / camera.pixelHeight;
+            int magenta = 0, pixels = 0;
+            for (int y = (int)(low.y * sy); y < (int)(high.y * sy); y++)
+                for (int x = (int)(low.x * sx); x < (int)(high.x * sx); x++, pixels++)
+                {
+                    Color c = shot.GetPixel(x, y);
+                    if (c.r > 0.7f && c.b > 0.7f && c.g < 0.3f)
+                        magenta++;
+                }
+            Object.DestroyImmediate(shot);
+            Assert.Greater(pixels, 1000, "the row is on the picture");
+            Assert.AreEqual(0, magenta, "magenta pixels of " + pixels);
+            Tap(Shop.inventoryTab);
+        }
+
+        // Every category tab, tapped at its drawn centre, lists some of the server's products.
+        [Test]
+        public void EveryCategoryTabListsAProduct()
+        {
+            if (!Shop.shopMode)
+                Tap(Shop.shopTab);
+            foreach (UIGroupToggle tab in Shop.categoryTabs)
+            {
+                RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
+                Finger.View = UIManager.Instance.FirstUICamera;
+                Finger.Tap(tab.renderer.bounds.center);
+                Assert.IsTrue(tab.Value, tab.name + " is open");
+                Assert.That(Shop.productList.Count, Is.GreaterThan(0), tab.name + " lists a product");
+            }
+            Tap(Shop.inventoryTab);
+        }
+
+        // The category tabs' captions, "Accessories" the longest word, are drawn inside their tabs.
+        [Test]
+        public void EachCategoryTabsCaptionIsDrawnInsideIt()
+        {
+            if (!Shop.shopMode)
+                Tap(Shop.shopTab);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
+            foreach (UIGroupToggle tab in Shop.categoryTabs)
+            {
+                Bounds drawn = tab.renderer.bounds, caption = tab.label.renderer.bounds;
+                Assert.That(tab.Text, Is.Not.Empty, tab.name);
+                // A line break only between words: "Accessori" over "es" is a word cut in two.
+                int words = tab.Text.Split(new[] { ' ' }, StringSplitOptions.RemoveEmptyEntries).Length;
+                Assert.That(tab.label.CountLines(), Is.LessThanOrEqualTo(words), "\"" + tab.Text + "\" is cut inside a word");
+                Assert.IsTrue(caption.min.x >= drawn.min.x - 1f && caption.max.x <= drawn.max.x + 1f &&
+                              caption.min.y >= drawn.min.y - 1f && caption.max.y <= drawn.max.y + 1f,
+                              "\"" + tab.Text + "\" (" + caption.size + ") in " + tab.name + " (" + drawn.size + ")");
+            }
+            Tap(Shop.inventoryTab);
+        }
+
+        // A full bag runs past its list's window: what the window clips away of a column takes no
+        // tap, on either side of the window or beyond its ends, as the UI manager casts a tap.
+        [Test]
+        public void NothingOfTheBagsListTakesATapOutsideItsWindow()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            UIScrollingList list = Shop.inventoryList;
+            Assert.That(list.ScrollSpan, Is.GreaterThan(0f), "the bag runs past its window");
+            foreach (float scrolled in new[] { 0f, 0.5f, 1f })
+            {
+                list.ScrollPosition = scrolled;
+                PlayerProbe.RunFrames(2, kFrame);
+                Assert.IsEmpty(TapsOutside(list), "scrolled to " + scrolled);
+            }
+        }
+
+        // What a tap cast 3 units outside each edge of a list's window along its whole length hits
+        // of the list.
+        static string TapsOutside(UIScrollingList list)
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            Rect3D window = list.ClipRect;
+            Vector3 right = (window.PtTopRight - window.PtTopLeft).normalized, down = (window.PtBottomLeft - window.PtTopLeft).normalized;
+            var faults = new System.Collections.Generic.List<string>();
+            // Points 3 units outside each edge, along its whole length.
+            var edges = new[] { new { From = window.PtTopLeft, To = window.PtBottomLeft, Out = -right, Name = "left" },
+                                new { From = window.PtTopRight, To = window.PtBottomRight, Out = right, Name = "right" },
+                                new { From = window.PtTopLeft, To = window.PtTopRight, Out = -down, Name = "top" },
+                                new { From = window.PtBottomLeft, To = window.PtBottomRight, Out = down, Name = "bottom" } };
+            foreach (var edge in edges)
+                for (float t = 0f; t <= 1.001f; t += 0.05f)
+                {
+                    Vector3 point = Vector3.Lerp(edge.From, edge.To, t) + edge.Out * 3f;
+                    foreach (RaycastHit hit in Physics.RaycastAll(camera.ScreenPointToRay(camera.WorldToScreenPoint(point)), 1000f, camera.cullingMask))
+                        if (hit.collider.transform.IsChildOf(list.transform))
+                            faults.Add(hit.collider.name + " beyond the " + edge.Name + " edge at " + t.ToString("0.00"));
+                }
+            return string.Join("\n", faults.Distinct().ToArray());
+        }
+
         // Where the shop's description puts the enchant screen's two slots.
         static void AssertSlotsAtHome(ItemEnchantScreen screen)
         {

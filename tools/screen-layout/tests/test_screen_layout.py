@@ -91,6 +91,25 @@ class ExpansionTests(unittest.TestCase):
         self.assertEqual(5, go["m_Script"])
         self.assertNotIn("url", go, "a plain button has no address")
 
+    def test_a_caption_moved_off_its_control_keeps_the_place_and_width_its_look_gives(self):
+        cases = [({}, (0, 0), 40), ({"captionAt": [0, 35], "captionWidth": 90}, (0, 35), 90)]
+        for look, at, width in cases:
+            button = {"name": "Slot", "button": dict({"size": [40, 20], "text": "Blade"}, **look)}
+            objects, _ = expand(layout({"resources": ["UI/Slot"], "node": button}))
+            by_id = {o["id"]: o for o in objects["objects"]}
+            label = next(o for o in objects["objects"] if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Label")
+            transform = by_id[label["fields"]["m_Component"][0]["second"]]["fields"]["m_LocalPosition"]
+            text = next(by_id[c["second"]] for c in label["fields"]["m_Component"] if "maxWidth" in by_id[c["second"]].get("fields", {}))
+            self.assertEqual(at, (transform["x"], transform["y"]), look)
+            self.assertEqual(width, text["fields"]["maxWidth"], look)
+
+    def test_a_currency_icon_draws_the_three_currencies_in_its_first_three_states(self):
+        icon = {"name": "Icon", "button": {"currency": True, "size": [16, 16]}}
+        objects, _ = expand(layout({"resources": ["UI/Icon"], "node": icon}))
+        button = next(o for o in objects["objects"] if "states" in o.get("fields", {}) or "states" in o)
+        states = button.get("states") or button["fields"]["states"]
+        self.assertEqual(["mark", "gem", "crystal"], [state["frameTextureIds"][0] for state in states[:3]])
+
     def test_a_node_left_inactive_starts_so_with_everything_below_it(self):
         self.assertEqual(0, self.named("Hint")["fields"]["m_IsActive"])
         self.assertEqual(0, self.named("Mark")["fields"]["m_IsActive"])

@@ -205,6 +205,17 @@ class GameServerTests(RunningServer):
         self.assertEqual({"name": "Arin", "kind": 1}, self.records()["devices"]["device-1"]["characters"]["1"],
                          "a login without a character keeps the named ones")
 
+    def test_a_server_started_without_the_welcome_gift_gives_a_new_device_none_and_keeps_an_old_ones(self):
+        report = game.CharacterReportReq(Currency=0, SecondCurrency=5, ThirdCurrency=10, Characters=[
+            game.CharacterReport(Level=1, Kind=1, Field3=0, Field4=0, InventoryCapacity=30)])
+        self.account("device-1").ask(91, report, 92, "GiftListAns")
+        self.stop()
+        self.options = ["--no-welcome-gift"]
+        self.start()
+        for device, gifts in (("device-1", [1]), ("device-2", [])):
+            listed = self.account(device).ask(91, report, 92, "GiftListAns")
+            self.assertEqual(gifts, [g.GiftId for g in listed.Gifts], device)
+
     def test_a_continue_record_costs_its_price_once_and_never_below_nothing(self):
         account = self.account()
 

@@ -235,6 +235,50 @@ namespace Morvask.UIKit.Tests
             Assert.IsFalse(last.IsHidden);
         }
 
+        // A row of a single control, and one whose button carries it as the shop's rows do.
+        IUIListObject MakeRow(string name, bool grouped)
+        {
+            if (!grouped)
+                return MakeRow(name);
+            UIListEntryGroup entry = UIListEntryGroup.Create(name, Vector3.zero);
+            Keep(entry.gameObject);
+            UIButton button = MakeButton(name + " Button", Vector3.zero);
+            button.width = 80;
+            button.height = 20;
+            button.transform.parent = entry.transform;
+            button.transform.localPosition = new Vector3(0, 0, -0.05f);
+            return entry;
+        }
+
+        // The third row crosses the window's bottom edge at -30: a tap on its part inside the
+        // window lands on it, one on its part below the window reaches nothing.
+        [TestCase(false)]
+        [TestCase(true)]
+        public void ARowCrossingTheWindowsEdgeTakesNoTapBeyondIt(bool grouped)
+        {
+            UIScrollingList list = UIScrollingList.Create("List", Vector3.zero);
+            Keep(list.gameObject).layer = UIKitPlayer.kUILayer;
+            list.axis = (int)ListAxis.Vertical;
+            list.viewSize = new Vector2(100, 60);
+            list.gap = 4;
+            list.gapAtEnds = false;
+            for (int i = 0; i < 10; ++i)
+                list.Append(MakeRow("Row " + i, grouped));
+            UIKitPlayer.Run(1);
+            // Below first: the list keeps its last activation.
+            var cases = new[] { new { Y = -35f, Lands = false }, new { Y = -28f, Lands = true } };
+            foreach (var c in cases)
+            {
+                Finger.Tap(new Vector3(0, c.Y, 0));
+                UIKitPlayer.Run(1);
+                IUIObject landed = list.LastActivatedItem;
+                bool onThird = landed != null && ((Component)landed).transform.IsChildOf(list.GetItem(2).transform);
+                Assert.AreEqual(c.Lands, onThird, "a tap at " + c.Y + (grouped ? " on grouped rows" : ""));
+                if (!c.Lands)
+                    Assert.IsNull(list.SelectedItem, "nothing is picked below the window");
+            }
+        }
+
         [Test]
         public void ATapPicksTheRowUnderTheFinger()
         {
