@@ -12,9 +12,6 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
-    // The dialog is made for the menu's UI camera, 320 units from its centre to its top; under a
-    // camera that shows less (a stage's HUD) it is shrunk to the same part of the screen.
-    public const float DialogCameraSize = 320f;
     public const string TimedNoticePath = "UI/TimedNotice";
     // Over the screens' panels, near the top of the frame.
     static readonly Vector3 TimedNoticePlace = new Vector3(0, 240, -3);
@@ -255,8 +252,7 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     }
 
     // A new hidden dialog, `depth` in front of the parent (the first UI camera when none is given),
-    // standing free in the world at the parent camera's scale; null when the dialog prefab cannot be
-    // loaded.
+    // standing free in the world; null when the dialog prefab cannot be loaded.
     public static ModalDialogController ShowOverlay(Transform parent, float depth)
     {
         if (dialogPrefab == null)
@@ -272,9 +268,6 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
         dialog.transform.parent = parent;
         dialog.transform.localPosition = new Vector3(0, 0, depth);
         dialog.transform.localRotation = Quaternion.identity;
-        Camera camera = parent == null ? null : parent.camera;
-        if (camera != null && camera.orthographic && camera.orthographicSize > 0)
-            dialog.transform.localScale = Vector3.one * (camera.orthographicSize / DialogCameraSize);
         dialog.transform.parent = null;
         return dialog.GetComponent(typeof(ModalDialogController)) as ModalDialogController;
     }

@@ -270,31 +270,5 @@ namespace Morvask.Screens.RootTests
             question.OnSecondButton();
             Assert.IsFalse(GameState.GetSaveFlag(), "cancelling changes nothing in the save");
         }
-
-        // The stage's UI camera shows 240 units from top to bottom where the menu's shows 640: the
-        // question keeps the part of the screen it has in the menu, both its buttons on the screen,
-        // and the cancel takes a tap at its drawn place, leaving the save as it was.
-        [Test]
-        public void TheReviewQuestionFitsTheStagesScreenAndItsCancelAnswersATap()
-        {
-            Camera camera = UIKitPlayer.UICamera;
-            Finish(0, 2, true, 0, 0);
-            m_Result.OnContinueButton();
-            ModalDialogController question = UnityObjects.FindShown();
-            Keep(question.gameObject);
-            Assert.AreEqual(camera.orthographicSize / UIRootController.DialogCameraSize, question.transform.lossyScale.x, 1e-4f);
-            UIKitPlayer.Run(2);
-            foreach (UIButton button in new[] { question.firstButton, question.secondButton })
-            {
-                Vector3 place = camera.WorldToViewportPoint(button.transform.position);
-                Assert.That(place.x > 0.05f && place.x < 0.95f && place.y > 0.05f && place.y < 0.95f,
-                            button.name + " shows on the screen, at " + place);
-            }
-            Finger.View = camera;
-            Finger.Tap(question.secondButton.transform.position);
-            UIKitPlayer.Run(2);
-            Assert.IsTrue(question == null, "the answer closes the question");
-            Assert.IsFalse(GameState.GetSaveFlag(), "cancelling changes nothing in the save");
-        }
     }
 }
