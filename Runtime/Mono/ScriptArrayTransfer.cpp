@@ -19,7 +19,7 @@ namespace
     {
         MonoObject* owner;
         MonoClassField* field;
-        MonoClass* elementClass;
+        const ScriptArrayLayout* layout;
         int32_t* count; // null for a plain array
 
         MonoArray* Array() const
@@ -36,10 +36,7 @@ namespace
                 return 0;
             return count != nullptr ? *count : int32_t(mono_array_length(array));
         }
-        char* Elements(MonoArray* array) const
-        {
-            return mono_array_addr_with_size(array, mono_class_array_element_size(elementClass), 0);
-        }
+        char* Elements(MonoArray* array) const { return mono_array_addr_with_size(array, layout->elementSize, 0); }
         void Store(MonoArray* array, int32_t length) const
         {
             mono_field_set_value(owner, field, array);
@@ -48,7 +45,18 @@ namespace
         }
         MonoArray* NewArray(int32_t length) const
         {
-            return mono_array_new(mono_domain_get(), elementClass, uintptr_t(length));
+            return mono_array_new_specific(layout->arrayVTable, uintptr_t(length));
+        }
+        // A list's own element array when it has room for length elements, its tail cleared; a plain
+        // array may be shared with other objects and is never written over.
+        MonoArray* ReusableArray(int32_t length) const
+        {
+            MonoArray* array = count != nullptr ? Array() : nullptr;
+            if (array == nullptr || int32_t(mono_array_length(array)) < length)
+                return nullptr;
+            std::memset(Elements(array) + size_t(length) * size_t(layout->elementSize), 0,
+                        (mono_array_length(array) - uintptr_t(length)) * size_t(layout->elementSize));
+            return array;
         }
     };
 
@@ -68,17 +76,17 @@ namespace
                            ScriptArrayField& resolved, MonoObject*& list)
     {
         list = nullptr;
-        if (layout.elementClass == nullptr)
+        if (layout.elements == kArrayNotStored)
             return false;
         if (layout.listClass == nullptr)
         {
-            resolved = { owner, field, layout.elementClass, nullptr };
+            resolved = { owner, field, &layout, nullptr };
             return true;
         }
         mono_field_get_value(owner, field, &list);
         if (list == nullptr)
             list = CreateDefaultScriptObject(layout.listClass);
-        resolved = { list, layout.items, layout.elementClass,
+        resolved = { list, layout.items, &layout,
                      reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + layout.sizeOffset) };
         return true;
     }
@@ -91,8 +99,27 @@ namespace
     {
         if constexpr (!TransferFunction::IsRemapPPtrTransfer())
         {
-            if (mono_class_array_element_size(array.elementClass) != int(sizeof(Engine)))
+            if (array.layout->elementSize != int32_t(sizeof(Engine)))
                 return;
+            if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer> && std::is_arithmetic_v<Engine>)
+            {
+                // Scalars go straight into the managed elements.
+                char* elements = nullptr;
+                const int32_t count = transfer.template TransferScalarArray<Engine>([&](int32_t length) -> void* {
+                    MonoArray* target = array.ReusableArray(length);
+                    if (target == nullptr)
+                        target = array.NewArray(length);
+                    if (target == nullptr)
+                        return nullptr;
+                    array.Store(target, length);
+                    elements = array.Elements(target);
+                    return elements;
+                });
+                if (isBoolean)
+                    for (int32_t i = 0; i < count; ++i)
+                        elements[i] = elements[i] != 0;
+                return;
+            }
             std::vector<Engine> values;
             if constexpr (!TransferFunction::IsReading())
             {
@@ -156,7 +183,7 @@ namespace
     template<class TransferFunction>
     void TransferReferenceArray(const ScriptArrayField& array, const char* name, TransferFunction& transfer)
     {
-        const std::string typeName = ScriptReferenceTypeName(array.elementClass);
+        const std::string typeName = ScriptReferenceTypeName(array.layout->elementClass);
         if constexpr (TransferFunction::IsTypeTreeTransfer())
         {
             transfer.BeginTransfer(name, "vector", nullptr, kScriptFieldMetaFlags);
@@ -186,7 +213,8 @@ namespace
                 if (kept == nullptr)
                     kept = array.NewArray(0);
                 for (size_t i = 0; i < instanceIDs.size(); ++i)
-                    mono_array_setref(kept, uintptr_t(i), ScriptReferenceToManaged(instanceIDs[i], array.elementClass));
+                    mono_array_setref(kept, uintptr_t(i),
+                                      ScriptReferenceToManaged(instanceIDs[i], array.layout->elementClass));
                 array.Store(kept, int32_t(instanceIDs.size()));
             }
             else
@@ -200,7 +228,7 @@ namespace
                     MonoArray* fresh = array.NewArray(int32_t(instanceIDs.size()));
                     for (size_t i = 0; i < instanceIDs.size(); ++i)
                         mono_array_setref(fresh, uintptr_t(i),
-                                          ScriptReferenceToManaged(instanceIDs[i], array.elementClass));
+                                          ScriptReferenceToManaged(instanceIDs[i], array.layout->elementClass));
                     array.Store(fresh, int32_t(instanceIDs.size()));
                 }
             }
@@ -223,7 +251,7 @@ namespace
     void TransferNestedArray(const ScriptArrayField& array, const char* name, const ScriptTransferFrame& frame,
                              TransferFunction& transfer)
     {
-        MonoClass* elementClass = array.elementClass;
+        MonoClass* elementClass = array.layout->elementClass;
         if constexpr (TransferFunction::IsTypeTreeTransfer())
         {
             transfer.BeginTransfer(name, mono_class_get_name(elementClass), nullptr, kScriptFieldMetaFlags);
@@ -263,61 +291,92 @@ namespace
     bool DispatchArray(const ScriptArrayField& array, const char* name, const ScriptTransferFrame& frame,
                        MonoClassField* field, TransferFunction& transfer)
     {
-        MonoClass* elementClass = array.elementClass;
+        switch (array.layout->elements)
+        {
+        case kArrayInt32: TransferValueArray<int32_t>(array, name, kScriptFieldMetaFlags, false, transfer); break;
+        case kArrayFloat: TransferValueArray<float>(array, name, kScriptFieldMetaFlags, false, transfer); break;
+        case kArrayByte: TransferValueArray<uint8_t>(array, name, kScriptFieldMetaFlags, false, transfer); break;
+        case kArrayBoolean: TransferValueArray<uint8_t>(array, name, kScriptToggleMetaFlags, true, transfer); break;
+        case kArrayString: TransferStringArray(array, name, transfer); break;
+        case kArrayEngineValue:
+            WithEngineValueType(array.layout->engineValue, [&](auto engineValue) {
+                TransferValueArray<decltype(engineValue)>(array, name, kScriptFieldMetaFlags, false, transfer);
+            });
+            break;
+        case kArrayReference: TransferReferenceArray(array, name, transfer); break;
+        case kArrayNested:
+            if (frame.depth > kMaxScriptNestingDepth)
+                return false;
+            TransferNestedArray(array, name, frame, transfer);
+            break;
+        case kArrayUnsupportedEnum:
+            LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
+                               __LINE__, kLogError);
+            return false;
+        case kArrayNotStored: return false;
+        }
+        return true;
+    }
+
+    // The elements' kind, tried in the order a stored class has always been matched.
+    void ClassifyElements(ScriptArrayLayout& layout)
+    {
+        MonoClass* elementClass = layout.elementClass;
         const int code = mono_type_get_type(mono_class_get_type(elementClass));
+        layout.engineValue = FindEngineValueType(elementClass, false);
         if (code == MONO_TYPE_I4)
-            TransferValueArray<int32_t>(array, name, kScriptFieldMetaFlags, false, transfer);
+            layout.elements = kArrayInt32;
         else if (code == MONO_TYPE_R4)
-            TransferValueArray<float>(array, name, kScriptFieldMetaFlags, false, transfer);
+            layout.elements = kArrayFloat;
         else if (code == MONO_TYPE_U1)
-            TransferValueArray<uint8_t>(array, name, kScriptFieldMetaFlags, false, transfer);
+            layout.elements = kArrayByte;
         else if (code == MONO_TYPE_STRING)
-            TransferStringArray(array, name, transfer);
-        else if (WithEngineValueType(elementClass, false, [&](auto engineValue) {
-                     TransferValueArray<decltype(engineValue)>(array, name, kScriptFieldMetaFlags, false, transfer);
-                 }))
-            ;
+            layout.elements = kArrayString;
+        else if (layout.engineValue != kNoEngineValue)
+            layout.elements = kArrayEngineValue;
         else if (code == MONO_TYPE_BOOLEAN)
-            TransferValueArray<uint8_t>(array, name, kScriptToggleMetaFlags, true, transfer);
+            layout.elements = kArrayBoolean;
         else if (mono_class_is_enum(elementClass))
         {
             const int underlying = mono_type_get_type(mono_class_enum_basetype(elementClass));
-            if (underlying == MONO_TYPE_U1)
-                TransferValueArray<uint8_t>(array, name, kScriptFieldMetaFlags, false, transfer);
-            else if (underlying == MONO_TYPE_I4)
-                TransferValueArray<int32_t>(array, name, kScriptFieldMetaFlags, false, transfer);
-            else
-            {
-                LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
-                                   __LINE__, kLogError);
-                return false;
-            }
+            layout.elements = underlying == MONO_TYPE_U1   ? kArrayByte
+                              : underlying == MONO_TYPE_I4 ? kArrayInt32
+                                                           : kArrayUnsupportedEnum;
         }
         else if (ClassIDForManagedClass(elementClass) != -1)
-            TransferReferenceArray(array, name, transfer);
-        else if (code == MONO_TYPE_CLASS && frame.depth <= kMaxScriptNestingDepth && IsNestedScriptClass(elementClass))
-            TransferNestedArray(array, name, frame, transfer);
+            layout.elements = kArrayReference;
+        else if (code == MONO_TYPE_CLASS && IsNestedScriptClass(elementClass))
+            layout.elements = kArrayNested;
         else
-            return false;
-        return true;
+            layout.elements = kArrayNotStored;
+        layout.elementSize = mono_class_array_element_size(elementClass);
+        layout.arrayVTable = mono_class_vtable(mono_domain_get(), mono_array_class_get(elementClass, 1));
+        if (layout.arrayVTable == nullptr)
+            layout.elements = kArrayNotStored;
     }
 }
 
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
 {
-    ScriptArrayLayout layout = { nullptr, nullptr, 0, nullptr };
+    ScriptArrayLayout layout;
     if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
-    {
         layout.elementClass = ElementClassOfArrayField(field);
-        return layout;
+    else
+    {
+        MonoClass* listClass = mono_class_from_mono_type(type);
+        if (!IsCoreList(listClass))
+            return layout;
+        MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
+        MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
+        if (items == nullptr || size == nullptr)
+            return layout;
+        layout.listClass = listClass;
+        layout.items = items;
+        layout.sizeOffset = mono_field_get_offset(size);
+        layout.elementClass = ElementClassOfArrayField(items);
     }
-    MonoClass* listClass = mono_class_from_mono_type(type);
-    if (!IsCoreList(listClass))
-        return layout;
-    MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
-    MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
-    if (items != nullptr && size != nullptr)
-        layout = { listClass, items, mono_field_get_offset(size), ElementClassOfArrayField(items) };
+    if (layout.elementClass != nullptr)
+        ClassifyElements(layout);
     return layout;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Mono/ScriptFieldValues.h"
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,7 @@ typedef struct _MonoObject MonoObject;
 typedef struct _MonoClass MonoClass;
 typedef struct _MonoClassField MonoClassField;
 typedef struct _MonoType MonoType;
+typedef struct MonoVTable MonoVTable;
 
 // The fields of a script object through the engine's four transfer kinds: the same walk for all of
 // them, so the writer, the reader, the reference remapping and the type tree always agree on which
@@ -35,15 +37,34 @@ void TransferScriptInstance(TransferFunction& transfer, MonoObject* instance, Mo
 template<class TransferFunction>
 void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer);
 
+// What the elements of a field of array type are, found with its layout.
+enum ScriptArrayElements
+{
+    kArrayNotStored,
+    kArrayInt32,
+    kArrayFloat,
+    kArrayByte,
+    kArrayBoolean,
+    kArrayString,
+    kArrayEngineValue,
+    kArrayReference,
+    kArrayNested,
+    kArrayUnsupportedEnum
+};
+
 // Where the elements of a field of array type live: a one-dimensional array in the field, or the
-// element array and count of the core library's List`1 (listClass set). No element class: a type
-// the walk does not store.
+// element array and count of the core library's List`1 (listClass set), with what a load needs of
+// them found once per class: a load then asks the runtime no names or classes.
 struct ScriptArrayLayout
 {
-    MonoClass* listClass;
-    MonoClassField* items;
-    uint32_t sizeOffset;
-    MonoClass* elementClass;
+    MonoClass* listClass = nullptr;
+    MonoClassField* items = nullptr;
+    uint32_t sizeOffset = 0;
+    MonoClass* elementClass = nullptr;
+    MonoVTable* arrayVTable = nullptr; // of the element array class, to make arrays of it
+    int32_t elementSize = 0;
+    ScriptArrayElements elements = kArrayNotStored;
+    ScriptEngineValueType engineValue = kNoEngineValue;
 };
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type);
 
