@@ -19,15 +19,11 @@ namespace
     {
         MonoObject* owner;
         MonoClassField* field;
+        uint32_t offset; // of the field in owner
         const ScriptArrayLayout* layout;
         int32_t* count; // null for a plain array
 
-        MonoArray* Array() const
-        {
-            MonoArray* array = nullptr;
-            mono_field_get_value(owner, field, &array);
-            return array;
-        }
+        MonoArray* Array() const { return ReferenceAtOffset<MonoArray>(owner, offset); }
         // The live elements: the list count, the array's length, 0 for none.
         int32_t Count() const
         {
@@ -80,13 +76,13 @@ namespace
             return false;
         if (layout.listClass == nullptr)
         {
-            resolved = { owner, field, &layout, nullptr };
+            resolved = { owner, field, mono_field_get_offset(field), &layout, nullptr };
             return true;
         }
-        mono_field_get_value(owner, field, &list);
+        list = ReferenceAtOffset<MonoObject>(owner, mono_field_get_offset(field));
         if (list == nullptr)
             list = CreateDefaultScriptObject(layout.listClass);
-        resolved = { list, layout.items, &layout,
+        resolved = { list, layout.items, layout.itemsOffset, &layout,
                      reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + layout.sizeOffset) };
         return true;
     }
@@ -372,6 +368,7 @@ ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
             return layout;
         layout.listClass = listClass;
         layout.items = items;
+        layout.itemsOffset = mono_field_get_offset(items);
         layout.sizeOffset = mono_field_get_offset(size);
         layout.elementClass = ElementClassOfArrayField(items);
     }

@@ -126,21 +126,20 @@ namespace
     }
 
     template<class TransferFunction>
-    void TransferStringField(MonoObject* instance, MonoClassField* field, const char* name, TransferFunction& transfer)
+    void TransferStringField(MonoObject* instance, const PlannedField& planned, TransferFunction& transfer)
     {
         if constexpr (!TransferFunction::IsRemapPPtrTransfer())
         {
             std::string text;
-            MonoString* managed = nullptr;
-            if (instance != nullptr)
-                mono_field_get_value(instance, field, &managed);
+            MonoString* managed =
+                instance != nullptr ? ReferenceAtOffset<MonoString>(instance, planned.offset) : nullptr;
             if constexpr (!TransferFunction::IsReading())
                 text = MonoStringToCpp(managed);
-            transfer.Transfer(text, name, kScriptFieldMetaFlags);
+            transfer.Transfer(text, planned.name, kScriptFieldMetaFlags);
             // Most stored texts are the constructor's own, which can stay: strings never change.
             if constexpr (TransferFunction::IsReading())
                 if (!MonoStringEqualsAscii(managed, text))
-                    mono_field_set_value(instance, field, MonoStringNew(text));
+                    mono_field_set_value(instance, planned.field, MonoStringNew(text));
         }
     }
 
@@ -215,7 +214,7 @@ namespace
         case MONO_TYPE_I4: TransferPlainValue<int32_t>(address, name, kScriptFieldMetaFlags, transfer); break;
         case MONO_TYPE_R4: TransferPlainValue<float>(address, name, kScriptFieldMetaFlags, transfer); break;
         case MONO_TYPE_R8: TransferPlainValue<double>(address, name, kScriptFieldMetaFlags, transfer); break;
-        case MONO_TYPE_STRING: TransferStringField(instance, field, name, transfer); break;
+        case MONO_TYPE_STRING: TransferStringField(instance, planned, transfer); break;
         case MONO_TYPE_VALUETYPE: {
             if (WithEngineValueType(planned.engineValue, [&](auto engineValue) {
                     TransferPlainValue<decltype(engineValue)>(address, name, kScriptFieldMetaFlags, transfer);

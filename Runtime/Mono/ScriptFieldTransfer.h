@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Mono/ScriptFieldValues.h"
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 typedef struct _MonoObject MonoObject;
@@ -59,6 +60,7 @@ struct ScriptArrayLayout
 {
     MonoClass* listClass = nullptr;
     MonoClassField* items = nullptr;
+    uint32_t itemsOffset = 0;
     uint32_t sizeOffset = 0;
     MonoClass* elementClass = nullptr;
     MonoVTable* arrayVTable = nullptr; // of the element array class, to make arrays of it
@@ -72,6 +74,16 @@ ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type);
 template<class TransferFunction>
 void TransferScriptArrayField(MonoClassField* field, const ScriptArrayLayout& layout, const ScriptTransferFrame& frame,
                               TransferFunction& transfer);
+
+// The object a reference field holds, read at the field's offset in owner: the runtime's own read
+// changes the thread's collector state twice for every field.
+template<class Managed>
+Managed* ReferenceAtOffset(MonoObject* owner, uint32_t offset)
+{
+    Managed* value;
+    std::memcpy(static_cast<void*>(&value), reinterpret_cast<const char*>(owner) + offset, sizeof(value));
+    return value;
+}
 
 bool HasSerializePrivateVariables(MonoClass* klass);
 // Forgets what was found of each class's fields; called when the classes go with their assemblies.
