@@ -35,7 +35,8 @@ namespace
         char* Elements(MonoArray* array) const { return mono_array_addr_with_size(array, layout->elementSize, 0); }
         void Store(MonoArray* array, int32_t length) const
         {
-            mono_field_set_value(owner, field, array);
+            if (array != Array())
+                mono_field_set_value(owner, field, array);
             if (count != nullptr)
                 *count = length;
         }
@@ -66,12 +67,12 @@ namespace
         return mono_class_get_element_class(mono_class_from_mono_type(mono_field_get_type(field)));
     }
 
-    // The field's array, or the list's with its list made when missing; false for a field whose
-    // layout holds no array.
+    // The field's array, or the list's with its list made when missing (made: the new list, for the
+    // caller to store); false for a field whose layout holds no array.
     bool ResolveArrayField(MonoClassField* field, const ScriptArrayLayout& layout, MonoObject* owner,
-                           ScriptArrayField& resolved, MonoObject*& list)
+                           ScriptArrayField& resolved, MonoObject*& made)
     {
-        list = nullptr;
+        made = nullptr;
         if (layout.elements == kArrayNotStored)
             return false;
         if (layout.listClass == nullptr)
@@ -79,9 +80,9 @@ namespace
             resolved = { owner, field, mono_field_get_offset(field), &layout, nullptr };
             return true;
         }
-        list = ReferenceAtOffset<MonoObject>(owner, mono_field_get_offset(field));
+        MonoObject* list = ReferenceAtOffset<MonoObject>(owner, mono_field_get_offset(field));
         if (list == nullptr)
-            list = CreateDefaultScriptObject(layout.listClass);
+            list = made = CreateDefaultScriptObject(layout.listClass);
         resolved = { list, layout.items, layout.itemsOffset, &layout,
                      reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + layout.sizeOffset) };
         return true;
@@ -382,11 +383,11 @@ void TransferScriptArrayField(MonoClassField* field, const ScriptArrayLayout& la
                               TransferFunction& transfer)
 {
     ScriptArrayField array;
-    MonoObject* list;
-    if (!ResolveArrayField(field, layout, frame.instance, array, list))
+    MonoObject* madeList;
+    if (!ResolveArrayField(field, layout, frame.instance, array, madeList))
         return;
-    if (DispatchArray(array, mono_field_get_name(field), frame, field, transfer) && list != nullptr)
-        mono_field_set_value(frame.instance, field, list);
+    if (DispatchArray(array, mono_field_get_name(field), frame, field, transfer) && madeList != nullptr)
+        mono_field_set_value(frame.instance, field, madeList);
 }
 
 #define INSTANTIATE_SCRIPT_ARRAY_TRANSFER(TRANSFER)                                             \
