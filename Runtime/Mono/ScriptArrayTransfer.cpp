@@ -19,16 +19,11 @@ namespace
     {
         MonoObject* owner;
         MonoClassField* field;
-        MonoClass* elementClass;
-        MonoVTable* arrayVTable;
+        uint32_t offset; // of the field in owner
+        const ScriptArrayLayout* layout;
         int32_t* count; // null for a plain array
 
-        MonoArray* Array() const
-        {
-            MonoArray* array = nullptr;
-            mono_field_get_value(owner, field, &array);
-            return array;
-        }
+        MonoArray* Array() const { return ReferenceAtOffset<MonoArray>(owner, offset); }
         // The live elements: the list count, the array's length, 0 for none.
         int32_t Count() const
         {
@@ -37,21 +32,28 @@ namespace
                 return 0;
             return count != nullptr ? *count : int32_t(mono_array_length(array));
         }
-        char* Elements(MonoArray* array) const
-        {
-            return mono_array_addr_with_size(array, mono_class_array_element_size(elementClass), 0);
-        }
+        char* Elements(MonoArray* array) const { return mono_array_addr_with_size(array, layout->elementSize, 0); }
         void Store(MonoArray* array, int32_t length) const
         {
-            mono_field_set_value(owner, field, array);
+            if (array != Array())
+                mono_field_set_value(owner, field, array);
             if (count != nullptr)
                 *count = length;
         }
         MonoArray* NewArray(int32_t length) const
         {
-            if (arrayVTable != nullptr)
-                return mono_array_new_specific(arrayVTable, uintptr_t(length));
-            return mono_array_new(mono_domain_get(), elementClass, uintptr_t(length));
+            return mono_array_new_specific(layout->arrayVTable, uintptr_t(length));
+        }
+        // A list's own element array when it has room for length elements, its tail cleared; a plain
+        // array may be shared with other objects and is never written over.
+        MonoArray* ReusableArray(int32_t length) const
+        {
+            MonoArray* array = count != nullptr ? Array() : nullptr;
+            if (array == nullptr || int32_t(mono_array_length(array)) < length)
+                return nullptr;
+            std::memset(Elements(array) + size_t(length) * size_t(layout->elementSize), 0,
+                        (mono_array_length(array) - uintptr_t(length)) * size_t(layout->elementSize));
+            return array;
         }
     };
 
@@ -65,109 +67,76 @@ namespace
         return mono_class_get_element_class(mono_class_from_mono_type(mono_field_get_type(field)));
     }
 
-    MonoVTable* ArrayVTableOf(MonoClass* elementClass)
-    {
-        MonoClass* arrayClass = elementClass != nullptr ? mono_array_class_get(elementClass, 1) : nullptr;
-        return arrayClass != nullptr ? mono_class_vtable(mono_domain_get(), arrayClass) : nullptr;
-    }
-
-    // The field's array, or the list's with its list made when missing; false for a field whose
-    // layout holds no array.
+    // The field's array, or the list's with its list made when missing (made: the new list, for the
+    // caller to store); false for a field whose layout holds no array.
     bool ResolveArrayField(MonoClassField* field, const ScriptArrayLayout& layout, MonoObject* owner,
-                           ScriptArrayField& resolved, MonoObject*& list)
+                           ScriptArrayField& resolved, MonoObject*& made)
     {
-        list = nullptr;
-        if (layout.elementClass == nullptr)
+        made = nullptr;
+        if (layout.elements == kArrayNotStored)
             return false;
         if (layout.listClass == nullptr)
         {
-            resolved = { owner, field, layout.elementClass, layout.arrayVTable, nullptr };
+            resolved = { owner, field, mono_field_get_offset(field), &layout, nullptr };
             return true;
         }
-        mono_field_get_value(owner, field, &list);
+        MonoObject* list = ReferenceAtOffset<MonoObject>(owner, mono_field_get_offset(field));
         if (list == nullptr)
-            list = CreateDefaultScriptObject(layout.listClass);
-        resolved = { list, layout.items, layout.elementClass, layout.arrayVTable,
+            list = made = CreateDefaultScriptObject(layout.listClass);
+        resolved = { list, layout.items, layout.itemsOffset, &layout,
                      reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + layout.sizeOffset) };
         return true;
     }
 
-    // The array a value field is read into, as the container the reader fills: the elements land
-    // straight in the array the field then holds.
-    template<class Engine>
-    class ManagedArrayElements
-    {
-    public:
-        typedef Engine value_type;
-        typedef Engine* iterator;
-
-        explicit ManagedArrayElements(const ScriptArrayField& field) : m_Field(field) {}
-        void resize(int count)
-        {
-            m_Array = m_Field.NewArray(count);
-            m_Length = count;
-        }
-        void clear() { resize(0); }
-        void assign(const Engine* first, const Engine* last)
-        {
-            resize(int(last - first));
-            if (m_Length > 0)
-                std::memcpy(static_cast<void*>(begin()), first, size_t(m_Length) * sizeof(Engine));
-        }
-        Engine* begin() const { return reinterpret_cast<Engine*>(m_Field.Elements(m_Array)); }
-        Engine* end() const { return begin() + m_Length; }
-        int32_t Length() const { return m_Length; }
-        // What a read that never sized the container leaves: no elements.
-        MonoArray* Array()
-        {
-            if (m_Array == nullptr)
-                clear();
-            return m_Array;
-        }
-
-    private:
-        const ScriptArrayField& m_Field;
-        MonoArray* m_Array = nullptr;
-        int32_t m_Length = 0;
-    };
-}
-
-template<class Engine>
-struct SerializeTraits<ManagedArrayElements<Engine>> : SerializeTraitsContainer<ManagedArrayElements<Engine>>
-{
-    static std::string GetTypeString() { return "vector"; }
-};
-
-namespace
-{
     // Values, strings and enums go through an engine vector, whose stream and type tree are the
-    // engine's own; a read fills the managed array itself.
+    // engine's own.
     template<class Engine, class TransferFunction>
     void TransferValueArray(const ScriptArrayField& array, const char* name, uint32_t metaFlags, bool isBoolean,
                             TransferFunction& transfer)
     {
         if constexpr (!TransferFunction::IsRemapPPtrTransfer())
         {
-            if (mono_class_array_element_size(array.elementClass) != int(sizeof(Engine)))
+            if (array.layout->elementSize != int32_t(sizeof(Engine)))
                 return;
-            if constexpr (TransferFunction::IsReading())
+            if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer> && std::is_arithmetic_v<Engine>)
             {
-                ManagedArrayElements<Engine> values(array);
-                transfer.Transfer(values, name, metaFlags);
-                MonoArray* fresh = values.Array();
+                // Scalars go straight into the managed elements.
+                char* elements = nullptr;
+                const int32_t count = transfer.template TransferScalarArray<Engine>([&](int32_t length) -> void* {
+                    MonoArray* target = array.ReusableArray(length);
+                    if (target == nullptr)
+                        target = array.NewArray(length);
+                    if (target == nullptr)
+                        return nullptr;
+                    array.Store(target, length);
+                    elements = array.Elements(target);
+                    return elements;
+                });
                 if (isBoolean)
-                    for (int32_t i = 0; i < values.Length(); ++i)
-                        array.Elements(fresh)[i] = array.Elements(fresh)[i] != 0;
-                array.Store(fresh, values.Length());
+                    for (int32_t i = 0; i < count; ++i)
+                        elements[i] = elements[i] != 0;
+                return;
             }
-            else
+            std::vector<Engine> values;
+            if constexpr (!TransferFunction::IsReading())
             {
                 const int32_t count = array.Count();
-                std::vector<Engine> values(static_cast<size_t>(count));
+                values.resize(size_t(count));
                 if (count > 0)
                     std::memcpy(static_cast<void*>(values.data()), array.Elements(array.Array()),
                                 size_t(count) * sizeof(Engine));
-                transfer.Transfer(values, name, metaFlags);
+            }
+            transfer.Transfer(values, name, metaFlags);
+            if constexpr (TransferFunction::IsReading())
+            {
+                MonoArray* fresh = array.NewArray(int32_t(values.size()));
+                if (!values.empty())
+                    std::memcpy(array.Elements(fresh), static_cast<const void*>(values.data()),
+                                values.size() * sizeof(Engine));
+                if (isBoolean)
+                    for (size_t i = 0; i < values.size(); ++i)
+                        array.Elements(fresh)[i] = array.Elements(fresh)[i] != 0;
+                array.Store(fresh, int32_t(values.size()));
             }
         }
     }
@@ -211,7 +180,7 @@ namespace
     template<class TransferFunction>
     void TransferReferenceArray(const ScriptArrayField& array, const char* name, TransferFunction& transfer)
     {
-        const std::string typeName = ScriptReferenceTypeName(array.elementClass);
+        const std::string typeName = ScriptReferenceTypeName(array.layout->elementClass);
         if constexpr (TransferFunction::IsTypeTreeTransfer())
         {
             transfer.BeginTransfer(name, "vector", nullptr, kScriptFieldMetaFlags);
@@ -241,7 +210,8 @@ namespace
                 if (kept == nullptr)
                     kept = array.NewArray(0);
                 for (size_t i = 0; i < instanceIDs.size(); ++i)
-                    mono_array_setref(kept, uintptr_t(i), ScriptReferenceToManaged(instanceIDs[i], array.elementClass));
+                    mono_array_setref(kept, uintptr_t(i),
+                                      ScriptReferenceToManaged(instanceIDs[i], array.layout->elementClass));
                 array.Store(kept, int32_t(instanceIDs.size()));
             }
             else
@@ -255,7 +225,7 @@ namespace
                     MonoArray* fresh = array.NewArray(int32_t(instanceIDs.size()));
                     for (size_t i = 0; i < instanceIDs.size(); ++i)
                         mono_array_setref(fresh, uintptr_t(i),
-                                          ScriptReferenceToManaged(instanceIDs[i], array.elementClass));
+                                          ScriptReferenceToManaged(instanceIDs[i], array.layout->elementClass));
                     array.Store(fresh, int32_t(instanceIDs.size()));
                 }
             }
@@ -278,7 +248,7 @@ namespace
     void TransferNestedArray(const ScriptArrayField& array, const char* name, const ScriptTransferFrame& frame,
                              TransferFunction& transfer)
     {
-        MonoClass* elementClass = array.elementClass;
+        MonoClass* elementClass = array.layout->elementClass;
         if constexpr (TransferFunction::IsTypeTreeTransfer())
         {
             transfer.BeginTransfer(name, mono_class_get_name(elementClass), nullptr, kScriptFieldMetaFlags);
@@ -318,65 +288,93 @@ namespace
     bool DispatchArray(const ScriptArrayField& array, const char* name, const ScriptTransferFrame& frame,
                        MonoClassField* field, TransferFunction& transfer)
     {
-        MonoClass* elementClass = array.elementClass;
+        switch (array.layout->elements)
+        {
+        case kArrayInt32: TransferValueArray<int32_t>(array, name, kScriptFieldMetaFlags, false, transfer); break;
+        case kArrayFloat: TransferValueArray<float>(array, name, kScriptFieldMetaFlags, false, transfer); break;
+        case kArrayByte: TransferValueArray<uint8_t>(array, name, kScriptFieldMetaFlags, false, transfer); break;
+        case kArrayBoolean: TransferValueArray<uint8_t>(array, name, kScriptToggleMetaFlags, true, transfer); break;
+        case kArrayString: TransferStringArray(array, name, transfer); break;
+        case kArrayEngineValue:
+            WithEngineValueType(array.layout->engineValue, [&](auto engineValue) {
+                TransferValueArray<decltype(engineValue)>(array, name, kScriptFieldMetaFlags, false, transfer);
+            });
+            break;
+        case kArrayReference: TransferReferenceArray(array, name, transfer); break;
+        case kArrayNested:
+            if (frame.depth > kMaxScriptNestingDepth)
+                return false;
+            TransferNestedArray(array, name, frame, transfer);
+            break;
+        case kArrayUnsupportedEnum:
+            LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
+                               __LINE__, kLogError);
+            return false;
+        case kArrayNotStored: return false;
+        }
+        return true;
+    }
+
+    // The elements' kind, tried in the order a stored class has always been matched.
+    void ClassifyElements(ScriptArrayLayout& layout)
+    {
+        MonoClass* elementClass = layout.elementClass;
         const int code = mono_type_get_type(mono_class_get_type(elementClass));
+        layout.engineValue = FindEngineValueType(elementClass, false);
         if (code == MONO_TYPE_I4)
-            TransferValueArray<int32_t>(array, name, kScriptFieldMetaFlags, false, transfer);
+            layout.elements = kArrayInt32;
         else if (code == MONO_TYPE_R4)
-            TransferValueArray<float>(array, name, kScriptFieldMetaFlags, false, transfer);
+            layout.elements = kArrayFloat;
         else if (code == MONO_TYPE_U1)
-            TransferValueArray<uint8_t>(array, name, kScriptFieldMetaFlags, false, transfer);
+            layout.elements = kArrayByte;
         else if (code == MONO_TYPE_STRING)
-            TransferStringArray(array, name, transfer);
-        else if (WithEngineValueType(elementClass, false, [&](auto engineValue) {
-                     TransferValueArray<decltype(engineValue)>(array, name, kScriptFieldMetaFlags, false, transfer);
-                 }))
-            ;
+            layout.elements = kArrayString;
+        else if (layout.engineValue != kNoEngineValue)
+            layout.elements = kArrayEngineValue;
         else if (code == MONO_TYPE_BOOLEAN)
-            TransferValueArray<uint8_t>(array, name, kScriptToggleMetaFlags, true, transfer);
+            layout.elements = kArrayBoolean;
         else if (mono_class_is_enum(elementClass))
         {
             const int underlying = mono_type_get_type(mono_class_enum_basetype(elementClass));
-            if (underlying == MONO_TYPE_U1)
-                TransferValueArray<uint8_t>(array, name, kScriptFieldMetaFlags, false, transfer);
-            else if (underlying == MONO_TYPE_I4)
-                TransferValueArray<int32_t>(array, name, kScriptFieldMetaFlags, false, transfer);
-            else
-            {
-                LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
-                                   __LINE__, kLogError);
-                return false;
-            }
+            layout.elements = underlying == MONO_TYPE_U1   ? kArrayByte
+                              : underlying == MONO_TYPE_I4 ? kArrayInt32
+                                                           : kArrayUnsupportedEnum;
         }
         else if (ClassIDForManagedClass(elementClass) != -1)
-            TransferReferenceArray(array, name, transfer);
-        else if (code == MONO_TYPE_CLASS && frame.depth <= kMaxScriptNestingDepth && IsNestedScriptClass(elementClass))
-            TransferNestedArray(array, name, frame, transfer);
+            layout.elements = kArrayReference;
+        else if (code == MONO_TYPE_CLASS && IsNestedScriptClass(elementClass))
+            layout.elements = kArrayNested;
         else
-            return false;
-        return true;
+            layout.elements = kArrayNotStored;
+        layout.elementSize = mono_class_array_element_size(elementClass);
+        layout.arrayVTable = mono_class_vtable(mono_domain_get(), mono_array_class_get(elementClass, 1));
+        if (layout.arrayVTable == nullptr)
+            layout.elements = kArrayNotStored;
     }
 }
 
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
 {
-    ScriptArrayLayout layout = { nullptr, nullptr, 0, nullptr, nullptr };
+    ScriptArrayLayout layout;
     if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
-    {
         layout.elementClass = ElementClassOfArrayField(field);
-        layout.arrayVTable = ArrayVTableOf(layout.elementClass);
-        return layout;
-    }
-    MonoClass* listClass = mono_class_from_mono_type(type);
-    if (!IsCoreList(listClass))
-        return layout;
-    MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
-    MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
-    if (items != nullptr && size != nullptr)
+    else
     {
-        MonoClass* elementClass = ElementClassOfArrayField(items);
-        layout = { listClass, items, mono_field_get_offset(size), elementClass, ArrayVTableOf(elementClass) };
+        MonoClass* listClass = mono_class_from_mono_type(type);
+        if (!IsCoreList(listClass))
+            return layout;
+        MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
+        MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
+        if (items == nullptr || size == nullptr)
+            return layout;
+        layout.listClass = listClass;
+        layout.items = items;
+        layout.itemsOffset = mono_field_get_offset(items);
+        layout.sizeOffset = mono_field_get_offset(size);
+        layout.elementClass = ElementClassOfArrayField(items);
     }
+    if (layout.elementClass != nullptr)
+        ClassifyElements(layout);
     return layout;
 }
 
@@ -385,11 +383,11 @@ void TransferScriptArrayField(MonoClassField* field, const ScriptArrayLayout& la
                               TransferFunction& transfer)
 {
     ScriptArrayField array;
-    MonoObject* list;
-    if (!ResolveArrayField(field, layout, frame.instance, array, list))
+    MonoObject* madeList;
+    if (!ResolveArrayField(field, layout, frame.instance, array, madeList))
         return;
-    if (DispatchArray(array, mono_field_get_name(field), frame, field, transfer) && list != nullptr)
-        mono_field_set_value(frame.instance, field, list);
+    if (DispatchArray(array, mono_field_get_name(field), frame, field, transfer) && madeList != nullptr)
+        mono_field_set_value(frame.instance, field, madeList);
 }
 
 #define INSTANTIATE_SCRIPT_ARRAY_TRANSFER(TRANSFER)                                             \

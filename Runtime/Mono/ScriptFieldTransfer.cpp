@@ -57,6 +57,9 @@ namespace
         MonoClass* klass; // of a value type or class field
         int classID; // of a class field naming an engine object, else -1
         int enumType; // the underlying type of an enum field, else 0
+        ScriptEngineValueType engineValue;
+        bool curve;
+        bool nested; // of a serializable class of the game's assemblies, walked inline
         ScriptArrayLayout array; // of an array or list field
     };
 
@@ -91,13 +94,17 @@ namespace
                 code == MONO_TYPE_VALUETYPE || code == MONO_TYPE_CLASS ? mono_class_from_mono_type(type) : nullptr;
             const ScriptArrayLayout array = code == MONO_TYPE_GENERICINST || code == MONO_TYPE_SZARRAY
                                                 ? FindScriptArrayLayout(field, type)
-                                                : ScriptArrayLayout { nullptr, nullptr, 0, nullptr, nullptr };
+                                                : ScriptArrayLayout();
             const int classID = code == MONO_TYPE_CLASS ? ClassIDForManagedClass(fieldClass) : -1;
             const int enumType = code == MONO_TYPE_VALUETYPE && mono_class_is_enum(fieldClass)
                                      ? mono_type_get_type(mono_class_enum_basetype(fieldClass))
                                      : 0;
+            const ScriptEngineValueType engineValue =
+                code == MONO_TYPE_VALUETYPE ? FindEngineValueType(fieldClass, true) : kNoEngineValue;
+            const bool curve = code == MONO_TYPE_CLASS && fieldClass == GetCommonClass(kCommonAnimationCurve);
+            const bool nested = code == MONO_TYPE_CLASS && IsNestedScriptClass(fieldClass);
             plan->fields.push_back({ field, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass,
-                                     classID, enumType, array });
+                                     classID, enumType, engineValue, curve, nested, array });
         }
         return plan;
     }
@@ -119,21 +126,20 @@ namespace
     }
 
     template<class TransferFunction>
-    void TransferStringField(MonoObject* instance, MonoClassField* field, const char* name, TransferFunction& transfer)
+    void TransferStringField(MonoObject* instance, const PlannedField& planned, TransferFunction& transfer)
     {
         if constexpr (!TransferFunction::IsRemapPPtrTransfer())
         {
             std::string text;
+            MonoString* managed =
+                instance != nullptr ? ReferenceAtOffset<MonoString>(instance, planned.offset) : nullptr;
             if constexpr (!TransferFunction::IsReading())
-            {
-                MonoString* managed = nullptr;
-                if (instance != nullptr)
-                    mono_field_get_value(instance, field, &managed);
                 text = MonoStringToCpp(managed);
-            }
-            transfer.Transfer(text, name, kScriptFieldMetaFlags);
+            transfer.Transfer(text, planned.name, kScriptFieldMetaFlags);
+            // Most stored texts are the constructor's own, which can stay: strings never change.
             if constexpr (TransferFunction::IsReading())
-                mono_field_set_value(instance, field, MonoStringNew(text));
+                if (!MonoStringEqualsAscii(managed, text))
+                    mono_field_set_value(instance, planned.field, MonoStringNew(text));
         }
     }
 
@@ -208,10 +214,9 @@ namespace
         case MONO_TYPE_I4: TransferPlainValue<int32_t>(address, name, kScriptFieldMetaFlags, transfer); break;
         case MONO_TYPE_R4: TransferPlainValue<float>(address, name, kScriptFieldMetaFlags, transfer); break;
         case MONO_TYPE_R8: TransferPlainValue<double>(address, name, kScriptFieldMetaFlags, transfer); break;
-        case MONO_TYPE_STRING: TransferStringField(instance, field, name, transfer); break;
+        case MONO_TYPE_STRING: TransferStringField(instance, planned, transfer); break;
         case MONO_TYPE_VALUETYPE: {
-            MonoClass* klass = planned.klass;
-            if (WithEngineValueType(klass, true, [&](auto engineValue) {
+            if (WithEngineValueType(planned.engineValue, [&](auto engineValue) {
                     TransferPlainValue<decltype(engineValue)>(address, name, kScriptFieldMetaFlags, transfer);
                 }))
                 break;
@@ -229,13 +234,13 @@ namespace
             MonoClass* klass = planned.klass;
             if (planned.classID != -1)
                 TransferReferenceField(instance, field, klass, name, transfer);
-            else if (klass == GetCommonClass(kCommonAnimationCurve))
+            else if (planned.curve)
                 TransferCurveField(instance, field, name, transfer);
             else if (klass == frame.scriptClass)
                 break;
             else if (frame.depth > kMaxScriptNestingDepth)
                 return false;
-            else if (IsNestedScriptClass(klass))
+            else if (planned.nested)
                 TransferNestedField(frame, field, klass, name, transfer);
             break;
         }

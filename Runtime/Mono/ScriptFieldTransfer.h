@@ -1,6 +1,8 @@
 #pragma once
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Mono/ScriptFieldValues.h"
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 typedef struct _MonoObject MonoObject;
@@ -36,18 +38,35 @@ void TransferScriptInstance(TransferFunction& transfer, MonoObject* instance, Mo
 template<class TransferFunction>
 void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer);
 
+// What the elements of a field of array type are, found with its layout.
+enum ScriptArrayElements
+{
+    kArrayNotStored,
+    kArrayInt32,
+    kArrayFloat,
+    kArrayByte,
+    kArrayBoolean,
+    kArrayString,
+    kArrayEngineValue,
+    kArrayReference,
+    kArrayNested,
+    kArrayUnsupportedEnum
+};
+
 // Where the elements of a field of array type live: a one-dimensional array in the field, or the
-// element array and count of the core library's List`1 (listClass set). No element class: a type
-// the walk does not store.
+// element array and count of the core library's List`1 (listClass set), with what a load needs of
+// them found once per class: a load then asks the runtime no names or classes.
 struct ScriptArrayLayout
 {
-    MonoClass* listClass;
-    MonoClassField* items;
-    uint32_t sizeOffset;
-    MonoClass* elementClass;
-    // Of the element class's array in the domain the layout was found in, so that reading a field
-    // makes its array without looking the array class up; null when the class has none.
-    MonoVTable* arrayVTable;
+    MonoClass* listClass = nullptr;
+    MonoClassField* items = nullptr;
+    uint32_t itemsOffset = 0;
+    uint32_t sizeOffset = 0;
+    MonoClass* elementClass = nullptr;
+    MonoVTable* arrayVTable = nullptr; // of the element array class, to make arrays of it
+    int32_t elementSize = 0;
+    ScriptArrayElements elements = kArrayNotStored;
+    ScriptEngineValueType engineValue = kNoEngineValue;
 };
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type);
 
@@ -55,6 +74,16 @@ ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type);
 template<class TransferFunction>
 void TransferScriptArrayField(MonoClassField* field, const ScriptArrayLayout& layout, const ScriptTransferFrame& frame,
                               TransferFunction& transfer);
+
+// The object a reference field holds, read at the field's offset in owner: the runtime's own read
+// changes the thread's collector state twice for every field.
+template<class Managed>
+Managed* ReferenceAtOffset(MonoObject* owner, uint32_t offset)
+{
+    Managed* value;
+    std::memcpy(static_cast<void*>(&value), reinterpret_cast<const char*>(owner) + offset, sizeof(value));
+    return value;
+}
 
 bool HasSerializePrivateVariables(MonoClass* klass);
 // Forgets what was found of each class's fields; called when the classes go with their assemblies.

@@ -46,34 +46,59 @@ struct ScriptLayerMask
     }
 };
 
-// Calls use(EngineType()) for a script value type with an engine form and answers whether it did.
-// Arrays have no Bounds form.
-template<class Use>
-bool WithEngineValueType(MonoClass* klass, bool withBounds, Use&& use)
+// The script value types with an engine form; a field's is found once, when its class is first walked.
+enum ScriptEngineValueType
 {
-    if (klass == GetCommonClass(kCommonVector3))
-        use(Vector3f());
-    else if (klass == GetCommonClass(kCommonVector2))
-        use(Vector2f());
-    else if (klass == GetCommonClass(kCommonVector4))
-        use(ScriptVector4());
-    else if (klass == GetCommonClass(kCommonRect))
-        use(Rectf());
-    else if (klass == GetCommonClass(kCommonQuaternion))
-        use(Quaternionf());
-    else if (klass == GetCommonClass(kCommonMatrix4x4))
-        use(Matrix4x4f());
-    else if (withBounds && klass == GetCommonClass(kCommonBounds))
-        use(AABB());
-    else if (klass == GetCommonClass(kCommonColor))
-        use(ColorRGBAf());
-    else if (klass == GetCommonClass(kCommonColor32))
-        use(ScriptColor32());
-    else if (klass == GetCommonClass(kCommonLayerMask))
-        use(ScriptLayerMask());
-    else
-        return false;
-    return true;
+    kNoEngineValue,
+    kEngineVector3,
+    kEngineVector2,
+    kEngineVector4,
+    kEngineRect,
+    kEngineQuaternion,
+    kEngineMatrix4x4,
+    kEngineBounds,
+    kEngineColor,
+    kEngineColor32,
+    kEngineLayerMask
+};
+
+// Arrays have no Bounds form.
+inline ScriptEngineValueType FindEngineValueType(MonoClass* klass, bool withBounds)
+{
+    const struct
+    {
+        int commonClass;
+        ScriptEngineValueType type;
+    } kForms[] = { { kCommonVector3, kEngineVector3 },       { kCommonVector2, kEngineVector2 },
+                   { kCommonVector4, kEngineVector4 },       { kCommonRect, kEngineRect },
+                   { kCommonQuaternion, kEngineQuaternion }, { kCommonMatrix4x4, kEngineMatrix4x4 },
+                   { kCommonBounds, kEngineBounds },         { kCommonColor, kEngineColor },
+                   { kCommonColor32, kEngineColor32 },       { kCommonLayerMask, kEngineLayerMask } };
+    for (const auto& form : kForms)
+        if (klass == GetCommonClass(form.commonClass) && (withBounds || form.type != kEngineBounds))
+            return form.type;
+    return kNoEngineValue;
+}
+
+// Calls use(EngineType()) for a type with an engine form and answers whether it did.
+template<class Use>
+bool WithEngineValueType(ScriptEngineValueType type, Use&& use)
+{
+    switch (type)
+    {
+    case kEngineVector3: use(Vector3f()); return true;
+    case kEngineVector2: use(Vector2f()); return true;
+    case kEngineVector4: use(ScriptVector4()); return true;
+    case kEngineRect: use(Rectf()); return true;
+    case kEngineQuaternion: use(Quaternionf()); return true;
+    case kEngineMatrix4x4: use(Matrix4x4f()); return true;
+    case kEngineBounds: use(AABB()); return true;
+    case kEngineColor: use(ColorRGBAf()); return true;
+    case kEngineColor32: use(ScriptColor32()); return true;
+    case kEngineLayerMask: use(ScriptLayerMask()); return true;
+    case kNoEngineValue: break;
+    }
+    return false;
 }
 
 // A value at address (the field's storage; for type trees any stand-in) moved as the engine type.

@@ -53,6 +53,20 @@ MonoString* MonoStringNew(const std::string& text) { return MonoStringNew(text.c
 
 MonoString* MonoStringNew(const char* text, size_t length) { return MonoStringNew(std::string(text, length)); }
 
+bool MonoStringEqualsAscii(MonoString* string, const std::string& text)
+{
+    if (string == nullptr || size_t(mono_string_length(string)) != text.size())
+        return false;
+    const mono_unichar2* chars = mono_string_chars(string);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0 || byte >= 128 || chars[i] != byte)
+            return false;
+    }
+    return true;
+}
+
 MonoArray* StringListToMonoArray(const std::vector<std::string>& strings)
 {
     MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), strings.size());

@@ -12,6 +12,9 @@ std::string MonoStringToCpp(MonoString* string);
 MonoString* MonoStringNew(const char* text);
 MonoString* MonoStringNew(const std::string& text);
 MonoString* MonoStringNew(const char* text, size_t length);
+// Whether string holds exactly text, text being ASCII with no NUL; false for null and for other text,
+// which MonoStringNew should make.
+bool MonoStringEqualsAscii(MonoString* string, const std::string& text);
 MonoArray* StringListToMonoArray(const std::vector<std::string>& strings);
 
 int ManagedArrayLength(MonoArray* array);

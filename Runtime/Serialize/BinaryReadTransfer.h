@@ -89,6 +89,36 @@ public:
 
     void Align() { m_Cache.Align(); }
 
+    // A container of scalars read straight into storage(count), which gives room for count of them
+    // or, having kept nothing, null to refuse more than none; the same bytes as a vector of them.
+    // Gives the count read; a refused or bad one reads as 0 and storage(0) gives the empty container.
+    template<class Element, class Storage>
+    int32_t TransferScalarArray(Storage&& storage)
+    {
+        static_assert(std::is_arithmetic_v<Element>, "only scalars are copied as bytes");
+        int32_t count = 0;
+        bool stored = false;
+        if (m_ActiveResourceImage != kNoResourceImage)
+            SkipResourceImageRange();
+        else if (ReadContainerCount(count, sizeof(Element)))
+        {
+            void* elements = storage(count);
+            stored = elements != nullptr || count == 0;
+            if (!stored)
+            {
+                RefuseData();
+                count = 0;
+            }
+            else if (count > 0)
+                m_Cache.Read(elements, size_t(count) * sizeof(Element));
+        }
+        if (!stored)
+            storage(0);
+        if constexpr (kIsByteElement<Element>)
+            Align();
+        return count;
+    }
+
     // A raw byte block: the count read is checked like a container's; with no buffer the bytes are
     // skipped. The block is followed by alignment.
     void TransferTypeless(uint32_t* byteSize, const char*, uint32_t = 0);

@@ -232,10 +232,32 @@ TEST(BinaryTransfer, StringsAndByteArraysArePaddedWithZerosToFour)
 
 namespace
 {
+    template<class Container>
+    void ReadAsContainer(BinaryReadTransfer& transfer, Container& data)
+    {
+        transfer.Transfer(data, "data");
+    }
+
+    // Into storage the caller gives, once for the count read.
+    template<class Container>
+    void ReadIntoStorage(BinaryReadTransfer& transfer, Container& data)
+    {
+        typedef typename Container::value_type Element;
+        int calls = 0;
+        const int32_t count = transfer.TransferScalarArray<Element>([&](int32_t length) -> void* {
+            ++calls;
+            data.assign(size_t(length), Element(0xEE));
+            return data.data();
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(size_t(count), data.size());
+    }
+
     // A marker, count elements of values i × 3 + 1, alignment after bytes, a second marker: read from separate
     // blocks of 64 bytes (a read running past a block's end would meet other memory) into data.
     template<class Container>
-    void ReadScalarArrayFromBlocks(Container& data, size_t count)
+    void ReadScalarArrayFromBlocks(Container& data, size_t count,
+                                   void (*read)(BinaryReadTransfer&, Container&) = &ReadAsContainer<Container>)
     {
         typedef typename Container::value_type Element;
         dynamic_array<uint8_t> buffer;
@@ -262,7 +284,7 @@ namespace
         int32_t first = 0, last = 0;
         LogCapture log;
         transfer.Transfer(first, "first");
-        transfer.Transfer(data, "data");
+        read(transfer, data);
         transfer.Transfer(last, "last");
         EXPECT_EQ(transfer.EndRead(), buffer.size());
         EXPECT_EQ(log.Count(), 0u);
@@ -297,6 +319,53 @@ TEST(BinaryTransfer, ScalarArraysReadWithinABlockAndAcrossBlocksReplaceWhatTheCo
         ReadScalarArrayFromBlocks(fromImage, count);
         EXPECT_TRUE(fromImage.owns_data() || count == 0);
         EXPECT_EQ(std::count(image.begin(), image.end(), 0xAB), 100) << count;
+    }
+}
+
+TEST(BinaryTransfer, ScalarArraysReadIntoTheCallersStorageAsIntoAContainer)
+{
+    for (size_t count : { 0u, 5u, 40u })
+    {
+        std::vector<uint8_t> bytes(3, 1);
+        ReadScalarArrayFromBlocks(bytes, count, &ReadIntoStorage<std::vector<uint8_t>>);
+        std::vector<int32_t> numbers(70, -1);
+        ReadScalarArrayFromBlocks(numbers, count, &ReadIntoStorage<std::vector<int32_t>>);
+        std::vector<double> wide;
+        ReadScalarArrayFromBlocks(wide, count, &ReadIntoStorage<std::vector<double>>);
+    }
+}
+
+TEST(BinaryTransfer, ScalarArraysRefusedOrOfHostileCountsGiveTheEmptyStorageAndReportOnce)
+{
+    struct Case
+    {
+        int32_t count;
+        bool refused; // the storage gives no room
+    } cases[] = { { -1, false }, { 0x7FFFFFFF, false }, { 3, false }, { 2, true } };
+    for (const Case& c : cases)
+    {
+        dynamic_array<uint8_t> buffer;
+        AppendValue(buffer, c.count);
+        AppendValue(buffer, int32_t(5));
+        AppendValue(buffer, int32_t(6));
+        MemoryCacheReader reader(buffer);
+        BinaryReadTransfer transfer;
+        transfer.SetupRead(reader, 0, buffer.size());
+        std::vector<int32_t> lengths;
+        int32_t room[2] = {};
+        LogCapture log;
+        const int32_t read = transfer.TransferScalarArray<int32_t>([&](int32_t length) -> void* {
+            lengths.push_back(length);
+            return c.refused && length > 0 ? nullptr : room;
+        });
+        int32_t after = -1;
+        transfer.Transfer(after, "after");
+        EXPECT_EQ(read, 0) << c.count;
+        EXPECT_EQ(lengths.back(), 0) << c.count << ": the storage is left empty";
+        EXPECT_EQ(room[0], 0) << c.count;
+        EXPECT_EQ(after, 0) << c.count << ": later reads give zeros";
+        ASSERT_EQ(log.Count(), 1u) << c.count;
+        EXPECT_TRUE(log.Contains("[Position out of bounds!]"));
     }
 }
 

@@ -112,6 +112,28 @@ namespace Ziruz.Testing.ScriptData
             CollectionAssert.AreEqual(new[] { 0.5f, 2f }, settler.weights, "an array");
         }
 
+        // Stored values that equal, nearly equal or outgrow what the class starts a field with.
+        [Test]
+        public void GivenFieldsReplaceTheInitialValuesOfTheirClass()
+        {
+            Settler settler = GameObject.Find("Settler").GetComponent<Settler>();
+            var texts = new[] {
+                new { name = "the same text", actual = settler.sameText, expected = "onward" },
+                new { name = "a text one letter apart", actual = settler.nearText, expected = "onwarD" },
+                new { name = "an empty text", actual = settler.emptiedText, expected = "" },
+                new { name = "a text beyond ASCII", actual = settler.widenedText, expected = "onwärd" },
+            };
+            foreach (var c in texts)
+                Assert.AreEqual(c.expected, c.actual, c.name);
+            CollectionAssert.AreEqual(new[] { 4, 5 }, settler.shrunk, "a list given fewer elements than it started with");
+            CollectionAssert.AreEqual(new[] { 7, 8, 9 }, settler.grown, "a list given more");
+            CollectionAssert.AreEqual(new[] { true, false, true }, settler.toggles, "a bool list, any byte but 0 true");
+            settler.shrunk.Add(6);
+            CollectionAssert.AreEqual(new[] { 4, 5, 6 }, settler.shrunk, "the list grows from its stored count");
+            CollectionAssert.AreEqual(new[] { 7, 8, 9 }, settler.sharedArray, "an array the class shares");
+            CollectionAssert.AreEqual(new[] { 1, 2, 3 }, Settler.Shared, "the shared array is never written over");
+        }
+
         [Test]
         public void ReferencesPointAtTheStoredObjects()
         {

@@ -105,6 +105,18 @@ namespace Ziruz.Testing.ScriptData
         public Vector3 home = new Vector3(1, 2, 3);
         public float[] weights = { 0.5f, 2 };
         public Stats stats = new Stats { speed = 2 };
+
+        // Given in the description, over starting values the loader may keep or must replace.
+        static readonly int[] s_Shared = { 1, 2, 3 };
+        public static int[] Shared { get { return s_Shared; } }
+        public string sameText = "onward";
+        public string nearText = "onward";
+        public string emptiedText = "onward";
+        public string widenedText = "onward";
+        public List<int> shrunk = new List<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+        public List<int> grown = new List<int> { 1 };
+        public List<bool> toggles = new List<bool> { false, false, false, false };
+        public int[] sharedArray = s_Shared;
     }
 
     [SerializePrivateVariables]
