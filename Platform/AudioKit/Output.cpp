@@ -1,8 +1,10 @@
 #include "Platform/AudioKit/KitState.h"
 #include <SDL.h>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 // Where the mixer's blocks go: SDL2 audio, nothing, or a WAV file; in real time on a thread of their
 // own (SDL's audio thread for SDL) or one block per System::update. SDL capture for recording.
@@ -110,7 +112,12 @@ namespace FMOD::detail
             using MixingOutput::MixingOutput;
             ~ThreadedOutput() override
             {
-                m_Stop = true;
+                {
+                    std::lock_guard<std::mutex> lock(m_StopMutex);
+                    m_Stop = true;
+                }
+                // Woken at once: a close waits for no rest of a block, which can last seconds.
+                m_Woken.notify_all();
                 if (m_Thread.joinable())
                     m_Thread.join();
             }
@@ -122,21 +129,25 @@ namespace FMOD::detail
                 auto blockTime = std::chrono::duration<double>(double(m_Kit.blockLength) / m_Kit.sampleRate);
                 m_Thread = std::thread([this, blockTime] {
                     auto next = std::chrono::steady_clock::now();
-                    while (!m_Stop)
+                    for (;;)
                     {
                         {
                             std::lock_guard<std::recursive_mutex> guard(m_Kit.lock);
                             MixOne();
                         }
                         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime);
-                        std::this_thread::sleep_until(next);
+                        std::unique_lock<std::mutex> lock(m_StopMutex);
+                        if (m_Woken.wait_until(lock, next, [this] { return m_Stop; }))
+                            return;
                     }
                 });
                 return FMOD_OK;
             }
 
         private:
-            std::atomic<bool> m_Stop { false };
+            std::mutex m_StopMutex;
+            std::condition_variable m_Woken;
+            bool m_Stop = false;
             std::thread m_Thread;
         };
 

@@ -540,6 +540,28 @@ TEST(MixerTests, RealTimeOutputMixesOnItsOwnThreadAndStreamsDecodeAhead)
     EXPECT_EQ(system->release(), FMOD_OK);
 }
 
+TEST(MixerTests, RealTimeOutputClosesWithoutWaitingOutItsBlock)
+{
+    FMOD::SetDefaultOutput(FMOD_OUTPUTTYPE_NOSOUND, nullptr);
+    System* system = nullptr;
+    ASSERT_EQ(System_Create(&system), FMOD_OK);
+    // The longest block at the lowest rate lasts about two seconds.
+    ASSERT_EQ(system->setDSPBufferSize(16384, 4), FMOD_OK);
+    ASSERT_EQ(system->setSoftwareFormat(8000, FMOD_SOUND_FORMAT_PCMFLOAT, 0, 0, 0), FMOD_OK);
+    ASSERT_EQ(system->init(8, 0, nullptr), FMOD_OK);
+    // The mixing thread is asleep after its first block.
+    unsigned int hi = 0, lo = 0;
+    for (int wait = 0; wait < 400 && lo == 0; ++wait)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        system->getDSPClock(&hi, &lo);
+    }
+    ASSERT_EQ(lo, 16384U);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(system->release(), FMOD_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST(MixerTests, WindowedOutputPlaysThroughSdlWhereADeviceExists)
 {
     FMOD::SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
