@@ -2,6 +2,7 @@
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <atomic>
+#include <sched.h>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -351,6 +352,31 @@ TEST(JobScheduler, WorkerCountLeavesOneProcessorToTheCaller)
         EXPECT_EQ(c.workers, JobScheduler::WorkerCountForProcessors(c.processors)) << c.processors;
     EXPECT_EQ(JobScheduler::kMaxWorkers, JobScheduler(1000).GetWorkerCount());
     EXPECT_EQ(0, JobScheduler(-3).GetWorkerCount());
+}
+
+TEST(JobScheduler, ProcessorCountIsWhatTheThreadMayRunOn)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof(allowed), &allowed));
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE && processors.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    // A thread of its own narrows, so the test's other threads keep every processor.
+    for (size_t taken = 1; taken <= processors.size(); ++taken)
+    {
+        int counted = 0;
+        std::thread([&] {
+            cpu_set_t narrowed;
+            CPU_ZERO(&narrowed);
+            for (size_t i = 0; i < taken; ++i)
+                CPU_SET(processors[i], &narrowed);
+            if (sched_setaffinity(0, sizeof(narrowed), &narrowed) == 0)
+                counted = QueryProcessorCount();
+        }).join();
+        EXPECT_EQ(int(taken), counted);
+    }
 }
 
 TEST(JobScheduler, GlobalSchedulerHasOneWorkerPerSpareProcessor)
