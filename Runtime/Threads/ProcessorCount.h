@@ -8,7 +8,7 @@ inline int QueryProcessorCount()
 {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    long count = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed)
-                                                                       : sysconf(_SC_NPROCESSORS_ONLN);
+    long count =
+        sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : sysconf(_SC_NPROCESSORS_ONLN);
     return count < 1 ? 1 : count > 0x7fffffff ? 0x7fffffff : static_cast<int>(count);
 }
