@@ -451,6 +451,59 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(chat == null, "and takes it along when destroyed");
         }
 
+        // A line while the window is closed pops the packed balloon up at the screen's spot for five
+        // seconds, shortened; a second line restarts the time; the screen going hides and takes it.
+        [Test]
+        public void ALineWhileTheChatIsClosedShowsTheBalloonAtTheScreensSpot()
+        {
+            TextChannel list = ChatList();
+            var screens = new GameObject("Screens");
+            made.Add(screens);
+            var screen = new GameObject("Screen");
+            screen.transform.parent = screens.transform;
+            screen.transform.localPosition = new Vector3(10, 0, 0);
+            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            button.transform.parent = screen.transform;
+            var spot = new GameObject("Balloon Spot").transform;
+            spot.parent = screen.transform;
+            spot.localPosition = new Vector3(-350, -195, -1);
+            var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
+            opener.chatButton = button;
+            opener.balloonSpot = spot;
+            DemoPlayer.Run(2);
+            ChatPanel chat = opener.Chat;
+            ChatBalloon balloon = chat.balloon;
+            Assert.IsNotNull(balloon, "made from " + ChatOpener.BalloonPath);
+            Assert.AreSame(screens.transform, balloon.transform.parent, "beside the screen, which shows again without it");
+            Assert.AreEqual(new Vector3(-340, -195, -1), balloon.transform.position, "at the spot");
+            Assert.IsFalse(balloon.gameObject.active, "hidden until a line comes");
+            var text = (SpriteControlBase)balloon.GetComponent(typeof(SpriteControlBase));
+
+            opener.OnChatButton();
+            chat.AddLine("Harlen", "Hello", false);
+            Assert.IsFalse(balloon.gameObject.active, "an open window only lists the line");
+            chat.Close();
+            chat.AddLine("Harlen", "Ready when you are", false);
+            Assert.AreEqual("Harlen: Ready when you are", LastLine(list));
+            Assert.IsTrue(balloon.gameObject.active, "a closed window's line pops the balloon up");
+            DemoPlayer.Run(1);
+            Assert.AreEqual("Harlen: Read...", text.Text);
+            DemoPlayer.Run(80);
+            chat.AddLine("Bo", "Go", false);
+            DemoPlayer.Run(80);
+            Assert.IsTrue(balloon.gameObject.active, "a second line restarts the five seconds");
+            Assert.AreEqual("Bo: Go", text.Text);
+            DemoPlayer.RunUntil(() => !balloon.gameObject.active, "the balloon goes five seconds after the last line");
+
+            chat.AddLine("Bo", "again", false);
+            Assert.IsTrue(balloon.gameObject.active);
+            screen.SetActiveRecursively(false);
+            Assert.IsFalse(balloon.gameObject.active, "a screen that goes hides its balloon");
+            Object.Destroy(screen);
+            DemoPlayer.Run(1);
+            Assert.IsTrue(balloon == null, "and takes it along when destroyed");
+        }
+
         [Test]
         public void GoldDropsFromItsModelResourceFallsLandsAndIsCollectedOnce()
         {
