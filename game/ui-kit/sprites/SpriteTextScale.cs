@@ -54,15 +54,25 @@ public partial class SpriteText
     // pixel-perfect text would shrink or grow with it.
     void RemeasureScale()
     {
-        if (started && renderCamera != null && transform.lossyScale != measuredScale)
+        if (started && renderCamera != null && SettledScale() != measuredScale)
             SetCamera(renderCamera);
+    }
+
+    // The scale of the text and its parents once their scale animations end: a popup growing in
+    // keeps its texts in step with it, at their pixel size when it is grown.
+    Vector3 SettledScale()
+    {
+        Vector3 scale = Vector3.one;
+        for (Transform t = transform; t != null; t = t.parent)
+            scale = Vector3.Scale(scale, KitAnimationPump.SettledScale(t));
+        return scale;
     }
 
     // The mesh is in the text's own units: a screen pixel there is the world's divided by the
     // scale of the text and its parents.
     void MeasureScale()
     {
-        measuredScale = transform.lossyScale;
+        measuredScale = SettledScale();
         localUnitsPerScreenPixelX = worldUnitsPerScreenPixel / UsableScale(measuredScale.x);
         localUnitsPerScreenPixelY = worldUnitsPerScreenPixel / UsableScale(measuredScale.y);
     }

@@ -168,6 +168,25 @@ namespace Morvask.SpriteKit.Tests
             }
         }
 
+        // Under a parent that a scale animation grows from a speck, the text takes the size it has
+        // when grown, not a speck's pixel size blown up with the parent.
+        [Test]
+        public void APixelPerfectTextUnderAGrowingParentTakesItsGrownSize()
+        {
+            GameObject parent = Make("Growing", Vector3.zero);
+            KitScaleAnimation.Launch(parent, KitAnimation.ANIM_MODE.FromTo, Vector3.one * 0.001f, Vector3.one * 0.5f,
+                                     KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.Linear), 60f, 0, null, null);
+            SpriteKitPlayer.Run(1);
+            Assert.Less(parent.transform.localScale.x, 0.01f, "still a speck");
+            SpriteText text = MakeText("B", parent.transform, true);
+            SpriteKitPlayer.Run(1);
+            Assert.AreEqual(32, text.CharacterSize, 1e-3f, "sized for the grown parent");
+            KitAnimationPump.Instance.StopAnimations(parent, true);
+            Assert.AreEqual(Vector3.one * 0.5f, parent.transform.localScale);
+            int width;
+            Assert.AreEqual("8 x 12", LitBox(Render(out width), width), "grown, at its pixel size");
+        }
+
         // The glyph lines of a bitmap font by code: id, x, y, width, height, xoffset, xadvance.
         static System.Collections.Generic.Dictionary<int, System.Collections.Generic.Dictionary<string, int>> Glyphs(TextAsset font)
         {
