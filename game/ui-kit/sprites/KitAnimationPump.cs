@@ -179,6 +179,18 @@ public class KitAnimationPump : MonoBehaviour
         ReturnToPool(anim);
     }
 
+    // The scale a transform settles at: the end of a scale animation running on it, else its own.
+    public static Vector3 SettledScale(Transform t)
+    {
+        Vector3 scale = t.localScale;
+        if (instance == null)
+            return scale;
+        GameObject subject = t.gameObject;
+        Walk(anim => anim.running && anim.Type == KitAnimation.ANIM_TYPE.Scale && anim.GetSubject() == (object)subject,
+             anim => scale = ((KitScaleAnimation)anim).Goal);
+        return scale;
+    }
+
     public void StopAnimations(object subject)
     {
         StopAnimations(subject, false);

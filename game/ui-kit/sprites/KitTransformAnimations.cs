@@ -84,6 +84,8 @@ public class KitScaleAnimation : KitVectorAnimation
     protected override void Write(Vector3 value) { subjectTransform.localScale = value; }
     protected override string Notice { get { return ScaleNotice; } }
 
+    public Vector3 Goal { get { return end; } }
+
     // Mode By scales by a factor.
     protected override Vector3 ChangeBy(Vector3 from, Vector3 value)
     {

@@ -131,6 +131,8 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     Vector2 textureSize;
     float worldUnitsPerScreenPixel;
+    float localUnitsPerScreenPixelX, localUnitsPerScreenPixelY;
+    Vector3 measuredScale;
     float worldUnitsPerTexel;
     float uvToWorldX, uvToWorldY;
 
@@ -299,6 +301,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     public virtual void OnEnable()
     {
         AdoptCamera();
+        RemeasureScale();
         if (batcher != null && started)
             PushToBatcher();
     }

@@ -33,7 +33,7 @@ public partial class SpriteText
         colorTagPositions.Clear();
         tagColors.Clear();
         newlineInserts.Clear();
-        fullWidth = maxWidthInPixels ? maxWidth * worldUnitsPerScreenPixel : maxWidth;
+        fullWidth = maxWidthInPixels ? maxWidth * localUnitsPerScreenPixelX : maxWidth;
         remaining = fullWidth;
         breakDisplayPos = breakTextPos = -1;
         if (value != null && value.Length > MaxCharacters)
@@ -232,7 +232,7 @@ public partial class SpriteText
         if (maxWidth > 0)
         {
             float width = Scaled(font.MeasureRange(displayBuilder, 0, displayBuilder.Length - 1));
-            float limit = maxWidthInPixels ? maxWidth * worldUnitsPerScreenPixel : maxWidth;
+            float limit = maxWidthInPixels ? maxWidth * localUnitsPerScreenPixelX : maxWidth;
             if (width > limit)
             {
                 float suffix = Scaled(font.MeasureString(TruncationSuffix));

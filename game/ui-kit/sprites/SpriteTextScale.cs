@@ -46,7 +46,42 @@ public partial class SpriteText
         if (screenPlacement != null)
             screenPlacement.UseCamera(camera);
         MeasureScreenPixel();
+        MeasureScale();
         RecomputeScale();
+    }
+
+    // Shown under a parent scaled since it was measured (a screen fitted to a stage's camera), a
+    // pixel-perfect text would shrink or grow with it.
+    void RemeasureScale()
+    {
+        if (started && renderCamera != null && SettledScale() != measuredScale)
+            SetCamera(renderCamera);
+    }
+
+    // The scale of the text and its parents once their scale animations end: a popup growing in
+    // keeps its texts in step with it, at their pixel size when it is grown.
+    Vector3 SettledScale()
+    {
+        Vector3 scale = Vector3.one;
+        for (Transform t = transform; t != null; t = t.parent)
+            scale = Vector3.Scale(scale, KitAnimationPump.SettledScale(t));
+        return scale;
+    }
+
+    // The mesh is in the text's own units: a screen pixel there is the world's divided by the
+    // scale of the text and its parents.
+    void MeasureScale()
+    {
+        measuredScale = SettledScale();
+        localUnitsPerScreenPixelX = worldUnitsPerScreenPixel / UsableScale(measuredScale.x);
+        localUnitsPerScreenPixelY = worldUnitsPerScreenPixel / UsableScale(measuredScale.y);
+    }
+
+    // A flattened axis draws nothing whatever the size; its own units are taken as the world's.
+    static float UsableScale(float scale)
+    {
+        scale = Mathf.Abs(scale);
+        return scale > 1e-6f ? scale : 1;
     }
 
     void MeasureScreenPixel()
@@ -126,10 +161,10 @@ public partial class SpriteText
             return;
         if (pixelPerfect)
         {
-            characterSize = font.FontSize * worldUnitsPerScreenPixel;
-            worldUnitsPerTexel = worldUnitsPerScreenPixel;
-            uvToWorldX = worldUnitsPerTexel * textureSize.x;
-            uvToWorldY = worldUnitsPerTexel * textureSize.y;
+            characterSize = font.FontSize * localUnitsPerScreenPixelY;
+            worldUnitsPerTexel = localUnitsPerScreenPixelY;
+            uvToWorldX = localUnitsPerScreenPixelX * textureSize.x;
+            uvToWorldY = localUnitsPerScreenPixelY * textureSize.y;
         }
         RecomputeLineSpan();
         UpdateMesh();
@@ -157,7 +192,7 @@ public partial class SpriteText
         if (renderCamera == null)
             return 0;
         MeasureScreenPixel();
-        return totalWidth / worldUnitsPerScreenPixel;
+        return totalWidth * Mathf.Abs(transform.lossyScale.x) / worldUnitsPerScreenPixel;
     }
 
     public float GetScreenWidth(string s)
@@ -165,7 +200,7 @@ public partial class SpriteText
         if (font == null || renderCamera == null)
             return 0;
         MeasureScreenPixel();
-        return GetWorldWidth(s) / worldUnitsPerScreenPixel;
+        return GetWorldWidth(s) * Mathf.Abs(transform.lossyScale.x) / worldUnitsPerScreenPixel;
     }
 
     public Vector2 PixelSpaceToUVSpace(float x, float y)

@@ -36,10 +36,12 @@ namespace Morvask.SpriteKit.Tests
         }
 
         // The block font has no letters but A, B and V and no digits: tags pass unfiltered.
-        SpriteText MakeText(string content)
+        SpriteText MakeText(string content, Transform parent = null, bool pixelPerfect = false)
         {
             GameObject gameObject = Make("Label", Vector3.zero);
             gameObject.active = false;
+            gameObject.transform.parent = parent;
+            gameObject.transform.localScale = Vector3.one;
             gameObject.AddComponent(typeof(MeshFilter));
             var renderer = (Renderer)gameObject.AddComponent("MeshRenderer");
             renderer.sharedMaterial = m_Sheet;
@@ -49,6 +51,7 @@ namespace Morvask.SpriteKit.Tests
             text.characterSize = 16;
             text.removeUnsupportedCharacters = false;
             text.renderCamera = m_Camera;
+            text.pixelPerfect = pixelPerfect;
             gameObject.active = true;
             text.Text = content;
             return text;
@@ -116,6 +119,72 @@ namespace Morvask.SpriteKit.Tests
             text.Text = "B B";
             pixels = Render(out width);
             Assert.AreEqual("34-41 49-56", LitRuns(pixels, width, 22), "and both again");
+        }
+
+        // The extent of the lit pixels, "width x height".
+        static string LitBox(Color32[] pixels, int width)
+        {
+            int left = width, right = -1, top = int.MaxValue, bottom = -1;
+            for (int i = 0; i < pixels.Length; ++i)
+            {
+                if (pixels[i].r == 0 && pixels[i].g == 0)
+                    continue;
+                left = System.Math.Min(left, i % width);
+                right = System.Math.Max(right, i % width);
+                top = System.Math.Min(top, i / width);
+                bottom = System.Math.Max(bottom, i / width);
+            }
+            return right < 0 ? "none" : (right - left + 1) + " x " + (bottom - top + 1);
+        }
+
+        // A pixel-perfect B draws its 8 x 12 texels as 8 x 12 pixels however its parent is scaled,
+        // also when the parent is scaled after the text started and the text is shown again.
+        [Test]
+        public void APixelPerfectTextKeepsItsPixelsUnderAScaledParent()
+        {
+            foreach (float scale in new[] { 1f, 0.5f, 2f })
+            {
+                foreach (bool scaledLater in new[] { false, true })
+                {
+                    string what = "parent scaled by " + scale + (scaledLater ? " after the start" : "");
+                    GameObject parent = Make("Parent", Vector3.zero);
+                    if (!scaledLater)
+                        parent.transform.localScale = Vector3.one * scale;
+                    SpriteText text = MakeText("B", parent.transform, true);
+                    int width;
+                    Color32[] pixels = Render(out width);
+                    if (scaledLater)
+                    {
+                        parent.transform.localScale = Vector3.one * scale;
+                        parent.SetActiveRecursively(false);
+                        parent.SetActiveRecursively(true);
+                        pixels = Render(out width);
+                    }
+                    Assert.AreEqual("8 x 12", LitBox(pixels, width), what);
+                    Assert.AreEqual(9, text.GetScreenWidth(), 1e-3f, what + ": the advance on the screen");
+                    Assert.AreEqual(16 / scale, text.CharacterSize, 1e-3f, what + ": the size in its own units");
+                    parent.SetActiveRecursively(false);
+                }
+            }
+        }
+
+        // Under a parent that a scale animation grows from a speck, the text takes the size it has
+        // when grown, not a speck's pixel size blown up with the parent.
+        [Test]
+        public void APixelPerfectTextUnderAGrowingParentTakesItsGrownSize()
+        {
+            GameObject parent = Make("Growing", Vector3.zero);
+            KitScaleAnimation.Launch(parent, KitAnimation.ANIM_MODE.FromTo, Vector3.one * 0.001f, Vector3.one * 0.5f,
+                                     KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.Linear), 60f, 0, null, null);
+            SpriteKitPlayer.Run(1);
+            Assert.Less(parent.transform.localScale.x, 0.01f, "still a speck");
+            SpriteText text = MakeText("B", parent.transform, true);
+            SpriteKitPlayer.Run(1);
+            Assert.AreEqual(32, text.CharacterSize, 1e-3f, "sized for the grown parent");
+            KitAnimationPump.Instance.StopAnimations(parent, true);
+            Assert.AreEqual(Vector3.one * 0.5f, parent.transform.localScale);
+            int width;
+            Assert.AreEqual("8 x 12", LitBox(Render(out width), width), "grown, at its pixel size");
         }
 
         // The glyph lines of a bitmap font by code: id, x, y, width, height, xoffset, xadvance.
