@@ -268,9 +268,8 @@ namespace Morvask.ShopRun.Tests
             Assert.That(apart, Is.GreaterThan(0.2f), "the selected card's frame " + frames[1] + " against " + frames[0]);
         }
 
-        // A bag of more than four things scrolls under a finger dragged along its cards.
-        [Test]
-        public void AFullBagScrollsUnderAFingerDraggedAlongItsCards()
+        // The bag's side, holding more things than its window shows, settled.
+        UIScrollingList FillTheBag()
         {
             if (Shop.shopMode)
                 Tap(Shop.inventoryTab);
@@ -279,7 +278,14 @@ namespace Morvask.ShopRun.Tests
             Shop.BuildInventory();
             Shop.RelayoutInventory();
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
-            UIScrollingList list = Shop.inventoryList;
+            return Shop.inventoryList;
+        }
+
+        // A bag of more than four things scrolls under a finger dragged along its cards.
+        [Test]
+        public void AFullBagScrollsUnderAFingerDraggedAlongItsCards()
+        {
+            UIScrollingList list = FillTheBag();
             list.ScrollPosition = 0;
             PlayerProbe.RunFrames(2, kFrame);
             Finger.View = UIManager.Instance.FirstUICamera;
@@ -298,13 +304,7 @@ namespace Morvask.ShopRun.Tests
         [Test]
         public void OnlyTheWornItemIsMarkedEquipped()
         {
-            if (Shop.shopMode)
-                Tap(Shop.inventoryTab);
-            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
-                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
-            Shop.BuildInventory();
-            Shop.RelayoutInventory();
-            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            FillTheBag();
             foreach (float scrolled in new[] { 0f, 1f, 0f })
             {
                 Shop.inventoryList.ScrollPosition = scrolled;
@@ -395,14 +395,7 @@ namespace Morvask.ShopRun.Tests
         [Test]
         public void NothingOfTheBagsListTakesATapOutsideItsWindow()
         {
-            if (Shop.shopMode)
-                Tap(Shop.inventoryTab);
-            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
-                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
-            Shop.BuildInventory();
-            Shop.RelayoutInventory();
-            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
-            UIScrollingList list = Shop.inventoryList;
+            UIScrollingList list = FillTheBag();
             Assert.That(list.ScrollSpan, Is.GreaterThan(0f), "the bag runs past its window");
             foreach (float scrolled in new[] { 0f, 0.5f, 1f })
             {
