@@ -3,14 +3,17 @@ using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // The loading scene's loader: loads the stage's scene behind the loading screen, or the menu when
-// the scene was started without the game's data. A stage the scene table does not know ends on
-// an error dialog whose button goes back to the title rather than on a screen that never ends.
+// the scene was started without the game's data. A stage the scene table does not know, or whose
+// scene the installation lacks, ends on an error dialog whose button goes back to the title rather
+// than on a screen that never ends.
 // The loading scene's cameras and UI manager are the loader's children and go with it as the stage
 // wakes, or at the latest once its load is done: an additive load keeps them, and they would stay
 // the main camera and the UI manager in charge over the stage's own.
 public class StageSceneLoader : MonoBehaviour
 {
     const string NoSceneError = "The scene table has no scene for stage {0}";
+    const string MissingSceneError = "The installation lacks the scene {0} of stage {1}";
+    const string ErrorShown = "The stage load error shows for stage {0}";
     const string ErrorDialogPath = "UI/StageLoadError";
     const float DialogDistance = 1.5f;
 
@@ -37,6 +40,12 @@ public class StageSceneLoader : MonoBehaviour
             yield break;
         }
         AsyncOperation load = Application.LoadLevelAdditiveAsync(scene);
+        if (load == null)
+        {
+            GameLog.LogError(string.Format(MissingSceneError, scene, stage));
+            ShowErrorDialog(stage);
+            yield break;
+        }
         // Without the resident tips (a loading scene started on its own) the stage loads unscreened.
         LoadingTips tips = LoadingTips.instance;
         if (tips != null)
@@ -80,5 +89,6 @@ public class StageSceneLoader : MonoBehaviour
         var shown = dialog.GetComponent(typeof(StageLoadErrorDialog)) as StageLoadErrorDialog;
         if (shown != null)
             shown.Show(stage);
+        GameLog.Log(string.Format(ErrorShown, stage));
     }
 }

@@ -816,19 +816,44 @@ namespace Morvask.Flow.Tests
             RunUntil(() => Armed, "the title came back");
         }
 
-        [Test]
-        public void AStageTheTableDoesNotKnowEndsOnADialogBackToTheTitle()
+        // Stage, the scene its row names (none: no row) → whether the menu starts it. An unknown stage
+        // reaches the loading scene only when that scene is loaded by itself; a known one whose scene
+        // the installation lacks gets there from the menu. Both end on the dialog back to the title.
+        [TestCase(999, null, false, TestName = "a stage the scene table does not know ends on a dialog back to the title")]
+        [TestCase(998, "Stage99", true, TestName = "a stage whose scene the installation lacks ends on a dialog back to the title")]
+        public void AStageThatCannotLoadEndsOnADialogBackToTheTitle(int stage, string scene, bool started)
         {
             ReachTheMenu();
-            GameDataManager.Instance.StageId = 999;
-            Assert.IsFalse(Flow.EnterStage(false), "the menu does not start an unknown stage");
-            Application.LoadLevel(GameFlowController.LoadingScene);
-            RunUntil(() => Object.FindObjectOfType(typeof(StageLoadErrorDialog)) != null, "the error dialog shows");
-            var dialog = (StageLoadErrorDialog)Object.FindObjectOfType(typeof(StageLoadErrorDialog));
-            StringAssert.Contains("999", dialog.messageLabel.Text);
-            Vector3 button = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(dialog.confirmButton.transform.position);
-            Tap(button.x, Camera.GetScreenHeight() - button.y);
-            RunUntil(() => Armed, "the title came back");
+            SceneTable table = SceneTable.Instance;
+            SceneTableRow row = scene == null ? null : new SceneTableRow { id = stage, sceneName = scene };
+            if (row != null)
+                table.stageRows.Add(row);
+            try
+            {
+                GameDataManager.Instance.StageId = stage;
+                PlayerProbe.TakeLog();
+                Assert.AreEqual(started, Flow.EnterStage(false), "whether the menu starts the stage");
+                if (!started)
+                    Application.LoadLevel(GameFlowController.LoadingScene);
+                RunUntil(() => Object.FindObjectOfType(typeof(StageLoadErrorDialog)) != null, "the error dialog shows");
+                var dialog = (StageLoadErrorDialog)Object.FindObjectOfType(typeof(StageLoadErrorDialog));
+                Assert.AreEqual(string.Format(GameState.GetText("stage_load_failed"), stage), dialog.messageLabel.Text);
+                SpriteText confirm = dialog.confirmButton.Label;
+                Assert.IsNotNull(confirm, "the loading scene's UI manager makes the button's label");
+                Assert.AreEqual(GameState.GetText("btn_ok"), confirm.Text);
+                Assert.IsNull(Object.FindObjectOfType(typeof(LoadingScreen)), "no loading screen waits for a load that never began");
+                string log = string.Join("\n", PlayerProbe.TakeLog());
+                StringAssert.Contains("The stage load error shows for stage " + stage, log);
+                StringAssert.DoesNotContain("NullReferenceException", log);
+                Vector3 button = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(dialog.confirmButton.transform.position);
+                Tap(button.x, Camera.GetScreenHeight() - button.y);
+                RunUntil(() => Armed, "the title came back");
+            }
+            finally
+            {
+                if (row != null)
+                    table.stageRows.Remove(row);
+            }
         }
 
         // Panel asked for → whether the room the session is in survives the way back, and the panel
