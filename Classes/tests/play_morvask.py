@@ -3,7 +3,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>] [--carrier <country-network>] [--publisher <servers.json>]
-                       [--share <shot>=<share>]... <morvask> <script.play> <folder>
+                       [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
 enchants and composes from a fixed seed; it takes
@@ -43,6 +43,11 @@ publisher services at it (MORVASK_PUBLISHER_SERVERS); its "site" names the porta
 paths; the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
 beside it keeps each token packet the player sends in <folder>/publisher/push; the run fails
 unless the player sent one and told of it.
+
+--without-scene plays on a damaged installation: a copy of the packed game beside <morvask> (in
+<folder>/installation, its Data's files linked to the program's) that lacks the level file of the
+scene, as an update left short would; the packed game's build settings (the descriptions the build
+packs, Classes/boot-first-demo beside the program) name the scene's file.
 
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
@@ -152,8 +157,28 @@ def typed_names(script):
     return re.findall(r'^\s*type\s+"([^"]*)"', open(script, encoding="utf-8").read(), re.M)
 
 
-def start_player(program, script, folder, window, ports, carrier, publisher):
-    """A player on its own user data folder in <folder>, its output kept in a temporary file."""
+def damaged_installation(program, scene, folder):
+    """The application folder of a copy of the packed game that lacks the scene's level file."""
+    beside = os.path.dirname(os.path.abspath(program))
+    packed = os.path.join(beside, "Classes", "boot-first-demo", "mainData.json")
+    settings = [entry["fields"] for entry in json.load(open(packed, encoding="utf-8"))["objects"]
+                if entry.get("class") == "BuildSettings"]
+    levels = [os.path.splitext(os.path.basename(level))[0] for level in (settings[0]["levels"] if settings else [])]
+    # The first scene is the main data itself, which no installation does without; level N holds scene N + 1.
+    if scene not in levels[1:]:
+        raise SystemExit("--without-scene: the packed game has no scene %r past its first (%s)" % (scene, packed))
+    lost = "level%d" % (levels.index(scene) - 1)
+    application = os.path.join(folder, "installation")
+    os.makedirs(os.path.join(application, "Data"))
+    for name in os.listdir(os.path.join(beside, "Data")):
+        if name != lost:
+            os.symlink(os.path.join(beside, "Data", name), os.path.join(application, "Data", name))
+    return application
+
+
+def start_player(program, script, folder, window, ports, carrier, publisher, application=None):
+    """A player on its own user data folder in <folder> (and on the application folder given, or the
+    program's), its output kept in a temporary file."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER", "MORVASK_PUBLISHER_SERVERS"):
         environment.pop(name, None)
@@ -161,7 +186,7 @@ def start_player(program, script, folder, window, ports, carrier, publisher):
         environment["ZIRUZ_CARRIER"] = carrier
     if publisher:
         environment["MORVASK_PUBLISHER_SERVERS"] = publisher
-    command = [program, "--play", script, "--shots", folder]
+    command = [program, "--play", script, "--shots", folder] + (["--app", application] if application else [])
     if window:
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
     else:
@@ -238,15 +263,15 @@ def status_faults(logs):
     return []
 
 
-def play(program, scripts, window, carrier=None, publisher=None, server_options=()):
+def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
-    the first folder's state (and the publisher's server a description gives); each player's log and
-    faults."""
+    the first folder's state (and the publisher's server a description gives), on the application
+    folder given or the program's; each player's log and faults."""
     process, ports = start_server(server_of(program), scripts[0][1], server_options)
     publisher_process, setting = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
-        players = [start_player(program, script, folder, window, ports, carrier, setting)
+        players = [start_player(program, script, folder, window, ports, carrier, setting, application)
                    for script, folder in scripts]
         results = [finish_player(player, output, deadline) for player, output in players]
     finally:
@@ -346,7 +371,7 @@ def main(arguments):
             raise SystemExit("--share wants a share above 0 and at most 1, not %r" % arguments[at + 1])
         arguments = arguments[:at] + arguments[at + 2:]
     options = {}
-    for option in ("--restart", "--guest", "--carrier", "--publisher"):
+    for option in ("--restart", "--guest", "--carrier", "--publisher", "--without-scene"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
@@ -358,12 +383,14 @@ def main(arguments):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     scripts = [(script, folder)]
+    application = (damaged_installation(program, options["--without-scene"], folder)
+                   if "--without-scene" in options else None)
     if guest is not None:
         scripts.append((guest, os.path.join(folder, "guest")))
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window, carrier, publisher, server_options)
+    results = play(program, scripts, window, carrier, publisher, server_options, application)
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
@@ -380,7 +407,8 @@ def main(arguments):
         faults += push_faults(log, folder)
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
-                                           server_options=server_options + (["--period-ended"] if new_week else []))
+                                           server_options=server_options + (["--period-ended"] if new_week else []),
+                                           application=application)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)

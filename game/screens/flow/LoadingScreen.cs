@@ -6,6 +6,7 @@ using VarurIzorov;
 public class LoadingScreen : MonoBehaviour
 {
     const float Distance = 2.0f;
+    const string Shown = "The loading screen shows";
 
     public SpriteRoot progressSprite;
     public SpriteText messageText;
@@ -27,6 +28,7 @@ public class LoadingScreen : MonoBehaviour
         if (messageText != null)
             messageText.Text = text;
         gameObject.SetActiveRecursively(true);
+        GameLog.Log(Shown);
     }
 
     public AsyncOperation Operation
