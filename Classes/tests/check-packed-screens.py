@@ -1,22 +1,25 @@
 #!/usr/bin/env python3
 """Two checks of the game's packed data, each failing with what it found missing.
 
-loaded: every resource the game names is packed. The names come from the game's scripts (a literal
-handed to `Resources.Load`, and every string constant named like a resource path: `…Path`,
-`…Prefab`, `…Folder`) and from its scene descriptions (every `ResourcePath` field, as the menu's
-panel table has them); the packed names are the resource manager's container in the main data the
-build packs. Paths are compared as the resource manager looks them up, without regard to case; a
-folder that `Resources.LoadAll` reads must hold at least one resource.
+loaded: every resource, scene and panel the game names is packed. Resources come from the game's
+scripts (a literal handed to `Resources.Load`, and every string constant named like a resource
+path: `…Path`, `…Prefab`, `…Folder`) and from its scene descriptions (every `ResourcePath` field, as
+the menu's panel table has them); the packed names are the resource manager's container in the main
+data the build packs. Paths are compared as the resource manager looks them up, without regard to
+case; a folder that `Resources.LoadAll` reads must hold at least one resource. Scenes are the string
+constants named `…Scene`, the literals handed to `Application.LoadLevel…` and the scenes of the
+scene table (game/data/content/SceneTable.txt), each a level of the packed build settings. Panels
+are the names the scripts hand to the flow's panel calls (`SwitchPanel`, `GetPanel`,
+`GameFlowController.LoadLevel`, the home screen's `Open`), as constants of their own class or another's, each an entry of a
+packed panel table (`PanelEntries`).
 
-reached: every packed screen shows on a shot of some play script, but those the UNREACHED list
-names, each with why no play reaches it ("ui/path: why" a line); a listed screen that a play shows
-now, or one that is packed no more, fails too. A screen is a packed UI prefab (a resource under
-"UI/") whose root carries a script of the game's screens; each shot has beside it the names of the
-scene's active objects (NAME.objects), and a screen shows on a shot when its root's name, or that
-of its copy, is among them. Lists each screen with the scripts that show it.
+reached: every packed screen shows on a shot of some play script. A screen is a packed UI prefab (a
+resource under "UI/") whose root carries a script of the game's screens; each shot has beside it
+the names of the scene's active objects (NAME.objects), and a screen shows on a shot when its root's
+name, or that of its copy, is among them. Lists each screen with the scripts that show it.
 
     check-packed-screens.py loaded PACKED_FOLDER GAME_FOLDER
-    check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER UNREACHED SHOTS_FOLDER...
+    check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...
 
 PACKED_FOLDER is where the build wrote the game's main data and shared assets as descriptions.
 """
@@ -35,6 +38,13 @@ LOAD_LITERAL = re.compile(r"\bResources\.Load(All)?\s*\(\s*" + STRING)
 LOAD_NAMED = re.compile(r"\bResources\.Load(All)?\s*\(\s*(?:\w+\.)?(\w+)\s*[,)]")
 PATH_NAME = re.compile(r"(Path|Prefab|Folder)$")
 PATH_SHAPE = re.compile(r"^[A-Za-z][\w ]*(/[\w ]+)+$")
+SCENE_NAME = re.compile(r"Scene$")
+NAME_SHAPE = re.compile(r"^[A-Za-z]\w*$")
+LOAD_LEVEL_LITERAL = re.compile(r"\bApplication\.LoadLevel\w*\s*\(\s*" + STRING)
+# The home screen's buttons open their panels through its Open.
+PANEL_CALL = re.compile(r"\b(?:SwitchPanel|GetPanel|GameFlowController\.LoadLevel|Open)\s*\(\s*(?:(\w+)\.)?(\w+)\s*[,)]")
+CLASS = re.compile(r"\bclass\s+(\w+)")
+SCENE_TABLE = os.path.join("data", "content", "SceneTable.txt")
 
 
 def script_files(game):
@@ -62,6 +72,40 @@ def names_in_scripts(game):
         for every, name in LOAD_NAMED.findall(text):
             if name in constants and not PATH_NAME.search(name):
                 found.append((constants[name], bool(every), where))
+    return found
+
+
+def scenes_in_scripts(game):
+    """(scene, where) for each scene the scripts load by a name they hold, and the scene table's."""
+    found = []
+    for path in script_files(game):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        where = os.path.relpath(path, game)
+        found += [(value, where) for name, value in CONSTANT.findall(text)
+                  if SCENE_NAME.search(name) and NAME_SHAPE.match(value)]
+        found += [(value, where) for value in LOAD_LEVEL_LITERAL.findall(text)]
+    with open(os.path.join(game, SCENE_TABLE), encoding="utf-8") as f:
+        rows = f.read().split("##SceneTable", 1)[-1].splitlines()[2:]
+    found += [(row.split(",")[2].strip(), SCENE_TABLE) for row in rows if row.count(",") >= 2]
+    return found
+
+
+def panels_in_scripts(game):
+    """(panel, where) for each panel name a script hands to the flow's panel calls as a constant."""
+    constants, calls = {}, []
+    for path in script_files(game):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        held = dict(CONSTANT.findall(text))
+        for name in CLASS.findall(text):
+            constants.setdefault(name, {}).update(held)
+        calls += [(owner or None, name, held, os.path.relpath(path, game)) for owner, name in PANEL_CALL.findall(text)]
+    found = []
+    for owner, name, held, where in calls:
+        value = constants.get(owner, {}).get(name) if owner else held.get(name)
+        if value is not None:
+            found.append((value, where))
     return found
 
 
@@ -121,6 +165,40 @@ def external(packed, holder, file_index):
     name = os.path.basename(externals[file_index - 1])
     name = (name[:-len(".assets")] if name.endswith(".assets") else name) + ".json"
     return name if os.path.exists(os.path.join(packed, name)) else None
+
+
+def packed_levels(packed):
+    """The scene names of the packed build settings' levels."""
+    for entry in description(packed, "mainData.json")["objects"]:
+        if entry.get("class") == "BuildSettings":
+            return {os.path.splitext(os.path.basename(level))[0] for level in entry["fields"]["levels"]}
+    raise SystemExit("%s: holds no build settings" % os.path.join(packed, "mainData.json"))
+
+
+def packed_panels(packed):
+    """The names of every packed panel table's entries."""
+    names = set()
+
+    def walk(value):
+        if isinstance(value, dict):
+            for key, inner in value.items():
+                if key == "PanelEntries" and isinstance(inner, list):
+                    names.update(entry.get("Name") for entry in inner if isinstance(entry, dict))
+                else:
+                    walk(inner)
+        elif isinstance(value, list):
+            for inner in value:
+                walk(inner)
+
+    for name in sorted(os.listdir(packed)):
+        if name.endswith(".json"):
+            walk(description(packed, name))
+    return names
+
+
+def unpacked(kind, names, packed):
+    return sorted({"%s names the %s %r, which the game's data does not pack" % (where, kind, name)
+                   for name, where in names if name not in packed})
 
 
 def missing(packed, wanted):
@@ -189,31 +267,14 @@ def shown_names(shots_folders):
     return shown
 
 
-def unreached_list(path):
-    """{screen path: why no play reaches it} of the list beside the play scripts."""
-    listed = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if line and not line.startswith("#"):
-                screen, _, why = line.partition(":")
-                listed[screen.strip().lower()] = why.strip()
-    return listed
-
-
-def reached(packed, game, shots_folders, unreached):
+def reached(packed, game, shots_folders):
     shown = shown_names(shots_folders)
     faults = []
-    screens = packed_screens(packed, game)
-    for path, root in sorted(screens.items()):
+    for path, root in sorted(packed_screens(packed, game).items()):
         scripts = shown.get(root, set()) | shown.get(root + "(Clone)", set())
-        print("%s (%s): %s" % (path, root, ", ".join(sorted(scripts)) or "no script (%s)" % unreached.get(path, "")))
-        if not scripts and path not in unreached:
+        print("%s (%s): %s" % (path, root, ", ".join(sorted(scripts)) or "no script"))
+        if not scripts:
             faults.append("no play script's shot shows the packed screen %s (%s)" % (path, root))
-        elif scripts and path in unreached:
-            faults.append("the packed screen %s is reached now: it leaves the list of screens no play reaches" % path)
-    faults += ["the list of screens no play reaches names %s, which is no packed screen" % path
-               for path in sorted(set(unreached) - set(screens))]
     return faults
 
 
@@ -222,9 +283,11 @@ def main():
     if command == "loaded" and len(sys.argv) == 4:
         packed, game = sys.argv[2:]
         wanted = names_in_scripts(game) + names_in_descriptions(game)
-        faults = missing({path for path, _, _ in container(packed)}, wanted)
-    elif command == "reached" and len(sys.argv) >= 6:
-        faults = reached(sys.argv[2], sys.argv[3], sys.argv[5:], unreached_list(sys.argv[4]))
+        faults = (missing({path for path, _, _ in container(packed)}, wanted)
+                  + unpacked("scene", scenes_in_scripts(game), packed_levels(packed))
+                  + unpacked("panel", panels_in_scripts(game), packed_panels(packed)))
+    elif command == "reached" and len(sys.argv) >= 5:
+        faults = reached(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:
         raise SystemExit("\n".join(line.strip() for line in __doc__.splitlines() if "check-packed-screens.py" in line))
     for fault in faults:
