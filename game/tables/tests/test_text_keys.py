@@ -2,9 +2,10 @@
 """Every text key the game's code and its packed descriptions ask for has its text in texts.tsv,
 in all five languages. Usage: test_text_keys.py <repository>
 
-A key is what the code hands to a text lookup: a literal in GetText("…") or Text("…"), or a string
+A key is what the code hands to a text lookup: a literal in GetText("…") or Text("…"), a string
 constant whose name ends in Key or Keys in a file that looks texts up (unless the key-value store
-or the input keeps it, which names settings and keyboard keys). In the descriptions (the JSON of
+or the input keeps it, which names settings and keyboard keys), or any string constant, of its own
+class or another's, handed to the lookup itself (GetText(HomeScreen.StagePanel)). In the descriptions (the JSON of
 game/**/content), a component field whose name ends in Key or Keys holds keys too."""
 import glob
 import json
@@ -27,6 +28,11 @@ CONSTANT_ARRAY = re.compile(r"\b(?:const|static\s+readonly)\s+string\s*\[\]\s+(\
 # Stores and input that take a name as their first argument: such a name is no text.
 NOT_TEXT_USE = r"\b(?:KeyValueStore|PlayerPrefs|Input)\.\w+\(\s*%s\b"
 FIELD = re.compile(r"^[a-z]\w*Keys?$")
+# A constant handed to the lookup: GetText(Name, …) or GetText(Owner.Name, …); Text(Name) alone, as a
+# Text(Name, transform) finds a child.
+LOOKUP_CONSTANT = re.compile(r"\b(?:GetText\(\s*(?:(\w+)\.)?(\w+)\s*[,)]|\bText\(\s*(?:(\w+)\.)?(\w+)\s*\))")
+ANY_CONSTANT = re.compile(r"\b(?:const|static\s+readonly)\s+string\s+(\w+)\s*=\s*" + STRING + r"\s*;")
+CLASS = re.compile(r"\bclass\s+(\w+)")
 
 
 def source_files(root):
@@ -42,8 +48,21 @@ def description_files(root):
             yield path
 
 
-def code_keys(path, code):
-    """(key, where) of each key the code of one file looks up."""
+def class_constants(root):
+    """{class: {constant: value}} of the string constants of every source file's classes."""
+    held = {}
+    for path in source_files(root):
+        with open(path, encoding="utf-8") as f:
+            code = f.read()
+        constants = dict(ANY_CONSTANT.findall(code))
+        for name in CLASS.findall(code):
+            held.setdefault(name, {}).update(constants)
+    return held
+
+
+def code_keys(path, code, classes=None):
+    """(key, where) of each key the code of one file looks up; classes, {class: {constant: value}},
+    resolves a constant of another class handed to a lookup."""
     found = []
 
     def add(key, offset, what):
@@ -52,6 +71,12 @@ def code_keys(path, code):
 
     for m in LOOKUP.finditer(code):
         add(m.group(1) if m.group(1) is not None else m.group(2), m.start(), "a lookup")
+    own = dict(ANY_CONSTANT.findall(code))
+    for m in LOOKUP_CONSTANT.finditer(code):
+        owner, name = (m.group(1), m.group(2)) if m.group(2) is not None else (m.group(3), m.group(4))
+        value = (classes or {}).get(owner, {}).get(name) if owner else own.get(name)
+        if value is not None and not re.search(r"Keys?$", name):
+            add(value, m.start(), "%s handed to a lookup" % ("%s.%s" % (owner, name) if owner else name))
     if not LOOKUP_CALL.search(code):
         return found
     for m in CONSTANT.finditer(code):
@@ -98,9 +123,10 @@ def table_texts(path):
 def faults(root, table):
     texts = table_texts(table)
     used = []
+    classes = class_constants(root)
     for path in source_files(root):
         with open(path, encoding="utf-8") as f:
-            used += code_keys(os.path.relpath(path, root), f.read())
+            used += code_keys(os.path.relpath(path, root), f.read(), classes)
     for path in description_files(root):
         with open(path, encoding="utf-8") as f:
             used += description_keys(os.path.relpath(path, root), json.load(f))
@@ -154,6 +180,12 @@ class ScannerTests(unittest.TestCase):
                                   'KeyValueStore.GetBool(MusicKey, true); GetText(k);'}, []),
             ("a file without lookups", {"game/a/A.cs": 'const string kCellSizeKey = "cellSize";'}, []),
             ("a finder of children", {"game/a/A.cs": 'x = Text("Name", prefab.transform);'}, []),
+            ("a constant of another class", {"game/a/A.cs": 'class Home { public const string StagePanel = "no_panel"; }',
+                                             "game/a/B.cs": 'x = GameState.GetText(Home.StagePanel) + n;'}, ["no_panel"]),
+            ("a constant of its own class", {"game/a/A.cs": 'const string Caption = "no_caption";\nx = Text(Caption);'},
+             ["no_caption"]),
+            ("a child found by a constant", {"game/a/A.cs": 'const string Child = "Label";\nx = Text(Child, t); GetText(k);'},
+             []),
             ("test code", {"game/a/tests/A.cs": 'x = GameState.GetText("no_test");'}, []),
             ("a description's field", {"game/a/content/a.json": json.dumps(
                 [{"fields": {"textKey": "no_field", "titleKeys": ["btn_ok", "no_list"], "name": "no_name"}}])},
