@@ -6,7 +6,8 @@ scripts (a literal handed to `Resources.Load`, and every string constant named l
 path: `…Path`, `…Prefab`, `…Folder`) and from its scene descriptions (every `ResourcePath` field, as
 the menu's panel table has them); the packed names are the resource manager's container in the main
 data the build packs. Paths are compared as the resource manager looks them up, without regard to
-case; a folder that `Resources.LoadAll` reads must hold at least one resource. Scenes are the string
+case; a folder (a `…Folder` constant, a single name or the prefix of its paths, or what
+`Resources.LoadAll` reads) must hold at least one resource. Scenes are the string
 constants named `…Scene`, the literals handed to `Application.LoadLevel…` and the scenes of the
 scene table (game/data/content/SceneTable.txt), each a level of the packed build settings. Panels
 are the names the scripts hand to the flow's panel calls (`SwitchPanel`, `GetPanel`,
@@ -38,6 +39,7 @@ LOAD_LITERAL = re.compile(r"\bResources\.Load(All)?\s*\(\s*" + STRING)
 LOAD_NAMED = re.compile(r"\bResources\.Load(All)?\s*\(\s*(?:\w+\.)?(\w+)\s*[,)]")
 PATH_NAME = re.compile(r"(Path|Prefab|Folder)$")
 PATH_SHAPE = re.compile(r"^[A-Za-z][\w ]*(/[\w ]+)+$")
+FOLDER_SHAPE = re.compile(r"^[A-Za-z][\w ]*(/[\w ]+)*$")
 SCENE_NAME = re.compile(r"Scene$")
 NAME_SHAPE = re.compile(r"^[A-Za-z]\w*$")
 LOAD_LEVEL_LITERAL = re.compile(r"\bApplication\.LoadLevel\w*\s*\(\s*" + STRING)
@@ -65,8 +67,12 @@ def names_in_scripts(game):
         where = os.path.relpath(path, game)
         constants = dict(CONSTANT.findall(text))
         for name, value in constants.items():
-            if PATH_NAME.search(name) and PATH_SHAPE.match(value):
-                found.append((value, name.endswith("Folder"), where))
+            folder = name.endswith("Folder")
+            # A folder may be a single name, and is often written as the prefix of its paths.
+            if folder and FOLDER_SHAPE.match(value.rstrip("/")):
+                found.append((value.rstrip("/"), True, where))
+            elif PATH_NAME.search(name) and PATH_SHAPE.match(value):
+                found.append((value, False, where))
         for every, value in LOAD_LITERAL.findall(text):
             found.append((value, bool(every), where))
         for every, name in LOAD_NAMED.findall(text):

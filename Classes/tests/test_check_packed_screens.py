@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""check-packed-screens.py's `loaded` on a small packed game and game folder: each way the game
+names what it loads, planted with a name the packed game lacks, is reported where it is named, and
+the same folder without the plant passes."""
+import importlib.util
+import json
+import os
+import shutil
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("check_packed_screens", os.path.join(HERE, "check-packed-screens.py"))
+check = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check)
+
+PACKED = {
+    "mainData.json": {"objects": [
+        {"id": 1, "class": "ResourceManager", "fields": {"m_Container": [
+            {"first": "UI/Dialog", "second": {"file": 0, "id": 2}},
+            {"first": "Icons/sword", "second": {"file": 0, "id": 3}},
+            {"first": "UI/Panels/Home", "second": {"file": 0, "id": 4}}]}},
+        {"id": 5, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Boot.ziruz",
+                                                                   "Assets/Scenes/Menu.ziruz",
+                                                                   "Assets/Scenes/Stage01.ziruz"]}}]},
+    "level0.json": {"objects": [{"id": 1, "class": "MonoBehaviour", "fields": {
+        "PanelEntries": [{"Name": "HomePanel", "ResourcePath": "UI/Panels/Home"}]}}]},
+}
+
+GAME = {
+    "screens/Flow.cs": 'class Flow {\n'
+                       '    public const string MenuScene = "Menu";\n'
+                       '    public const string MainPanel = "HomePanel";\n'
+                       '    const string DialogPath = "UI/Dialog";\n'
+                       '    void Go() { SwitchPanel(MainPanel, true); Resources.Load(DialogPath); }\n'
+                       '}\n',
+    "screens/Shop.cs": 'class Shop {\n'
+                       '    const string IconFolder = "Icons/";\n'
+                       '    void Back() { GameFlowController.LoadLevel(Flow.MainPanel); Resources.LoadAll(IconFolder); }\n'
+                       '}\n',
+    "screens/content/menu.json": json.dumps({"objects": [{"fields": {
+        "PanelEntries": [{"Name": "HomePanel", "ResourcePath": "UI/Panels/Home"}]}}]}),
+    "data/content/SceneTable.txt": "// stages\n##SceneTable\nno,id,scene,mode\n1,101,Stage01,0\n",
+}
+
+# Way of naming → (file, text replaced, its plant) and the fault the plant brings.
+PLANTS = [
+    ("a path constant", ("screens/Flow.cs", '"UI/Dialog"', '"UI/Gone"'),
+     "screens/Flow.cs names the resource 'UI/Gone'"),
+    ("a literal handed to Resources.Load", ("screens/Flow.cs", "Resources.Load(DialogPath)", 'Resources.Load("UI/Lost")'),
+     "screens/Flow.cs names the resource 'UI/Lost'"),
+    ("a folder Resources.LoadAll reads", ("screens/Shop.cs", '"Icons/"', '"Pictures/"'),
+     "screens/Shop.cs names the folder 'Pictures'"),
+    ("a panel table's resource", ("screens/content/menu.json", '"UI/Panels/Home"', '"UI/Panels/Skill"'),
+     "screens/content/menu.json names the resource 'UI/Panels/Skill'"),
+    ("a scene constant", ("screens/Flow.cs", '"Menu"', '"Lobby"'),
+     "screens/Flow.cs names the scene 'Lobby'"),
+    ("a literal handed to Application.LoadLevel", ("screens/Flow.cs", "SwitchPanel(MainPanel, true);",
+                                                   'Application.LoadLevel("Stage09");'),
+     "screens/Flow.cs names the scene 'Stage09'"),
+    ("a scene of the scene table", ("data/content/SceneTable.txt", "Stage01", "Stage02"),
+     "data/content/SceneTable.txt names the scene 'Stage02'"),
+    ("a panel constant of another class", ("screens/Flow.cs", '"HomePanel"', '"TowerPanel"'),
+     "screens/Shop.cs names the panel 'TowerPanel'"),
+]
+
+
+def write(root, files):
+    for name, text in files.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text if isinstance(text, str) else json.dumps(text))
+
+
+def faults(game_files):
+    root = tempfile.mkdtemp()
+    try:
+        write(os.path.join(root, "packed"), PACKED)
+        write(os.path.join(root, "game"), game_files)
+        packed, game = os.path.join(root, "packed"), os.path.join(root, "game")
+        wanted = check.names_in_scripts(game) + check.names_in_descriptions(game)
+        return (check.missing({path for path, _, _ in check.container(packed)}, wanted)
+                + check.unpacked("scene", check.scenes_in_scripts(game), check.packed_levels(packed))
+                + check.unpacked("panel", check.panels_in_scripts(game), check.packed_panels(packed)))
+    finally:
+        shutil.rmtree(root)
+
+
+class LoadedTests(unittest.TestCase):
+    def test_a_game_that_names_only_what_is_packed_passes(self):
+        self.assertEqual([], faults(GAME))
+
+    def test_each_way_of_naming_a_missing_name_is_reported_where_it_is_named(self):
+        for way, (name, text, plant), fault in PLANTS:
+            with self.subTest(way):
+                self.assertIn(text, GAME[name])
+                found = faults(dict(GAME, **{name: GAME[name].replace(text, plant)}))
+                self.assertEqual([fault + ", which the game's data does not pack"],
+                                 [f for f in found if f.startswith(fault)], found)
+
+
+if __name__ == "__main__":
+    unittest.main()
