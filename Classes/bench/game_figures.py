@@ -43,14 +43,19 @@ class Launch:
 
     def __init__(self, command, environment):
         self.command, self.start = command, time.monotonic()
-        self.process = subprocess.Popen(["taskset", "-c", CORES] + command, env=environment, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True, errors="replace")
+        # A file, not a pipe: the game server a player starts beside itself keeps its copy of the
+        # output open for as long as it serves on, and the run ends when the player does.
+        self.output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+        self.process = subprocess.Popen(["taskset", "-c", CORES] + command, env=environment, stdout=self.output,
+                                        stderr=subprocess.STDOUT)
 
     def finish(self):
         """(wall s, CPU s, peak resident MiB, output); the run must succeed."""
-        output = self.process.stdout.read()
         _, status, usage = os.wait4(self.process.pid, 0)
         wall = time.monotonic() - self.start
+        self.output.seek(0)
+        output = self.output.read()
+        self.output.close()
         if os.waitstatus_to_exitcode(status) != 0:
             raise SystemExit("%s failed:\n%s" % (" ".join(self.command), output))
         return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, output
