@@ -245,6 +245,59 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     EXPECT_EQ(GetLivePageCount(), 0u) << "the page goes with its slot";
 }
 
+// The game's page viewer over the frame: the status bar's black strip along the top, the page, and
+// the white Close button along the bottom, its dark title in the middle; it takes every touch, and
+// its Close button takes it all away again, leaving the harbour.
+TEST(PublisherOverlay, ThePageViewerShowsItsPageAboveItsCloseButtonUntilClosed)
+{
+    std::string why;
+    if (!webview::IsAvailable(why))
+        GTEST_SKIP() << why;
+    ServiceTestEnvironment environment;
+    const TemporaryFolder& folder = environment.Folder();
+    LocalHttpServer server { PublisherServerScript(), { "http", folder.Path() } };
+    std::filesystem::create_directories(folder / "site/help");
+    std::ofstream(folder / "site/help/index.html") << "<html><body style='margin:0;background:#e03010'></body></html>";
+    AppController& controller = StartedPlayer();
+    InstallWebKitLivePages();
+    PrepareRunLoopOnce(controller);
+    EXPECT_FALSE(ShowWebPageOverFrame("file://" + (folder / "site/help/index.html").string()));
+    ASSERT_TRUE(ShowWebPageOverFrame("http://127.0.0.1:" + std::to_string(server.Port()) + "/help/"));
+    Shot shown;
+    for (int attempt = 0; attempt < 40 && (shown.rgb.empty() || shown.at(480, 320)[1] > 80); ++attempt)
+        shown = TakeShot(controller, "page viewer.png");
+    ASSERT_EQ(shown.width, 960u);
+    for (const auto& [x, y] :
+         { std::pair { 480, 320 }, std::pair { 120, 200 }, std::pair { 10, 40 }, std::pair { 950, 570 } })
+    {
+        const uint8_t* page = shown.at(float(x), float(y));
+        EXPECT_GT(page[0], 180) << x << ", " << y;
+        EXPECT_LT(page[1], 80) << x << ", " << y;
+    }
+    for (float x : { 10.0F, 480.0F, 950.0F })
+    {
+        EXPECT_LT(shown.at(x, 10)[0] + shown.at(x, 10)[1] + shown.at(x, 10)[2], 30)
+            << "the status bar's strip at " << x;
+        EXPECT_GT(std::min({ shown.at(x, 630)[0], shown.at(x, 630)[1], shown.at(x, 630)[2] }), 240)
+            << "the button's face at " << x;
+    }
+    int title = 0;
+    for (float y = 580; y < 636; ++y)
+        for (float x = 400; x < 560; ++x)
+            title += int(shown.at(x, y)[2] < 200);
+    EXPECT_GT(title, 40) << "the button's title";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 160, true)) << "the page takes its taps";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 8, true)) << "so does the status bar's strip";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, false));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, true)) << "the Close button";
+    const Shot closed = TakeShot(controller, "page viewer closed.png");
+    EXPECT_GT(closed.at(120, 200)[2], 150) << "the harbour's sky where the page was";
+    EXPECT_LT(closed.at(120, 200)[0], 180) << "the harbour's sky where the page was";
+    EXPECT_LT(std::min({ closed.at(480, 630)[0], closed.at(480, 630)[1], closed.at(480, 630)[2] }), 240)
+        << "the harbour where the button was";
+    EXPECT_FALSE(HandlePublisherOverlayTouch(240, 160, true)) << "the game has its touches again";
+}
+
 TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
 {
     ServiceTestEnvironment environment;
@@ -342,17 +395,25 @@ TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
         return made;
     });
     int resumed = 0;
-    WebViewController viewer([&resumed] { ++resumed; });
+    WebViewController viewer([&resumed] { ++resumed; }, 320, 480);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->frame, (std::vector<float> { 0, 16, 320, 432 }));
     EXPECT_TRUE(page->hidden);
-    viewer.load("http://127.0.0.1:9/news");
+    // Only web pages open: a file or another program's scheme leaves the viewer shut.
+    for (const std::string& refused : std::vector<std::string> { "file:///etc/passwd", "javascript:alert(1)", "http://",
+                                                                 "about:blank", "http://127.0.0.1:9/\nnews" })
+    {
+        EXPECT_FALSE(viewer.load(refused)) << refused;
+        EXPECT_FALSE(viewer.IsShown()) << refused;
+    }
+    EXPECT_TRUE(page->calls.empty());
+    EXPECT_TRUE(viewer.load("HTTP://127.0.0.1:9/news"));
     EXPECT_TRUE(viewer.IsShown());
     EXPECT_FALSE(viewer.IsStatusBarHidden());
     EXPECT_FALSE(page->hidden);
-    viewer.DidFailLoad("Could not connect: <refused>", "http://127.0.0.1:9/news");
+    viewer.DidFailLoad("Could not connect: <refused>", "HTTP://127.0.0.1:9/news");
     EXPECT_EQ(page->calls, (std::vector<std::string> {
-                               "GET http://127.0.0.1:9/news",
+                               "GET HTTP://127.0.0.1:9/news",
                                "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
                                "&lt;refused&gt;</font></center></html>" }));
     // Closed while loading: both views go, the status bar hides and the player runs again.
@@ -362,13 +423,41 @@ TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
     EXPECT_TRUE(page->hidden);
     EXPECT_EQ(page->calls.back(), "STOP");
     EXPECT_EQ(resumed, 1);
+    // It loads again after closing.
+    EXPECT_TRUE(viewer.load("https://127.0.0.1:9/again"));
+    EXPECT_TRUE(viewer.IsShown() && !page->hidden);
+    EXPECT_EQ(page->calls.back(), "GET https://127.0.0.1:9/again");
     SetLiveWebPageFactory(nullptr);
     // Without a web view the viewer still opens and closes.
-    WebViewController bare([&resumed] { ++resumed; });
+    WebViewController bare([&resumed] { ++resumed; }, 320, 480);
     EXPECT_EQ(bare.GetPage(), nullptr);
-    bare.load("http://127.0.0.1:9/news");
+    EXPECT_TRUE(bare.load("http://127.0.0.1:9/news"));
     bare.action();
     EXPECT_EQ(resumed, 2);
+}
+
+// The page fills the screen below the status bar's 16 points and the Close button the 32 at the
+// bottom, on whichever screen the viewer is made for.
+TEST(WebViewController, LaysOutThePageAndItsCloseButtonForItsScreen)
+{
+    struct Case
+    {
+        float width, height;
+        WebViewController::Rect page, button;
+    };
+    for (const Case& c : { Case { 320, 480, { 0, 16, 320, 432 }, { 0, 448, 320, 32 } },
+                           Case { 480, 320, { 0, 16, 480, 272 }, { 0, 288, 480, 32 } },
+                           Case { 1024, 768, { 0, 16, 1024, 720 }, { 0, 736, 1024, 32 } } })
+    {
+        WebViewController viewer(nullptr, c.width, c.height);
+        const WebViewController::Rect page = viewer.GetPageFrame(), button = viewer.GetCloseButtonFrame();
+        EXPECT_EQ((std::vector<float> { page.x, page.y, page.width, page.height }),
+                  (std::vector<float> { c.page.x, c.page.y, c.page.width, c.page.height }))
+            << c.width << " x " << c.height;
+        EXPECT_EQ((std::vector<float> { button.x, button.y, button.width, button.height }),
+                  (std::vector<float> { c.button.x, c.button.y, c.button.width, c.button.height }))
+            << c.width << " x " << c.height;
+    }
 }
 
 TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame)

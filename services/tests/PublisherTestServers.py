@@ -10,8 +10,8 @@
         one JSON line (method, path, body). Replies: POST /banner/init sends FOLDER/init.json, POST
         /banner/data FOLDER/data.json, POST /phone_login/check.php FOLDER/login.txt, GET /files/NAME
         FOLDER/files/NAME, and any other path (its query left out) FOLDER/site/PATH when there is
-        such a file (the portal's pages); anything else gets 404. Files go with the content type of
-        their extension.
+        such a file (the portal's pages; a folder's path ending in "/" its index.html); anything
+        else gets 404. Files go with the content type of their extension.
 
 Both listen on 127.0.0.1 on a port the system picks, print it, and run until standard input closes.
 """
@@ -109,7 +109,7 @@ def serve_http(folder):
             path = self.path.split("?", 1)[0].lstrip("/")
             if not path or ".." in path.split("/"):
                 return "missing"
-            return os.path.join("site", path)
+            return os.path.join("site", path + ("index.html" if path.endswith("/") else ""))
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     print(server.server_address[1], flush=True)
