@@ -15,6 +15,7 @@
 #include "Runtime/Misc/FrameOverlay.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Utilities/Console.h"
 #include "math/Color.h"
 #include "services/live/QuellonWebView.h"
 #include "services/live/WebKitLivePage.h"
@@ -234,11 +235,14 @@ namespace
         {
             if (NewsBannerVelController* slot = CurrentSlot())
                 slot->webViewDidStartLoad();
+            if (NewsBannerVel* banners = NewsBannerVel::existing(); banners != nullptr && banners->isActivity())
+                PrintConsole("The news banner's page loads under the loading overlay\n");
         }
         void DidFinishLoad() override
         {
             if (NewsBannerVelController* slot = CurrentSlot())
                 slot->webViewDidFinishLoad();
+            PrintConsole("The news banner shows its page %s\n", m_Page.c_str());
         }
         void DidFailLoad(const std::string&, const std::string&) override
         {
@@ -258,10 +262,11 @@ namespace
     };
     BannerPage s_BannerPage;
 
-    // The in-application page viewer, made with the first page it opens.
-    std::unique_ptr<WebViewController> s_Viewer;
+    // The in-application page viewer, made with the first page it opens and never destroyed: its
+    // page must not outlive the list of live pages at exit.
+    WebViewController* s_Viewer = nullptr;
 
-    WebViewController* ShownViewer() { return s_Viewer && s_Viewer->IsShown() ? s_Viewer.get() : nullptr; }
+    WebViewController* ShownViewer() { return s_Viewer != nullptr && s_Viewer->IsShown() ? s_Viewer : nullptr; }
     size_t ViewerPageIndex()
     {
         const WebViewController* viewer = ShownViewer();
@@ -848,11 +853,10 @@ bool HandlePublisherOverlayKey(int keyCode, bool down)
 
 bool ShowWebPageOverFrame(const std::string& url)
 {
-    if (!s_Viewer)
+    if (s_Viewer == nullptr)
     {
         const Box screen = ScreenBox();
-        s_Viewer =
-            std::make_unique<WebViewController>([] { SetPlayerPause(kPlayerRunning); }, screen.width, screen.height);
+        s_Viewer = new WebViewController([] { SetPlayerPause(kPlayerRunning); }, screen.width, screen.height);
     }
     return s_Viewer->load(url);
 }

@@ -261,7 +261,7 @@ TEST(PublisherOverlay, ThePageViewerShowsItsPageAboveItsCloseButtonUntilClosed)
     AppController& controller = StartedPlayer();
     InstallWebKitLivePages();
     PrepareRunLoopOnce(controller);
-    EXPECT_FALSE(ShowWebPageOverFrame("file://" + (folder / "site/help/index.html").string()));
+    EXPECT_FALSE(ShowWebPageOverFrame("file://" + (folder / "site/help/index.html")));
     ASSERT_TRUE(ShowWebPageOverFrame("http://127.0.0.1:" + std::to_string(server.Port()) + "/help/"));
     Shot shown;
     for (int attempt = 0; attempt < 40 && (shown.rgb.empty() || shown.at(480, 320)[1] > 80); ++attempt)

@@ -40,7 +40,8 @@ publisher's terms consent); without it the device has none.
 PublisherTestServers.py) on a free port, answering what servers.json describes (its init.json,
 data.json and pictures, "{base}" standing for the server's address), and points the player's
 publisher services at it (MORVASK_PUBLISHER_SERVERS); its "site" names the portal's pages by their
-paths, and the game's own web pages under "morvask/" (MORVASK_WEB_PAGES); the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
+paths, and the game's own web pages under "morvask/" (MORVASK_WEB_PAGES), and its "slow" those
+answered late (path to seconds); the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
 beside it keeps each token packet the player sends in <folder>/publisher/push; the run fails
 unless the player sent one and told of it.
 
@@ -106,6 +107,8 @@ def start_publisher(description, folder):
     for name in ("init.json", "data.json"):
         with open(os.path.join(served, name), "w", encoding="utf-8") as out:
             out.write(json.dumps(answers[name]).replace("{base}", base))
+    with open(os.path.join(served, "slow.json"), "w", encoding="utf-8") as out:
+        json.dump(answers.get("slow", {}), out)
     for name, page in answers.get("site", {}).items():
         path = os.path.join(served, "site", name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
