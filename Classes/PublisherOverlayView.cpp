@@ -262,8 +262,8 @@ namespace
     };
     BannerPage s_BannerPage;
 
-    // The in-application page viewer, made with the first page it opens and never destroyed: its
-    // page must not outlive the list of live pages at exit.
+    // The in-application page viewer, made with the first page it opens and never destroyed: an
+    // open viewer's page must not outlive the list of live pages at exit.
     WebViewController* s_Viewer = nullptr;
 
     WebViewController* ShownViewer() { return s_Viewer != nullptr && s_Viewer->IsShown() ? s_Viewer : nullptr; }

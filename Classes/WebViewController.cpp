@@ -3,16 +3,10 @@
 #include <strings.h>
 
 WebViewController::WebViewController(std::function<void()> resume, float screenWidth, float screenHeight)
-    : m_Resume(std::move(resume)),
-      m_webView(MakeLiveWebPage()), m_PageFrame { 0, kStatusBarHeight, screenWidth,
-                                                  screenHeight - kStatusBarHeight - kCloseButtonHeight },
+    : m_Resume(std::move(resume)), m_PageFrame { 0, kStatusBarHeight, screenWidth,
+                                                 screenHeight - kStatusBarHeight - kCloseButtonHeight },
       m_CloseButtonFrame { 0, screenHeight - kCloseButtonHeight, screenWidth, kCloseButtonHeight }
 {
-    if (!m_webView)
-        return;
-    m_webView->SetDelegate(this);
-    m_webView->SetFrame(m_PageFrame.x, m_PageFrame.y, m_PageFrame.width, m_PageFrame.height);
-    m_webView->SetHidden(true);
 }
 
 WebViewController::~WebViewController()
@@ -48,6 +42,15 @@ bool WebViewController::load(const std::string& url)
     m_StatusBarHidden = false;
     if (!m_webView)
     {
+        m_webView = MakeLiveWebPage();
+        if (m_webView)
+        {
+            m_webView->SetDelegate(this);
+            m_webView->SetFrame(m_PageFrame.x, m_PageFrame.y, m_PageFrame.width, m_PageFrame.height);
+        }
+    }
+    if (!m_webView)
+    {
         PrintConsole("No web view to show %s in\n", url.c_str());
         return true;
     }
@@ -61,6 +64,8 @@ void WebViewController::action()
     {
         m_webView->StopLoading();
         m_webView->SetHidden(true);
+        m_webView->SetDelegate(nullptr);
+        m_webView.reset();
     }
     m_Shown = false;
     m_StatusBarHidden = true;

@@ -9,8 +9,9 @@
 // is open) and the button the 32 points at the bottom, in points of the screen it is made for: a
 // 320 x 480 portrait phone gives the page (0, 16, 320, 432) and the button (0, 448, 320, 32).
 // Closing takes the page and the button away, hides the status bar and resumes the player. Only
-// web pages (http, https) open in it. Without a web view (no display) a load is reported and
-// nothing shows. Main thread only.
+// web pages (http, https) open in it. Its web view is made as it opens and goes as it closes, so a
+// closed viewer holds none. Without a web view (no display) a load is reported and nothing shows.
+// Main thread only.
 class WebViewController : public LiveWebPage::Delegate
 {
 public:

@@ -13,6 +13,7 @@
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -290,6 +291,7 @@ TEST(PublisherOverlay, ThePageViewerShowsItsPageAboveItsCloseButtonUntilClosed)
     EXPECT_TRUE(HandlePublisherOverlayTouch(240, 8, true)) << "so does the status bar's strip";
     EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, false));
     EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, true)) << "the Close button";
+    EXPECT_EQ(GetLivePageCount(), 0u) << "a closed viewer keeps no web view";
     const Shot closed = TakeShot(controller, "page viewer closed.png");
     EXPECT_GT(closed.at(120, 200)[2], 150) << "the harbour's sky where the page was";
     EXPECT_LT(closed.at(120, 200)[0], 180) << "the harbour's sky where the page was";
@@ -386,19 +388,45 @@ TEST(PublisherOverlay, TheDebugOverlayUnfoldsIntoItsMemoryFigures)
 #include "Classes/WebViewController.h"
 #include "services/tests/RecordingWebPage.h"
 
+namespace
+{
+    // A recording web view whose calls, and its end, go to one log the test keeps.
+    class LoggedPage : public RecordingWebPage
+    {
+    public:
+        explicit LoggedPage(std::vector<std::string>& log) : m_Log(log) {}
+        ~LoggedPage() override { m_Log.push_back("GONE"); }
+        void Load(const std::string& address, const std::string* body) override
+        {
+            RecordingWebPage::Load(address, body);
+            m_Log.push_back(calls.back());
+        }
+        void LoadHtml(const std::string& html) override
+        {
+            RecordingWebPage::LoadHtml(html);
+            m_Log.push_back(calls.back());
+        }
+        void StopLoading() override { m_Log.push_back("STOP"); }
+        void SetFrame(float x, float y, float w, float h) override
+        {
+            char frame[64];
+            std::snprintf(frame, sizeof(frame), "FRAME %g %g %g %g", x, y, w, h);
+            m_Log.push_back(frame);
+        }
+        void SetHidden(bool hide) override { m_Log.push_back(hide ? "HIDE" : "SHOW"); }
+
+    private:
+        std::vector<std::string>& m_Log;
+    };
+}
+
 TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
 {
-    RecordingWebPage* page = nullptr;
-    SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {
-        auto made = std::make_unique<RecordingWebPage>();
-        page = made.get();
-        return made;
-    });
+    std::vector<std::string> log;
+    SetLiveWebPageFactory([&log]() -> std::unique_ptr<LiveWebPage> { return std::make_unique<LoggedPage>(log); });
     int resumed = 0;
     WebViewController viewer([&resumed] { ++resumed; }, 320, 480);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->frame, (std::vector<float> { 0, 16, 320, 432 }));
-    EXPECT_TRUE(page->hidden);
+    EXPECT_EQ(viewer.GetPage(), nullptr) << "a closed viewer holds no web view";
     // Only web pages open: a file or another program's scheme leaves the viewer shut.
     for (const std::string& refused : std::vector<std::string> { "file:///etc/passwd", "javascript:alert(1)", "http://",
                                                                  "about:blank", "http://127.0.0.1:9/\nnews" })
@@ -406,34 +434,36 @@ TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
         EXPECT_FALSE(viewer.load(refused)) << refused;
         EXPECT_FALSE(viewer.IsShown()) << refused;
     }
-    EXPECT_TRUE(page->calls.empty());
+    EXPECT_TRUE(log.empty());
     EXPECT_TRUE(viewer.load("HTTP://127.0.0.1:9/news"));
     EXPECT_TRUE(viewer.IsShown());
     EXPECT_FALSE(viewer.IsStatusBarHidden());
-    EXPECT_FALSE(page->hidden);
     viewer.DidFailLoad("Could not connect: <refused>", "HTTP://127.0.0.1:9/news");
-    EXPECT_EQ(page->calls, (std::vector<std::string> {
-                               "GET HTTP://127.0.0.1:9/news",
-                               "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
-                               "&lt;refused&gt;</font></center></html>" }));
-    // Closed while loading: both views go, the status bar hides and the player runs again.
+    EXPECT_EQ(log, (std::vector<std::string> {
+                       "FRAME 0 16 320 432", "SHOW", "GET HTTP://127.0.0.1:9/news",
+                       "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
+                       "&lt;refused&gt;</font></center></html>" }));
+    // Closed while loading: the page stops and goes, the status bar hides and the player runs again.
+    log.clear();
     viewer.action();
+    EXPECT_EQ(log, (std::vector<std::string> { "STOP", "HIDE", "GONE" }));
     EXPECT_FALSE(viewer.IsShown());
     EXPECT_TRUE(viewer.IsStatusBarHidden());
-    EXPECT_TRUE(page->hidden);
-    EXPECT_EQ(page->calls.back(), "STOP");
+    EXPECT_EQ(viewer.GetPage(), nullptr);
     EXPECT_EQ(resumed, 1);
-    // It loads again after closing.
+    // It loads again after closing, in a new web view.
+    log.clear();
     EXPECT_TRUE(viewer.load("https://127.0.0.1:9/again"));
-    EXPECT_TRUE(viewer.IsShown() && !page->hidden);
-    EXPECT_EQ(page->calls.back(), "GET https://127.0.0.1:9/again");
+    EXPECT_EQ(log, (std::vector<std::string> { "FRAME 0 16 320 432", "SHOW", "GET https://127.0.0.1:9/again" }));
+    EXPECT_TRUE(viewer.IsShown());
+    viewer.action();
     SetLiveWebPageFactory(nullptr);
     // Without a web view the viewer still opens and closes.
-    WebViewController bare([&resumed] { ++resumed; }, 320, 480);
-    EXPECT_EQ(bare.GetPage(), nullptr);
-    EXPECT_TRUE(bare.load("http://127.0.0.1:9/news"));
-    bare.action();
-    EXPECT_EQ(resumed, 2);
+    EXPECT_TRUE(viewer.load("http://127.0.0.1:9/news"));
+    EXPECT_EQ(viewer.GetPage(), nullptr);
+    EXPECT_TRUE(viewer.IsShown());
+    viewer.action();
+    EXPECT_EQ(resumed, 3);
 }
 
 // The page fills the screen below the status bar's 16 points and the Close button the 32 at the
