@@ -1,6 +1,6 @@
 #include "Classes/WebViewController.h"
+#include "Platform/Host/DeviceInfo.h"
 #include "Runtime/Utilities/Console.h"
-#include <strings.h>
 
 WebViewController::WebViewController(std::function<void()> resume, float screenWidth, float screenHeight)
     : m_Resume(std::move(resume)), m_PageFrame { 0, kStatusBarHeight, screenWidth,
@@ -15,21 +15,10 @@ WebViewController::~WebViewController()
         m_webView->SetDelegate(nullptr);
 }
 
-bool WebViewController::IsWebPageAddress(const std::string& url)
-{
-    for (const char* scheme : { "http://", "https://" })
-    {
-        const size_t length = std::char_traits<char>::length(scheme);
-        if (url.size() > length && strncasecmp(url.c_str(), scheme, length) == 0)
-            return url.find_first_of(std::string("\0\n\r", 3)) == std::string::npos;
-    }
-    return false;
-}
-
 bool WebViewController::load(const std::string& url)
 {
     // A file or another program's scheme would show what the game never meant to show.
-    if (!IsWebPageAddress(url))
+    if (!host::IsWebAddress(url))
     {
         std::string shown = url.substr(0, 200);
         for (char& c : shown)

@@ -44,7 +44,6 @@ public:
 
     // The page shown for a failed load.
     static std::string ErrorPage(const std::string& description);
-    static bool IsWebPageAddress(const std::string& url);
 
 private:
     std::function<void()> m_Resume;
