@@ -4,6 +4,7 @@
 #include "Platform/Host/MainScreen.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Classes/AppController.h"
+#include "Classes/WebViewController.h"
 #include "Platform/WebView/OffscreenWebView.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -12,7 +13,9 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/FrameOverlay.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Utilities/Console.h"
 #include "math/Color.h"
 #include "services/live/QuellonWebView.h"
 #include "services/live/WebKitLivePage.h"
@@ -232,11 +235,14 @@ namespace
         {
             if (NewsBannerVelController* slot = CurrentSlot())
                 slot->webViewDidStartLoad();
+            if (NewsBannerVel* banners = NewsBannerVel::existing(); banners != nullptr && banners->isActivity())
+                PrintConsole("The news banner's page loads under the loading overlay\n");
         }
         void DidFinishLoad() override
         {
             if (NewsBannerVelController* slot = CurrentSlot())
                 slot->webViewDidFinishLoad();
+            PrintConsole("The news banner shows its page %s\n", m_Page.c_str());
         }
         void DidFailLoad(const std::string&, const std::string&) override
         {
@@ -255,6 +261,17 @@ namespace
         std::unique_ptr<LiveWebPage> m_View;
     };
     BannerPage s_BannerPage;
+
+    // The in-application page viewer, made with the first page it opens and never destroyed: an
+    // open viewer's page must not outlive the list of live pages at exit.
+    WebViewController* s_Viewer = nullptr;
+
+    WebViewController* ShownViewer() { return s_Viewer != nullptr && s_Viewer->IsShown() ? s_Viewer : nullptr; }
+    size_t ViewerPageIndex()
+    {
+        const WebViewController* viewer = ShownViewer();
+        return viewer != nullptr ? FindLivePage(viewer->GetPage()) : GetLivePageCount();
+    }
 
     // The web slot's unit, a 800th of the screen's longer side.
     float WebSlotUnit()
@@ -586,6 +603,26 @@ namespace
         }
     }
 
+    void DrawLivePage(size_t index, float scale)
+    {
+        LivePageView place {};
+        if (Texture2D* page = PageTexture(index, place); page != nullptr && !place.hidden)
+            DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
+    }
+
+    // The page viewer: the status bar's strip above its page, and its Close button, a white
+    // rounded-rectangle button's face with its blue title, beneath.
+    void DrawViewer(const WebViewController& viewer, size_t page, float width, float scale)
+    {
+        FillOverlayRect(0, 0, width, viewer.GetPageFrame().y * scale, ColorRGBAf(0, 0, 0, 1));
+        DrawLivePage(page, scale);
+        const WebViewController::Rect& button = viewer.GetCloseButtonFrame();
+        FillOverlayRect(button.x * scale, button.y * scale, button.width * scale, button.height * scale,
+                        ColorRGBAf(1, 1, 1, 1));
+        DrawLabel(button.x * scale, button.y * scale, button.width * scale, button.height * scale,
+                  WebViewController::kCloseTitle, kMiddleCenter, ColorRGBAf(0.2F, 0.32F, 0.55F, 1));
+    }
+
     void DrawPublisherOverlays()
     {
         const ScreenManager& screen = GetScreenManager();
@@ -618,13 +655,11 @@ namespace
         const QuellonWebView* portal = vel.GetWebView();
         if (portal != nullptr)
             DrawPortalBackground(*portal, scale);
-        // The pages in the order they were made, the newest on top.
+        // The pages in the order they were made, the newest on top; the page viewer's over them all.
+        const size_t viewerPage = ViewerPageIndex();
         for (size_t i = 0; i < GetLivePageCount(); ++i)
-        {
-            LivePageView place {};
-            if (Texture2D* page = PageTexture(i, place); page != nullptr && !place.hidden)
-                DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
-        }
+            if (i != viewerPage)
+                DrawLivePage(i, scale);
         if (portal != nullptr)
             DrawPortalTabs(*portal, scale);
         if (slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
@@ -650,6 +685,8 @@ namespace
         }
         if (const DebugView* debug = QnDebugTool::shared().GetDebugView())
             DrawDebugView(*debug, scale);
+        if (const WebViewController* viewer = ShownViewer())
+            DrawViewer(*viewer, viewerPage, width, scale);
         const std::vector<quellon::ServiceAlert>& alerts = quellon::GetShownAlerts();
         if (!alerts.empty())
             DrawAlert(alerts.front(), width, height, scale);
@@ -670,6 +707,22 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
                 quellon::AnswerAlert(alert.tag, int(i));
                 break;
             }
+        return true;
+    }
+    // The page viewer lies over everything else and takes every touch: its Close button, then its page.
+    if (WebViewController* viewer = ShownViewer())
+    {
+        const WebViewController::Rect& page = viewer->GetPageFrame();
+        if (viewer->GetCloseButtonFrame().Holds(x, y))
+        {
+            if (ended)
+                viewer->action();
+        }
+        else if (const size_t index = ViewerPageIndex(); index < GetLivePageCount() && page.Holds(x, y))
+        {
+            if (ended)
+                TapLivePage(index, x - page.x, y - page.y);
+        }
         return true;
     }
     // The developer's overlay takes only the taps on its buttons.
@@ -796,6 +849,16 @@ bool HandlePublisherOverlayKey(int keyCode, bool down)
         return PressLivePageKey(webview::OffscreenWebView::kReturn);
     // The other keys are the page's while it takes the typing, not the game's.
     return LivePageTakesTyping();
+}
+
+bool ShowWebPageOverFrame(const std::string& url)
+{
+    if (s_Viewer == nullptr)
+    {
+        const Box screen = ScreenBox();
+        s_Viewer = new WebViewController([] { SetPlayerPause(kPlayerRunning); }, screen.width, screen.height);
+    }
+    return s_Viewer->load(url);
 }
 
 void InstallPublisherOverlayView()

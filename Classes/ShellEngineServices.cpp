@@ -1,4 +1,5 @@
 #include "Classes/ShellEngineServices.h"
+#include "Classes/PublisherOverlayView.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneGameCenter.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -89,6 +90,8 @@ void ShellEngineServices::FlushTextLayouts() { TextMeshGenerator2::FlushAll(); }
 void ShellEngineServices::UpdateSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
 
 void ShellEngineServices::DeliverGameCenterResults() { GameCenterPumpCallbacks(); }
+
+bool ShellEngineServices::ShowWebPage(const std::string& url) { return ShowWebPageOverFrame(url); }
 
 ShellEngineServices& GetShellEngineServices()
 {

@@ -22,6 +22,7 @@ public:
     void FlushTextLayouts() override;
     // The Game Center answers queued for scripts, one a frame.
     void DeliverGameCenterResults() override;
+    bool ShowWebPage(const std::string& url) override;
 };
 
 ShellEngineServices& GetShellEngineServices();

@@ -1,14 +1,12 @@
 #include "Classes/WebViewController.h"
-#include <cstdio>
+#include "Platform/Host/DeviceInfo.h"
+#include "Runtime/Utilities/Console.h"
 
-WebViewController::WebViewController(std::function<void()> resume)
-    : m_Resume(std::move(resume)), m_webView(MakeLiveWebPage())
+WebViewController::WebViewController(std::function<void()> resume, float screenWidth, float screenHeight)
+    : m_Resume(std::move(resume)), m_PageFrame { 0, kStatusBarHeight, screenWidth,
+                                                 screenHeight - kStatusBarHeight - kCloseButtonHeight },
+      m_CloseButtonFrame { 0, screenHeight - kCloseButtonHeight, screenWidth, kCloseButtonHeight }
 {
-    if (!m_webView)
-        return;
-    m_webView->SetDelegate(this);
-    m_webView->SetFrame(kPageFrame.x, kPageFrame.y, kPageFrame.width, kPageFrame.height);
-    m_webView->SetHidden(true);
 }
 
 WebViewController::~WebViewController()
@@ -17,25 +15,46 @@ WebViewController::~WebViewController()
         m_webView->SetDelegate(nullptr);
 }
 
-void WebViewController::load(const std::string& url)
+bool WebViewController::load(const std::string& url)
 {
+    // A file or another program's scheme would show what the game never meant to show.
+    if (!host::IsWebAddress(url))
+    {
+        std::string shown = url.substr(0, 200);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                c = '?';
+        PrintConsole("The page viewer opens web pages only, not \"%s\"\n", shown.c_str());
+        return false;
+    }
     m_Shown = true;
     m_StatusBarHidden = false;
     if (!m_webView)
     {
-        std::printf("No web view to show %s in\n", url.c_str());
-        return;
+        m_webView = MakeLiveWebPage();
+        if (m_webView)
+        {
+            m_webView->SetDelegate(this);
+            m_webView->SetFrame(m_PageFrame.x, m_PageFrame.y, m_PageFrame.width, m_PageFrame.height);
+        }
+    }
+    if (!m_webView)
+    {
+        PrintConsole("No web view to show %s in\n", url.c_str());
+        return true;
     }
     m_webView->SetHidden(false);
     m_webView->Load(url, nullptr);
+    return true;
 }
-
 void WebViewController::action()
 {
     if (m_webView)
     {
         m_webView->StopLoading();
         m_webView->SetHidden(true);
+        m_webView->SetDelegate(nullptr);
+        m_webView.reset();
     }
     m_Shown = false;
     m_StatusBarHidden = true;
@@ -64,4 +83,10 @@ void WebViewController::DidFailLoad(const std::string& error, const std::string&
 {
     if (m_webView)
         m_webView->LoadHtml(ErrorPage(error));
+}
+
+void WebViewController::DidFinishLoad()
+{
+    if (m_webView && m_Shown)
+        PrintConsole("The page viewer shows %s\n", m_webView->GetAddress().c_str());
 }

@@ -144,8 +144,9 @@ endfunction()
 # Everything the managed tests run: their assemblies and the host (what scripts/test.sh builds in build/).
 add_custom_target(ziruz_managed_tests)
 
-# ziruz_add_managed_test(<assembly> [SANITIZED] [SOURCES ...] [REFERENCES ...] [ARGS ...] [FOLDER <dir>]):
-# an NUnit test assembly, run as one CTest test inside the managed test host, so its tests reach
+# ziruz_add_managed_test(<assembly> [SANITIZED] [SOURCES ...] [REFERENCES ...] [ARGS ...] [FOLDER <dir>]
+# [HOST <host>]): an NUnit test assembly, run as one CTest test inside the managed test host (or the
+# host named, PublisherServicesTestHost for the real publisher services), so its tests reach
 # native code; ARGS go to the NUnit console. SANITIZED labels it "sanitized" too: the sanitizer build
 # (build-sanitize/) runs it under AddressSanitizer and UndefinedBehaviorSanitizer. FOLDER runs it
 # from a managed folder of its own (see ziruz_add_assembly).
@@ -153,7 +154,10 @@ function(ziruz_add_managed_test name)
   if(NOT ZIRUZ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANITIZED" "FOLDER" "SOURCES;REFERENCES;SYSTEM_REFERENCES;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED" "FOLDER;HOST" "SOURCES;REFERENCES;SYSTEM_REFERENCES;ARGS" ${ARGN})
+  if(NOT ARG_HOST)
+    set(ARG_HOST ManagedTestHost)
+  endif()
   set(folder ${ZIRUZ_MANAGED_DIR})
   set(folder_option)
   if(ARG_FOLDER)
@@ -163,10 +167,10 @@ function(ziruz_add_managed_test name)
   ziruz_add_assembly(${name} SOURCES ${ARG_SOURCES}
     REFERENCES ${ZIRUZ_NUNIT_FRAMEWORK} ${ARG_REFERENCES}
     SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES} ${folder_option})
-  add_dependencies(${name} ManagedTestHost)
+  add_dependencies(${name} ${ARG_HOST})
   add_dependencies(ziruz_managed_tests ${name})
   add_test(NAME ${name}
-    COMMAND ManagedTestHost ${folder}/${name}.dll ${ARG_ARGS}
+    COMMAND ${ARG_HOST} ${folder}/${name}.dll ${ARG_ARGS}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS managed TIMEOUT 600)
   # The game's settings and save live in the user's data folder: each assembly gets one of its own,

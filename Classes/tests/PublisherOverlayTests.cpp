@@ -13,6 +13,7 @@
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -245,6 +246,60 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     EXPECT_EQ(GetLivePageCount(), 0u) << "the page goes with its slot";
 }
 
+// The game's page viewer over the frame: the status bar's black strip along the top, the page, and
+// the white Close button along the bottom, its dark title in the middle; it takes every touch, and
+// its Close button takes it all away again, leaving the harbour.
+TEST(PublisherOverlay, ThePageViewerShowsItsPageAboveItsCloseButtonUntilClosed)
+{
+    std::string why;
+    if (!webview::IsAvailable(why))
+        GTEST_SKIP() << why;
+    ServiceTestEnvironment environment;
+    const TemporaryFolder& folder = environment.Folder();
+    LocalHttpServer server { PublisherServerScript(), { "http", folder.Path() } };
+    std::filesystem::create_directories(folder / "site/help");
+    std::ofstream(folder / "site/help/index.html") << "<html><body style='margin:0;background:#e03010'></body></html>";
+    AppController& controller = StartedPlayer();
+    InstallWebKitLivePages();
+    PrepareRunLoopOnce(controller);
+    EXPECT_FALSE(ShowWebPageOverFrame("file://" + (folder / "site/help/index.html")));
+    ASSERT_TRUE(ShowWebPageOverFrame("http://127.0.0.1:" + std::to_string(server.Port()) + "/help/"));
+    Shot shown;
+    for (int attempt = 0; attempt < 40 && (shown.rgb.empty() || shown.at(480, 320)[1] > 80); ++attempt)
+        shown = TakeShot(controller, "page viewer.png");
+    ASSERT_EQ(shown.width, 960u);
+    for (const auto& [x, y] :
+         { std::pair { 480, 320 }, std::pair { 120, 200 }, std::pair { 10, 40 }, std::pair { 950, 570 } })
+    {
+        const uint8_t* page = shown.at(float(x), float(y));
+        EXPECT_GT(page[0], 180) << x << ", " << y;
+        EXPECT_LT(page[1], 80) << x << ", " << y;
+    }
+    for (float x : { 10.0F, 480.0F, 950.0F })
+    {
+        EXPECT_LT(shown.at(x, 10)[0] + shown.at(x, 10)[1] + shown.at(x, 10)[2], 30)
+            << "the status bar's strip at " << x;
+        EXPECT_GT(std::min({ shown.at(x, 630)[0], shown.at(x, 630)[1], shown.at(x, 630)[2] }), 240)
+            << "the button's face at " << x;
+    }
+    int title = 0;
+    for (float y = 580; y < 636; ++y)
+        for (float x = 400; x < 560; ++x)
+            title += int(shown.at(x, y)[2] < 200);
+    EXPECT_GT(title, 40) << "the button's title";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 160, true)) << "the page takes its taps";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 8, true)) << "so does the status bar's strip";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, false));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, true)) << "the Close button";
+    EXPECT_EQ(GetLivePageCount(), 0u) << "a closed viewer keeps no web view";
+    const Shot closed = TakeShot(controller, "page viewer closed.png");
+    EXPECT_GT(closed.at(120, 200)[2], 150) << "the harbour's sky where the page was";
+    EXPECT_LT(closed.at(120, 200)[0], 180) << "the harbour's sky where the page was";
+    EXPECT_LT(std::min({ closed.at(480, 630)[0], closed.at(480, 630)[1], closed.at(480, 630)[2] }), 240)
+        << "the harbour where the button was";
+    EXPECT_FALSE(HandlePublisherOverlayTouch(240, 160, true)) << "the game has its touches again";
+}
+
 TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
 {
     ServiceTestEnvironment environment;
@@ -333,42 +388,106 @@ TEST(PublisherOverlay, TheDebugOverlayUnfoldsIntoItsMemoryFigures)
 #include "Classes/WebViewController.h"
 #include "services/tests/RecordingWebPage.h"
 
+namespace
+{
+    // A recording web view whose calls, and its end, go to one log the test keeps.
+    class LoggedPage : public RecordingWebPage
+    {
+    public:
+        explicit LoggedPage(std::vector<std::string>& log) : m_Log(log) {}
+        ~LoggedPage() override { m_Log.push_back("GONE"); }
+        void Load(const std::string& address, const std::string* body) override
+        {
+            RecordingWebPage::Load(address, body);
+            m_Log.push_back(calls.back());
+        }
+        void LoadHtml(const std::string& html) override
+        {
+            RecordingWebPage::LoadHtml(html);
+            m_Log.push_back(calls.back());
+        }
+        void StopLoading() override { m_Log.push_back("STOP"); }
+        void SetFrame(float x, float y, float w, float h) override
+        {
+            char frame[64];
+            std::snprintf(frame, sizeof(frame), "FRAME %g %g %g %g", x, y, w, h);
+            m_Log.push_back(frame);
+        }
+        void SetHidden(bool hide) override { m_Log.push_back(hide ? "HIDE" : "SHOW"); }
+
+    private:
+        std::vector<std::string>& m_Log;
+    };
+}
+
 TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
 {
-    RecordingWebPage* page = nullptr;
-    SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {
-        auto made = std::make_unique<RecordingWebPage>();
-        page = made.get();
-        return made;
-    });
+    std::vector<std::string> log;
+    SetLiveWebPageFactory([&log]() -> std::unique_ptr<LiveWebPage> { return std::make_unique<LoggedPage>(log); });
     int resumed = 0;
-    WebViewController viewer([&resumed] { ++resumed; });
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->frame, (std::vector<float> { 0, 16, 320, 432 }));
-    EXPECT_TRUE(page->hidden);
-    viewer.load("http://127.0.0.1:9/news");
+    WebViewController viewer([&resumed] { ++resumed; }, 320, 480);
+    EXPECT_EQ(viewer.GetPage(), nullptr) << "a closed viewer holds no web view";
+    // Only web pages open: a file or another program's scheme leaves the viewer shut.
+    for (const std::string& refused : std::vector<std::string> { "file:///etc/passwd", "javascript:alert(1)", "http://",
+                                                                 "about:blank", "http://127.0.0.1:9/\nnews" })
+    {
+        EXPECT_FALSE(viewer.load(refused)) << refused;
+        EXPECT_FALSE(viewer.IsShown()) << refused;
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(viewer.load("HTTP://127.0.0.1:9/news"));
     EXPECT_TRUE(viewer.IsShown());
     EXPECT_FALSE(viewer.IsStatusBarHidden());
-    EXPECT_FALSE(page->hidden);
-    viewer.DidFailLoad("Could not connect: <refused>", "http://127.0.0.1:9/news");
-    EXPECT_EQ(page->calls, (std::vector<std::string> {
-                               "GET http://127.0.0.1:9/news",
-                               "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
-                               "&lt;refused&gt;</font></center></html>" }));
-    // Closed while loading: both views go, the status bar hides and the player runs again.
+    viewer.DidFailLoad("Could not connect: <refused>", "HTTP://127.0.0.1:9/news");
+    EXPECT_EQ(log, (std::vector<std::string> {
+                       "FRAME 0 16 320 432", "SHOW", "GET HTTP://127.0.0.1:9/news",
+                       "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
+                       "&lt;refused&gt;</font></center></html>" }));
+    // Closed while loading: the page stops and goes, the status bar hides and the player runs again.
+    log.clear();
     viewer.action();
+    EXPECT_EQ(log, (std::vector<std::string> { "STOP", "HIDE", "GONE" }));
     EXPECT_FALSE(viewer.IsShown());
     EXPECT_TRUE(viewer.IsStatusBarHidden());
-    EXPECT_TRUE(page->hidden);
-    EXPECT_EQ(page->calls.back(), "STOP");
+    EXPECT_EQ(viewer.GetPage(), nullptr);
     EXPECT_EQ(resumed, 1);
+    // It loads again after closing, in a new web view.
+    log.clear();
+    EXPECT_TRUE(viewer.load("https://127.0.0.1:9/again"));
+    EXPECT_EQ(log, (std::vector<std::string> { "FRAME 0 16 320 432", "SHOW", "GET https://127.0.0.1:9/again" }));
+    EXPECT_TRUE(viewer.IsShown());
+    viewer.action();
     SetLiveWebPageFactory(nullptr);
     // Without a web view the viewer still opens and closes.
-    WebViewController bare([&resumed] { ++resumed; });
-    EXPECT_EQ(bare.GetPage(), nullptr);
-    bare.load("http://127.0.0.1:9/news");
-    bare.action();
-    EXPECT_EQ(resumed, 2);
+    EXPECT_TRUE(viewer.load("http://127.0.0.1:9/news"));
+    EXPECT_EQ(viewer.GetPage(), nullptr);
+    EXPECT_TRUE(viewer.IsShown());
+    viewer.action();
+    EXPECT_EQ(resumed, 3);
+}
+
+// The page fills the screen below the status bar's 16 points and the Close button the 32 at the
+// bottom, on whichever screen the viewer is made for.
+TEST(WebViewController, LaysOutThePageAndItsCloseButtonForItsScreen)
+{
+    struct Case
+    {
+        float width, height;
+        WebViewController::Rect page, button;
+    };
+    for (const Case& c : { Case { 320, 480, { 0, 16, 320, 432 }, { 0, 448, 320, 32 } },
+                           Case { 480, 320, { 0, 16, 480, 272 }, { 0, 288, 480, 32 } },
+                           Case { 1024, 768, { 0, 16, 1024, 720 }, { 0, 736, 1024, 32 } } })
+    {
+        WebViewController viewer(nullptr, c.width, c.height);
+        const WebViewController::Rect page = viewer.GetPageFrame(), button = viewer.GetCloseButtonFrame();
+        EXPECT_EQ((std::vector<float> { page.x, page.y, page.width, page.height }),
+                  (std::vector<float> { c.page.x, c.page.y, c.page.width, c.page.height }))
+            << c.width << " x " << c.height;
+        EXPECT_EQ((std::vector<float> { button.x, button.y, button.width, button.height }),
+                  (std::vector<float> { c.button.x, c.button.y, c.button.width, c.button.height }))
+            << c.width << " x " << c.height;
+    }
 }
 
 TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame)

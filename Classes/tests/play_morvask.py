@@ -40,7 +40,8 @@ publisher's terms consent); without it the device has none.
 PublisherTestServers.py) on a free port, answering what servers.json describes (its init.json,
 data.json and pictures, "{base}" standing for the server's address), and points the player's
 publisher services at it (MORVASK_PUBLISHER_SERVERS); its "site" names the portal's pages by their
-paths; the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
+paths, and the game's own web pages under "morvask/" (MORVASK_WEB_PAGES), and its "slow" those
+answered late (path to seconds); the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
 beside it keeps each token packet the player sends in <folder>/publisher/push; the run fails
 unless the player sent one and told of it.
 
@@ -111,9 +112,12 @@ def start_publisher(description, folder):
     for name in ("init.json", "data.json"):
         with open(os.path.join(served, name), "w", encoding="utf-8") as out:
             out.write(json.dumps(answers[name]).replace("{base}", base))
+    with open(os.path.join(served, "slow.json"), "w", encoding="utf-8") as out:
+        json.dump(answers.get("slow", {}), out)
     for name, page in answers.get("site", {}).items():
-        os.makedirs(os.path.join(served, "site"), exist_ok=True)
-        with open(os.path.join(served, "site", name), "w", encoding="utf-8") as out:
+        path = os.path.join(served, "site", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as out:
             out.write(page.replace("{base}", base))
     for name, colour in answers["pictures"].items():
         band = bytes(255 - c for c in colour)
@@ -128,9 +132,9 @@ def start_publisher(description, folder):
         process.kill()
         push.kill()
         raise SystemExit("FAILED: the publisher's push server did not start (it printed %r)" % push_port)
-    setting = "BannerInit=%s/banner/init,BannerData=%s/banner/data,Portal=%s,PushLive=127.0.0.1:%s" % (
+    servers = "BannerInit=%s/banner/init,BannerData=%s/banner/data,Portal=%s,PushLive=127.0.0.1:%s" % (
         base, base, base, push_port)
-    return [process, push], setting
+    return [process, push], {"MORVASK_PUBLISHER_SERVERS": servers, "MORVASK_WEB_PAGES": base + "/morvask/"}
 
 
 def server_of(program):
@@ -176,16 +180,17 @@ def damaged_installation(program, scene, folder):
     return application
 
 
-def start_player(program, script, folder, window, ports, carrier, publisher, application=None):
+def start_player(program, script, folder, window, ports, carrier, settings, application=None):
     """A player on its own user data folder in <folder> (and on the application folder given, or the
-    program's), its output kept in a temporary file."""
+    program's), its output kept in a temporary file; settings are the environment's that point it at
+    the publisher's loopback servers."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER", "MORVASK_PUBLISHER_SERVERS"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER", "MORVASK_PUBLISHER_SERVERS",
+                 "MORVASK_WEB_PAGES"):
         environment.pop(name, None)
     if carrier:
         environment["ZIRUZ_CARRIER"] = carrier
-    if publisher:
-        environment["MORVASK_PUBLISHER_SERVERS"] = publisher
+    environment.update(settings or {})
     command = [program, "--play", script, "--shots", folder] + (["--app", application] if application else [])
     if window:
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
@@ -268,10 +273,10 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
     the first folder's state (and the publisher's server a description gives), on the application
     folder given or the program's; each player's log and faults."""
     process, ports = start_server(server_of(program), scripts[0][1], server_options)
-    publisher_process, setting = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
+    publisher_process, settings = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
-        players = [start_player(program, script, folder, window, ports, carrier, setting, application)
+        players = [start_player(program, script, folder, window, ports, carrier, settings, application)
                    for script, folder in scripts]
         results = [finish_player(player, output, deadline) for player, output in players]
     finally:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
@@ -275,16 +276,23 @@ namespace host
         return identifier;
     }
 
-    bool IsOpenableURL(const std::string& url)
+    namespace
     {
-        for (const char* scheme : { "http://", "https://", "mailto:" })
+        bool HasScheme(const std::string& url, std::initializer_list<const char*> schemes)
         {
-            const size_t length = strlen(scheme);
-            if (url.size() > length && strncasecmp(url.c_str(), scheme, length) == 0)
-                return url.find_first_of(std::string("\0\n\r", 3)) == std::string::npos;
+            for (const char* scheme : schemes)
+            {
+                const size_t length = strlen(scheme);
+                if (url.size() > length && strncasecmp(url.c_str(), scheme, length) == 0)
+                    return url.find_first_of(std::string("\0\n\r", 3)) == std::string::npos;
+            }
+            return false;
         }
-        return false;
     }
+
+    bool IsOpenableURL(const std::string& url) { return HasScheme(url, { "http://", "https://", "mailto:" }); }
+
+    bool IsWebAddress(const std::string& url) { return HasScheme(url, { "http://", "https://" }); }
 
     bool OpenURL(const std::string& url)
     {

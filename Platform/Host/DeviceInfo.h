@@ -48,4 +48,6 @@ namespace host
     // opener cannot be started. The opener is waited for on a thread of its own, never by the caller.
     bool OpenURL(const std::string& url);
     bool IsOpenableURL(const std::string& url);
+    // An http or https address with more than its scheme and no line breaks or zero bytes.
+    bool IsWebAddress(const std::string& url);
 }

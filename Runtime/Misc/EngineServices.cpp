@@ -1,4 +1,5 @@
 #include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -9,3 +10,9 @@ namespace
 void SetEngineServices(EngineServices* services) { s_Services = services != nullptr ? services : &s_DefaultServices; }
 
 EngineServices& GetEngineServices() { return *s_Services; }
+
+bool EngineServices::ShowWebPage(const std::string& url)
+{
+    LogStringAt("No page viewer to show " + url + " in", __FILE__, __LINE__);
+    return false;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // What the player's start-up and frame ask of the platform side (the graphics device). Each
 // subsystem overrides
@@ -41,6 +42,9 @@ public:
     // Screen manager: the resolution and cursor changes scripts asked for during the frame.
     virtual void ApplyScreenRequests() {}
     virtual void DeliverGameCenterResults() {}
+    // The in-application page viewer over the frame opens a web page; false when it did not. A
+    // player without a frame to show it over says so.
+    virtual bool ShowWebPage(const std::string& url);
 
     // The input manager's quit flag: set by a quit request, cleared again by a script that cancels it.
     bool GetQuitting() const { return m_Quitting; }

@@ -119,6 +119,12 @@ void InstallWebKitLivePages()
 
 size_t GetLivePageCount() { return Pages().size(); }
 
+size_t FindLivePage(const LiveWebPage* page)
+{
+    const auto found = std::find(Pages().begin(), Pages().end(), page);
+    return size_t(found - Pages().begin());
+}
+
 bool GetLivePagePicture(size_t index, LivePageView& view, webview::Picture& picture)
 {
     if (index >= Pages().size())

@@ -15,6 +15,8 @@ struct LivePageView
 // Each live page's place and its latest picture; false when it has none yet.
 bool GetLivePagePicture(size_t index, LivePageView& view, webview::Picture& picture);
 size_t GetLivePageCount();
+// The index of a page among the live ones; the count when it is none of them.
+size_t FindLivePage(const LiveWebPage* page);
 // A page's place without its picture; false past the last page.
 bool GetLivePagePlace(size_t index, LivePageView& view);
 // A tap at a point of the page, in its own points; the page then takes the keyboard's typing.

@@ -10,8 +10,10 @@
         one JSON line (method, path, body). Replies: POST /banner/init sends FOLDER/init.json, POST
         /banner/data FOLDER/data.json, POST /phone_login/check.php FOLDER/login.txt, GET /files/NAME
         FOLDER/files/NAME, and any other path (its query left out) FOLDER/site/PATH when there is
-        such a file (the portal's pages); anything else gets 404. Files go with the content type of
-        their extension.
+        such a file (the portal's pages; a folder's path ending in "/" its index.html); anything
+        else gets 404. Files go with the content type of their extension. A site path that
+        FOLDER/slow.json names (path to seconds) is answered that many seconds late, as a slow
+        page is.
 
 Both listen on 127.0.0.1 on a port the system picks, print it, and run until standard input closes.
 """
@@ -21,6 +23,7 @@ import os
 import socket
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
@@ -103,13 +106,20 @@ def serve_http(folder):
             if self.path.startswith("/files/") and "/" not in self.path[len("/files/"):]:
                 self.reply(os.path.join("files", self.path[len("/files/"):]))
             else:
+                self.delay()
                 self.reply(self.site_file())
+
+        def delay(self):
+            slow = os.path.join(folder, "slow.json")
+            if os.path.isfile(slow):
+                with open(slow, encoding="utf-8") as f:
+                    time.sleep(json.load(f).get(self.path.split("?", 1)[0].lstrip("/"), 0))
 
         def site_file(self):
             path = self.path.split("?", 1)[0].lstrip("/")
             if not path or ".." in path.split("/"):
                 return "missing"
-            return os.path.join("site", path)
+            return os.path.join("site", path + ("index.html" if path.endswith("/") else ""))
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     print(server.server_address[1], flush=True)

@@ -71,27 +71,33 @@ TEST(DeviceInfo, PreferredLanguagesComeFromTheLocaleVariables)
     }
 }
 
+// Web and mail addresses open; the game's page viewer takes the web ones alone.
 TEST(DeviceInfo, OnlyWebAndMailAddressesAreOpened)
 {
     struct Case
     {
         std::string url;
-        bool openable;
+        bool openable, web;
     };
     const Case cases[] = {
-        { "http://example.org/", true },
-        { "HTTPS://example.org/a b", true },
-        { "mailto:someone@example.org", true },
-        { "file:///etc/passwd", false },
-        { "javascript:alert(1)", false },
-        { "-h", false },
-        { "http://", false },
-        { "http://x\n--help", false },
-        { std::string("http://x\0y", 10), false },
-        { "", false },
+        { "http://example.org/", true, true },
+        { "HTTPS://example.org/a b", true, true },
+        { "mailto:someone@example.org", true, false },
+        { "file:///etc/passwd", false, false },
+        { "javascript:alert(1)", false, false },
+        { "about:blank", false, false },
+        { "-h", false, false },
+        { "http://", false, false },
+        { "http://x\n--help", false, false },
+        { "https://x\r", false, false },
+        { std::string("http://x\0y", 10), false, false },
+        { "", false, false },
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(host::IsOpenableURL(c.url), c.openable) << c.url;
+        EXPECT_EQ(host::IsWebAddress(c.url), c.web) << c.url;
+    }
     EXPECT_FALSE(host::OpenURL("file:///etc/passwd"));
 }
 

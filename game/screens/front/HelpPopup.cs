@@ -37,8 +37,8 @@ public class HelpPopup : MonoBehaviour
     public HelpPageTwo pageTwo;
     public HelpPageThree pageThree;
     public SpriteText nextLabel;
-    // Opens the help page on the web.
-    public UIUrlButton linkButton;
+    // Opens the help's page on the web in the game's page viewer.
+    public UIButton linkButton;
 
     static void Fill(string[] keys, params SpriteText[] labels)
     {
@@ -69,6 +69,11 @@ public class HelpPopup : MonoBehaviour
         if (data == null || !data.PlaySuspended)
             KitScaleAnimation.Launch(gameObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one,
                                      KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut), 0.5f, 0, null, null);
+    }
+
+    public void OnLinkButton()
+    {
+        Application.ShowWebPage(GameWebPages.Help);
     }
 
     public void OnNextButton()

@@ -240,7 +240,7 @@ namespace Morvask.FirstRun.Tests
         }
 
         [Test]
-        public void TheHelpsLinkOpensTheHelpPageOnTheWeb()
+        public void TheHelpsLinkOpensTheHelpPageInThePageViewer()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
             Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button6);
@@ -248,16 +248,16 @@ namespace Morvask.FirstRun.Tests
             var help = FlowLinks.Find<HelpPopup>(Flow.Current.Instance);
             PlayerProbe.RunFrames(12, kFrame);
             Assert.AreEqual(GameState.GetText("help_page_link"), help.linkButton.Text, "the link says where it leads");
+            PlayerProbe.TakeLog();
             using (var opener = new DesktopOpener())
             {
                 Tap(help.linkButton);
                 PlayerProbe.RunFrames(2, kFrame);
-                if (Application.internetReachability == NetworkReachability.NotReachable)
-                    CollectionAssert.IsEmpty(opener.Opened(1, 0.5), "without a network nothing opens");
-                else
-                    CollectionAssert.AreEqual(new[] { help.linkButton.url }, opener.Opened(1), "the tap opened the help page");
+                // The host's player has no frame to show the viewer over, and says so.
+                StringAssert.Contains("No page viewer to show " + GameWebPages.Help + " in",
+                                      string.Join("\n", PlayerProbe.TakeLog()));
+                CollectionAssert.IsEmpty(opener.Opened(1, 0.5), "the page stays in the game: no browser opens");
             }
-            StringAssert.StartsWith("https://", help.linkButton.url);
             Assert.IsTrue(help.pageOne.root.active, "the help stays on its page");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);

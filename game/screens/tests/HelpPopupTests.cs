@@ -43,7 +43,7 @@ namespace Morvask.Screens.RootTests
             help.nextLabel = MakeText("Next", t);
             var link = Keep(new GameObject("Link"));
             link.transform.parent = t;
-            help.linkButton = (UIUrlButton)link.AddComponent(typeof(UIUrlButton));
+            help.linkButton = (UIButton)link.AddComponent(typeof(UIButton));
             holder.active = true;
             UIKitPlayer.Run(1);
             Assert.IsTrue(one.active && !two.active && !three.active);
