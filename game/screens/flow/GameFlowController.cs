@@ -392,7 +392,7 @@ public partial class GameFlowController : MonoBehaviour
 
     // The menu's buttons in the main group, or the sub group in their place; never both. The group
     // comes back with only the buttons the screens last showed: waking it whole would bring back one
-    // they hid, which then stood alone over the next screen that hides the group.
+    // they hid.
     public void SwapInGameGroups(bool main)
     {
         SetVisible(main ? SubHudGroup : MainHudGroup, false);
