@@ -14,8 +14,8 @@ its log in <folder>/server.log. The player runs headless, or with --window in a 
 the pixels within 8 of 255 in every channel, or the share --share gives the shot NAME (as
 skill-smash=0.95, for a shot of actors that step a little differently from run to run). --write-references writes those pictures again from
 the shots of a run that passed otherwise. At each shot the game checks the texts on the screen: a
-shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…"),
-fails the run. Each time the shop opens, device and server must hold the same balances, and the server
+shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…") or
+a text sized for a camera that does not draw it, fails the run. Each time the shop opens, device and server must hold the same balances, and the server
 must have come to its own by the records it applied: a balance it took from the device's upload
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
@@ -217,6 +217,7 @@ def finish_player(process, output, deadline):
     if "The play script ended" not in log:
         faults.append("the play script did not reach its end")
     faults += re.findall(r"The shot \S+ shows a missing text: [^\n]*", log)
+    faults += re.findall(r"The shot \S+ shows a text sized for a camera that does not draw it: [^\n]*", log)
     return log, faults
 
 

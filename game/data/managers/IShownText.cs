@@ -4,4 +4,7 @@ public interface IShownText
 {
     string Text { get; }
     bool IsHidden { get; }
+    // False for a text sized to the pixels of a camera that does not draw it: its glyphs show a
+    // speck or overrun the screen.
+    bool SizedForItsView { get; }
 }

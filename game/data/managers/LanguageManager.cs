@@ -27,6 +27,7 @@ public class LanguageManager : MonoBehaviour
     const string LineMarker = "\\n";
     const string LineBreak = "\n";
     const string MissingShownFormat = "The shot {0} shows a missing text: {1} on {2}";
+    const string MisSizedFormat = "The shot {0} shows a text sized for a camera that does not draw it: {1} on {2}";
     const string CheckedFormat = "The shot {0}'s texts checked: {1} shown, {2} missing";
 
     static LanguageManager instance;
@@ -167,7 +168,8 @@ public class LanguageManager : MonoBehaviour
     }
 
     // A play script's shot asks for this as it is taken: each text on the screen that shows a key
-    // without a text is logged as an error, which fails the play.
+    // without a text, or is sized for another camera than the one drawing it, is logged as an
+    // error, which fails the play.
     public void CheckShownTexts(string shot)
     {
         int shownCount = 0, missing = 0;
@@ -184,6 +186,8 @@ public class LanguageManager : MonoBehaviour
                 missing++;
                 GameLog.LogError(string.Format(MissingShownFormat, shot, shown, PathOf(behaviour.transform)));
             }
+            if (!text.SizedForItsView)
+                GameLog.LogError(string.Format(MisSizedFormat, shot, shown, PathOf(behaviour.transform)));
         }
         GameLog.Log(string.Format(CheckedFormat, shot, shownCount, missing));
     }

@@ -72,6 +72,8 @@ public partial class GameFlowController : MonoBehaviour
     // Gifts wait for this: the menu has run its start.
     [NonSerialized]
     public bool HasStarted;
+    // What the screens last asked of the menu's buttons; the scene shows them all.
+    bool menuButtonsShown = true, fourthButtonShown = true;
 
     public static GameFlowController Instance
     {
@@ -388,12 +390,18 @@ public partial class GameFlowController : MonoBehaviour
             Current.Instance.SetActiveRecursively(false);
     }
 
-    // The menu's buttons in the main group, or the sub group in their place; never both.
+    // The menu's buttons in the main group, or the sub group in their place; never both. The group
+    // comes back with only the buttons the screens last showed: waking it whole would bring back one
+    // they hid.
     public void SwapInGameGroups(bool main)
     {
         SetVisible(main ? SubHudGroup : MainHudGroup, false);
         if (main && MainHudGroup != null)
+        {
             MainHudGroup.SetActiveRecursively(true);
+            SetMenuButtonsVisible(menuButtonsShown);
+            SetFourthButtonVisible(fourthButtonShown);
+        }
         if (!main && SubHudGroup != null)
             SubHudGroup.SetActiveRecursively(true);
         if (main)
@@ -413,6 +421,7 @@ public partial class GameFlowController : MonoBehaviour
 
     public void SetMenuButtonsVisible(bool visible)
     {
+        menuButtonsShown = visible;
         foreach (UIButton button in new[] { MenuButton1, MenuButton2, MenuButton3 })
             if (button != null)
                 SetVisible(button.gameObject, visible);
@@ -420,6 +429,7 @@ public partial class GameFlowController : MonoBehaviour
 
     public void SetFourthButtonVisible(bool visible)
     {
+        fourthButtonShown = visible;
         if (MenuButton4 != null)
             SetVisible(MenuButton4.gameObject, visible);
     }

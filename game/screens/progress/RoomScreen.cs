@@ -115,8 +115,10 @@ public class RoomScreen : MonoBehaviour
         if (flow != null)
         {
             flow.SwapInGameGroups(false);
+            // The fourth is the menu's tower road: taken from here it would hide the room under the
+            // tower while the player still sits in it, deaf to its notices. Only the back button leaves.
             flow.SetMenuButtonsVisible(false);
-            flow.SetFourthButtonVisible(true);
+            flow.SetFourthButtonVisible(false);
         }
         GameFlowController.HideCharacter(null);
         if (localPlayer != null && !localPlayer.Ready)
@@ -358,7 +360,10 @@ public class RoomScreen : MonoBehaviour
         StopCoroutine("Countdown");
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
+        {
             flow.SetMenuButtonsVisible(true);
+            flow.SetFourthButtonVisible(true);
+        }
         NetManager net = NetManager.Instance;
         if (net != null)
             net.SendLeaveRoom();

@@ -34,6 +34,15 @@ namespace Morvask.Screens.RootTests
         public void EndBattleControl() { }
     }
 
+    // The item quests that the flow checks when it wakes post to the UI root.
+    public class QuietRoot : IUiRoot
+    {
+        public float QueueNotice(string text, float seconds, bool noDuplicate) { return 0; }
+        public void ShowItemAcquired(TolvarItemDef.ItemData item) { }
+        public void ShowFloatingText(Transform at, string text) { }
+        public void PlayPickupEffect(Transform from, Transform to) { }
+    }
+
     // The selection panel opened by the flow over the home panel: its slots, its two stat pages,
     // deleting through the delete button's tap, and what leaving keeps or puts back.
     [TestFixture]
@@ -43,15 +52,6 @@ namespace Morvask.Screens.RootTests
         CharacterSelectScreen m_Screen;
         GameObject m_Back;
         readonly SwappedCharacters m_Characters = new SwappedCharacters();
-
-        // The item quests that the flow checks when it wakes post to the UI root.
-        class QuietRoot : IUiRoot
-        {
-            public float QueueNotice(string text, float seconds, bool noDuplicate) { return 0; }
-            public void ShowItemAcquired(TolvarItemDef.ItemData item) { }
-            public void ShowFloatingText(Transform at, string text) { }
-            public void PlayPickupEffect(Transform from, Transform to) { }
-        }
 
         [SetUp]
         public void MakeTheFlow()
@@ -167,6 +167,36 @@ namespace Morvask.Screens.RootTests
                 m_Flow.SwapInGameGroups(main);
                 Assert.AreEqual(new[] { main, !main }, new[] { m_Flow.MainHudGroup.active, m_Flow.SubHudGroup.active },
                                 "the main group shows when asked for, the sub group otherwise");
+            }
+        }
+
+        // The menu's four buttons live in the main group: a swap hides them with it, and the group
+        // comes back with the buttons the screens last showed, not with all four.
+        [Test]
+        public void TheMainGroupComesBackWithTheButtonsTheScreensShowed()
+        {
+            m_Flow.MainHudGroup = Keep(new GameObject("Main HUD"));
+            m_Flow.SubHudGroup = Keep(new GameObject("Sub HUD"));
+            Transform group = m_Flow.MainHudGroup.transform;
+            m_Flow.MenuButton1 = Button("Menu 1", group, new Vector3(-150, -100, 0));
+            m_Flow.MenuButton2 = Button("Menu 2", group, new Vector3(-50, -100, 0));
+            m_Flow.MenuButton3 = Button("Menu 3", group, new Vector3(50, -100, 0));
+            m_Flow.MenuButton4 = Button("Menu 4", group, new Vector3(150, -100, 0));
+            UIButton[] row = { m_Flow.MenuButton1, m_Flow.MenuButton2, m_Flow.MenuButton3, m_Flow.MenuButton4 };
+            foreach (UIButton button in row)
+                button.Text = button.name;
+            foreach (bool[] shown in new[] { new[] { true, false }, new[] { false, true }, new[] { false, false }, new[] { true, true } })
+            {
+                m_Flow.SetMenuButtonsVisible(shown[0]);
+                m_Flow.SetFourthButtonVisible(shown[1]);
+                m_Flow.SwapInGameGroups(false);
+                Assert.IsTrue(System.Array.TrueForAll(row, b => !b.gameObject.active), "the row goes with its group");
+                m_Flow.SwapInGameGroups(true);
+                bool[] expected = { shown[0], shown[0], shown[0], shown[1] };
+                Assert.AreEqual(expected, System.Array.ConvertAll(row, b => b.gameObject.active),
+                                "back with the group as the screens left them: " + shown[0] + ", " + shown[1]);
+                Assert.AreEqual(expected, System.Array.ConvertAll(row, b => b.label.gameObject.active),
+                                "a shown button's caption with it");
             }
         }
 

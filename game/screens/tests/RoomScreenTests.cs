@@ -122,6 +122,40 @@ namespace Morvask.Screens.RootTests
             m_Net.Room.RemovePlayer(3);
             m_Room.OnPlayersChanged();
             Assert.AreEqual(3, m_Room.startButton.CurrentState, "a departure that empties a team disables the start");
+            Assert.IsFalse(m_Room.secondTeamSeats[0].readyMark.gameObject.active, "the seat it left shows no ready mark");
+        }
+
+        // The room hides the menu's whole bottom row (its fourth button is the tower road); leaving
+        // gives the lobby back all four.
+        [Test]
+        public void LeavingTheRoomGivesTheLobbyBackTheMenusRow()
+        {
+            var flowObject = new GameObject("Flow");
+            var quiet = new QuietRoot();
+            DataLinks.FindUiRoot = () => quiet;
+            try
+            {
+                flowObject.active = false;
+                var flow = (GameFlowController)flowObject.AddComponent(typeof(GameFlowController));
+                flow.MenuButton1 = MakeButton("Menu 1", new Vector3(-150, -100, 0));
+                flow.MenuButton2 = MakeButton("Menu 2", new Vector3(-50, -100, 0));
+                flow.MenuButton3 = MakeButton("Menu 3", new Vector3(50, -100, 0));
+                flow.MenuButton4 = MakeButton("Menu 4", new Vector3(150, -100, 0));
+                flowObject.active = true;
+                Assert.AreSame(flow, GameFlowController.Instance);
+                flow.SetMenuButtonsVisible(false);
+                flow.SetFourthButtonVisible(false);
+                m_Room.gameObject.active = true;
+                m_Room.SendMessage("OnPanelClosing");
+                UIButton[] row = { flow.MenuButton1, flow.MenuButton2, flow.MenuButton3, flow.MenuButton4 };
+                Assert.IsTrue(System.Array.TrueForAll(row, b => b.gameObject.active), "the lobby's row shows again");
+            }
+            finally
+            {
+                // Destroyed before a frame: a flow started here would look for the menu's panels.
+                Object.DestroyImmediate(flowObject);
+                DataLinks.FindUiRoot = null;
+            }
         }
 
         [Test]

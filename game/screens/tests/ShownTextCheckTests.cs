@@ -5,18 +5,31 @@ using Morvask.UIKit.Tests;
 
 namespace Morvask.Screens.RootTests
 {
-    // The check a play script's shot runs: only a text on the screen that shows a missing key is told.
+    // The check a play script's shot runs: only a text on the screen that shows a missing key, or
+    // is sized to the pixels of a camera that does not draw it, is told.
     [TestFixture]
     public class ShownTextCheckTests : RootFixture
     {
         [Test]
-        public void OnlyShownTextsWithAMissingKeyAreLoggedWithTheShotAndWhere()
+        public void OnlyShownTextsWithAMissingKeyOrAnotherCamerasSizeAreLoggedWithTheShotAndWhere()
         {
             GameState.SetLanguageSetting(LanguageManager.English);
             LanguageManager language = Keep(new GameObject("LanguageManager")).AddComponent<LanguageManager>();
             GameObject panel = Keep(new GameObject("ShownTextPanel"));
-            MakeText("Caption", panel.transform).Text = GameState.GetText("btn_ok");
+            SpriteText caption = MakeText("Caption", panel.transform);
+            caption.Text = GameState.GetText("btn_ok");
+            caption.pixelPerfect = true;
+            caption.RenderCamera = UIKitPlayer.UICamera;
             MakeText("Missing", panel.transform).Text = "Buy: " + GameState.GetText("no_such_text");
+            var world = (Camera)Keep(new GameObject("World Camera")).AddComponent(typeof(Camera));
+            world.cullingMask = ~(1 << UIKitPlayer.kUILayer);
+            SpriteText speck = MakeText("Speck", panel.transform);
+            speck.Text = GameState.GetText("btn_ok");
+            speck.pixelPerfect = true;
+            speck.RenderCamera = world;
+            SpriteText sized = MakeText("Sized", panel.transform);
+            sized.Text = GameState.GetText("btn_ok");
+            sized.RenderCamera = world;
             SpriteText hidden = MakeText("Hidden", panel.transform);
             hidden.Text = GameState.GetText("hidden_text");
             hidden.Hide(true);
@@ -31,8 +44,11 @@ namespace Morvask.Screens.RootTests
             language.CheckShownTexts("shop-open");
             // Texts other fixtures left behind may be told too; only this fixture's are read.
             string[] told = UIKitPlayer.TakeErrors().Where(l => l.Contains(" on ShownText")).ToArray();
-            Assert.AreEqual(1, told.Length, string.Join("\n", told));
-            StringAssert.Contains("] The shot shop-open shows a missing text: Buy: [NO TEXT]no_such_text on ShownTextPanel/Missing|", told[0]);
+            string all = string.Join("\n", told);
+            Assert.AreEqual(2, told.Length, all);
+            StringAssert.Contains("] The shot shop-open shows a missing text: Buy: [NO TEXT]no_such_text on ShownTextPanel/Missing|", all);
+            StringAssert.Contains("] The shot shop-open shows a text sized for a camera that does not draw it: " + GameState.GetText("btn_ok") +
+                                  " on ShownTextPanel/Speck|", all);
         }
     }
 }

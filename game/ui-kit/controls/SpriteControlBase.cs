@@ -50,6 +50,10 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     {
         if (HasStarted)
             return;
+        // Started before it woke (its first caption measures it, given while it was away), the
+        // control has not yet told its own camera from the main camera the start fills in.
+        if (viewCamera == null)
+            adoptUiCamera = true;
         base.Start();
         if (UIManager.Exists && adoptUiCamera && UIManager.Instance.cameraSlots.Length > 0)
             UseCamera(UIManager.Instance.cameraSlots[0].slotCamera);

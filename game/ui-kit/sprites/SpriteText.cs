@@ -233,6 +233,11 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     public bool IsHidden { get { return hidden; } }
 
+    public bool SizedForItsView
+    {
+        get { return !pixelPerfect || renderCamera == null || (renderCamera.cullingMask & (1 << gameObject.layer)) != 0; }
+    }
+
     public void MatchParentVisibility()
     {
         var owner = parentControl as ISpriteTextOwner;

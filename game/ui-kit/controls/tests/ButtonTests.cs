@@ -221,7 +221,8 @@ namespace Morvask.UIKit.Tests
 
         // A caption given while the button is switched off or hidden shows once the button does, as
         // the caption of a button given it in sight; so does one given before the UI camera was known
-        // (a menu's button captioned as its scene wakes).
+        // (a menu's button captioned as its scene wakes), and one given a button that never woke in a
+        // scene whose main camera is another (the menu's back button, captioned as the menu starts).
         [Test]
         public void ACaptionGivenWhileTheButtonIsAwayShowsWhenItComesBack()
         {
@@ -230,14 +231,25 @@ namespace Morvask.UIKit.Tests
             seen.Text = "Back";
             UIKitPlayer.Run(1);
             Vector3[] expected = LabelMesh(seen).vertices;
-            foreach (string what in new[] { "switched off", "hidden", "never shown", "before the camera" })
+            foreach (string what in new[] { "switched off", "hidden", "never shown", "before the camera", "beside a main camera" })
             {
                 UIButton button = MakeButton("Button", kSpot);
                 UIKitPlayer.Run(1);
                 UICameraSlot[] slots = UIKitPlayer.Manager.cameraSlots;
                 if (what == "before the camera")
                     UIKitPlayer.Manager.cameraSlots = new UICameraSlot[0];
-                if (what == "never shown" || what == "before the camera")
+                GameObject main = null;
+                if (what == "beside a main camera")
+                {
+                    // A perspective camera far off, drawing nothing: its pixels would make a caption a speck.
+                    main = Keep(new GameObject("Main Camera"));
+                    main.transform.position = new Vector3(0, 0, -5000);
+                    var camera = (Camera)main.AddComponent(typeof(Camera));
+                    camera.cullingMask = 0;
+                    main.tag = "MainCamera";
+                    Assert.AreSame(camera, Camera.main);
+                }
+                if (what == "never shown" || what == "before the camera" || what == "beside a main camera")
                 {
                     Object.Destroy(button.gameObject);
                     var away = Keep(new GameObject("Away"));
@@ -265,6 +277,8 @@ namespace Morvask.UIKit.Tests
                 Assert.IsTrue(label.gameObject.active && !label.IsHidden && label.renderer.enabled, what + ": the label shows");
                 Assert.AreEqual(expected, LabelMesh(button).vertices, what + ": the caption's glyphs");
                 Object.Destroy(button.gameObject);
+                if (main != null)
+                    Object.Destroy(main);
                 UIKitPlayer.Run(1);
             }
         }
