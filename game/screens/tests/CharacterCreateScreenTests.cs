@@ -125,7 +125,7 @@ namespace Morvask.Screens.RootTests
 
         // Typed through the keyboard: the rule shown in the field goes with the first key, a name
         // past the field's limit is cut with the rule's notice, and a character the font cannot
-        // draw (an emoji) is left out with the notice that names take letters and digits only.
+        // draw (an emoji) is left out with the notice that the name cannot be used.
         [TestCase("Arin", "Arin", null)]
         [TestCase("Abcdefghijklmn", "Abcdefghijkl", "char_name_rule")]
         [TestCase("Anna\uD83D\uDE00", "Anna", "char_name_invalid", TestName = "an emoji is left out and told")]
