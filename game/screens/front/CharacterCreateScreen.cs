@@ -232,13 +232,21 @@ public class CharacterCreateScreen : MonoBehaviour
     }
 
     // The rule stands in the field until the first key replaces it; a name cut at the field's
-    // limit says why.
+    // limit says why, and so does one that loses a character its font cannot draw (an emoji),
+    // which the field would otherwise drop without a word.
     public string OnNameTyped(UITextField field, string text)
     {
         string prompt = GameState.GetText(PromptKey);
         if (promptShown && text.StartsWith(prompt))
             text = text.Substring(prompt.Length);
         promptShown = false;
+        GlyphFont font = field.label == null ? null : field.label.Font;
+        string drawn = font == null ? text : font.FilterSupported(text);
+        if (drawn != text)
+        {
+            ShowNotice(null, 2.0f, InvalidKey);
+            return drawn;
+        }
         if (field.lengthLimit > 0 && text.Length > field.lengthLimit)
             ShowNameLengthError();
         return text;

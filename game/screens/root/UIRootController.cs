@@ -12,6 +12,14 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
 {
     public const string BlockerPath = "UI/ModalBlocker";
     public const string DialogPath = "UI/MessageDialog";
+    // The dialog is made for the menu's UI camera, 320 units from its centre to its top; under a
+    // camera that shows less (a stage's HUD) it is shrunk to the same part of the screen.
+    public const float DialogCameraSize = 320f;
+    // The blocker's distance behind its dialog, in the dialog's units. Behind a shrunk dialog it
+    // keeps half a world unit: over the pick's long ray the physics finds the blocker's wide box up
+    // to a fifth of a unit before its plane, in front of the buttons.
+    const float BlockerGap = 0.1f;
+    const float ShrunkBlockerGap = 0.5f;
     public const string TimedNoticePath = "UI/TimedNotice";
     // Over the screens' panels, near the top of the frame.
     static readonly Vector3 TimedNoticePlace = new Vector3(0, 240, -3);
@@ -240,7 +248,9 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
             if (blocker != null)
             {
                 blocker.transform.parent = parent;
-                blocker.transform.localPosition = new Vector3(0, 0, 0.1f);
+                float scale = parent == null ? 1 : Mathf.Abs(parent.lossyScale.z);
+                float gap = scale < 1 && scale > 1e-3f ? ShrunkBlockerGap / scale : BlockerGap;
+                blocker.transform.localPosition = new Vector3(0, 0, gap);
                 blocker.transform.localRotation = Quaternion.identity;
                 blocker.SetActiveRecursively(true);
             }
@@ -252,7 +262,8 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     }
 
     // A new hidden dialog, `depth` in front of the parent (the first UI camera when none is given),
-    // standing free in the world; null when the dialog prefab cannot be loaded.
+    // standing free in the world at the parent camera's scale; null when the dialog prefab cannot be
+    // loaded.
     public static ModalDialogController ShowOverlay(Transform parent, float depth)
     {
         if (dialogPrefab == null)
@@ -268,6 +279,9 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
         dialog.transform.parent = parent;
         dialog.transform.localPosition = new Vector3(0, 0, depth);
         dialog.transform.localRotation = Quaternion.identity;
+        Camera camera = parent == null ? null : parent.camera;
+        if (camera != null && camera.orthographic && camera.orthographicSize > 0)
+            dialog.transform.localScale = Vector3.one * (camera.orthographicSize / DialogCameraSize);
         dialog.transform.parent = null;
         return dialog.GetComponent(typeof(ModalDialogController)) as ModalDialogController;
     }

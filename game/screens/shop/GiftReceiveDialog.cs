@@ -179,9 +179,19 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
             else if (kind == ThirdCurrencyGoods)
                 GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
             else
-                GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
+                GameState.AddItem(GrantedEntry(entry), true);
         }
         ShopScreen.RefreshCurrencyLabels();
+    }
+
+    // Equipment comes with its range and options as a bought piece does: the goods name only the
+    // item and its serial, and a weapon without its range would strike with the bare hand.
+    static ItemInfo GrantedEntry(GoodsInfo entry)
+    {
+        TolvarItemDef.ItemData definition = ShopCatalogue.Definition(entry.Kind);
+        if (definition != null && definition.IsEquipment())
+            return ShopScreen.GrantedEntry(definition, entry);
+        return new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial };
     }
 
     // The account server names the currencies by the protocol's kinds, the item table by its items:

@@ -238,7 +238,7 @@ public partial class ShopScreen
     }
 
     // What the server granted: equipment with its unique id, anything else a bare stack.
-    static ItemInfo GrantedEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
+    public static ItemInfo GrantedEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
     {
         if (definition.IsEquipment())
             return NewEntry(definition, goods);

@@ -123,12 +123,15 @@ namespace Morvask.Screens.RootTests
             dialog.OnFirstButton();
         }
 
-        // Typed through the keyboard: the rule shown in the field goes with the first key, and a
-        // name past the field's limit is cut with the rule's notice.
-        [TestCase("Arin", "Arin", false)]
-        [TestCase("Abcdefghijklmn", "Abcdefghijkl", true)]
-        public void TypingReplacesTheRuleAndACutNameSaysWhy(string typed, string kept, bool told)
+        // Typed through the keyboard: the rule shown in the field goes with the first key, a name
+        // past the field's limit is cut with the rule's notice, and a character the font cannot
+        // draw (an emoji) is left out with the notice that the name cannot be used.
+        [TestCase("Arin", "Arin", null)]
+        [TestCase("Abcdefghijklmn", "Abcdefghijkl", "char_name_rule")]
+        [TestCase("Anna\uD83D\uDE00", "Anna", "char_name_invalid", TestName = "an emoji is left out and told")]
+        public void TypingReplacesTheRuleAndACutNameSaysWhy(string typed, string kept, string toldKey)
         {
+            bool told = toldKey != null;
             m_Screen.nameField.lengthLimit = 12;
             m_Screen.OnNextButton();
             Assert.AreEqual(GameState.GetText("char_name_rule"), m_Screen.nameField.Text, "the rule shows first");
@@ -145,7 +148,7 @@ namespace Morvask.Screens.RootTests
             if (dialog != null)
             {
                 Keep(dialog.gameObject);
-                Assert.AreEqual(GameState.GetText("char_name_rule"), dialog.messageText.Text);
+                Assert.AreEqual(GameState.GetText(toldKey), dialog.messageText.Text);
                 dialog.OnFirstButton();
             }
             UIManager.Instance.SetKeyFocus(null);

@@ -138,6 +138,31 @@ namespace Morvask.FirstRun.Tests
             Assert.AreEqual(new[] { false, true, true },
                             selection.slotEntries.Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active).ToArray(),
                             "only the empty slots offer the creation");
+            // A second character made there, its name with a letter beyond ASCII: back at the
+            // selection both are named, every letter drawn, and only the last slot offers the
+            // creation; the first is looked at again for the start.
+            Tap(selection.slotEntries[1].transform.Find(CharacterSelectScreen.CreateChild));
+            RunUntil(() => Showing(GameFlowController.CharacterScreenPanel), "the second slot's creation");
+            creation = FlowLinks.Find<CharacterCreateScreen>(Flow.Current.Instance);
+            Tap(creation.nextButton);
+            Tap(creation.nameField);
+            InputProbe.Type("Zo\u00EB");
+            PlayerProbe.RunFrames(1, kFrame);
+            Tap(creation.createButton);
+            RunUntil(() => Showing(GameFlowController.FirstRunPanel), "the second character leads back to the selection");
+            selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
+            Assert.AreEqual(new[] { "Brig", "Zo\u00EB", "" }, selection.slotEntries.Select(e => e.Text).ToArray(), "both are named");
+            Assert.AreEqual(new[] { false, false, true },
+                            selection.slotEntries.Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active).ToArray(),
+                            "only the empty slot offers the creation");
+            foreach (UIButton entry in selection.slotEntries.Take(2))
+            {
+                Assert.IsTrue(entry.label != null && entry.label.gameObject.active && entry.label.GetScreenWidth() > 10,
+                              entry.Text + " is drawn");
+                Assert.AreEqual(entry.Text, entry.label.Font.FilterSupported(entry.Text), "the font draws every letter of " + entry.Text);
+            }
+            Tap(selection.slotEntries[0]);
+            RunUntil(() => GameState.GetCurrentCharacterId() == 1, "the first character looked at again");
             Transform shown = FlowLinks.Characters.LocalCharacter;
             // Between its blades, where the dark of the menu shows when the body is not drawn.
             Assert.Greater(Texels(Camera.main, shown.position + Vector3.up * 1.25f, 16, 16, c => c.r + c.g + c.b > 1.0f), 0,

@@ -249,6 +249,51 @@ namespace Morvask.Screens.RootTests
             Assert.AreSame(candidate, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
         }
 
+        // The bag's entry for a weapon as each road brings it: bought in the shop (its range is the
+        // definition's) or granted by a gift, whose goods name only the item and its serial.
+        static ItemInfo Brought(string road, uint type)
+        {
+            TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)type);
+            if (road == "shop")
+            {
+                ItemInfo bought = ShopScreen.CreateItemInfo(definition);
+                Assert.IsTrue(GameState.AddItem(bought, true));
+                return bought;
+            }
+            var dialog = (GiftReceiveDialog)new GameObject("Gift").AddComponent(typeof(GiftReceiveDialog));
+            var gift = new GiftInfo { GiftId = (uint)System.Math.Abs(System.Guid.NewGuid().GetHashCode() % 1000000) + 1000 };
+            dialog.Show(true, gift);
+            var answer = new OpRecvGiftAns { Field1 = gift.GiftId, Success = true };
+            answer.Goods.Add(new GoodsInfo { Kind = type, Amount = 1, Serial = 77 });
+            dialog.OnReceiveAnswer(answer);
+            Object.Destroy(dialog.gameObject);
+            return GameState.FindItem(type);
+        }
+
+        // Worn from the bag, a weapon counts in the panel's attack once, as the damage arithmetic
+        // takes it: the base attack and the mean of the weapon's range.
+        [TestCase("shop", TestName = "a bought weapon")]
+        [TestCase("gift", TestName = "a gifted weapon")]
+        public void TheStatPanelsAttackCountsTheWornWeaponOnce(string road)
+        {
+            ItemInfo weapon = Brought(road, Sword);
+            Assert.IsNotNull(weapon, "the weapon is in the bag");
+            // The new item's mark is the bag's own matter, and this bag has no mark prefab.
+            GameState.ClearNewItemMarks();
+            Open();
+            Select(weapon);
+            m_Shop.OnEquipButton();
+            Assert.AreSame(weapon, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+            TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)Sword);
+            Assert.AreEqual((uint)(definition.GetMinValue() + 0.1f), weapon.Field9, "the weapon's least attack");
+            Assert.AreEqual((uint)(definition.GetMaxValue() + 0.1f), weapon.Field11, "and its most");
+            Assert.AreEqual(weapon.Field9, GameState.GetWeaponAttackMin(), "the damage rolls from the weapon's range");
+            Assert.AreEqual(weapon.Field11, GameState.GetWeaponAttackMax());
+            string attackRow = m_Shop.statValuesLabel.Text.Split('\n')[2];
+            float expected = GameState.GetBaseAttack() + (weapon.Field9 + weapon.Field11) / 2f;
+            Assert.AreEqual(expected.ToString("0.0", System.Globalization.CultureInfo.InvariantCulture), attackRow.Split(' ')[0], attackRow);
+        }
+
         [Test]
         public void WithoutAModelTheSaveStillWearsTheItem()
         {

@@ -270,5 +270,50 @@ namespace Morvask.Screens.RootTests
             question.OnSecondButton();
             Assert.IsFalse(GameState.GetSaveFlag(), "cancelling changes nothing in the save");
         }
+
+        // The question keeps the part of the screen it has in the menu whatever the UI camera shows:
+        // the stage's 240 units from top to bottom or the menu's 640. Both its buttons show, its
+        // title and captions are one font texel a pixel of that camera, and the cancel takes a tap at
+        // its drawn place, leaving the save as it was.
+        [TestCase(120f, TestName = "under a stage's camera")]
+        [TestCase(320f, TestName = "under the menu's camera")]
+        public void TheReviewQuestionFitsTheCameraAndItsCancelAnswersATap(float cameraSize)
+        {
+            Camera camera = UIKitPlayer.UICamera;
+            float size = camera.orthographicSize;
+            camera.orthographicSize = cameraSize;
+            try
+            {
+                Finish(0, 2, true, 0, 0);
+                m_Result.OnContinueButton();
+                ModalDialogController question = UnityObjects.FindShown();
+                Keep(question.gameObject);
+                Assert.AreEqual(cameraSize / UIRootController.DialogCameraSize, question.transform.lossyScale.x, 1e-4f);
+                UIKitPlayer.Run(2);
+                foreach (UIButton button in new[] { question.firstButton, question.secondButton })
+                {
+                    Vector3 place = camera.WorldToViewportPoint(button.transform.position);
+                    Assert.That(place.x > 0.05f && place.x < 0.95f && place.y > 0.05f && place.y < 0.95f,
+                                button.name + " shows on the screen, at " + place);
+                }
+                float unitsPerPixel = 2 * cameraSize / camera.pixelHeight;
+                foreach (UIButton control in new[] { question.titleControl, question.firstButton, question.secondButton })
+                {
+                    SpriteText label = control.label;
+                    Assert.IsNotNull(label, control.name + " has its caption");
+                    float texelPixels = label.WorldUnitsPerTexel * label.transform.lossyScale.y / unitsPerPixel;
+                    Assert.AreEqual(1f, texelPixels, 0.01f, control.name + "'s caption: one font texel a pixel");
+                }
+                Finger.View = camera;
+                Finger.Tap(question.secondButton.transform.position);
+                UIKitPlayer.Run(2);
+                Assert.IsTrue(question == null, "the answer closes the question");
+                Assert.IsFalse(GameState.GetSaveFlag(), "cancelling changes nothing in the save");
+            }
+            finally
+            {
+                camera.orthographicSize = size;
+            }
+        }
     }
 }

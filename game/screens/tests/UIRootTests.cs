@@ -140,7 +140,10 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(dialog.secondButton.gameObject.active);
             Assert.IsTrue(dialog.gameObject.active && dialog.IsShown);
             Assert.AreSame(dialog.transform, UIRootController.blocker.transform.parent, "the blocker sits under it");
-            Assert.AreEqual(new Vector3(0, 0, 0.1f), UIRootController.blocker.transform.localPosition);
+            // Fitted to the test camera's 240 units, the dialog keeps its blocker half a unit behind it.
+            Transform shield = UIRootController.blocker.transform;
+            Assert.AreEqual(Vector3.zero, new Vector3(shield.localPosition.x, shield.localPosition.y, 0));
+            Assert.AreEqual(0.5f, Vector3.Dot(shield.position - dialog.transform.position, dialog.transform.forward), 1e-4f);
 
             dialog.Close();
             Assert.IsFalse(dialog.gameObject.active || UIRootController.blocker.active);

@@ -50,12 +50,12 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     {
         if (HasStarted)
             return;
-        // Started before it woke (its first caption measures it, given while it was away), the
-        // control has not yet told its own camera from the main camera the start fills in.
-        if (viewCamera == null)
-            adoptUiCamera = true;
+        // A control started before it woke (its caption set from its parent's Awake, which hid the
+        // parent first) has no camera of its own either; the base's start would give it the main
+        // camera, which measures its label against the 3D view.
+        bool adopt = adoptUiCamera || viewCamera == null;
         base.Start();
-        if (UIManager.Exists && adoptUiCamera && UIManager.Instance.cameraSlots.Length > 0)
+        if (UIManager.Exists && adopt && UIManager.Instance.cameraSlots.Length > 0)
             UseCamera(UIManager.Instance.cameraSlots[0].slotCamera);
         ControlKit.TakeDragDefaults(ref returnEasing, ref returnDuration, ref dragLift);
         if (label != null)

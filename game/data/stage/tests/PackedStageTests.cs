@@ -340,6 +340,45 @@ namespace Morvask.StageTests
             Assert.IsFalse(stageUi.resultPanel.active, "a lost challenge shows no result panel");
         }
 
+        // The stage's dialogs are laid out for the menu's UI camera, which shows 640 units from top
+        // to bottom where the stage's shows 240: a dialog shown there (after one of an earlier scene,
+        // as the menu's, whose prefab the stage's reuses) keeps the part of the screen it has in the
+        // menu, its title and captions one font texel a pixel of the camera that draws them, both
+        // buttons on the screen, and its cancel answers a finger at its drawn centre.
+        [Test]
+        public void AStageDialogFitsTheStagesCameraWithItsCaptionsAtTheirSize()
+        {
+            ModalDialogController earlier = UIRootController.ShowOverlay(null, 2.0f);
+            Assert.IsNotNull(earlier, "the packed dialog");
+            PlayerProbe.RunFrames(1, Frame);
+            LoadStage(1, 101, 0);
+            bool cancelled = false;
+            StageScene.Ui.ShowOverlayDialog("Notice", "Rate Us", "OK", null, "Cancel", () => cancelled = true);
+            PlayerProbe.RunFrames(2, Frame);
+            var dialog = (ModalDialogController)Object.FindObjectOfType(typeof(ModalDialogController));
+            Camera ui = GameObject.Find("UI Camera").camera;
+            Assert.AreEqual(ui.orthographicSize / UIRootController.DialogCameraSize, dialog.transform.lossyScale.y, 1e-4f);
+            float unitsPerPixel = 2 * ui.orthographicSize / ui.pixelHeight;
+            foreach (UIButton control in new[] { dialog.titleControl, dialog.firstButton, dialog.secondButton })
+            {
+                SpriteText label = control.label;
+                Assert.AreSame(ui, label.RenderCamera, control.name + "'s caption is measured against the camera that draws it");
+                float texelPixels = label.WorldUnitsPerTexel * label.transform.lossyScale.y / unitsPerPixel;
+                Assert.AreEqual(1f, texelPixels, 0.01f, control.name + "'s caption: one font texel a pixel");
+            }
+            foreach (UIButton button in new[] { dialog.firstButton, dialog.secondButton })
+            {
+                Vector3 place = ui.WorldToViewportPoint(button.transform.position);
+                Assert.That(place.x > 0.05f && place.x < 0.95f && place.y > 0.05f && place.y < 0.95f,
+                            button.name + " shows on the screen, at " + place);
+            }
+            Touch(ui, dialog.secondButton.transform.position, 0);
+            Touch(ui, dialog.secondButton.transform.position, 3);
+            PlayerProbe.RunFrames(2, Frame);
+            Assert.IsTrue(cancelled, "the finger on the cancel's drawn centre answers it");
+            Assert.IsTrue(dialog == null, "and closes the dialog");
+        }
+
         // Taps on the ground walk the warrior there, again each second while it stands short of it:
         // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
         // the warrior itself hides finds no ground, so a tap that moved it too little aims half way
