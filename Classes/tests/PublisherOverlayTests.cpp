@@ -103,9 +103,10 @@ namespace
         const uint8_t* at(float x, float y) const { return &rgb[(size_t(y) * width + size_t(x)) * 3]; }
     };
 
-    Shot TakeShot(AppController& controller, const std::string& name)
+    // After the frames given, which let what a view loads come in.
+    Shot TakeShot(AppController& controller, const std::string& name, int frames = 25)
     {
-        for (int frame = 0; frame < 25; ++frame)
+        for (int frame = 0; frame < frames; ++frame)
         {
             controller.RunFrame();
             usleep(20000);
@@ -327,11 +328,14 @@ TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
 
     // The welcome toast after an automatic login: the English string table's text with the login id,
     // white letters on its dark bundle picture.
+    // The toast stays two seconds of the clock, which a loaded machine's 25 frames outlast: the shot
+    // is the next frame, its slide in skipped.
     QuelLonVelUrlConnection::shared().connectionDidFinishLoading("kim|LOGIN|/start|secret");
     QuellonMessage* toast = QuellonVel::shared().GetMessage();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->GetText(), "Welcome to Quellon Live, kim!");
-    const Shot shown = TakeShot(controller, "publisher toast.png");
+    quellon::GetServiceRunLoop().AdvanceClock(QuellonMessage::kSlideSeconds);
+    const Shot shown = TakeShot(controller, "publisher toast.png", 1);
     ASSERT_TRUE(toast->isMessageOn());
     const QuellonMessage::Frame frame = toast->GetFrame();
     EXPECT_EQ(frame.y, 0);
