@@ -18,10 +18,12 @@ function(ziruz_share_engine_headers)
   # The C library's headers ask whether _REENTRANT is defined, as the libraries that link SDL2 have
   # it (it changes nothing in today's C library): every library defines it, so that one header fits.
   target_compile_definitions(ZiruzEngineHeaders PRIVATE _REENTRANT)
+  get_target_property(shared_options ZiruzEngineHeaders COMPILE_OPTIONS)
+  # Built by clang, the header keeps the header files' times out, or the compiler cache could not
+  # keep the compiles that use it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(ZiruzEngineHeaders PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
-  get_target_property(shared_options ZiruzEngineHeaders COMPILE_OPTIONS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(imported ${target} IMPORTED)
