@@ -9,16 +9,17 @@ set(ZIRUZ_ENGINE_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <conditio
 
 # ziruz_share_engine_headers(): called once every library is known. As with the test programs'
 # header, the header is valid only with the options it was made with: a library that sets compile
-# options of its own, is passed some by what it links or compiles C compiles the headers itself, and
-# so does a source with options of its own.
+# options or a symbol visibility of its own, is passed options by what it links or compiles C
+# compiles the headers itself, and so does a source with options of its own.
 function(ziruz_share_engine_headers)
   ziruz_collect_targets(${PROJECT_SOURCE_DIR} targets)
   add_library(ZiruzEngineHeaders STATIC ${PROJECT_SOURCE_DIR}/cmake/EngineHeaders.cpp)
   target_precompile_headers(ZiruzEngineHeaders PRIVATE ${ZIRUZ_ENGINE_HEADERS})
-  # The C library's headers ask whether _REENTRANT is defined, as the libraries that link SDL2 have
-  # it (it changes nothing in today's C library): every library defines it, so that one header fits.
-  target_compile_definitions(ZiruzEngineHeaders PRIVATE _REENTRANT)
   get_target_property(shared_options ZiruzEngineHeaders COMPILE_OPTIONS)
+  # The libraries that use threads compile with -pthread, which the header must match (clang refuses
+  # it otherwise, and the C library's headers ask for the _REENTRANT it defines): every library that
+  # shares the header compiles with it; it changes nothing else in today's C library.
+  target_compile_options(ZiruzEngineHeaders PRIVATE -pthread)
   # Built by clang, the header keeps the header files' times out, or the compiler cache could not
   # keep the compiles that use it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -34,6 +35,7 @@ function(ziruz_share_engine_headers)
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     get_target_property(options ${target} COMPILE_OPTIONS)
     get_target_property(flags ${target} COMPILE_FLAGS)
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
     ziruz_include_dependencies(${target} libraries)
     foreach(library IN LISTS libraries)
       get_target_property(passed ${library} INTERFACE_COMPILE_OPTIONS)
@@ -46,12 +48,12 @@ function(ziruz_share_engine_headers)
     list(FILTER c_sources INCLUDE REGEX "\\.c$")
     set(cxx_sources ${sources})
     list(FILTER cxx_sources INCLUDE REGEX "\\.(cpp|cc)$")
-    if(own OR reused OR flags OR c_sources OR NOT cxx_sources
+    if(own OR reused OR flags OR visibility OR c_sources OR NOT cxx_sources
        OR NOT "${options}" STREQUAL "${shared_options}")
       continue()
     endif()
     target_precompile_headers(${target} REUSE_FROM ZiruzEngineHeaders)
-    target_compile_definitions(${target} PRIVATE _REENTRANT)
+    target_compile_options(${target} PRIVATE -pthread)
     get_target_property(folder ${target} SOURCE_DIR)
     foreach(source IN LISTS cxx_sources)
       get_source_file_property(source_options ${source} DIRECTORY ${folder} COMPILE_OPTIONS)
