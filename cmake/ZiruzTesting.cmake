@@ -140,7 +140,7 @@ function(ziruz_share_test_headers)
   add_executable(ZiruzTestHeaders ${PROJECT_SOURCE_DIR}/cmake/TestHeaders.cpp)
   get_target_property(shared_options ZiruzTestHeaders COMPILE_OPTIONS)
   target_link_libraries(ZiruzTestHeaders PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(ZiruzTestHeaders PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(ZiruzTestHeaders PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ZIRUZ_ENGINE_HEADERS})
   # The C library's headers ask whether _REENTRANT is defined, as the programs that link SDL2 have it
   # (it changes nothing in today's C library): every program defines it, so that one header fits all.
   target_compile_definitions(ZiruzTestHeaders PRIVATE _REENTRANT)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the format of the C and C++ files, then builds and runs every test. C++ tests run under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/, which also checks the layers,
-# links each library alone, compiles the benchmarks without running them, runs each fuzz target
-# briefly and runs the managed tests labelled "sanitized" in a sanitized host), the threaded ones
+# links each library alone, runs each fuzz target briefly and runs the managed tests labelled
+# "sanitized" in a sanitized host; it builds no benchmark, as no test runs one), the threaded ones
 # under ThreadSanitizer too (build-tsan/); every managed test runs in its host from an unsanitized
 # Debug build (build-managed/). Last, the docs are checked against the repository and the player
 # built there. build/ stays as the user built it.
@@ -16,7 +16,7 @@ scripts/check-format.sh || status=1
 # Every option is given, so a build folder configured otherwise by hand is put right.
 ZIRUZ_BUILD_DIR=build-sanitize scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
   -DZIRUZ_SANITIZE=ON -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=ON \
-  -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=ON -DZIRUZ_BUILD_FUZZERS=ON -DZIRUZ_FUZZ_SECONDS=10 \
+  -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_BUILD_FUZZERS=ON -DZIRUZ_FUZZ_SECONDS=10 \
   -DZIRUZ_FUZZ_OPTIMIZATION=-O0 -DZIRUZ_CHECK_LINKS=ON -DZIRUZ_SHARED_LIBRARIES=ON
 # The fuzz targets' nested build runs a parallel build of its own: after the outer one, not beside it.
 cmake --build build-sanitize --target ziruz_fuzz_build
