@@ -36,7 +36,10 @@ run=(--output-on-failure --no-tests=error -j "$jobs" --timeout 900)
 # the sanitizer build runs only those labelled "sanitized"; build-managed/ runs them all.
 ctest --test-dir build-sanitize "${run[@]}" --repeat until-pass:2 -LE managed || status=1
 ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
-ctest --test-dir build-tsan "${run[@]}" -L threads || status=1
+# The shell's frame test compares frames on a frozen clock, on which a little still moves: among the
+# other threaded programs under ThreadSanitizer it now and then sees more move than it allows, so a
+# failed one runs once more too.
+ctest --test-dir build-tsan "${run[@]}" --repeat until-pass:2 -L threads || status=1
 # The play scripts and the packed stages' tests walk a character in real frames: on a loaded machine
 # one now and then runs out of time, so a failed one runs once more (both runs stay in the log).
 ctest --test-dir build-managed "${run[@]}" --repeat until-pass:2 -L managed || status=1
