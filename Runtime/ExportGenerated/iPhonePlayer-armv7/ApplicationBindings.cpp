@@ -1,6 +1,5 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ApplicationBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/AsyncOperationBindings.h"
-#include "Platform/Host/DeviceFolders.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -15,10 +14,8 @@
 #include <mono/metadata/object.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
 namespace
@@ -35,15 +32,6 @@ namespace
     // Never changes the call's time, so it comes due at every frame's start and, being not before
     // the next frame, once a frame.
     const float kEveryFrame = std::numeric_limits<float>::denorm_min();
-
-    std::string UsableFolder(const std::string& folder)
-    {
-        std::error_code error;
-        if (folder.empty() ||
-            (!std::filesystem::is_directory(folder, error) && !std::filesystem::create_directories(folder, error)))
-            return std::string();
-        return folder;
-    }
 
     void CallManagedLogCallback(const std::string& message, const std::string& stackTrace, int type)
     {
@@ -108,14 +96,6 @@ bool CanStreamedLevelBeLoadedByName(const std::string& name)
 }
 
 float GetStreamProgressForLevel(int index) { return CanStreamedLevelBeLoaded(index) ? 1.0f : 0.0f; }
-
-std::string GetDataPath() { return host::GetBundlePath() + "/Data"; }
-
-std::string GetStreamingAssetsPath() { return GetDataPath() + "/Raw"; }
-
-std::string GetPersistentDataPath() { return UsableFolder(host::GetUserDirectory(host::kDocumentDirectory)); }
-
-std::string GetTemporaryCachePath() { return UsableFolder(host::GetUserDirectory(host::kCachesDirectory)); }
 
 std::string GetAbsoluteURL()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Utilities/ApplicationFolders.h"
 #include <string>
 
 typedef struct _MonoObject MonoObject;
@@ -16,11 +17,6 @@ bool CanStreamedLevelBeLoadedByName(const std::string& name);
 // Every level of the build is on disk, so only the index can be wrong.
 float GetStreamProgressForLevel(int index);
 
-std::string GetDataPath();
-std::string GetStreamingAssetsPath();
-// The user's folders for the application, made when missing; empty when they cannot be had.
-std::string GetPersistentDataPath();
-std::string GetTemporaryCachePath();
 std::string GetAbsoluteURL();
 std::string GetSrcValue();
 int GetBuildVersionNumber();
