@@ -75,3 +75,25 @@ function(ziruz_fits_shared_header target shared_options out)
     set(${out} TRUE PARENT_SCOPE)
   endif()
 endfunction()
+
+# ziruz_batch_library_sources(): called once every library is known. With ZIRUZ_UNITY_BUILD each
+# engine library compiles its sources in batches; test, benchmark and fuzz support stay one source a
+# compile, as their files repeat helpers of the same names.
+function(ziruz_batch_library_sources)
+  if(NOT ZIRUZ_UNITY_BUILD)
+    return()
+  endif()
+  ziruz_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(folder ${target} SOURCE_DIR)
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    string(REPLACE "/" ";" parts "${folder}")
+    if(NOT type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$" OR imported OR "tests" IN_LIST parts
+       OR "TestSupport" IN_LIST parts OR "bench" IN_LIST parts OR "fuzz" IN_LIST parts)
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endforeach()
+endfunction()

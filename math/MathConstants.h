@@ -1,7 +1,9 @@
 #pragma once
+#include <limits>
 
 // The single-precision constants of the maths library and of the code built on it.
 constexpr float kPI = 3.14159265358979323846F;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kTwoPI = 2.0F * kPI;
 constexpr float kHalfPI = 0.5F * kPI;
 // Factors between degrees and radians, each rounded once to float.

@@ -43,7 +43,7 @@ namespace
     float Blend(float t, float a, float b) { return a + t * (b - a); }
 
     // The gradient directions of the three-dimensional noise, taken in the plane z = 0.
-    float Gradient(int hash, float x, float y)
+    float CornerGradient(int hash, float x, float y)
     {
         const int h = hash & 15;
         const float u = h < 8 ? x : y;
@@ -65,6 +65,7 @@ float PerlinNoise(float x, float y)
     const int a = Hash(ix) + iy;
     const int b = Hash(ix + 1) + iy;
     // The three-dimensional corners' hashes at z = 0: p[p[A] + 0] and so on.
-    return Blend(v, Blend(u, Gradient(Hash(Hash(a)), x, y), Gradient(Hash(Hash(b)), x - 1.0F, y)),
-                 Blend(u, Gradient(Hash(Hash(a + 1)), x, y - 1.0F), Gradient(Hash(Hash(b + 1)), x - 1.0F, y - 1.0F)));
+    return Blend(v, Blend(u, CornerGradient(Hash(Hash(a)), x, y), CornerGradient(Hash(Hash(b)), x - 1.0F, y)),
+                 Blend(u, CornerGradient(Hash(Hash(a + 1)), x, y - 1.0F),
+                       CornerGradient(Hash(Hash(b + 1)), x - 1.0F, y - 1.0F)));
 }

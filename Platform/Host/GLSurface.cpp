@@ -1,4 +1,5 @@
 #include "Platform/Host/GLSurface.h"
+#include "Platform/Host/GLConstants.h"
 #include "Platform/Host/HeadlessSurface.h"
 #include "Platform/Host/WindowSurface.h"
 #include <EGL/egl.h>
@@ -37,13 +38,6 @@ namespace host
             if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
                 return true;
         return false;
-    }
-
-    namespace
-    {
-        // The calls through the driver's entry points, as the shell links neither GL library: the
-        // context may be of either version.
-        const unsigned kGLExtensions = 0x1F03, kGLFramebuffer = 0x8D40, kGLDepthExt = 0x1801, kGLStencilExt = 0x1802;
     }
 
     bool QueryGLDiscardSupport()

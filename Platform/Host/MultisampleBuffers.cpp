@@ -1,4 +1,5 @@
 #include "Platform/Host/MultisampleBuffers.h"
+#include "Platform/Host/GLConstants.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -6,13 +7,6 @@ namespace host
 {
     namespace
     {
-        const unsigned kGLVersion = 0x1F02, kGLFramebuffer = 0x8D40, kGLReadFramebuffer = 0x8CA8,
-                       kGLDrawFramebuffer = 0x8CA9, kGLRenderbuffer = 0x8D41, kGLColourAttachment = 0x8CE0,
-                       kGLDepthAttachment = 0x8D00, kGLStencilAttachment = 0x8D20, kGLFramebufferComplete = 0x8CD5,
-                       kGLRGBA8 = 0x8058, kGLRGB8 = 0x8051, kGLRGB565 = 0x8D62, kGLDepth16 = 0x81A5,
-                       kGLMaxSamples = 0x8D57, kGLSamples = 0x80A9, kGLAlphaBits = 0x0D55, kGLColourBit = 0x4000,
-                       kGLNearest = 0x2600;
-
         // The driver's entry points the buffers need, looked up once for the process.
         struct Calls
         {

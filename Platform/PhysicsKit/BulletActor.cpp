@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/BulletKit.h"
+#include "Platform/PhysicsKit/KitChecks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -6,8 +7,6 @@ namespace physicskit
 {
     namespace
     {
-        bool Finite(float x) { return std::isfinite(x); }
-        bool Finite(const Vector3f& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
         float ThresholdOr(float value, float squaredDefault)
         {
             return value >= 0.0F ? value : std::sqrt(squaredDefault);

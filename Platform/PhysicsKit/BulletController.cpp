@@ -1,5 +1,6 @@
 #include "Platform/PhysicsKit/BulletKit.h"
 #include "Platform/PhysicsKit/Controller.h"
+#include "Platform/PhysicsKit/KitChecks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -14,10 +15,6 @@ namespace physicskit
         const float kTiny = 1e-5F;
         // Below this cosine between a surface's normal and a move, the move runs along the surface.
         const float kGrazing = 1e-3F;
-
-        bool Positive(float x) { return std::isfinite(x) && x > 0.0F; }
-        bool NonNegative(float x) { return std::isfinite(x) && x >= 0.0F; }
-        bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
         class BulletController final : public Controller
         {

@@ -1,5 +1,6 @@
 #include "Platform/PhysicsKit/BulletDistanceConstraint.h"
 #include "Platform/PhysicsKit/BulletKit.h"
+#include "Platform/PhysicsKit/KitChecks.h"
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <cmath>
 
@@ -10,8 +11,6 @@ namespace physicskit
         // Bullet's hinge limit: the share of the range that is soft, the error correction and the
         // bounce-back.
         const float kLimitSoftness = 0.9F, kLimitBias = 0.3F;
-
-        bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
         // The joint frame on one side, at the anchor: a hinge turns about z, so z runs along the axis
         // and x along the normal; a D6 joint twists about x, so x runs along the axis and y along the
@@ -41,8 +40,6 @@ namespace physicskit
         {
             return actor != nullptr ? static_cast<BulletActor*>(actor)->GetBody() : btTypedConstraint::getFixedBody();
         }
-
-        bool NonNegative(float x) { return std::isfinite(x) && x >= 0.0F; }
 
         // Bullet's six-degree limits: lower above upper leaves a motion free, equal ones lock it.
         void MotionRange(D6Motion motion, float low, float high, float& lower, float& upper)

@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/BulletKit.h"
+#include "Platform/PhysicsKit/KitChecks.h"
 #include <LinearMath/btConvexHullComputer.h>
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,6 @@ namespace physicskit
         const uint32_t kVersion = 1;
         // More than any mesh the engine imports; bounds what a corrupt count can make us allocate.
         const uint32_t kMaxCount = 1U << 24;
-
-        bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
         void StorePoints(Stream& stream, const Vector3f* points, uint32_t count)
         {

@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/BulletKit.h"
+#include "Platform/PhysicsKit/KitChecks.h"
 #include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@ namespace physicskit
     {
         // Bullet keeps a box's margin inside its extents; a thin box keeps a thinner one.
         const float kBoxMargin = 0.04F;
-
-        bool Positive(float x) { return std::isfinite(x) && x > 0.0F; }
 
         // The closest hit, and the triangle it struck on a mesh.
         struct TriangleRayResult : btCollisionWorld::ClosestRayResultCallback

@@ -1,21 +1,10 @@
 #include "Platform/PhysicsKit/KitTypes.h"
 #include "Platform/PhysicsKit/Cloth.h"
+#include "Platform/PhysicsKit/KitChecks.h"
 #include <cmath>
 
 namespace physicskit
 {
-    namespace
-    {
-        bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-        bool Finite(const Pose& pose)
-        {
-            return Finite(pose.p) && std::isfinite(pose.q.x) && std::isfinite(pose.q.y) && std::isfinite(pose.q.z) &&
-                   std::isfinite(pose.q.w);
-        }
-        bool NonNegative(const Vector3f& v) { return Finite(v) && v.x >= 0.0F && v.y >= 0.0F && v.z >= 0.0F; }
-        bool Positive(float x) { return std::isfinite(x) && x > 0.0F; }
-    }
-
     Pose operator*(const Pose& a, const Pose& b)
     {
         Pose out;

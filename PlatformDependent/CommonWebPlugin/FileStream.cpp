@@ -10,7 +10,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "PlatformDependent/CommonWebPlugin/FileStream.cpp";
+    const char* const kFileStreamFile = "PlatformDependent/CommonWebPlugin/FileStream.cpp";
 }
 
 FileStreamBlocks::~FileStreamBlocks()
@@ -191,7 +191,7 @@ void UncompressedFileStream::FeedData(const uint8_t* data, size_t length)
         char text[96];
         snprintf(text, sizeof(text), "Processing more than expected, %d < %d", int(m_BytesReceived),
                  int(m_ExpectedSize));
-        ErrorStringAt(text, kSourceFile, __LINE__);
+        ErrorStringAt(text, kFileStreamFile, __LINE__);
         return;
     }
     if (!m_Blocks.IsReserved() &&

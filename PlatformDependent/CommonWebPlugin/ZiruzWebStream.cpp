@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "PlatformDependent/CommonWebPlugin/ZiruzWebStream.cpp";
+    const char* const kZiruzWebStreamFile = "PlatformDependent/CommonWebPlugin/ZiruzWebStream.cpp";
     const double kPollSeconds = 0.05;
     const size_t kMaximumSpareBlocks = 4;
 
@@ -320,7 +320,7 @@ float ZiruzWebStream::GetProgressForLevel(int level)
 {
     if (level < 0 || size_t(level) >= m_Header.levels.size())
     {
-        ErrorStringAt("GetProgressForLevel level index is out of range", kSourceFile, __LINE__);
+        ErrorStringAt("GetProgressForLevel level index is out of range", kZiruzWebStreamFile, __LINE__);
         return 0.0f;
     }
     if (level < m_LevelsComplete)

@@ -11,7 +11,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "PlatformDependent/iPhonePlayer/LocationInput.cpp";
+    const char kLocationInputFile[] = "PlatformDependent/iPhonePlayer/LocationInput.cpp";
     const double kEarthRadius = 6371000.0; // metres
     // The screen manager's orientations that turn the heading.
     const int kPortraitUpsideDown = 2, kLandscapeLeft = 3, kLandscapeRight = 4;
@@ -68,7 +68,7 @@ namespace
             {
                 ErrorStringAt("The location fixes in " + std::string(path) + " are malformed at line " +
                                   std::to_string(number),
-                              kSourceFile, __LINE__);
+                              kLocationInputFile, __LINE__);
                 return false;
             }
             fixes.push_back(fix);

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "PlatformDependent/iPhonePlayer/PlayerPrefs";
+    const char* const kPlayerPrefsFile = "PlatformDependent/iPhonePlayer/PlayerPrefs";
 
     // The store, with a damaged or unreadable file reported the first time it is reached after
     // loading.
@@ -18,7 +18,7 @@ namespace
                                            : "The preferences file %s is damaged (%s); it is replaced by empty "
                                              "preferences",
                                        defaults.GetPath().c_str(), damage.c_str()),
-                          kSourceFile, __LINE__);
+                          kPlayerPrefsFile, __LINE__);
         return defaults;
     }
 
@@ -68,5 +68,5 @@ void PlayerPrefs::Sync()
 {
     std::string error;
     if (!Defaults().Save(error))
-        ErrorStringAt("Could not save the preferences: " + error, kSourceFile, __LINE__);
+        ErrorStringAt("Could not save the preferences: " + error, kPlayerPrefsFile, __LINE__);
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "PlatformDependent/iPhonePlayer/WebCamTexture.cpp";
+    const char kWebCamTextureFile[] = "PlatformDependent/iPhonePlayer/WebCamTexture.cpp";
 
     bool Listed(const std::vector<WebCamDeviceInfo>& devices, const std::string& name)
     {
@@ -124,7 +124,7 @@ void WebCamTexture::CreateCapture()
         if (devices.empty())
             ErrorStringAt("No available webcams are found. Either there is no webcam connected, or they are all in use "
                           "by other applications (like Skype).",
-                          kSourceFile, __LINE__, GetInstanceID());
+                          kWebCamTextureFile, __LINE__, GetInstanceID());
         else
             index = 0;
     }
@@ -133,7 +133,8 @@ void WebCamTexture::CreateCapture()
         const auto found = std::find_if(devices.begin(), devices.end(),
                                         [&](const WebCamDeviceInfo& device) { return device.name == m_DeviceName; });
         if (found == devices.end())
-            ErrorStringAt("Cannot find webcam device " + m_DeviceName + ".", kSourceFile, __LINE__, GetInstanceID());
+            ErrorStringAt("Cannot find webcam device " + m_DeviceName + ".", kWebCamTextureFile, __LINE__,
+                          GetInstanceID());
         else
             index = int(found - devices.begin());
     }
@@ -149,7 +150,7 @@ void WebCamTexture::CreateCapture()
     // The camera went between the listing and the opening, or is held by another program.
     if (capture->camera == nullptr)
     {
-        ErrorStringAt("Cannot open webcam device " + devices[size_t(index)].name + ".", kSourceFile, __LINE__,
+        ErrorStringAt("Cannot open webcam device " + devices[size_t(index)].name + ".", kWebCamTextureFile, __LINE__,
                       GetInstanceID());
         return;
     }
@@ -222,7 +223,7 @@ bool WebCamTexture::ReportPixelsUnavailable() const
 {
     if (m_Capture != nullptr)
         return false;
-    ErrorStringAt("Cannot get pixels when webcam is not running", kSourceFile, __LINE__, GetInstanceID());
+    ErrorStringAt("Cannot get pixels when webcam is not running", kWebCamTextureFile, __LINE__, GetInstanceID());
     return true;
 }
 
@@ -252,7 +253,7 @@ bool WebCamTexture::GetImageData(ColorRGBA32* colors, size_t bytes) const
         return false;
     if (bytes < size_t(m_VideoWidth) * size_t(m_VideoHeight) * 4)
     {
-        ErrorStringAt("Buffer is too small to get image data", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Buffer is too small to get image data", kWebCamTextureFile, __LINE__, GetInstanceID());
         return false;
     }
     ImageReference destination { int(m_VideoWidth), int(m_VideoHeight), int(m_VideoWidth) * 4, kTexFormatRGBA32,

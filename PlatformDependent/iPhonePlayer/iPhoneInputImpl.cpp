@@ -15,7 +15,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "PlatformDependent/iPhonePlayer/iPhoneInputImpl";
+    const char* const kIPhoneInputImplFile = "PlatformDependent/iPhonePlayer/iPhoneInputImpl";
     const int kStaleTouchLine = 238;
     const unsigned kSlotCount = 16;
     const int kEmulatedMouseButtons = 3;
@@ -307,7 +307,7 @@ void ProcessTouchEvents(const NativeTouchEvent& event)
             slot.touch.phase = kTouchCanceled;
             slot.touch.deltaPositionX = slot.touch.deltaPositionY = 0;
             slot.frameStamp = frame;
-            ErrorStringAt("Stale touch detected!", kSourceFile, kStaleTouchLine);
+            ErrorStringAt("Stale touch detected!", kIPhoneInputImplFile, kStaleTouchLine);
         }
 }
 

@@ -25,7 +25,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "PlatformDependent/iPhonePlayer/iPhoneMovie.cpp";
+    const char* const kIPhoneMovieFile = "PlatformDependent/iPhonePlayer/iPhoneMovie.cpp";
     // A touch this soon after the start is the one that started the movie, not a cancel.
     const double kCancelGuardSeconds = 0.5;
 
@@ -357,7 +357,7 @@ namespace
         movie.startTime = s_Clock();
         if (!error.empty())
         {
-            ErrorStringAt("The movie " + movie.path + " could not be played: " + error, kSourceFile, __LINE__);
+            ErrorStringAt("The movie " + movie.path + " could not be played: " + error, kIPhoneMovieFile, __LINE__);
             Finish();
         }
     }

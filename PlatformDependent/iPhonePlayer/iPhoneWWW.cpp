@@ -12,7 +12,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "PlatformDependent/iPhonePlayer/iPhoneWWW.cpp";
+    const char* const kIPhoneWWWFile = "PlatformDependent/iPhonePlayer/iPhoneWWW.cpp";
     // An announced length can be hostile: the buffer grows to it in one step only up to this much.
     const uint32_t kMaximumPreallocation = 64 * 1024 * 1024;
     double s_StallTimeout = 60.0;
@@ -274,7 +274,7 @@ size_t iPhoneWWW::OnData(const char* data, size_t length)
         Mutex::AutoLock lock(m_PartialDataMutex);
         if (length > UINT32_MAX - m_Size)
         {
-            ErrorStringAt("WWW: out of memory", kSourceFile, __LINE__);
+            ErrorStringAt("WWW: out of memory", kIPhoneWWWFile, __LINE__);
             return 0;
         }
         const uint32_t n = uint32_t(length);
@@ -290,7 +290,7 @@ size_t iPhoneWWW::OnData(const char* data, size_t length)
             uint8_t* grownData = size >= m_Size + n ? static_cast<uint8_t*>(realloc(m_Data, size)) : nullptr;
             if (grownData == nullptr)
             {
-                ErrorStringAt("WWW: out of memory", kSourceFile, __LINE__);
+                ErrorStringAt("WWW: out of memory", kIPhoneWWWFile, __LINE__);
                 return 0;
             }
             m_Data = grownData;

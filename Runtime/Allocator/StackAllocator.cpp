@@ -11,7 +11,7 @@ namespace
     // Sizes are kept shifted left by one beside the release mark.
     const size_t kMaxStackAllocationSize = SIZE_MAX >> 1;
 
-    uintptr_t RoundUp(uintptr_t value, size_t alignment)
+    uintptr_t AlignUp(uintptr_t value, size_t alignment)
     {
         return (value + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1);
     }
@@ -50,7 +50,7 @@ bool StackAllocator::InBlock(const void* p) const
 void* StackAllocator::Allocate(size_t size, int alignment)
 {
     size_t align = std::max<size_t>(alignment, alignof(Header));
-    size_t headerRegion = RoundUp(sizeof(Header), align);
+    size_t headerRegion = AlignUp(sizeof(Header), align);
     size_t total;
     if (size > kMaxStackAllocationSize || !AddAllocationSizes(size, headerRegion + align - 1, total))
         return nullptr;
@@ -58,7 +58,7 @@ void* StackAllocator::Allocate(size_t size, int alignment)
 
     uintptr_t blockStart = reinterpret_cast<uintptr_t>(m_Block);
     uintptr_t top = m_LastAlloc ? reinterpret_cast<uintptr_t>(m_LastAlloc) + SizeOf(m_LastAlloc) : blockStart;
-    uintptr_t slot = RoundUp(top, align);
+    uintptr_t slot = AlignUp(top, align);
     char* slotStart;
     if (slot >= blockStart && slot - blockStart < m_BlockSize && total < m_BlockSize - (slot - blockStart))
         slotStart = reinterpret_cast<char*>(slot);

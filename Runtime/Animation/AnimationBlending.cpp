@@ -6,7 +6,7 @@
 
 namespace
 {
-    constexpr size_t kStackListBytes = 2000;
+    constexpr size_t kStackWeightsBytes = 2000;
 
     // Room for n floats: on the stack below the limit, else from the animation label.
     class WeightList
@@ -26,8 +26,9 @@ namespace
         float* m_Data;
         std::vector<float, STLAllocator<float, kMemAnimation>> m_Heap;
     };
-#define ZIRUZ_WEIGHT_STACK(n) \
-    ((n) * sizeof(float) < kStackListBytes ? static_cast<float*>(alloca((n) * sizeof(float) + sizeof(float))) : nullptr)
+#define ZIRUZ_WEIGHT_STACK(n)                                                                                    \
+    ((n) * sizeof(float) < kStackWeightsBytes ? static_cast<float*>(alloca((n) * sizeof(float) + sizeof(float))) \
+                                              : nullptr)
 
     // Blend weights of a list of states (highest layer first): each layer takes what the layers
     // above left, in proportion, and the result is normalised to sum 1.

@@ -4,13 +4,13 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+#include "math/MathConstants.h"
 
 IMPLEMENT_CLASS(AnimationClip)
 IMPLEMENT_OBJECT_SERIALIZE(AnimationClip)
 
 namespace
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     AnimationClip::ModifiedHook* s_ModifiedHook = nullptr;
 } // namespace
 

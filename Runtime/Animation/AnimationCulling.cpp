@@ -22,7 +22,7 @@ namespace
         }
         return nullptr;
     }
-    const char* const kSourceFile = "Runtime/Animation/Animation";
+    const char* const kAnimationCullingFile = "Runtime/Animation/Animation";
 } // namespace
 
 void Animation::SetCullingRendererHooks(const CullingRendererHooks* hooks) { s_RendererHooks = hooks; }
@@ -48,8 +48,8 @@ void Animation::SetCullingType(int type)
     // A code no pass knows would leave the animation unseen, and so never playing.
     if (type < kCullAlways || type > kCullBasedOnUserBounds)
     {
-        LogStringToConsole("Animation culling type " + std::to_string(type) + " is not one of 0 to 3", 0, kSourceFile,
-                           __LINE__, kLogError, GetInstanceID());
+        LogStringToConsole("Animation culling type " + std::to_string(type) + " is not one of 0 to 3", 0,
+                           kAnimationCullingFile, __LINE__, kLogError, GetInstanceID());
         return;
     }
     if (type == m_CullingType)
@@ -102,7 +102,7 @@ void Animation::RefreshCullingRenderers()
     LogStringAt(FormatString("Multiple visibility culling animations in the same hierarchy, animation culling for "
                              "animation component in %s will be turned off.",
                              GetGameObject().GetName().c_str()),
-                kSourceFile, __LINE__, GetInstanceID());
+                kAnimationCullingFile, __LINE__, GetInstanceID());
     AddToManager();
 }
 

@@ -1,9 +1,9 @@
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "math/MathConstants.h"
 
 namespace
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     constexpr float kMinSegmentLength = 0.0001F;
     constexpr float kSameTime = 0.000002F;
 

@@ -7,8 +7,6 @@ namespace
 {
     AnimationEventHandler s_EventHandler = nullptr;
 
-    int Sign(float v) { return v > 0.0F ? 1 : (v < 0.0F ? -1 : 0); }
-
     // Floors as a 32-bit float; negative values by subtracting just under one before truncating.
     int FloorLap(double value)
     {
@@ -136,7 +134,7 @@ AnimationState::WalkResult AnimationState::FireEvents(float toTime, bool forward
             return kWalkAborted;
         if (GetCursor() == kCursorRecompute)
         {
-            if (Sign(m_SyncedSpeed) == Sign(rememberedSpeed) || m_WrappedTime != entryWrappedTime)
+            if (PlayDirection(m_SyncedSpeed) == PlayDirection(rememberedSpeed) || m_WrappedTime != entryWrappedTime)
                 return kWalkChanged;
             m_WrappedTime = eventTime;
             m_Time = mirrored ? timeBase - (eventTime - loopStart) : timeBase + (eventTime - loopStart);

@@ -2,12 +2,12 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+#include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     bool InScope(const AnimationState& state, int layer, int playMode)
     {
         return (playMode & Animation::kStopAll) != 0 || state.GetLayer() == layer;

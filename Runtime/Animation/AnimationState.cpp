@@ -4,12 +4,11 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+#include "math/MathConstants.h"
 #include <cmath>
 
 namespace
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    int Sign(float v) { return v > 0.0F ? 1 : (v < 0.0F ? -1 : 0); }
     bool StopsAtEnd(int wrapMode) { return wrapMode == kWrapDefault || wrapMode == kWrapOnce; }
     AnimationStateWrapperRelease s_WrapperRelease = nullptr;
 } // namespace
@@ -120,7 +119,7 @@ void AnimationState::SetSpeed(float speed)
             SetCursor(kCursorValid);
         }
     }
-    else if (Sign(m_Speed) != Sign(speed))
+    else if (PlayDirection(m_Speed) != PlayDirection(speed))
         SetCursor(kCursorRecompute);
     m_Speed = m_SyncedSpeed = speed;
     RecomputeStopTime();

@@ -25,6 +25,9 @@ AnimationEventHandler GetAnimationEventHandler();
 typedef void (*AnimationStateWrapperRelease)(uint32_t handle);
 void SetAnimationStateWrapperRelease(AnimationStateWrapperRelease release);
 
+// The way a speed plays a clip: 1 forwards, -1 backwards, 0 not at all.
+inline int PlayDirection(float speed) { return speed > 0.0F ? 1 : (speed < 0.0F ? -1 : 0); }
+
 // One clip playing inside an Animation component: time, speed, weight and fade, layer, wrap and
 // blend mode, mixing transforms and the cursor into the clip's events. Owned by its component;
 // listed in its clip's users. Main thread only.

@@ -17,7 +17,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Audio/AudioClip";
+    const char* const kAudioClipFile = "Runtime/Audio/AudioClip";
     const int kLoaded = 0;
     const int kNotLoaded = 3;
 
@@ -76,7 +76,7 @@ void AudioClip::ReadStreamInfo(BinaryReadTransfer& transfer, const ResourceImage
     {
         ErrorStringAt(FormatString("Audio clip %s streams %d bytes from offset %d of %s, which holds %zu bytes.",
                                    GetName().c_str(), size, offset, image.GetPath().c_str(), image.GetSize()),
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kAudioClipFile, __LINE__, GetInstanceID());
         return;
     }
     m_StreamInfo = { offset, size, image.GetPath() };
@@ -188,7 +188,7 @@ FMOD::Sound AudioClip::CreateSoundFromWWW()
         ErrorStringAt(FormatString("You are trying to load data from a www stream which had the following error when "
                                    "downloading.\n%s",
                                    m_WebStream->GetError()),
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kAudioClipFile, __LINE__, GetInstanceID());
         return FMOD::Sound();
     }
     // A download without a length never reports progress 1, so its end counts as well.
@@ -215,7 +215,7 @@ bool AudioClip::InitFromWWW(WWW& download, bool is3D, bool stream, int type)
             ErrorStringAt(
                 FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.",
                              url.c_str()),
-                kSourceFile, __LINE__, GetInstanceID());
+                kAudioClipFile, __LINE__, GetInstanceID());
             return false;
         }
     }
@@ -394,7 +394,7 @@ bool AudioClip::LockFrames(int frameOffset, int frameCount, void** p1, void** p2
         m_Sound.lock(unsigned(frameOffset) * frameBytes, unsigned(frameCount) * frameBytes, p1, p2, l1, l2);
     if (result != FMOD::FMOD_OK)
     {
-        ErrorStringAt(FMOD::ErrorString(result), kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt(FMOD::ErrorString(result), kAudioClipFile, __LINE__, GetInstanceID());
         return false;
     }
     return true;
@@ -404,14 +404,14 @@ bool AudioClip::CanAccessData(int frameCount, int frameOffset, const char* strea
 {
     if (IsStreamMode())
     {
-        ErrorStringAt(streamError, kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt(streamError, kAudioClipFile, __LINE__, GetInstanceID());
         return false;
     }
     if (!m_Sound || frameCount <= 0)
         return false;
     if (frameOffset < 0 || frameOffset >= int(GetSampleCount()))
     {
-        ErrorStringAt("Offset is outside the audioclip: " + GetName(), kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Offset is outside the audioclip: " + GetName(), kAudioClipFile, __LINE__, GetInstanceID());
         return false;
     }
     return true;
@@ -427,7 +427,7 @@ void AudioClip::SetData(const float* data, int frameCount, int frameOffset)
         char text[512];
         std::snprintf(text, sizeof(text), "Data too long to fit the audioclip: %s. %i sample(s) discarded",
                       GetName().c_str(), frameCount - samples);
-        WarningStringAt(text, kSourceFile, __LINE__, GetInstanceID());
+        WarningStringAt(text, kAudioClipFile, __LINE__, GetInstanceID());
         frameCount = samples;
     }
     void *p1, *p2;
@@ -452,7 +452,7 @@ void AudioClip::GetData(float* data, int frameCount, int frameOffset)
         char text[512];
         std::snprintf(text, sizeof(text), "Data longer than the AudioClip: %s. %i sample(s) copied", GetName().c_str(),
                       samples);
-        WarningStringAt(text, kSourceFile, __LINE__, GetInstanceID());
+        WarningStringAt(text, kAudioClipFile, __LINE__, GetInstanceID());
         frameCount = samples;
     }
     void *p1, *p2;
@@ -466,7 +466,7 @@ void AudioClip::GetData(float* data, int frameCount, int frameOffset)
         char text[128];
         std::snprintf(text, sizeof(text), "Array can not hold the number of samples (%d)",
                       int((size_t(l1) + l2 - requested) / width));
-        WarningStringAt(text, kSourceFile, __LINE__, GetInstanceID());
+        WarningStringAt(text, kAudioClipFile, __LINE__, GetInstanceID());
     }
     else
     {
@@ -500,7 +500,7 @@ void AudioClip::ConvertToFloat(const void* source, int format, size_t samples, f
             break;
         }
         case FMOD::FMOD_SOUND_FORMAT_PCMFLOAT: std::memcpy(destination + i, b + 4 * i, 4); break;
-        default: ErrorStringAt("Conversion from this format NOT supported", kSourceFile, __LINE__); return;
+        default: ErrorStringAt("Conversion from this format NOT supported", kAudioClipFile, __LINE__); return;
         }
     }
 }
@@ -528,7 +528,7 @@ void AudioClip::ConvertFromFloat(const float* source, int format, size_t samples
             break;
         }
         case FMOD::FMOD_SOUND_FORMAT_PCMFLOAT: std::memcpy(b + 4 * i, source + i, 4); break;
-        default: ErrorStringAt("Conversion from this format NOT supported", kSourceFile, __LINE__); return;
+        default: ErrorStringAt("Conversion from this format NOT supported", kAudioClipFile, __LINE__); return;
         }
     }
 }

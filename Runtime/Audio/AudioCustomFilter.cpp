@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Audio/AudioCustomFilter";
+    const char* const kAudioCustomFilterFile = "Runtime/Audio/AudioCustomFilter";
     AudioScriptBridge* s_Bridge = nullptr;
 }
 
@@ -45,7 +45,7 @@ void AudioCustomFilter::Init()
     FMOD::DSP_DESCRIPTION description = {};
     description.read = &ReadCallback;
     description.userdata = this;
-    if (FMOD_CHECK(manager->GetFMODSystem()->createDSP(&description, &m_DSP)))
+    if (FMOD_CHECK(manager->GetFMODSystem()->createDSP(&description, &m_DSP), kAudioCustomFilterFile))
         m_DSP.setBypass(true);
 }
 
@@ -63,7 +63,7 @@ void AudioCustomFilter::Cleanup()
     if (m_PlayingSource != nullptr)
         m_PlayingSource->Stop();
     // The kit's lock is held while a read callback runs, so the release cannot overlap one.
-    FMOD_CHECK(m_DSP.release());
+    FMOD_CHECK(m_DSP.release(), kAudioCustomFilterFile);
     m_DSP = FMOD::DSP();
 }
 

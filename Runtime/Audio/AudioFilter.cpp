@@ -22,8 +22,6 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioReverbFilter)
 
 namespace
 {
-    const float kMaxCutoff = 22000.0F;
-
     void Clamp(float& value, float low, float high) { value = std::clamp(value, low, high); }
 
     // Sets the unit's parameters in index order.
@@ -261,7 +259,7 @@ void AudioHighPassFilter::Reset()
 
 void AudioHighPassFilter::CheckConsistency()
 {
-    Clamp(m_CutoffFrequency, 10, kMaxCutoff);
+    Clamp(m_CutoffFrequency, 10, kMaxFilterCutoff);
     Clamp(m_HighpassResonanceQ, 1, 10);
 }
 
@@ -278,7 +276,7 @@ AudioLowPassFilter::AudioLowPassFilter(MemoryLabel memoryLabel, ObjectCreationMo
 {
     m_CutoffFrequency = 5000.0F;
     m_LowpassResonanceQ = 1.0F;
-    SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxCutoff);
+    SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxFilterCutoff);
 }
 
 template<class TransferFunction>
@@ -301,10 +299,10 @@ void AudioLowPassFilter::Reset()
 
 void AudioLowPassFilter::CheckConsistency()
 {
-    Clamp(m_CutoffFrequency, 10, kMaxCutoff);
+    Clamp(m_CutoffFrequency, 10, kMaxFilterCutoff);
     Clamp(m_LowpassResonanceQ, 1, 10);
     if (lowpassLevelCustomCurve.GetKeyCount() == 0)
-        SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxCutoff);
+        SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxFilterCutoff);
 }
 
 void AudioLowPassFilter::Update()

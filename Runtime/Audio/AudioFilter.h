@@ -77,6 +77,9 @@ class AudioHighPassFilter : public AudioFilter
     float m_CutoffFrequency, m_HighpassResonanceQ;
 };
 
+// The highest cutoff a pass filter takes, in hertz.
+constexpr float kMaxFilterCutoff = 22000.0F;
+
 class AudioLowPassFilter : public AudioFilter
 {
     ZIRUZ_AUDIO_FILTER(AudioLowPassFilter)

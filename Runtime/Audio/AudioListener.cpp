@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Audio/AudioListener";
+    const char* const kAudioListenerFile = "Runtime/Audio/AudioListener";
 
     Vector3f NormalizeSafe(const Vector3f& v)
     {
@@ -14,7 +14,7 @@ namespace
         return length > 0.00001F ? v / length : Vector3f(0, 0, 0);
     }
 
-    void OnDidAddComponent(Object* receiver, int, MessageData&)
+    void OnAudioListenerDidAddComponent(Object* receiver, int, MessageData&)
     {
         static_cast<AudioListener*>(receiver)->ApplyFilters();
     }
@@ -33,7 +33,7 @@ AudioListener::~AudioListener() { m_Node.RemoveFromList(); }
 
 void AudioListener::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnDidAddComponent, kMessageComponent);
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnAudioListenerDidAddComponent, kMessageComponent);
 }
 
 void AudioListener::AddToManager()
@@ -87,7 +87,7 @@ void AudioListener::ApplyFilters()
         return;
     for (FMOD::DSP dsp : AudioFilter::CollectFilterDSPs(GetGameObject(), true))
     {
-        CheckFMODResult(dsp.remove(), kSourceFile, __LINE__);
+        CheckFMODResult(dsp.remove(), kAudioListenerFile, __LINE__);
         manager->GetMasterGroup().addDSP(dsp);
     }
 }

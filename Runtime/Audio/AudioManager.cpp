@@ -14,13 +14,13 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Audio/AudioManager";
+    const char* const kAudioManagerFile = "Runtime/Audio/AudioManager";
     const int kChannelCount = 100;
     const unsigned int kStreamBufferSize = 64000;
 
     void LogStartupFailure(const char* message, FMOD::RESULT result, int mode = kLogError)
     {
-        LogStringToConsole(std::string(message) + FMOD::ErrorString(result), 0, kSourceFile, __LINE__, mode);
+        LogStringToConsole(std::string(message) + FMOD::ErrorString(result), 0, kAudioManagerFile, __LINE__, mode);
     }
 
     float RolloffCallback(FMOD::Channel channel, float distance)
@@ -41,7 +41,7 @@ namespace
             if (result != FMOD::FMOD_OK)
                 ErrorStringAt(std::string("FMOD failed to initialize default device...(") + FMOD::ErrorString(result) +
                                   ")",
-                              kSourceFile, __LINE__);
+                              kAudioManagerFile, __LINE__);
         }
         return result;
     }
@@ -425,7 +425,7 @@ void AudioManager::SetOutputSampleRate(int rate)
         return;
     CloseFMOD();
     if (m_FMODSystem->setSoftwareFormat(rate, FMOD::FMOD_SOUND_FORMAT_PCM16, 0, 6, 0) != FMOD::FMOD_OK)
-        ErrorStringAt(FormatString("%dHz is an invalid output samplerate for this platform", rate), kSourceFile,
+        ErrorStringAt(FormatString("%dHz is an invalid output samplerate for this platform", rate), kAudioManagerFile,
                       __LINE__);
     ReloadFMODSounds();
 }
@@ -443,7 +443,7 @@ void AudioManager::SetDSPBufferSize(int length, int count)
     }
     else
         ErrorStringAt(FormatString("DSP ringbuffer of %d samples (x %d) is invalid for this platform", length, count),
-                      kSourceFile, __LINE__);
+                      kAudioManagerFile, __LINE__);
     ReloadFMODSounds();
 }
 
@@ -452,7 +452,7 @@ void AudioManager::GetDSPBufferSize(int* length, int* count) const
     unsigned int blockLength = 0;
     int blockCount = 0;
     if (m_FMODSystem != nullptr)
-        FMOD_CHECK(m_FMODSystem->getDSPBufferSize(&blockLength, &blockCount));
+        FMOD_CHECK(m_FMODSystem->getDSPBufferSize(&blockLength, &blockCount), kAudioManagerFile);
     *length = int(blockLength);
     *count = blockCount;
 }

@@ -2,6 +2,7 @@
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Utilities/LinkedList.h"
+#include "math/Vector3.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,6 @@ namespace Ziruz
     class GameObject;
 }
 using Ziruz::GameObject;
-struct Vector3f;
 class ScriptSampleBuffers;
 class WWW;
 
@@ -38,7 +38,9 @@ Vector3f GetWorldPosition(const Ziruz::Component& component);
 
 // Logs a kit failure with the kit's text for it; true when the result is success.
 bool CheckFMODResult(FMOD::RESULT result, const char* file, int line, int instanceID = 0);
-#define FMOD_CHECK(call) CheckFMODResult((call), kSourceFile, __LINE__)
+#define FMOD_CHECK(call, file) CheckFMODResult((call), (file), __LINE__)
+
+inline FMOD::VECTOR ToKit(const Vector3f& v) { return { v.x, v.y, v.z }; }
 
 // The global manager of sound (manager slot 3): starts and stops the kit with the project's settings,
 // owns the master and ignore-volume groups every channel ends in, keeps the registries of sources,

@@ -7,7 +7,7 @@
 // Microphone recording: the kit's record drivers by name, recorded into a clip sources can play.
 namespace
 {
-    const char* const kSourceFile = "Runtime/Audio/AudioManagerRecording";
+    const char* const kAudioManagerRecordingFile = "Runtime/Audio/AudioManagerRecording";
 
     bool MayRecord(const AudioManager& manager)
     {
@@ -19,7 +19,7 @@ namespace
     {
         char text[256];
         std::snprintf(text, sizeof(text), "%s. result=%d (%s)", message, int(result), FMOD::ErrorString(result));
-        ErrorStringAt(text, kSourceFile, __LINE__);
+        ErrorStringAt(text, kAudioManagerRecordingFile, __LINE__);
     }
 }
 
@@ -59,12 +59,12 @@ AudioClip* AudioManager::StartRecording(int deviceID, bool loop, int lengthSecon
         return nullptr;
     if (lengthSeconds <= 0)
     {
-        ErrorStringAt("Length of the recording must be greater than zero (0)", kSourceFile, __LINE__);
+        ErrorStringAt("Length of the recording must be greater than zero (0)", kAudioManagerRecordingFile, __LINE__);
         return nullptr;
     }
     if (frequency <= 0)
     {
-        ErrorStringAt("Frequency must be greater than zero (0)", kSourceFile, __LINE__);
+        ErrorStringAt("Frequency must be greater than zero (0)", kAudioManagerRecordingFile, __LINE__);
         return nullptr;
     }
     unsigned int caps = 0;

@@ -1,11 +1,12 @@
 #include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "math/Vector3.h"
 #include <algorithm>
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Audio/AudioReverbZone";
+    const char* const kAudioReverbZoneFile = "Runtime/Audio/AudioReverbZone";
 
     // Instance 0, room LF 0, decay LF ratio 1, HF reference 5000 and LF reference 250 in every row.
     FMOD::REVERB_PROPERTIES Row(int environment, float envDiffusion, int room, int roomHF, float decay, float hfRatio,
@@ -65,7 +66,6 @@ namespace
         Row(25, 0.5F, -1000, -151, 7.56F, 0.91F, -626, 0.02F, 774, 0.03F, 0.25F, 0, 100, 100, 0x1f),
     };
 
-    FMOD::VECTOR ToKit(const Vector3f& v) { return { v.x, v.y, v.z }; }
 }
 
 const FMOD::REVERB_PROPERTIES& GetReverbPreset(int index)
@@ -196,7 +196,7 @@ void AudioReverbZone::Init()
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (!m_ReverbObject && manager != nullptr && manager->GetFMODSystem() != nullptr)
-        CheckFMODResult(manager->GetFMODSystem()->createReverb(&m_ReverbObject), kSourceFile, __LINE__);
+        CheckFMODResult(manager->GetFMODSystem()->createReverb(&m_ReverbObject), kAudioReverbZoneFile, __LINE__);
     m_ReverbObject.setActive(true);
     UpdateReverb();
 }

@@ -12,10 +12,13 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Audio/AudioSource";
+    const char* const kAudioSourceFile = "Runtime/Audio/AudioSource";
     const float kMinimumDistanceGap = 0.000001F;
 
-    void OnDidAddComponent(Object* receiver, int, MessageData&) { static_cast<AudioSource*>(receiver)->ApplyFilters(); }
+    void OnAudioSourceDidAddComponent(Object* receiver, int, MessageData&)
+    {
+        static_cast<AudioSource*>(receiver)->ApplyFilters();
+    }
 
     // A one-shot's channel carries its record's address with bit 0 set.
     void* OneShotUserData(AudioSource::OneShot* shot) { return reinterpret_cast<void*>(uintptr_t(shot) | 1U); }
@@ -72,7 +75,7 @@ AudioSource::~AudioSource()
 
 void AudioSource::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnDidAddComponent, kMessageComponent);
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnAudioSourceDidAddComponent, kMessageComponent);
 }
 
 AudioSource* AudioSource::FromChannel(FMOD::Channel channel)
@@ -245,16 +248,16 @@ void AudioSource::SetupGroups()
     if (system == nullptr)
         return;
     if (!m_DryGroup)
-        FMOD_CHECK(system->createChannelGroup("Dry Group", &m_DryGroup));
+        FMOD_CHECK(system->createChannelGroup("Dry Group", &m_DryGroup), kAudioSourceFile);
     if (!m_WetGroup)
-        FMOD_CHECK(system->createChannelGroup("Wet Group", &m_WetGroup));
+        FMOD_CHECK(system->createChannelGroup("Wet Group", &m_WetGroup), kAudioSourceFile);
     FMOD::ChannelGroup target = m_IgnoreListenerVolume ? manager->GetIgnoreVolumeGroup() : manager->GetMasterGroup();
     FMOD::ChannelGroup parent;
     m_DryGroup.getParentGroup(&parent);
     if (parent == target)
         return;
-    FMOD_CHECK(target.addGroup(m_DryGroup));
-    FMOD_CHECK(target.addGroup(m_WetGroup));
+    FMOD_CHECK(target.addGroup(m_DryGroup), kAudioSourceFile);
+    FMOD_CHECK(target.addGroup(m_WetGroup), kAudioSourceFile);
 }
 
 void AudioSource::ReleaseGroups()
@@ -271,7 +274,7 @@ void AudioSource::ApplyChannelGroup(FMOD::Channel channel)
     FMOD::ChannelGroup current;
     if (channel.getChannelGroup(&current) != FMOD::FMOD_OK || current == wanted)
         return;
-    FMOD_CHECK(channel.setChannelGroup(wanted));
+    FMOD_CHECK(channel.setChannelGroup(wanted), kAudioSourceFile);
 }
 
 void AudioSource::ApplyFilters()
@@ -309,7 +312,7 @@ void AudioSource::ApplyCachedParameters()
 void AudioSource::WarnIfDisabled()
 {
     if (!GetEnabled() || !IsActive())
-        WarningStringAt("Can not play a disabled audio source", kSourceFile, __LINE__, GetInstanceID());
+        WarningStringAt("Can not play a disabled audio source", kAudioSourceFile, __LINE__, GetInstanceID());
 }
 
 void AudioSource::Play(uint64_t delay)
@@ -349,8 +352,9 @@ void AudioSource::Play(uint64_t delay)
                 m_PlayingDSP = units.front();
                 m_PlayingDSP.remove();
                 if (manager->GetFMODSystem() != nullptr &&
-                    FMOD_CHECK(
-                        manager->GetFMODSystem()->playDSP(FMOD::FMOD_CHANNEL_FREE, m_PlayingDSP, true, &m_Channel)))
+                    FMOD_CHECK(manager->GetFMODSystem()->playDSP(FMOD::FMOD_CHANNEL_FREE, m_PlayingDSP, true,
+                                                                 &m_Channel),
+                               kAudioSourceFile))
                     m_Channel.setMode(FMOD::FMOD_3D);
             }
             else
@@ -360,7 +364,7 @@ void AudioSource::Play(uint64_t delay)
                               "Only custom filters can be played. Please add a custom filter or an audioclip to the "
                               "audiosource (%s).",
                               GetGameObject().GetName().c_str());
-                WarningStringAt(text, kSourceFile, __LINE__, GetInstanceID());
+                WarningStringAt(text, kAudioSourceFile, __LINE__, GetInstanceID());
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Graphics/Transform/BodyVelocity.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -11,10 +12,8 @@
 // over the normalised listener distance; and the distance gain the kit asks for.
 namespace
 {
-    const float kMaxCutoff = 22000.0F;
     const float kCutoffRange = 21990.0F;
 
-    FMOD::VECTOR ToKit(const Vector3f& v) { return { v.x, v.y, v.z }; }
 }
 
 void AudioSource::ResolveUpdateMode()
@@ -91,7 +90,7 @@ bool AudioSource::UpdateChannel3D(FMOD::Channel channel)
         if (lowPass != nullptr && lowPass->lowpassLevelCustomCurve.GetKeyCount() > 1)
         {
             float level = lowPass->lowpassLevelCustomCurve.EvaluateClamp(t);
-            lowPass->m_CutoffFrequency = kMaxCutoff - kCutoffRange * level;
+            lowPass->m_CutoffFrequency = kMaxFilterCutoff - kCutoffRange * level;
             lowPass->Update();
         }
     }

@@ -14,7 +14,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/BaseClasses/BaseObject";
+    const char* const kBaseObjectFile = "Runtime/BaseClasses/BaseObject";
     const int kRegistryErrorMode = kLogError | kLogFatal | kLogInternalError;
     const size_t kExpectedObjectCount = 131072;
     const int kFirstRuntimeInstanceID = -10;
@@ -113,7 +113,7 @@ void RegisterInitializeClassCallback(int classID, ClassCallback* registerFn, Cla
     ClassCallbacks& entry = callbacks[classID];
     if (entry.registerFn || entry.initializeFn || entry.cleanupFn)
         LogStringToConsole(FormatString("ClassID: %d is already registered. ClassID's have to be unique", classID), 0,
-                           kSourceFile, __LINE__, kRegistryErrorMode);
+                           kBaseObjectFile, __LINE__, kRegistryErrorMode);
     entry.registerFn = registerFn;
     entry.initializeFn = initializeFn;
     entry.cleanupFn = cleanupFn;
@@ -160,7 +160,7 @@ void Object::InitializeAllClassTables()
     else if (registry.maxClassID < highest + 1)
         LogStringToConsole("Predefined maximum classID is too low. Please change RegisterMaximumClassID in "
                            "RegisterAllClasses.cpp to the highest possible classID used in a player + 1.",
-                           0, kSourceFile, __LINE__, kRegistryErrorMode);
+                           0, kBaseObjectFile, __LINE__, kRegistryErrorMode);
 
     const size_t max = size_t(registry.maxClassID);
     registry.derivation = DynamicBitSet();

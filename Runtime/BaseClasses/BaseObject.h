@@ -33,7 +33,11 @@ enum AwakeFromLoadMode
 enum HideFlags
 {
     kHideFlagsNone = 0,
+    kHideFlagsHideInHierarchy = 1,
     kHideFlagsDontSave = 4,
+    kHideFlagsNotEditable = 8,
+    // What the engine makes for itself: materials, meshes and textures of its own drawing.
+    kHideFlagsHideAndDontSave = kHideFlagsHideInHierarchy | kHideFlagsDontSave | kHideFlagsNotEditable,
     kHideFlagsMask = 0xF,
 };
 

@@ -7,7 +7,7 @@ namespace Ziruz
 {
     namespace
     {
-        const char* const kSourceFile = "Runtime/BaseClasses/GameObject";
+        const char* const kGameObjectFile = "Runtime/BaseClasses/GameObject";
         const uint32_t kLayerCount = 32;
     }
 
@@ -179,14 +179,14 @@ namespace Ziruz
             return true;
         if (IsPrefab())
         {
-            ErrorStringAt(FormatString("Prefab GameObject's can not be made active! (%s)", m_Name.c_str()), kSourceFile,
-                          __LINE__, GetInstanceID());
+            ErrorStringAt(FormatString("Prefab GameObject's can not be made active! (%s)", m_Name.c_str()),
+                          kGameObjectFile, __LINE__, GetInstanceID());
             return true;
         }
         if (IsPersistent())
         {
             ErrorStringAt(FormatString("GameObjects stored in assets can not be made active! (%s)", m_Name.c_str()),
-                          kSourceFile, __LINE__, GetInstanceID());
+                          kGameObjectFile, __LINE__, GetInstanceID());
             return true;
         }
         m_IsActive = 1;
@@ -231,8 +231,8 @@ namespace Ziruz
     {
         if (IsPrefab())
         {
-            ErrorStringAt(FormatString("Prefab GameObject's can not be made active! (%s)", m_Name.c_str()), kSourceFile,
-                          __LINE__, GetInstanceID());
+            ErrorStringAt(FormatString("Prefab GameObject's can not be made active! (%s)", m_Name.c_str()),
+                          kGameObjectFile, __LINE__, GetInstanceID());
             return;
         }
         // Every active byte is set before any component hears of the change, so a component sees
@@ -262,7 +262,7 @@ namespace Ziruz
         if (layer >= kLayerCount)
         {
             ErrorStringAt("A game object can only be in one layer. The layer needs to be in the range [0...31]",
-                          kSourceFile, __LINE__, GetInstanceID());
+                          kGameObjectFile, __LINE__, GetInstanceID());
             return;
         }
         m_Layer = layer;
@@ -366,7 +366,7 @@ namespace Ziruz
         if (m_Layer >= kLayerCount)
         {
             ErrorStringAt("A game object can only be in one layer. The layer needs to be in the range [0...31]",
-                          kSourceFile, __LINE__, instanceID);
+                          kGameObjectFile, __LINE__, instanceID);
             m_Layer = 0;
         }
         for (size_t i = 0; i < m_Component.size();)
@@ -375,7 +375,7 @@ namespace Ziruz
             {
                 ErrorStringAt(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
                                            Object::ClassIDToString(m_Component[i].classID).c_str()),
-                              kSourceFile, __LINE__, instanceID);
+                              kGameObjectFile, __LINE__, instanceID);
                 m_Component.erase(m_Component.begin() + i);
             }
             else
@@ -392,7 +392,7 @@ namespace Ziruz
             {
                 ErrorStringAt("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
                                   ")! Removing it!",
-                              kSourceFile, __LINE__, instanceID);
+                              kGameObjectFile, __LINE__, instanceID);
                 m_Component.erase(m_Component.begin() + i);
                 continue;
             }
@@ -402,12 +402,12 @@ namespace Ziruz
                 component->m_GameObject.SetPointer(this);
                 ErrorStringAt("Component (" + Object::ClassName(*component) +
                                   ") has a broken GameObject reference. Fixing!",
-                              kSourceFile, __LINE__, instanceID);
+                              kGameObjectFile, __LINE__, instanceID);
             }
             else if (owner != instanceID)
             {
                 ErrorStringAt("Failed to load component (" + Object::ClassName(*component) + ")! Removing it!",
-                              kSourceFile, __LINE__, instanceID);
+                              kGameObjectFile, __LINE__, instanceID);
                 component->SetHideFlags(13);
                 m_Component.erase(m_Component.begin() + i);
                 continue;
@@ -420,8 +420,8 @@ namespace Ziruz
             hasTransform = hasTransform || pair.classID == kTransformClassID;
         if (!hasTransform)
         {
-            ErrorStringAt("Transform component could not be found on game object. Adding one!", kSourceFile, __LINE__,
-                          instanceID);
+            ErrorStringAt("Transform component could not be found on game object. Adding one!", kGameObjectFile,
+                          __LINE__, instanceID);
             if (Component* transform = dynamic_object_cast<Component>(Object::Produce(kTransformClassID)))
             {
                 transform->Reset();

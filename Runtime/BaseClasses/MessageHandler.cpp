@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/BaseClasses/MessageHandler";
+    const char* const kMessageHandlerFile = "Runtime/BaseClasses/MessageHandler";
 
     bool SameText(const char* a, const char* b)
     {
@@ -37,12 +37,12 @@ void MessageHandler::Initialize()
         const std::string definitions =
             std::string("There are conflicting definitions of the message: ") + identifier->messageName;
         if (kept.parameterType != identifier->parameterType)
-            ErrorStringAt(definitions, kSourceFile, __LINE__);
+            ErrorStringAt(definitions, kMessageHandlerFile, __LINE__);
         if (!SameText(kept.scriptParameterType, identifier->scriptParameterType))
-            ErrorStringAt(definitions, kSourceFile, __LINE__);
+            ErrorStringAt(definitions, kMessageHandlerFile, __LINE__);
         if (kept.options != identifier->options)
             ErrorStringAt(std::string("There are conflicting options of the message: ") + identifier->messageName,
-                          kSourceFile, __LINE__);
+                          kMessageHandlerFile, __LINE__);
     }
 
     m_Messages.clear();
@@ -157,7 +157,7 @@ void MessageHandler::BuildDispatchTable()
                     ErrorStringAt(FormatString("The message: %s in the class with classID: %d uses a parameter type "
                                                "that is different from the message's parameter type: %d != %d.",
                                                message.messageName, c, expected, message.parameterType),
-                                  kSourceFile, __LINE__);
+                                  kMessageHandlerFile, __LINE__);
             }
             else
                 handles = entry.catchAll != nullptr && (message.options & MessageIdentifier::kSendToScripts);

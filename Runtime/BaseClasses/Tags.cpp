@@ -36,7 +36,7 @@ void TagManager::Transfer(TransferFunction& transfer)
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/BaseClasses/Tags";
+    const char* const kTagsFile = "Runtime/BaseClasses/Tags";
     const int kFirstUserLayer = 8;
 
     struct NameTables
@@ -78,7 +78,7 @@ std::string TagManager::LayerToString(int layer)
 {
     if (layer < 0 || layer >= kLayerCount)
     {
-        ErrorStringAt("Layer index out of bounds", kSourceFile, 138);
+        ErrorStringAt("Layer index out of bounds", kTagsFile, 138);
         return std::string();
     }
     return Tables().layerNames[layer];
@@ -95,9 +95,9 @@ void TagManager::RegisterTag(int tag, const std::string& name)
 {
     NameTables& tables = Tables();
     if (!tables.stringToTag.emplace(name, tag).second && !name.empty())
-        LogStringAt("Default GameObject Tag: " + name + " already registered", kSourceFile, 55, TagManagerInstanceID());
+        LogStringAt("Default GameObject Tag: " + name + " already registered", kTagsFile, 55, TagManagerInstanceID());
     if (!tables.tagToString.emplace(tag, name).second)
-        LogStringAt("Default GameObject Tag for name: " + name + " already registered", kSourceFile, 58,
+        LogStringAt("Default GameObject Tag for name: " + name + " already registered", kTagsFile, 58,
                     TagManagerInstanceID());
 }
 
@@ -107,10 +107,10 @@ void TagManager::RegisterLayer(int index, const std::string& name)
         return;
     NameTables& tables = Tables();
     if (!tables.stringToLayer.emplace(name, index).second && !name.empty())
-        LogStringAt("Default GameObject BitMask: " + name + " already registered", kSourceFile, 157,
+        LogStringAt("Default GameObject BitMask: " + name + " already registered", kTagsFile, 157,
                     TagManagerInstanceID());
     if (!tables.layerNames[index].empty())
-        LogStringAt("Default GameObject BitMask for name: " + name + " already registered", kSourceFile, 162,
+        LogStringAt("Default GameObject BitMask for name: " + name + " already registered", kTagsFile, 162,
                     TagManagerInstanceID());
     else
         tables.layerNames[index] = name;

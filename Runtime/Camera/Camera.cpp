@@ -38,7 +38,7 @@
 
 namespace
 {
-    void OnTransformChanged(Object* receiver, int, MessageData&)
+    void OnCameraTransformChanged(Object* receiver, int, MessageData&)
     {
         static_cast<Camera*>(receiver)->ResetWorldToCameraMatrixIfImplicit();
     }
@@ -84,7 +84,7 @@ Camera::~Camera()
 void Camera::InitializeClass()
 {
     RegisterFieldNameConversion("Camera", "is ortho graphic", "orthographic");
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnCameraTransformChanged, kMessageInt);
     InstallGrabPasses();
 }
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Camera/Culler";
+    const char* const kCullerFile = "Runtime/Camera/Culler";
     const char* const kFlushWhileRendering =
         "Flushing Culler but we havent completed rendering. Are you setting material.shader inside of a Render call?";
 
@@ -56,7 +56,7 @@ void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible, const In
     SetRendering(true);
     if (m_CullingInProgress)
     {
-        ErrorStringAt("Recursive culling with the same camera is not possible", kSourceFile, 114);
+        ErrorStringAt("Recursive culling with the same camera is not possible", kCullerFile, 114);
         SetRendering(false);
         return;
     }
@@ -133,7 +133,7 @@ void Culler::Flush()
     if (m_Visible == nullptr)
         return;
     if (IsRendering() && !m_Visible->empty())
-        ErrorStringAt(kFlushWhileRendering, kSourceFile, 100);
+        ErrorStringAt(kFlushWhileRendering, kCullerFile, 100);
     m_Visible->clear();
     m_VisibleIDs.clear();
 }
@@ -141,7 +141,7 @@ void Culler::Flush()
 void FlushAllCullers()
 {
     if (IsRendering())
-        ErrorStringAt(kFlushWhileRendering, kSourceFile, 163);
+        ErrorStringAt(kFlushWhileRendering, kCullerFile, 163);
     for (Culler* culler : GetCullers())
         culler->Flush();
     if (Scene* scene = GetScenePtr())

@@ -27,8 +27,7 @@
 namespace
 {
     // Hidden, not saved and not editable: the engine's own material.
-    const char* const kSourceFile = "Runtime/Camera/Flare";
-    const int kBuiltinMaterialHideFlags = 13;
+    const char* const kFlareFile = "Runtime/Camera/Flare";
     const float kDirectionalRayLength = 10000.0F;
 
     struct FlareVertex
@@ -87,7 +86,7 @@ void Flare::ReadElementsFromImage(BinaryReadTransfer& transfer, ResourceImage& i
     {
         ErrorStringAt(FormatString("Flare %s takes %d bytes of elements from offset %d of %s, which holds %zu bytes.",
                                    GetName().c_str(), size, offset, image.GetPath().c_str(), image.GetSize()),
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kFlareFile, __LINE__, GetInstanceID());
         return;
     }
     m_Elements.resize(size_t(size) / kRecordSize);
@@ -235,7 +234,7 @@ void FlareManager::CreateMaterialIfMissing()
     m_MaterialTried = true;
     m_Material = PPtr<Material>();
     if (Shader* shader = GetBuiltinResource<Shader>("Internal-Flare.shader"))
-        m_Material = Material::CreateMaterial(*shader, kBuiltinMaterialHideFlags);
+        m_Material = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
 }
 
 int FlareManager::AddFlare()

@@ -19,7 +19,6 @@
 namespace
 {
     // Hidden, not saved and not editable: the engine's own material.
-    const int kBuiltinMaterialHideFlags = 13;
 
     struct HaloVertex
     {
@@ -33,7 +32,7 @@ namespace
     // Instance IDs of halos and lights that join at the manager's next draw.
     std::vector<int> g_WaitingHalos;
 
-    void OnTransformChanged(Object* receiver, int, MessageData&) { static_cast<Halo*>(receiver)->PushState(); }
+    void OnHaloTransformChanged(Object* receiver, int, MessageData&) { static_cast<Halo*>(receiver)->PushState(); }
 
     ColorRGBA32 Scaled(const ColorRGBA32& c, int f)
     {
@@ -65,7 +64,7 @@ void StopWaitingForHaloManager(int instanceID) { std::erase(g_WaitingHalos, inst
 
 void Halo::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnHaloTransformChanged, kMessageInt);
 }
 
 template<class TransferFunction>
@@ -158,7 +157,7 @@ int HaloManager::AddHalo()
     // Made with the first halo: a scene without any never builds the halo shader's programs.
     if (g_HaloMaterial.Dereference() == nullptr)
         if (Shader* shader = GetBuiltinResource<Shader>("Internal-Halo.shader"))
-            g_HaloMaterial = Material::CreateMaterial(*shader, kBuiltinMaterialHideFlags);
+            g_HaloMaterial = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
     HaloRecord record;
     record.handle = m_Halos.empty() ? 1 : m_Halos.back().handle + 1;
     m_Halos.push_back(record);

@@ -16,9 +16,8 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Camera/ImageFilters";
+    const char kImageFiltersFile[] = "Runtime/Camera/ImageFilters";
     // Hidden, not saved and not editable: the engine's own material.
-    const int kBuiltinMaterialHideFlags = 13;
 
     // While a filter's callback runs: the chain's first source and its final destination, so that
     // the last filter's blit keeps the scene's depth buffer.
@@ -47,7 +46,7 @@ namespace
         static PPtr<Material> material;
         if (material.Dereference() == nullptr)
             if (Shader* shader = GetBuiltinResource<Shader>("Internal-BlitCopy.shader"))
-                material = Material::CreateMaterial(*shader, kBuiltinMaterialHideFlags);
+                material = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
         return material;
     }
 
@@ -160,7 +159,7 @@ void ImageFilters::Prepare(bool forceIntoRenderTexture, bool hdr)
         static bool logged = false;
         if (!logged)
             ErrorStringAt("can't use image filters (npot-RT are not supported or RT are disabled completely)",
-                          kSourceFile, __LINE__);
+                          kImageFiltersFile, __LINE__);
         logged = true;
         return;
     }
@@ -330,7 +329,7 @@ void ImageFilters::Blit(Texture* source, RenderTexture* destination, Material& m
     const int passes = material.GetPassCount();
     if (pass < -1 || pass >= passes)
     {
-        ErrorStringAt("Invalid pass number for Graphics.Blit", kSourceFile, __LINE__);
+        ErrorStringAt("Invalid pass number for Graphics.Blit", kImageFiltersFile, __LINE__);
         return;
     }
     GfxDevice& device = GetGfxDevice();

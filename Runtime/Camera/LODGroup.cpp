@@ -11,7 +11,7 @@
 
 namespace
 {
-    void OnTransformChanged(Object* receiver, int, MessageData& data)
+    void OnLODGroupTransformChanged(Object* receiver, int, MessageData& data)
     {
         static_cast<LODGroup*>(receiver)->TransformChanged(data.intValue);
     }
@@ -51,7 +51,7 @@ LODGroup::~LODGroup() { Unregister(); }
 void LODGroup::InitializeClass()
 {
     CreateLODGroupManager();
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnLODGroupTransformChanged, kMessageInt);
 }
 
 void LODGroup::CleanupClass() { DestroyLODGroupManager(); }

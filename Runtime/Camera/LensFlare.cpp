@@ -8,7 +8,10 @@
 
 namespace
 {
-    void OnTransformChanged(Object* receiver, int, MessageData&) { static_cast<LensFlare*>(receiver)->PushState(); }
+    void OnLensFlareTransformChanged(Object* receiver, int, MessageData&)
+    {
+        static_cast<LensFlare*>(receiver)->PushState();
+    }
 }
 
 IMPLEMENT_CLASS(LensFlare)
@@ -17,7 +20,7 @@ IMPLEMENT_CLASS(FlareLayer)
 
 void LensFlare::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnLensFlareTransformChanged, kMessageInt);
 }
 
 template<class TransferFunction>

@@ -19,12 +19,15 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Camera/Light";
+    const char* const kLightFile = "Runtime/Camera/Light";
     const char* const kLightKeywords[] = { "SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE" };
     // Layers 1 and 2, "TransparentFX" and "Ignore Raycast", never hide a light's flare.
     const uint32_t kFlareIgnoredLayers = 6;
 
-    void OnTransformChanged(Object* receiver, int, MessageData&) { static_cast<Light*>(receiver)->TransformChanged(); }
+    void OnLightTransformChanged(Object* receiver, int, MessageData&)
+    {
+        static_cast<Light*>(receiver)->TransformChanged();
+    }
 
     LightManager* GetLightManagerPtr()
     {
@@ -54,7 +57,7 @@ Light::~Light() { m_ListNode.RemoveFromList(); }
 
 void Light::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnLightTransformChanged, kMessageInt);
 }
 
 template<class TransferFunction>
@@ -106,7 +109,7 @@ void Light::CheckConsistency()
             m_Cookie = PPtr<Texture>();
         else if (m_Type == kSpot && cookie->GetDataWidth() != cookie->GetDataHeight())
         {
-            ErrorStringAt("Spotlight cookies must be square (width and height must be equal)", kSourceFile, __LINE__,
+            ErrorStringAt("Spotlight cookies must be square (width and height must be equal)", kLightFile, __LINE__,
                           GetInstanceID());
             m_Cookie = PPtr<Texture>();
         }
@@ -408,7 +411,7 @@ void Light::BuildVertexLight()
         light.spotDirection[0] = 1, light.spotDirection[1] = light.spotDirection[2] = light.spotDirection[3] = 0;
         break;
     case kArea: break;
-    default: ErrorStringAt("Unsupported light type", kSourceFile, __LINE__, GetInstanceID()); break;
+    default: ErrorStringAt("Unsupported light type", kLightFile, __LINE__, GetInstanceID()); break;
     }
     light.color[0] = m_FinalColor.r, light.color[1] = m_FinalColor.g, light.color[2] = m_FinalColor.b;
     light.color[3] = m_FinalColor.a;

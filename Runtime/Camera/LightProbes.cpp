@@ -11,7 +11,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Camera/LightProbes";
+    const char* const kLightProbesFile = "Runtime/Camera/LightProbes";
 
     bool IsOuterCell(const Tetrahedron& cell) { return cell.indices[3] < 0; }
 
@@ -129,7 +129,7 @@ bool LightProbes::KeepIfSound()
     if (damage.empty())
         return true;
     ErrorStringAt("The light probes '" + GetName() + "' cannot be used (" + damage + "); no probe lighting.",
-                  kSourceFile, __LINE__, GetInstanceID());
+                  kLightProbesFile, __LINE__, GetInstanceID());
     Clear();
     return false;
 }
@@ -156,7 +156,7 @@ void LightProbes::SetBakedCoefficients(const float* data, int count)
     {
         ErrorStringAt("Number of coefficient sets (" + std::to_string(count / 27) +
                           ") has to be equal to current light probe count (" + std::to_string(GetCount()) + ").",
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kLightProbesFile, __LINE__, GetInstanceID());
         return;
     }
     m_BakedCoefficients.resize(m_BakedPositions.size());

@@ -26,11 +26,14 @@ namespace
 
     Transform* s_IdentityTransform = nullptr;
 
-    void OnTransformChanged(Object* receiver, int, MessageData&)
+    void OnRendererTransformChanged(Object* receiver, int, MessageData&)
     {
         static_cast<Renderer*>(receiver)->TransformChanged();
     }
-    void OnLayersChanged(Object* receiver, int, MessageData&) { static_cast<Renderer*>(receiver)->LayersChanged(); }
+    void OnRendererLayersChanged(Object* receiver, int, MessageData&)
+    {
+        static_cast<Renderer*>(receiver)->LayersChanged();
+    }
 
     // The box carried through the matrix: the centre moved, each extent the sum of |m| times the extents.
     AABB CarryAABB(const AABB& box, const Matrix4x4f& m)
@@ -84,8 +87,8 @@ Renderer::~Renderer()
 
 void Renderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
-    GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &OnLayersChanged);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnRendererTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &OnRendererLayersChanged);
 }
 
 template<class TransferFunction>

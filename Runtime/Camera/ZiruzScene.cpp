@@ -11,7 +11,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Camera/ZiruzScene";
+    const char* const kZiruzSceneFile = "Runtime/Camera/ZiruzScene";
 }
 
 IMPLEMENT_CLASS(Scene)
@@ -37,7 +37,7 @@ namespace Ziruz
         if (hadRenderers)
             ErrorStringAt("Scene is being destroyed while there are hidden renderers that are using it. This is likely "
                           "an editor script creating objects with hideFlags and leaving them enabled.",
-                          kSourceFile, 66);
+                          kZiruzSceneFile, 66);
     }
 
     template<class TransferFunction>
@@ -166,7 +166,7 @@ namespace Ziruz
             return;
         if (portal < 0 || uint32_t(portal) >= m_OcclusionData->GetPortalCount())
         {
-            ErrorStringAt("Invalid portal index", kSourceFile, 425);
+            ErrorStringAt("Invalid portal index", kZiruzSceneFile, 425);
             return;
         }
         if (m_PortalState.empty())
@@ -198,7 +198,7 @@ namespace Ziruz
     {
         if (handle < 0 || handle >= GetNodeCount())
         {
-            ErrorStringAt("Invalid SceneHandle", kSourceFile, 303);
+            ErrorStringAt("Invalid SceneHandle", kZiruzSceneFile, 303);
             return nullptr;
         }
         BaseRenderer* removed = m_Nodes[handle].renderer;

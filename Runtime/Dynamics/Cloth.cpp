@@ -17,7 +17,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Cloth)
 
 namespace
 {
-    const char* const kSourceFile = __FILE__;
+    const char* const kClothFile = __FILE__;
     const char* const kAtLeastZero = "value must be greater than or equal to 0";
     const char* const kAboveZero = "value must be greater than 0";
     const char* const kAtMostOne = "value must be smaller than or equal to 1";
@@ -35,7 +35,7 @@ namespace
     {
         if (value >= 0.0F)
             return value;
-        ErrorStringAt(kAtLeastZero, kSourceFile, __LINE__);
+        ErrorStringAt(kAtLeastZero, kClothFile, __LINE__);
         return 0.0F;
     }
 
@@ -43,7 +43,7 @@ namespace
     {
         if (value > 0.0F)
             return value;
-        ErrorStringAt(kAboveZero, kSourceFile, __LINE__);
+        ErrorStringAt(kAboveZero, kClothFile, __LINE__);
         return 0.0F;
     }
 
@@ -51,7 +51,7 @@ namespace
     {
         if (!(value > 1.0F))
             return value;
-        ErrorStringAt(kAtMostOne, kSourceFile, __LINE__);
+        ErrorStringAt(kAtMostOne, kClothFile, __LINE__);
         return 1.0F;
     }
 
@@ -187,7 +187,7 @@ void Cloth::SetExternalAcceleration(const Vector3f& value)
 {
     if (!Finite(value))
     {
-        ErrorStringAt("Invalid parameter because it was infinity or nan.", kSourceFile, __LINE__);
+        ErrorStringAt("Invalid parameter because it was infinity or nan.", kClothFile, __LINE__);
         return;
     }
     if (value != m_ExternalAcceleration)
@@ -201,7 +201,7 @@ void Cloth::SetRandomAcceleration(const Vector3f& value)
 {
     if (!Finite(value))
     {
-        ErrorStringAt("Invalid parameter because it was infinity or nan.", kSourceFile, __LINE__);
+        ErrorStringAt("Invalid parameter because it was infinity or nan.", kClothFile, __LINE__);
         return;
     }
     if (value != m_RandomAcceleration)
@@ -311,7 +311,7 @@ bool Cloth::SetupMeshData(bool worldSpace, bool keepVertexMap, uint32_t vertexMu
     if (welded * vertexMultiplier > kMaxClothVertices ||
         meshVertices + (vertexMultiplier - 1) * welded > kMaxClothVertices)
     {
-        ErrorStringAt("Cloth meshes may have at most 65535 vertices", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Cloth meshes may have at most 65535 vertices", kClothFile, __LINE__, GetInstanceID());
         return false;
     }
     m_NumVertices = welded;
@@ -375,7 +375,7 @@ bool Cloth::SetupMeshData(bool worldSpace, bool keepVertexMap, uint32_t vertexMu
     }
 
     if (normals.empty())
-        ErrorStringAt("Cloth simulation requires normals!", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Cloth simulation requires normals!", kClothFile, __LINE__, GetInstanceID());
     else if (!m_VertexMap.empty())
         for (uint32_t i = 0; i < meshVertices; ++i)
             m_Normals[m_VertexMap[i]] = normals[i];

@@ -12,7 +12,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Dynamics/Collider";
+    const char* const kColliderFile = "Runtime/Dynamics/Collider";
     const char* const kCouldNotCreateActor =
         "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
 
@@ -22,7 +22,7 @@ namespace
                std::isfinite(pose.q.x) && std::isfinite(pose.q.y) && std::isfinite(pose.q.z) && std::isfinite(pose.q.w);
     }
 
-    void OnLayersChanged(Object* receiver, int, MessageData&)
+    void OnColliderLayersChanged(Object* receiver, int, MessageData&)
     {
         Collider& collider = *static_cast<Collider*>(receiver);
         if (collider.GetShape() != nullptr)
@@ -34,7 +34,7 @@ namespace
         static_cast<Collider*>(receiver)->CreateShape(nullptr);
     }
 
-    void OnTransformChanged(Object* receiver, int, MessageData& data)
+    void OnColliderTransformChanged(Object* receiver, int, MessageData& data)
     {
         static_cast<Collider*>(receiver)->TransformChanged(data.intValue);
     }
@@ -68,9 +68,9 @@ Collider::~Collider() { ReleaseShape(); }
 
 void Collider::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kColliderClassID, kLayersChanged, &OnLayersChanged);
+    GameObject::RegisterMessageHandler(kColliderClassID, kLayersChanged, &OnColliderLayersChanged);
     GameObject::RegisterMessageHandler(kColliderClassID, kForceRecreateCollider, &OnForceRecreateCollider);
-    GameObject::RegisterMessageHandler(kColliderClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kColliderClassID, kTransformChanged, &OnColliderTransformChanged, kMessageInt);
 }
 
 Transform& Collider::GetTransform() const { return *QueryComponent<Transform>(); }
@@ -177,7 +177,7 @@ bool Collider::GetRelativePose(const Transform& other, physicskit::Pose& pose) c
     physicskit::Pose relative = physicskit::Inverse(WorldPoseOf(other)) * GetShapeWorldPose();
     if (!Finite(relative))
     {
-        ErrorStringAt("Invalid parameter because it was infinity or nan.", kSourceFile, __LINE__);
+        ErrorStringAt("Invalid parameter because it was infinity or nan.", kColliderFile, __LINE__);
         return false;
     }
     pose = relative;
@@ -251,7 +251,7 @@ void Collider::CreateShapeFromDescription(physicskit::ShapeDesc& desc, bool setM
     {
         ErrorStringAt(
             "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.",
-            kSourceFile, __LINE__, GetInstanceID());
+            kColliderFile, __LINE__, GetInstanceID());
         return;
     }
     if (body == nullptr)
@@ -263,7 +263,7 @@ void Collider::CreateShapeFromDescription(physicskit::ShapeDesc& desc, bool setM
         physicskit::Actor* actor = scene->createActor(actorDesc);
         if (actor == nullptr)
         {
-            ErrorStringAt(kCouldNotCreateActor, kSourceFile, __LINE__, GetInstanceID());
+            ErrorStringAt(kCouldNotCreateActor, kColliderFile, __LINE__, GetInstanceID());
             return;
         }
         m_Shape = actor->getShapes()[0];
@@ -287,7 +287,7 @@ void Collider::CreateShapeFromDescription(physicskit::ShapeDesc& desc, bool setM
     if (actor == nullptr)
     {
         dropSkeleton();
-        ErrorStringAt(kCouldNotCreateActor, kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt(kCouldNotCreateActor, kColliderFile, __LINE__, GetInstanceID());
         return;
     }
     if (!GetRelativePose(body->GetTransform(), desc.localPose))

@@ -4,12 +4,12 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Dynamics/MemoryStream";
+    const char* const kMemoryStreamFile = "Runtime/Dynamics/MemoryStream";
     const uint32_t kGrowth = 4096;
 
     uint8_t* Allocate(uint32_t size)
     {
-        return static_cast<uint8_t*>(AllocateWithLabel(size, 16, kMemPhysics, 0, kSourceFile, __LINE__));
+        return static_cast<uint8_t*>(AllocateWithLabel(size, 16, kMemPhysics, 0, kMemoryStreamFile, __LINE__));
     }
 }
 

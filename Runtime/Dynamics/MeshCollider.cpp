@@ -11,7 +11,10 @@
 
 namespace
 {
-    void OnMeshDeleted(Object* receiver, int, MessageData&) { static_cast<MeshCollider*>(receiver)->ReleaseShape(); }
+    void OnMeshColliderMeshDeleted(Object* receiver, int, MessageData&)
+    {
+        static_cast<MeshCollider*>(receiver)->ReleaseShape();
+    }
 }
 
 IMPLEMENT_CLASS(MeshCollider)
@@ -38,7 +41,7 @@ MeshCollider::~MeshCollider() { ReleaseShape(); }
 
 void MeshCollider::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kMeshColliderClassID, kDidDeleteMesh, &OnMeshDeleted);
+    GameObject::RegisterMessageHandler(kMeshColliderClassID, kDidDeleteMesh, &OnMeshColliderMeshDeleted);
 }
 
 void MeshCollider::Reset()

@@ -20,7 +20,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Dynamics/PhysicsManager";
+    const char* const kPhysicsManagerFile = "Runtime/Dynamics/PhysicsManager";
     const Vector3f kDefaultGravity(0.0F, -9.81F, 0.0F);
     const int kDefaultSolverIterations = 6;
     const float kDefaultSkinWidth = 0.01F;
@@ -44,7 +44,7 @@ namespace
             LogStringToConsole(message, 0, file, line, kLogAssert);
             return true;
         }
-        void print(const char* message) override { LogStringAt(message, kSourceFile, __LINE__); }
+        void print(const char* message) override { LogStringAt(message, kPhysicsManagerFile, __LINE__); }
     };
 
     class PhysicsAllocator : public physicskit::UserAllocator
@@ -52,7 +52,7 @@ namespace
     public:
         void* malloc(size_t size) override
         {
-            return AllocateWithLabel(size, 16, kMemPhysics, 0, kSourceFile, __LINE__);
+            return AllocateWithLabel(size, 16, kMemPhysics, 0, kPhysicsManagerFile, __LINE__);
         }
         void free(void* memory) override { FreeWithLabel(memory, kMemPhysics); }
     };
@@ -68,7 +68,7 @@ namespace
 
     void LayerRangeError()
     {
-        ErrorStringAt("layer numbers must be between 0 and " + std::to_string(kLayers), kSourceFile, __LINE__);
+        ErrorStringAt("layer numbers must be between 0 and " + std::to_string(kLayers), kPhysicsManagerFile, __LINE__);
     }
 
     template<class Visit>
@@ -144,7 +144,7 @@ void PhysicsManager::InitializeClass()
     ++s_SDKGeneration;
     if (s_SDK == nullptr)
     {
-        ErrorStringAt("Couldn't load physics", kSourceFile, __LINE__);
+        ErrorStringAt("Couldn't load physics", kPhysicsManagerFile, __LINE__);
         return;
     }
     s_SDK->setParameter(physicskit::kImprovedSpringSolver, 0.0F);
@@ -367,7 +367,7 @@ void PhysicsManager::IgnoreCollision(Collider& a, Collider& b, bool ignore)
     if (a.GetShape() == nullptr || b.GetShape() == nullptr)
     {
         ErrorStringAt("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision",
-                      kSourceFile, __LINE__);
+                      kPhysicsManagerFile, __LINE__);
         return;
     }
     s_DynamicsScene->setShapePairFlags(*a.GetShape(), *b.GetShape(), ignore ? 1U : 0U);
@@ -400,7 +400,7 @@ void PhysicsManager::AddRigidbodyByDepth(Rigidbody& body)
     if (depth > kDeepestOrderedDepth)
     {
         ErrorStringAt("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange",
-                      kSourceFile, __LINE__);
+                      kPhysicsManagerFile, __LINE__);
         depth = kDepthListCount - 1;
     }
     m_DepthLists[depth].push_back(body.GetDepthNode());

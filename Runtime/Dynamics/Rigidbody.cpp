@@ -26,7 +26,7 @@ namespace
         return true;
     }
 
-    void OnTransformChanged(Object* receiver, int, MessageData& data)
+    void OnRigidbodyTransformChanged(Object* receiver, int, MessageData& data)
     {
         static_cast<Rigidbody*>(receiver)->TransformChanged(data.intValue);
     }
@@ -71,7 +71,7 @@ Rigidbody::~Rigidbody() { Release(false); }
 
 void Rigidbody::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kRigidbodyClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kRigidbodyClassID, kTransformChanged, &OnRigidbodyTransformChanged, kMessageInt);
     SetBodyVelocityReader(&ReadBodyVelocity);
 }
 

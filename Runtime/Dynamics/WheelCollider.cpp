@@ -11,7 +11,7 @@
 
 namespace
 {
-    const float kWakeCounter = 0.39999998F;
+    const float kWheelWakeCounter = 0.39999998F;
     // The physics manager's second scene material: friction off.
     const uint16_t kFrictionlessMaterial = 2;
 
@@ -132,7 +132,7 @@ void WheelCollider::ChangeWheel(Change&& change)
     stored.steerAngle = wheel.steerAngle;
     change(stored);
     m_Shape->setWheel(stored);
-    m_Shape->getActor().wakeUp(kWakeCounter);
+    m_Shape->getActor().wakeUp(kWheelWakeCounter);
 }
 
 void WheelCollider::ScaleChanged()
@@ -147,7 +147,7 @@ void WheelCollider::TransformChanged(int mask)
 {
     Super::TransformChanged(mask);
     if (m_Shape != nullptr)
-        m_Shape->getActor().wakeUp(kWakeCounter);
+        m_Shape->getActor().wakeUp(kWheelWakeCounter);
 }
 
 void WheelCollider::SetCenter(const Vector3f& center)

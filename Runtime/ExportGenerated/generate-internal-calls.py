@@ -315,16 +315,19 @@ def generate_area(area):
             thunks += [text, ""]
             entries.append((call["key"], name, call["raw"]))
     out += ["", "namespace", "{"] + thunks
-    out.append("    const InternalCall kInternalCalls[] = {")
+    # Named by area, as the build compiles several areas' files as one.
+    calls = "k%sInternalCalls" % area["name"]
+    install = "Install%sBridges" % area["name"]
+    out.append("    const InternalCall %s[] = {" % calls)
     for key, name, raw in entries:
         out.append('        { "%s", reinterpret_cast<const void*>(&%s)%s },' % (key, name, ", true" if raw else ""))
     out.append("    };")
     if area["installs"]:
-        out += ["", "    void InstallBridges()", "    {"] + ["        %s;" % i for i in area["installs"]] + ["    }"]
+        out += ["", "    void %s()" % install, "    {"] + ["        %s;" % i for i in area["installs"]] + ["    }"]
     out += ["}", "",
             "InternalCallList Get%sInternalCalls()" % area["name"], "{",
-            "    return { kInternalCalls, sizeof(kInternalCalls) / sizeof(kInternalCalls[0])%s };"
-            % (", &InstallBridges" if area["installs"] else ""), "}"]
+            "    return { %s, sizeof(%s) / sizeof(%s[0])%s };"
+            % (calls, calls, calls, ", &" + install if area["installs"] else ""), "}"]
     return "\n".join(out) + "\n"
 
 

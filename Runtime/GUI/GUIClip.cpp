@@ -12,7 +12,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/GUI/GUIClip.cpp";
+    const char* const kGUIClipFile = "Runtime/GUI/GUIClip.cpp";
 
     std::unique_ptr<GUIClipState> s_State;
     Rectf s_GUIClipRect;
@@ -88,7 +88,7 @@ namespace
         ErrorStringAt(std::string(pushedMore ? "GUI Error: You are pushing more GUIClips than you are popping."
                                              : "GUI Error: You are popping more GUIClips than you are pushing.") +
                           " Make sure they are balanced (type:" + std::to_string(type) + ")",
-                      kSourceFile, __LINE__);
+                      kGUIClipFile, __LINE__);
     }
 }
 
@@ -138,7 +138,7 @@ namespace GUIClip
         GUIClipState& s = GetGUIClipState();
         if (s.stack.empty())
         {
-            ErrorStringAt("GUIClip pushing empty stack not allowed.", kSourceFile, __LINE__);
+            ErrorStringAt("GUIClip pushing empty stack not allowed.", kGUIClipFile, __LINE__);
             return;
         }
         const GUIClipEntry parent = s.stack.back();
@@ -178,7 +178,7 @@ namespace GUIClip
         GUIClipState& s = GetGUIClipState();
         if (s.stack.size() <= 1)
         {
-            ErrorStringAt("Invalid GUIClip stack popping", kSourceFile, __LINE__);
+            ErrorStringAt("Invalid GUIClip stack popping", kGUIClipFile, __LINE__);
             return;
         }
         s.stack.pop_back();
@@ -194,7 +194,7 @@ namespace GUIClip
         {
             ErrorStringAt("Ignoring invalid matrix assinged to GUI.matrix - the matrix needs to be invertible. Did "
                           "you scale by 0 on Z-axis?",
-                          kSourceFile, __LINE__);
+                          kGUIClipFile, __LINE__);
             return;
         }
         GUIClipState& s = GetGUIClipState();

@@ -9,7 +9,6 @@
 
 namespace
 {
-    const int kGUIHideFlags = 13;
     const int kClipTextureSize = 16;
 
     bool s_Enabled = true;
@@ -38,7 +37,7 @@ namespace
             Shader* shader = GetBuiltinResource<Shader>(shaderName);
             if (shader == nullptr)
                 return nullptr;
-            Material* material = Material::CreateMaterial(*shader, kGUIHideFlags);
+            Material* material = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
             id = material != nullptr ? material->GetInstanceID() : 0;
             return material;
         }
@@ -90,7 +89,7 @@ void InitializeGUIClipTexture()
     {
         texture = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
         texture->Reset();
-        texture->SetHideFlags(kGUIHideFlags);
+        texture->SetHideFlags(kHideFlagsHideAndDontSave);
         texture->InitTexture(kClipTextureSize, kClipTextureSize, kTexFormatAlpha8, 0, 1);
         uint8_t* texel = texture->GetRawImageData();
         for (int y = 0; y < kClipTextureSize; ++y)

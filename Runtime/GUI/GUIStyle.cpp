@@ -21,7 +21,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/GUI/GUIStyle.cpp";
+    const char* const kGUIStyleFile = "Runtime/GUI/GUIStyle.cpp";
     const float kTabSize = 16;
 
     ZudiziDer::FastPropertyName PropertyName(const char* name)
@@ -236,7 +236,7 @@ Font* GUIStyle::GetCurrentFont() const
         return font;
     if (Font* font = GetGUIBuiltinFont())
         return font;
-    LogStringToConsole("Couldn't load default font or font material!", 0, kSourceFile, __LINE__, kLogError);
+    LogStringToConsole("Couldn't load default font or font material!", 0, kGUIStyleFile, __LINE__, kLogError);
     return nullptr;
 }
 

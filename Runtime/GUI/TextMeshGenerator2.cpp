@@ -14,10 +14,9 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/GUI/TextMeshGenerator2.cpp";
+    const char kTextMeshGenerator2File[] = "Runtime/GUI/TextMeshGenerator2.cpp";
     const uint16_t kSpace = 32, kTab = 9, kNewline = 10;
     // The hide flags of every engine object the GUI makes for itself.
-    const int kGUIHideFlags = 13;
     const int kFramesKept = 6;
     // Index buffers up to this size live on the stack.
     const size_t kStackIndexBytes = 2000;
@@ -42,7 +41,7 @@ namespace
         return time != nullptr ? time->GetFrameCount() : 0;
     }
 
-    float Round(float v) { return std::floor(v + 0.5F); }
+    float RoundToPixel(float v) { return std::floor(v + 0.5F); }
 
     size_t Mix(size_t seed, size_t value) { return seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2)); }
 
@@ -135,8 +134,8 @@ TextMeshGenerator2& TextMeshGenerator2::Get(const UTF16String& text, Font* font,
         return *found;
     }
     if (overridden)
-        WarningStringAt("Font size and style overrides are only supported for dynamic fonts.", kSourceFile, __LINE__,
-                        fontID);
+        WarningStringAt("Font size and style overrides are only supported for dynamic fonts.", kTextMeshGenerator2File,
+                        __LINE__, fontID);
     auto* generator = new TextMeshGenerator2(text, font, alignment == kAnyAlignment ? 0 : alignment, wrapWidth, tabSize,
                                              fontSize, fontStyle);
     generator->Generate();
@@ -149,7 +148,7 @@ TextMeshGenerator2& TextMeshGenerator2::Get(const UTF16String& text, Font* font,
 float TextMeshGenerator2::GetLineHeight() const
 {
     const Font* font = m_Font;
-    return font != nullptr ? Round(font->GetLineSpacing(m_FontSize)) : 0.0F;
+    return font != nullptr ? RoundToPixel(font->GetLineSpacing(m_FontSize)) : 0.0F;
 }
 
 void TextMeshGenerator2::Generate()
@@ -264,12 +263,13 @@ void TextMeshGenerator2::Generate()
             if (font != nullptr)
             {
                 font->GetCharacterRenderInfo(c, m_FontSize, m_FontStyle, vert, tex, flipped);
-                vert = Rectf(Round(vert.x), Round(vert.y), Round(vert.width), Round(vert.height));
-                a = Round(font->GetCharacterWidth(c, m_FontSize, m_FontStyle));
+                vert = Rectf(RoundToPixel(vert.x), RoundToPixel(vert.y), RoundToPixel(vert.width),
+                             RoundToPixel(vert.height));
+                a = RoundToPixel(font->GetCharacterWidth(c, m_FontSize, m_FontStyle));
                 if (kerns && i > 0)
                     if (const float* extra = font->GetKerningValues().Find(text[i - 1], c))
                         x += m_FontSize != 0 && font->GetFontSize() != 0
-                                 ? Round(*extra * float(m_FontSize) / float(font->GetFontSize()))
+                                 ? RoundToPixel(*extra * float(m_FontSize) / float(font->GetFontSize()))
                                  : *extra;
             }
             const float left = x + vert.x, right = x + vert.x + vert.width;
@@ -315,8 +315,8 @@ void TextMeshGenerator2::Generate()
         }
     }
 
-    const float width = Round(widest);
-    const float extentX = horizontal == 1 ? -Round(widest * 0.5F) : horizontal == 2 ? -width : 0.0F;
+    const float width = RoundToPixel(widest);
+    const float extentX = horizontal == 1 ? -RoundToPixel(widest * 0.5F) : horizontal == 2 ? -width : 0.0F;
     m_Extent = Rectf(extentX, 0, width, y);
 
     Mesh* mesh = m_Mesh;
@@ -328,7 +328,7 @@ void TextMeshGenerator2::Generate()
             return;
         mesh->Reset();
         mesh->AwakeAfterLoad(kAwakeAfterCopy);
-        mesh->SetHideFlags(kGUIHideFlags);
+        mesh->SetHideFlags(kHideFlagsHideAndDontSave);
         m_Mesh = mesh;
     }
     else
@@ -357,7 +357,7 @@ Vector2f TextMeshGenerator2::GetTextOffset(const TextMeshGenerator2& generator, 
     const float y = vertical == 0   ? rect.y
                     : vertical == 1 ? (rect.y + (rect.y + rect.height) - height) * 0.5F
                                     : rect.y + rect.height - height;
-    return Vector2f(Round(x), Round(y));
+    return Vector2f(RoundToPixel(x), RoundToPixel(y));
 }
 
 Vector2f TextMeshGenerator2::GetCursorPosition(const TextMeshGenerator2& generator, const Rectf& rect, int index)

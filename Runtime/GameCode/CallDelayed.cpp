@@ -11,7 +11,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/GameCode/CallDelayed";
+    const char* const kCallDelayedFile = "Runtime/GameCode/CallDelayed";
 
     void RunCleanup(const DelayedCallManager::DelayedCall& call)
     {
@@ -485,8 +485,8 @@ void CallDelayed(DelayedCallback* callback, Object* object, float delay, void* u
 {
     if (std::isnan(delay) || std::isnan(repeatRate))
     {
-        ErrorStringAt("CallDelayed: the delay and the repeat rate must be numbers of seconds.", kSourceFile, __LINE__,
-                      object != nullptr ? object->GetInstanceID() : 0);
+        ErrorStringAt("CallDelayed: the delay and the repeat rate must be numbers of seconds.", kCallDelayedFile,
+                      __LINE__, object != nullptr ? object->GetInstanceID() : 0);
         if (cleanup != nullptr && userData != nullptr)
             cleanup(userData);
         return;

@@ -3,7 +3,7 @@
 
 namespace
 {
-    const char* const kMatrixNames[kShaderMatCount] = {
+    const char* const kShaderMatrixNames[kShaderMatCount] = {
         "glstate_matrix_mvp",
         "glstate_matrix_modelview0",
         "_Object2World",
@@ -28,14 +28,14 @@ int FindBuiltinMatrix(const char* name)
     if (name == nullptr)
         return -1;
     for (int i = 0; i < kShaderMatCount; ++i)
-        if (std::strcmp(kMatrixNames[i], name) == 0)
+        if (std::strcmp(kShaderMatrixNames[i], name) == 0)
             return i;
     return -1;
 }
 
 const char* GetBuiltinMatrixName(int index)
 {
-    return index >= 0 && index < kShaderMatCount ? kMatrixNames[index] : nullptr;
+    return index >= 0 && index < kShaderMatCount ? kShaderMatrixNames[index] : nullptr;
 }
 
 bool SetBuiltinMatrixBinding(BuiltinMatrixBindings& table, const char* name, int32_t location, int16_t rows,

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/GfxDevice/ClientVertexChunks.cpp";
+    const char* const kClientVertexChunksFile = "Runtime/GfxDevice/ClientVertexChunks.cpp";
     const int kBlockAlignment = 32;
     const size_t kBlockStep = 1024;
     const uint32_t kMaxChunkVertices = 65536;
@@ -73,7 +73,7 @@ bool ClientChunkVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32
 {
     if (m_Locked)
     {
-        ErrorStringAt("A dynamic vertex chunk is already being written", kSourceFile, __LINE__);
+        ErrorStringAt("A dynamic vertex chunk is already being written", kClientVertexChunksFile, __LINE__);
         return false;
     }
     const bool indexed = IsIndexed(topology);
@@ -81,8 +81,8 @@ bool ClientChunkVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32
     const uint32_t vertexLimit = topology == kDynamicQuads ? kMaxQuads * 4 : kMaxChunkVertices;
     if (maxVertices > vertexLimit || (indexed && maxIndices > uint32_t(INT32_MAX / 2)))
     {
-        ErrorStringAt("A dynamic vertex chunk asked for more vertices or indices than it can draw", kSourceFile,
-                      __LINE__);
+        ErrorStringAt("A dynamic vertex chunk asked for more vertices or indices than it can draw",
+                      kClientVertexChunksFile, __LINE__);
         return false;
     }
     m_ChannelMask = channelMask & kShaderChannelsAll;
@@ -109,7 +109,8 @@ void ClientChunkVBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
     const bool indexed = IsIndexed(m_Topology);
     if (vertexCount > m_MaxVertices || (indexed && indexCount > m_MaxIndices))
     {
-        ErrorStringAt("A dynamic vertex chunk was released with more than it reserved", kSourceFile, __LINE__);
+        ErrorStringAt("A dynamic vertex chunk was released with more than it reserved", kClientVertexChunksFile,
+                      __LINE__);
         vertexCount = 0;
     }
     m_VertexCount = vertexCount;

@@ -52,6 +52,8 @@ enum RenderTextureFormat
     kRTFormatRGB565 = 4,
     kRTFormatARGB4444 = 5,
     kRTFormatARGB1555 = 6,
+    kRTFormatARGBFloat = 8,
+    kRTFormatRGHalf = 10,
 };
 
 enum SurfaceCreateFlags

@@ -11,7 +11,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/GfxDevice/GfxDeviceBatching.cpp";
+    const char kGfxDeviceBatchingFile[] = "Runtime/GfxDevice/GfxDeviceBatching.cpp";
 
     // The most a mesh's indices grow by when joined to a batch.
     const uint32_t kStitchIndices = 3;
@@ -105,7 +105,8 @@ void GfxDevice::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, cons
         firstIndex + indexCount > indices.count ||
         uint64_t(batch.indexCount) + indexCount + kStitchIndices > GetMaxStaticBatchIndices())
     {
-        ErrorStringAt("Mesh indices outside their buffer or beyond what a static batch holds", kSourceFile, __LINE__);
+        ErrorStringAt("Mesh indices outside their buffer or beyond what a static batch holds", kGfxDeviceBatchingFile,
+                      __LINE__);
         return;
     }
     batch.vertexCount += vertexCount;
@@ -170,7 +171,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& world, const VertexChannelsSo
     {
         ErrorStringAt(
             "Mesh channels unlike the dynamic batch's, indices outside their buffer, or beyond the batch's room",
-            kSourceFile, __LINE__);
+            kGfxDeviceBatchingFile, __LINE__);
         return;
     }
     const uint32_t written = RebaseIndices(batch.indexCursor, indices.indices + firstIndex, indexCount, firstVertex,

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/Utilities/Console.h"
@@ -26,18 +27,6 @@ namespace
         kTexFormatATC_RGB4 = 35,
         kTexFormatATC_RGBA8 = 36,
         kTexFormatBGRA32 = 37,
-    };
-    // Render-texture-format codes.
-    enum
-    {
-        kRTFormatARGB32 = 0,
-        kRTFormatDepth = 1,
-        kRTFormatARGBHalf = 2,
-        kRTFormatRGB565 = 4,
-        kRTFormatARGB4444 = 5,
-        kRTFormatARGB1555 = 6,
-        kRTFormatARGBFloat = 8,
-        kRTFormatRGHalf = 10,
     };
     const int kMaxTextureUnits = 8;
     // Fixed-function units of OpenGL ES 1.1, which the 2.0 headers lack.

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/BaseVideoTexture.cpp";
+    const char kBaseVideoTextureFile[] = "Runtime/Graphics/BaseVideoTexture.cpp";
     const uint32_t kOpaqueWhite = 0xFFFFFFFFU;
 
     std::vector<BaseVideoTexture*>& VideoTextures()
@@ -59,7 +59,7 @@ bool BaseVideoTexture::InitVideoMemory(int width, int height)
     {
         ErrorStringAt("Video texture size " + std::to_string(width) + "x" + std::to_string(height) +
                           " is outside 1 to " + std::to_string(kMaxTextureDimension),
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kBaseVideoTextureFile, __LINE__, GetInstanceID());
         return false;
     }
     ReleaseImageBuffer();

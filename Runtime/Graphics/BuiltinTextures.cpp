@@ -8,8 +8,6 @@
 
 namespace
 {
-    constexpr int kBuiltinHideFlags = 13;
-
     struct Builtins
     {
         bool created = false;
@@ -41,7 +39,7 @@ namespace
     {
         Texture2D* texture = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
         texture->Reset();
-        texture->SetHideFlags(kBuiltinHideFlags);
+        texture->SetHideFlags(kHideFlagsHideAndDontSave);
         texture->InitTexture(width, height, format, mipMap ? Texture2D::kMipmapMask : 0, 1);
         texture->SetAnisoLevel(0);
         const int bpp = GetBytesFromTextureFormat(format);

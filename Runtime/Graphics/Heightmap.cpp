@@ -13,7 +13,6 @@
 
 namespace
 {
-    const float kInfinity = std::numeric_limits<float>::infinity();
     const float kInverseMaxHeight = 1.0F / float(Heightmap::kMaxHeight);
 
     // The patches of all levels above the finest, whose 2^levels patches a side.

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/Image.cpp";
+    const char kImageFile[] = "Runtime/Graphics/Image.cpp";
 
     pixelblit::Bitmap BitmapOf(const ImageReference& image)
     {
@@ -19,7 +19,7 @@ namespace
     void ReportFloatBlit(bool done)
     {
         if (!done)
-            ErrorStringAt("Float blitting is not supported in the standalone player", kSourceFile, __LINE__);
+            ErrorStringAt("Float blitting is not supported in the standalone player", kImageFile, __LINE__);
     }
 }
 
@@ -85,7 +85,7 @@ uint8_t* Image::AllocateBlock(int width, int height, int format, int& rowBytes)
         return nullptr;
     rowBytes = int(row);
     return static_cast<uint8_t*>(AllocateWithLabel(size_t(row * height + 16), 16, kMemTexture,
-                                                   kAllocateOptionReturnNullIfOutOfMemory, kSourceFile, __LINE__));
+                                                   kAllocateOptionReturnNullIfOutOfMemory, kImageFile, __LINE__));
 }
 
 void Image::SetImage(int width, int height, int format, bool exactSize)

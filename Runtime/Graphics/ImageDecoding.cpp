@@ -15,7 +15,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/ImageDecoding.cpp";
+    const char kImageDecodingFile[] = "Runtime/Graphics/ImageDecoding.cpp";
 
     bool RefuseOversized(int width, int height)
     {
@@ -24,7 +24,7 @@ namespace
         char message[128];
         std::snprintf(message, sizeof(message), "Image of %d x %d is larger than the maximum texture size of %d", width,
                       height, kMaxTextureDimension);
-        ErrorStringAt(message, kSourceFile, __LINE__);
+        ErrorStringAt(message, kImageDecodingFile, __LINE__);
         return true;
     }
 

@@ -8,11 +8,11 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/ImagePixels.cpp";
+    const char kImagePixelsFile[] = "Runtime/Graphics/ImagePixels.cpp";
     const char kReadFormats[] = "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT";
     const char kWriteFormats[] = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 
-    void Report(const char* message) { ErrorStringAt(message, kSourceFile, __LINE__); }
+    void Report(const char* message) { ErrorStringAt(message, kImagePixelsFile, __LINE__); }
 
     bool IsDXT(int format) { return format == kTexFormatDXT1 || format == kTexFormatDXT3 || format == kTexFormatDXT5; }
 

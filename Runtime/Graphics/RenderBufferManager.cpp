@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/RenderBufferManager.cpp";
+    const char kRenderBufferManagerFile[] = "Runtime/Graphics/RenderBufferManager.cpp";
     // A pooled texture is destroyed once more collections than this have passed since its release.
     const int32_t kMaxUnusedFrames = 15;
 
@@ -78,8 +78,8 @@ void RenderBufferManager::ReleaseTempBuffer(RenderTexture* rt)
         return;
     if (m_TakenTextures.erase(rt->GetInstanceID()) == 0)
     {
-        ErrorStringAt("Attempting to release RenderTexture that were not gotten as a temp buffer", kSourceFile,
-                      __LINE__, rt->GetInstanceID());
+        ErrorStringAt("Attempting to release RenderTexture that were not gotten as a temp buffer",
+                      kRenderBufferManagerFile, __LINE__, rt->GetInstanceID());
         return;
     }
     m_FreeTextures.push_back({ m_CurrentFrame, rt->GetInstanceID() });

@@ -11,7 +11,7 @@ IMPLEMENT_OBJECT_SERIALIZE(RenderTexture)
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/RenderTexture.cpp";
+    const char kRenderTextureFile[] = "Runtime/Graphics/RenderTexture.cpp";
 
     const int kColorBytes[kRenderTextureFormatCount] = { 4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8 };
     const int kDepthBytes[3] = { 0, 2, 4 };
@@ -40,7 +40,7 @@ namespace
 
     void CreateFailed(const char* reason, int instanceID)
     {
-        ErrorStringAt(std::string("RenderTexture.Create failed") + reason, kSourceFile, __LINE__, instanceID);
+        ErrorStringAt(std::string("RenderTexture.Create failed") + reason, kRenderTextureFile, __LINE__, instanceID);
     }
 }
 
@@ -248,7 +248,7 @@ void RenderTexture::Release()
 {
     if (gActiveRenderTexture == this)
     {
-        ErrorStringAt("Releasing render texture that is set to be RenderTexture.active!", kSourceFile, __LINE__,
+        ErrorStringAt("Releasing render texture that is set to be RenderTexture.active!", kRenderTextureFile, __LINE__,
                       GetInstanceID());
         gActiveRenderTexture = nullptr;
     }
@@ -301,7 +301,7 @@ bool RenderTexture::RefuseWhenCreated(const char* message) const
 {
     if (!IsCreated())
         return false;
-    ErrorStringAt(message, kSourceFile, __LINE__, GetInstanceID());
+    ErrorStringAt(message, kRenderTextureFile, __LINE__, GetInstanceID());
     return true;
 }
 

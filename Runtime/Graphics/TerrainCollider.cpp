@@ -15,7 +15,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Graphics/Heightmap";
+    const char* const kTerrainColliderFile = "Runtime/Graphics/Heightmap";
 
     void OnTerrainChanged(Object* receiver, int, MessageData& data)
     {
@@ -133,7 +133,7 @@ void TerrainCollider::CreateTreeColliders()
     {
         if (tree.index < 0 || size_t(tree.index) >= prototypes.size())
         {
-            ErrorStringAt("Prototype for tree missing.", kSourceFile, __LINE__, GetInstanceID());
+            ErrorStringAt("Prototype for tree missing.", kTerrainColliderFile, __LINE__, GetInstanceID());
             continue;
         }
         GameObject* prefab = prototypes[size_t(tree.index)].prefab;
@@ -154,7 +154,7 @@ void TerrainCollider::CreateTreeColliders()
         if (actor == nullptr)
         {
             ErrorStringAt("Could not create tree colliders. Maybe there are more Trees then PhysX can handle?",
-                          kSourceFile, __LINE__, GetInstanceID());
+                          kTerrainColliderFile, __LINE__, GetInstanceID());
             ReleaseTreeColliders();
             return;
         }

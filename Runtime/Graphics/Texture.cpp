@@ -10,7 +10,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Texture)
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/Texture.cpp";
+    const char kTextureFile[] = "Runtime/Graphics/Texture.cpp";
 
     int gMasterTextureLimit = 0;
     int gAnisoLimit = 1;
@@ -166,9 +166,9 @@ void SetGlobalAnisoLimits(int minimum, int maximum)
     gUserMinAniso = minimum;
     gUserMaxAniso = maximum;
     if (minimum < 1)
-        ErrorStringAt("gUserMinAniso < 1", kSourceFile, __LINE__);
+        ErrorStringAt("gUserMinAniso < 1", kTextureFile, __LINE__);
     if (maximum > 16)
-        ErrorStringAt("gUserMaxAniso > 16", kSourceFile, __LINE__);
+        ErrorStringAt("gUserMaxAniso > 16", kTextureFile, __LINE__);
 }
 
 void GetGlobalAnisoLimits(int& minimum, int& maximum)

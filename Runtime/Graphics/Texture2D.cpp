@@ -16,7 +16,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/Texture2D.cpp";
+    const char kTexture2DFile[] = "Runtime/Graphics/Texture2D.cpp";
 
     // Textures read on the loading thread wait here, by instance ID, for the main thread's upload.
     std::mutex s_UploadQueueMutex;
@@ -50,7 +50,7 @@ uint8_t* Texture2D::AllocateTextureData(int64_t size, int format)
     // Uncompressed data keeps one pixel of slack for the blitter's word reads.
     const int64_t spare = IsAnyCompressedTextureFormat(format) ? 0 : GetBytesFromTextureFormat(format);
     return static_cast<uint8_t*>(AllocateWithLabel(size_t(size + spare), 32, kMemTexture,
-                                                   kAllocateOptionReturnNullIfOutOfMemory, kSourceFile, __LINE__));
+                                                   kAllocateOptionReturnNullIfOutOfMemory, kTexture2DFile, __LINE__));
 }
 
 void Texture2D::SetStorage(uint8_t* data, int width, int height, int format, int imageSize, int imageCount, bool mipMap)
@@ -107,7 +107,7 @@ void Texture2D::Transfer(TransferFunction& transfer)
         if (!consistent || (size > 0 && !data))
         {
             LogStringToConsole("Texture '" + GetName() + "' has image data that does not match its size and format", 0,
-                               kSourceFile, __LINE__, kLogError, GetInstanceID());
+                               kTexture2DFile, __LINE__, kLogError, GetInstanceID());
             FreeWithLabel(data, kMemTexture);
             SetStorage(nullptr, 0, 0, kTexFormatARGB32, 0, 0, false);
             return;
@@ -122,13 +122,13 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
 {
     if (width < 0 || width > kMaxTextureDimension || height < 0 || height > kMaxTextureDimension)
     {
-        LogStringToConsole("Texture has out of range widht / height", 0, kSourceFile, __LINE__, kLogError,
+        LogStringToConsole("Texture has out of range widht / height", 0, kTexture2DFile, __LINE__, kLogError,
                            GetInstanceID());
         return false;
     }
     if (!IsValidTextureFormat(format))
     {
-        LogStringToConsole("TextureFormat is invalid!", 0, kSourceFile, __LINE__, kLogError, GetInstanceID());
+        LogStringToConsole("TextureFormat is invalid!", 0, kTexture2DFile, __LINE__, kLogError, GetInstanceID());
         return false;
     }
     const bool mipMap = (flags & kMipmapMask) != 0;
@@ -192,7 +192,7 @@ bool Texture2D::ExtractImageInternal(ImageReference& destination, bool scale, in
 {
     if (!m_TexData)
     {
-        LogStringToConsole("Texture is not accessible.", 0, kSourceFile, __LINE__, kLogError, GetInstanceID());
+        LogStringToConsole("Texture is not accessible.", 0, kTexture2DFile, __LINE__, kLogError, GetInstanceID());
         return false;
     }
     const int level = SourceLevelFor(destination.GetWidth(), destination.GetHeight());
@@ -227,7 +227,7 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
 {
     if (!m_TexData)
     {
-        LogStringToConsole("No Texture memory available to upload", 0, kSourceFile, __LINE__, kLogError,
+        LogStringToConsole("No Texture memory available to upload", 0, kTexture2DFile, __LINE__, kLogError,
                            GetInstanceID());
         return;
     }
@@ -331,7 +331,7 @@ void Texture2D::RebuildMipMap()
         return;
     if (IsAnyCompressedTextureFormat(m_TextureFormat))
     {
-        LogStringToConsole("Rebuilding mipmaps of compressed textures is not supported", 0, kSourceFile, __LINE__,
+        LogStringToConsole("Rebuilding mipmaps of compressed textures is not supported", 0, kTexture2DFile, __LINE__,
                            kLogError, GetInstanceID());
         return;
     }

@@ -12,12 +12,12 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/Texture2DScripting.cpp";
+    const char kTexture2DScriptingFile[] = "Runtime/Graphics/Texture2DScripting.cpp";
     const ColorRGBAf kWhite(1, 1, 1, 1);
 
     void Report(const Texture2D& tex, const std::string& message)
     {
-        LogStringToConsole(message, 0, kSourceFile, __LINE__, kLogError, tex.GetInstanceID());
+        LogStringToConsole(message, 0, kTexture2DScriptingFile, __LINE__, kLogError, tex.GetInstanceID());
     }
 
     const char kUnsupportedImageFormat[] = "Unsupported image format - the texture needs to be ARGB32 or RGB24";

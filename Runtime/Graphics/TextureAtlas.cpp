@@ -12,7 +12,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Graphics/TextureAtlas.cpp";
+    const char kTextureAtlasFile[] = "Runtime/Graphics/TextureAtlas.cpp";
     constexpr int kMaxReductionRounds = 99;
 
     // The pack tree in one array: a node with children is inner, a leaf is free or used. Children
@@ -165,7 +165,7 @@ namespace
                 ErrorStringAt("Could not read texture data for texture '" + texture.GetName() +
                                   "'. Make sure that Read/Write access is enabled in the texture importer advanced "
                                   "settings\n",
-                              kSourceFile, __LINE__, texture.GetInstanceID());
+                              kTextureAtlasFile, __LINE__, texture.GetInstanceID());
                 continue;
             }
             const PackNode& leaf = tree[slot.leaf];

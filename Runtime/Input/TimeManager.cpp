@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Input/TimeManager";
+    const char* const kTimeManagerFile = "Runtime/Input/TimeManager";
     const float kDefaultFixedDelta = 0.02F;
     const float kDefaultMaximumDelta = 0.33333334F;
     const float kNominalStep = 0.02F;
@@ -202,7 +202,7 @@ void TimeManager::SetTimeScale(float scale)
     if (scale < kMaximumTimeScale)
         m_TimeScale = scale;
     else
-        ErrorStringAt("Time.timeScale is out of range. Needs to be between 0.01 and 100.", kSourceFile, __LINE__);
+        ErrorStringAt("Time.timeScale is out of range. Needs to be between 0.01 and 100.", kTimeManagerFile, __LINE__);
 }
 
 void TimeManager::SetFixedDeltaTime(float delta)

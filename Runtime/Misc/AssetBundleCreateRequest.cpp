@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/AssetBundleCreateRequest.cpp";
+    const char* const kAssetBundleCreateRequestFile = "Runtime/Misc/AssetBundleCreateRequest.cpp";
 }
 
 AssetBundleCreateRequest* AssetBundleCreateRequest::Create(const uint8_t* data, size_t size)
@@ -17,11 +17,11 @@ AssetBundleCreateRequest* AssetBundleCreateRequest::Create(const uint8_t* data, 
     switch (ParseZiruzWebStreamHeader(header, data, data + size))
     {
     case kWebStreamHeaderNeedsMoreData:
-        ErrorStringAt("Asset bundle is incomplete", kSourceFile, __LINE__);
+        ErrorStringAt("Asset bundle is incomplete", kAssetBundleCreateRequestFile, __LINE__);
         request->Finish(0);
         return request;
     case kWebStreamHeaderInvalid:
-        ErrorStringAt("Error parsing asset bundle", kSourceFile, __LINE__);
+        ErrorStringAt("Error parsing asset bundle", kAssetBundleCreateRequestFile, __LINE__);
         request->Finish(0);
         return request;
     case kWebStreamHeaderComplete: break;

@@ -15,12 +15,12 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/AssetBundleUtility.cpp";
+    const char* const kAssetBundleUtilityFile = "Runtime/Misc/AssetBundleUtility.cpp";
     // The signature, the stream version, the two version texts of a player and the fields up to the
     // chunk count.
     const size_t kFixedHeaderBytes = 43;
 
-    void Error(const std::string& message) { ErrorStringAt(message, kSourceFile, __LINE__); }
+    void Error(const std::string& message) { ErrorStringAt(message, kAssetBundleUtilityFile, __LINE__); }
 
     // The bundle object is the first object of the first file, or its second.
     AssetBundle* FindAssetBundleObject(const std::string& pathName)
@@ -45,7 +45,7 @@ namespace
             WarningStringAt(FormatString("AssetBundle loading failed because the %s class serialization hash does not "
                                          "match. Supported: %08x, loading: %08x\n",
                                          Object::ClassIDToString(entry.first).c_str(), supported, entry.second),
-                            kSourceFile, __LINE__);
+                            kAssetBundleUtilityFile, __LINE__);
             compatible = false;
         }
         return compatible;

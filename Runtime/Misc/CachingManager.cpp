@@ -14,7 +14,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/CachingManager.cpp";
+    const char* const kCachingManagerFile = "Runtime/Misc/CachingManager.cpp";
     const char* const kInfoFileName = "__info";
     const char* const kLockFileName = "__lock";
     const char* const kTempFolderName = "Temp";
@@ -299,8 +299,8 @@ void Cache::SetExpirationDelay(int32_t seconds)
 {
     if (seconds > kMaximumExpirationDelay)
     {
-        ErrorStringAt(FormatString("Cache expiration may not be higher then %d", kMaximumExpirationDelay), kSourceFile,
-                      __LINE__);
+        ErrorStringAt(FormatString("Cache expiration may not be higher then %d", kMaximumExpirationDelay),
+                      kCachingManagerFile, __LINE__);
         seconds = kMaximumExpirationDelay;
     }
     m_ExpirationDelay = seconds;

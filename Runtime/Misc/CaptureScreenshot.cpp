@@ -18,7 +18,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/CaptureScreenshot";
+    const char* const kCaptureScreenshotFile = "Runtime/Misc/CaptureScreenshot";
     const int kMaximumSuperSize = 16;
     // The largest image the capture makes, in pixels: far beyond any screen times the factor.
     const long long kMaximumPixels = 1LL << 28;
@@ -53,7 +53,7 @@ namespace
             !EncodeImageToPNGFile(image, temporary) || rename(temporary.c_str(), job->path.c_str()) != 0)
         {
             remove(temporary.c_str());
-            ErrorStringAt("Failed to store screen shot", kSourceFile, __LINE__);
+            ErrorStringAt("Failed to store screen shot", kCaptureScreenshotFile, __LINE__);
             return nullptr;
         }
         s_LastWritten = true;
@@ -62,7 +62,7 @@ namespace
 
     void FailCapture()
     {
-        ErrorStringAt("Failed to capture screen shot", kSourceFile, __LINE__);
+        ErrorStringAt("Failed to capture screen shot", kCaptureScreenshotFile, __LINE__);
         s_Pending = false;
     }
 

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/GameObjectUtility";
+    const char* const kGameObjectUtilityFile = "Runtime/Misc/GameObjectUtility";
     const int kGeneratedPrefabHideFlag = 8;
     const char* const kManagedNamespacePrefix = "VarurIzorov.";
 
@@ -105,7 +105,7 @@ namespace
     {
         ErrorStringAt("Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or "
                       "OnDestroy.",
-                      kSourceFile, __LINE__, instanceID);
+                      kGameObjectUtilityFile, __LINE__, instanceID);
     }
 
     Transform* TransformOf(GameObject& gameObject)
@@ -146,7 +146,7 @@ namespace
         std::string error;
         if (!skipDependencyCheck && !CanRemoveComponent(component, &error))
         {
-            ErrorStringAt(error, kSourceFile, __LINE__, component.GetInstanceID());
+            ErrorStringAt(error, kGameObjectUtilityFile, __LINE__, component.GetInstanceID());
             return;
         }
         // Both callbacks may destroy the component themselves.
@@ -162,7 +162,7 @@ namespace
             return;
         const int index = gameObject->GetComponentIndex(&component);
         if (index == -1)
-            ErrorStringAt("Component Removing internal failure", kSourceFile, __LINE__, instanceID);
+            ErrorStringAt("Component Removing internal failure", kGameObjectUtilityFile, __LINE__, instanceID);
         else
             gameObject->RemoveComponentAtIndex(index);
         Object::DestroyAndUnregister(&component);
@@ -174,7 +174,7 @@ namespace
         {
             std::string error;
             if (AddComponentByName(gameObject, name, &error) == nullptr)
-                ErrorStringAt(error, kSourceFile, __LINE__, gameObject.GetInstanceID());
+                ErrorStringAt(error, kGameObjectUtilityFile, __LINE__, gameObject.GetInstanceID());
         }
     }
 }
@@ -242,7 +242,7 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
         if (!refused && AddComponent(gameObject, required, nullptr, &requiredError) != nullptr)
             continue;
         if (!requiredError.empty())
-            ErrorStringAt(requiredError, kSourceFile, __LINE__, gameObjectID);
+            ErrorStringAt(requiredError, kGameObjectUtilityFile, __LINE__, gameObjectID);
         return nullptr;
     }
     if (!IsAlive(gameObjectID))
@@ -389,7 +389,7 @@ void DestroyObjectImmediately(Object* object, bool skipDependencyCheck)
     {
         ErrorStringAt("Destroying object immediately is not permitted during physics trigger and contact callbacks. "
                       "You must use Destroy instead.",
-                      kSourceFile, __LINE__, object != nullptr ? object->GetInstanceID() : 0);
+                      kGameObjectUtilityFile, __LINE__, object != nullptr ? object->GetInstanceID() : 0);
         return;
     }
     if (object == nullptr)
@@ -406,7 +406,7 @@ void DestroyObjectImmediately(Object* object, bool skipDependencyCheck)
     else if (object->GetClassID() == kAssetBundleClassID)
         ErrorStringAt("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
                       "asset bundle.",
-                      kSourceFile, __LINE__, object->GetInstanceID());
+                      kGameObjectUtilityFile, __LINE__, object->GetInstanceID());
     else
         Object::DestroyAndUnregister(object);
 }

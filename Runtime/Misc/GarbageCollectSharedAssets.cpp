@@ -14,7 +14,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Misc/GarbageCollectSharedAssets";
+    const char kGarbageCollectSharedAssetsFile[] = "Runtime/Misc/GarbageCollectSharedAssets";
     // The reference-remapping transfer's options for a collection.
     const uint32_t kCollectorTransferOptions = 0x2002000;
 
@@ -129,7 +129,8 @@ namespace
                     lists.toRebuild.push_back(object->GetInstanceID());
             }
             else if (!reachable && object->GetClassID() == kGameObjectClassID)
-                ErrorStringAt("Marking game object for unloading BUG", kSourceFile, __LINE__, object->GetInstanceID());
+                ErrorStringAt("Marking game object for unloading BUG", kGarbageCollectSharedAssetsFile, __LINE__,
+                              object->GetInstanceID());
             else if (!reachable)
                 lists.assets.push_back(object->GetInstanceID());
         }

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const float kText[3] = { 1.0F, 1.0F, 1.0F };
+    const float kAdText[3] = { 1.0F, 1.0F, 1.0F };
     const float kCloseButton[3] = { 0.1F, 0.1F, 0.1F };
     const float kPageInset = 16;
 
@@ -22,12 +22,12 @@ namespace
         Fill(window, ad.color);
         const float inset = kPageInset * scale;
         const Rectf headline(inset, window.height / 4, window.width - 2 * inset, window.height / 8);
-        Label(headline, ad.headline, kMiddleCenter, Opaque(kText));
+        Label(headline, ad.headline, kMiddleCenter, Opaque(kAdText));
         const Rectf body(inset, window.height * 3 / 8, window.width - 2 * inset, window.height / 2);
-        Label(body, ad.body, kUpperLeft, Opaque(kText), true);
+        Label(body, ad.body, kUpperLeft, Opaque(kAdText), true);
         const Rectf close = InPixels(services.GetCloseButton(), scale);
         Fill(close, kCloseButton);
-        Label(close, "X", kMiddleCenter, Opaque(kText));
+        Label(close, "X", kMiddleCenter, Opaque(kAdText));
     }
 }
 
@@ -48,7 +48,7 @@ void DrawHouseAds()
             continue;
         const Rectf frame = InPixels(banner->GetFrame(), scale);
         Fill(frame, ad->color);
-        Label(frame, ad->headline, kMiddleCenter, Opaque(kText));
+        Label(frame, ad->headline, kMiddleCenter, Opaque(kAdText));
     }
     const host::AdBannerView* open = services.GetOpenPage();
     const host::AdInterstitial* shown = services.GetPresentedInterstitial();

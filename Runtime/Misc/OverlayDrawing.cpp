@@ -13,7 +13,6 @@ namespace
 {
     // The white texture every part is tinted from: made on first use, hidden and never saved, and
     // made again after the engine's objects went.
-    const int kHideAndDontSave = 13;
     int s_White = 0;
 
     Texture2D* WhiteTexture()
@@ -22,7 +21,7 @@ namespace
             return white;
         auto* white = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
         white->Reset();
-        white->SetHideFlags(kHideAndDontSave);
+        white->SetHideFlags(kHideFlagsHideAndDontSave);
         white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
         std::memset(white->GetRawImageData(), 0xFF, 4 * 4 * 4);
         white->UpdateImageDataDontTouchMipmap();

@@ -27,7 +27,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/Player";
+    const char* const kPlayerLoopFile = "Runtime/Misc/Player";
     const int kMaximumFrameRate = 1000;
     const int kDefaultRefreshRate = 60;
     const float kPausedTimeScale = 0.000001f;
@@ -136,7 +136,7 @@ bool PlayerLoop()
 {
     if (s_InPlayerLoop)
     {
-        ErrorStringAt("PlayerLoop called recursively!", kSourceFile, __LINE__);
+        ErrorStringAt("PlayerLoop called recursively!", kPlayerLoopFile, __LINE__);
         return true;
     }
     s_InPlayerLoop = true;
@@ -218,7 +218,7 @@ bool PlayerLoop()
         });
     else
     {
-        WarningStringAt("Skipped rendering frame because GfxDevice is in invalid state (device lost)", kSourceFile,
+        WarningStringAt("Skipped rendering frame because GfxDevice is in invalid state (device lost)", kPlayerLoopFile,
                         __LINE__);
         services.HandleInvalidState();
     }

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/ProjectSettings";
+    const char* const kPlayerSettingsFile = "Runtime/Misc/ProjectSettings";
 
     // Stored order of the aspect ratios and their names; memory keeps "Others" first.
     struct StoredAspectRatio
@@ -140,7 +140,7 @@ bool PlayerSettings::GetAllowedOrientation(int index) const
     case 1: return allowedAutorotateToPortraitUpsideDown;
     case 2: return allowedAutorotateToLandscapeRight;
     case 3: return allowedAutorotateToLandscapeLeft;
-    default: ErrorStringAt("orientation out of range", kSourceFile, __LINE__); return false;
+    default: ErrorStringAt("orientation out of range", kPlayerSettingsFile, __LINE__); return false;
     }
 }
 

@@ -28,7 +28,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/SaveAndLoadHelper";
+    const char* const kSaveAndLoadHelperFile = "Runtime/Misc/SaveAndLoadHelper";
     const char* const kPlayerSourceFile = "Runtime/Misc/Player";
     const char* const kMainDataPath = "mainData";
     const int kPreloadedManagerSlots[] = {
@@ -142,12 +142,12 @@ namespace
         std::vector<Stored> m_Stored;
     };
 
-    GameManager* GetGameManagerOfSlot(int slot) { return static_cast<GameManager*>(GetManagerPtrFromContext(slot)); }
+    GameManager* ManagerOfSlot(int slot) { return static_cast<GameManager*>(GetManagerPtrFromContext(slot)); }
 
     // The steps every load of a level or of the main data ends with.
     void FinishLoadSteps()
     {
-        if (GameManager* physics = GetGameManagerOfSlot(ManagerContext::kPhysicsManager))
+        if (GameManager* physics = ManagerOfSlot(ManagerContext::kPhysicsManager))
             physics->AwakeAfterLoad(kAwakeDefault);
         GetDelayedCallManager().Update(kDelayedCallAfterLevelLoad);
         if (QualitySettings* quality = GetQualitySettingsPtr())
@@ -175,7 +175,7 @@ namespace
                 DestroyObjectImmediately(gameObject);
         }
         DestroyLevelManagers();
-        if (GameManager* physics = GetGameManagerOfSlot(ManagerContext::kPhysicsManager))
+        if (GameManager* physics = ManagerOfSlot(ManagerContext::kPhysicsManager))
             physics->LevelCleanup();
     }
 
@@ -215,7 +215,7 @@ namespace
 
     void ReportUnknownClass(int classID)
     {
-        ErrorStringAt("Could not produce class with ID " + IntToString(classID), kSourceFile, __LINE__);
+        ErrorStringAt("Could not produce class with ID " + IntToString(classID), kSaveAndLoadHelperFile, __LINE__);
     }
 
     // The managers are looked up by class, so an object of a class this engine cannot make is passed
@@ -319,7 +319,7 @@ void ResolveManagersFromLoadedObjects(const std::vector<int>& managerIDs)
     {
         Object* object = FindLoadedObjectByInstanceID(instanceID);
         if (object == nullptr || !Object::IsDerivedFrom(*object, kGameManagerClassID))
-            ErrorStringAt("manager == NULL", kSourceFile, __LINE__);
+            ErrorStringAt("manager == NULL", kSaveAndLoadHelperFile, __LINE__);
     }
     std::vector<Object*> managers;
     Object::FindAllDerivedObjectPointers(kGameManagerClassID, &managers, true);
@@ -340,8 +340,8 @@ void ResolveManagersFromLoadedObjects(const std::vector<int>& managerIDs)
             continue;
         }
         if (found->second.size() > 1)
-            ErrorStringAt("Multiple managers are loaded of type: " + Object::ClassIDToString(slotClass), kSourceFile,
-                          __LINE__);
+            ErrorStringAt("Multiple managers are loaded of type: " + Object::ClassIDToString(slotClass),
+                          kSaveAndLoadHelperFile, __LINE__);
         SetManagerInContext(slot, found->second.front());
     }
 }

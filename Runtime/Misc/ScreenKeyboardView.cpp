@@ -12,7 +12,7 @@ namespace
     const float kSpecialKey[3] = { 0.66F, 0.69F, 0.74F };
     const float kToolbar[3] = { 0.45F, 0.52F, 0.62F };
     const float kInput[3] = { 1.0F, 1.0F, 1.0F };
-    const float kText[3] = { 0.0F, 0.0F, 0.0F };
+    const float kKeyboardText[3] = { 0.0F, 0.0F, 0.0F };
     const float kDone[3] = { 0.16F, 0.42F, 0.86F };
 
     // Keys are drawn inset by this much on every side, so the tray shows between them.
@@ -45,7 +45,8 @@ namespace
             Label(text, control.placeholder, control.multiline ? kUpperLeft : kMiddleLeft,
                   ColorRGBAf(0.6F, 0.6F, 0.6F, 1));
         else
-            Label(text, Shown(control), control.multiline ? kUpperLeft : kMiddleLeft, Opaque(kText), control.multiline);
+            Label(text, Shown(control), control.multiline ? kUpperLeft : kMiddleLeft, Opaque(kKeyboardText),
+                  control.multiline);
     }
 }
 
@@ -67,7 +68,7 @@ void DrawScreenKeyboard()
     OverlayDrawing drawing;
 
     Fill(ToRect(keyboard.GetFrame()), kTray);
-    const ColorRGBAf text = Opaque(kText);
+    const ColorRGBAf text = Opaque(kKeyboardText);
     for (const host::KeyboardKey& key : keyboard.GetKeys())
     {
         const bool character = key.action == host::KeyboardKey::kCharacter;

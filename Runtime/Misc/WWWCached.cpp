@@ -12,12 +12,12 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Misc/WWWCached";
+    const char* const kWWWCachedFile = "Runtime/Misc/WWWCached";
     const double kPollSeconds = 0.05;
 
     void RefuseDataAccess()
     {
-        ErrorStringAt("WWWCached data can only be accessed using the assetBundle property!", kSourceFile, __LINE__);
+        ErrorStringAt("WWWCached data can only be accessed using the assetBundle property!", kWWWCachedFile, __LINE__);
     }
 }
 
@@ -105,7 +105,7 @@ bool WWWCached::IsDownloadingDone()
         ErrorStringAt(FormatString("You are trying to load data from a www stream which had the following error when "
                                    "downloading.\n%s",
                                    error),
-                      kSourceFile, __LINE__);
+                      kWWWCachedFile, __LINE__);
         return false;
     }
     return m_Download == nullptr || m_Download->IsDownloadingDone();

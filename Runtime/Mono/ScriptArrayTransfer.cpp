@@ -11,7 +11,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Mono/MonoBehaviourSerialization_Array";
+    const char* const kScriptArrayTransferFile = "Runtime/Mono/MonoBehaviourSerialization_Array";
 
     // Where the elements of an array field live: a plain array in the owner's field, or the element
     // array of a List`1 together with the list's count.
@@ -307,8 +307,8 @@ namespace
             TransferNestedArray(array, name, frame, transfer);
             break;
         case kArrayUnsupportedEnum:
-            LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
-                               __LINE__, kLogError);
+            LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0,
+                               kScriptArrayTransferFile, __LINE__, kLogError);
             return false;
         case kArrayNotStored: return false;
         }

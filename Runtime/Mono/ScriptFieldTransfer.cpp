@@ -21,7 +21,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Mono/MonoBehaviourSerialization";
+    const char* const kScriptFieldTransferFile = "Runtime/Mono/MonoBehaviourSerialization";
 
     // Static, init-only or not serialized.
     const uint32_t kSkippedFieldAttributes = 0xB0;
@@ -121,8 +121,8 @@ namespace
 
     void LogUnsupportedEnum(MonoClassField* field)
     {
-        LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
-                           __LINE__, kLogError);
+        LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0,
+                           kScriptFieldTransferFile, __LINE__, kLogError);
     }
 
     template<class TransferFunction>
@@ -298,7 +298,7 @@ MonoObject* ScriptReferenceToManaged(int instanceID, MonoClass* declared)
     LogStringToConsole(std::string("A reference to an object of class ") +
                            mono_class_get_name(mono_object_get_class(managed)) + " is stored for a field of class " +
                            mono_class_get_name(declared) + "; the field stays empty.",
-                       0, kSourceFile, __LINE__, kLogWarning, instanceID);
+                       0, kScriptFieldTransferFile, __LINE__, kLogWarning, instanceID);
     return nullptr;
 }
 

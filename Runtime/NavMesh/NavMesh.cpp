@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "math/MathConstants.h"
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
@@ -15,10 +16,9 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/NavMesh/NavMesh";
+    const char* const kNavMeshFile = "Runtime/NavMesh/NavMesh";
     const int kSearchNodes = 2048;
     const int kPathSearchIterations = 65535;
-    const float kInfinity = std::numeric_limits<float>::infinity();
 
     bool IsFinite(const Vector3f& v) { return IsUsableNavMeshPosition(v); }
 
@@ -94,7 +94,7 @@ void NavMesh::Create()
     m_Query = m_Data != nullptr ? dtAllocNavMeshQuery() : nullptr;
     if (m_Query == nullptr || dtStatusFailed(m_Query->init(&m_Data->GetDetourMesh(), kSearchNodes)))
     {
-        ErrorStringAt("Creating NavMesh failed", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Creating NavMesh failed", kNavMeshFile, __LINE__, GetInstanceID());
         Release();
         return;
     }

@@ -11,6 +11,7 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "math/MathConstants.h"
 #include "math/Quaternion.h"
 #include <DetourCommon.h>
 #include <algorithm>
@@ -19,21 +20,20 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/NavMesh/NavMeshAgent";
+    const char* const kNavMeshAgentFile = "Runtime/NavMesh/NavMeshAgent";
     const uint32_t kNoTarget = 0xFFFFFFFFu;
     const float kMaxSpeed = 1e15F;
     const float kMinimumSize = 0.00001F;
-    const float kInfinity = std::numeric_limits<float>::infinity();
     const float kPi = 3.14159265358979F;
 
-    void OnTransformChanged(Object* receiver, int, MessageData& data)
+    void OnNavMeshAgentTransformChanged(Object* receiver, int, MessageData& data)
     {
         static_cast<NavMeshAgent*>(receiver)->TransformChanged(data.intValue);
     }
 
-    Vector3f ToVector(const float* v) { return Vector3f(v[0], v[1], v[2]); }
+    Vector3f FromDetour(const float* v) { return Vector3f(v[0], v[1], v[2]); }
 
-    bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    bool IsFinitePosition(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
     NavMeshCrowd* GetCrowd()
     {
@@ -65,7 +65,8 @@ void NavMeshAgent::Transfer(TransferFunction& transfer)
 
 void NavMeshAgent::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kNavMeshAgentClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kNavMeshAgentClassID, kTransformChanged, &OnNavMeshAgentTransformChanged,
+                                       kMessageInt);
 }
 
 NavMeshAgent::NavMeshAgent(MemoryLabel memoryLabel, ObjectCreationMode mode)
@@ -145,7 +146,7 @@ bool NavMeshAgent::RequireCrowd(const char* operation) const
         return true;
     ErrorStringAt(std::string("\"") + operation +
                       "\" can only be called on an active agent that has been placed on a NavMesh.",
-                  kSourceFile, __LINE__, GetInstanceID());
+                  kNavMeshAgentFile, __LINE__, GetInstanceID());
     return false;
 }
 
@@ -221,7 +222,7 @@ void NavMeshAgent::AddToManager()
     NavMeshCrowd* crowd = GetCrowd();
     if (crowd == nullptr)
     {
-        ErrorStringAt("Failed to create agent because there is no valid NavMesh", kSourceFile, __LINE__,
+        ErrorStringAt("Failed to create agent because there is no valid NavMesh", kNavMeshAgentFile, __LINE__,
                       GetInstanceID());
         return;
     }
@@ -235,14 +236,14 @@ void NavMeshAgent::AddToManager()
     const int index = crowd->AddAgent(&position.x, params, filter);
     if (index < 0)
     {
-        ErrorStringAt("Failed to create agent because it is not close enough to the NavMesh", kSourceFile, __LINE__,
-                      GetInstanceID());
+        ErrorStringAt("Failed to create agent because it is not close enough to the NavMesh", kNavMeshAgentFile,
+                      __LINE__, GetInstanceID());
         return;
     }
     m_CrowdIndex = index;
     const CrowdAgent& agent = *crowd->GetAgent(index);
     m_TargetRef = agent.corridor.getFirstPoly();
-    m_Destination = ToVector(agent.corridor.getPos());
+    m_Destination = FromDetour(agent.corridor.getPos());
     m_Angle = kInfinity;
 }
 
@@ -258,13 +259,13 @@ void NavMeshAgent::RemoveFromManager()
 
 bool NavMeshAgent::SetDestination(const Vector3f& target)
 {
-    if (!RequireCrowd("SetDestination") || !IsFinite(target))
+    if (!RequireCrowd("SetDestination") || !IsFinitePosition(target))
         return false;
     NavMeshCrowd& crowd = *GetCrowd();
     CrowdAgent& agent = *crowd.GetAgent(m_CrowdIndex);
     Vector3f nearest;
     const uint32_t ref =
-        crowd.GetMesh()->FindNearestPolygon(*crowd.GetQuery(), target, ToVector(crowd.GetPlacementExtents()),
+        crowd.GetMesh()->FindNearestPolygon(*crowd.GetQuery(), target, FromDetour(crowd.GetPlacementExtents()),
                                             agent.detourFilter, nearest);
     if (ref == 0)
         return false;
@@ -286,7 +287,7 @@ Vector3f NavMeshAgent::GetDestination() const
     const CrowdAgent* agent = GetCrowdAgent();
     if (agent == nullptr || !HasPath() || IsPathPending())
         return m_Destination;
-    return ToVector(agent->corridor.getTarget());
+    return FromDetour(agent->corridor.getTarget());
 }
 
 void NavMeshAgent::ResetPath()
@@ -321,8 +322,8 @@ void NavMeshAgent::CopyPathTo(NavMeshPath& path) const
     }
     path.polygonCount = std::min(agent->corridor.getPathCount(), kNavMeshMaxPathPolygons);
     std::copy(agent->corridor.getPath(), agent->corridor.getPath() + path.polygonCount, path.polygons);
-    path.sourcePosition = ToVector(agent->corridor.getPos());
-    path.targetPosition = ToVector(agent->corridor.getTarget());
+    path.sourcePosition = FromDetour(agent->corridor.getPos());
+    path.targetPosition = FromDetour(agent->corridor.getTarget());
     path.status = GetPathStatus();
 }
 
@@ -351,14 +352,14 @@ void NavMeshAgent::Resume()
 
 void NavMeshAgent::Move(const Vector3f& offset)
 {
-    if (!RequireCrowd("Move") || !IsFinite(offset))
+    if (!RequireCrowd("Move") || !IsFinitePosition(offset))
         return;
-    const Vector3f target = ToVector(GetCrowdAgent()->position) + offset;
+    const Vector3f target = FromDetour(GetCrowdAgent()->position) + offset;
     GetCrowd()->MoveAgent(m_CrowdIndex, &target.x);
     if (m_UpdatePosition)
     {
         m_WritingTransform = true;
-        PlaceTransform(ToVector(GetCrowdAgent()->position));
+        PlaceTransform(FromDetour(GetCrowdAgent()->position));
         m_WritingTransform = false;
     }
 }
@@ -443,8 +444,8 @@ OffMeshLinkData NavMeshAgent::GetCurrentOffMeshLinkData() const
     data.activated = mesh.GetOffMeshFlags(agent.crossing.polygon) & NavMeshData::kOffMeshActivated;
     data.instanceID = mesh.GetOffMeshOwner(agent.crossing.polygon);
     data.linkType = mesh.GetOffMeshLinkType(agent.crossing.polygon);
-    data.startPosition = ToVector(agent.crossing.startPosition);
-    data.endPosition = ToVector(agent.crossing.endPosition);
+    data.startPosition = FromDetour(agent.crossing.startPosition);
+    data.endPosition = FromDetour(agent.crossing.endPosition);
     return data;
 }
 
@@ -456,7 +457,7 @@ bool NavMeshAgent::SamplePathPosition(uint32_t layerMask, float maxDistance, Nav
     const int currentMask = GetCurrentPolygonMask();
     if (agent.cornerCount == 0 || !(maxDistance > 0.0F))
     {
-        hit = NavMeshHit { ToVector(agent.position), Vector3f(), 0.0F, currentMask, 0 };
+        hit = NavMeshHit { FromDetour(agent.position), Vector3f(), 0.0F, currentMask, 0 };
         return false;
     }
     NavMeshQueryFilter filter = agent.filter;
@@ -464,7 +465,7 @@ bool NavMeshAgent::SamplePathPosition(uint32_t layerMask, float maxDistance, Nav
     const NavMeshData& data = *GetCrowd()->GetMesh();
     dtQueryFilter detourFilter;
     data.PrepareFilter(filter, detourFilter);
-    const Vector3f start = ToVector(agent.corridor.getPos());
+    const Vector3f start = FromDetour(agent.corridor.getPos());
     if (!data.PassesFilter(agent.corridor.getFirstPoly(), detourFilter))
     {
         hit = NavMeshHit { start, Vector3f(), 0.0F, currentMask, 1 };
@@ -475,7 +476,7 @@ bool NavMeshAgent::SamplePathPosition(uint32_t layerMask, float maxDistance, Nav
     Vector3f from = start;
     for (int i = 0; i < agent.cornerCount; ++i)
     {
-        const Vector3f to = ToVector(&agent.cornerVerts[i * 3]);
+        const Vector3f to = FromDetour(&agent.cornerVerts[i * 3]);
         if (mesh != nullptr && mesh->Raycast(from, to, filter, hit) && walked + hit.distance <= maxDistance)
         {
             hit.distance += walked;
@@ -502,7 +503,7 @@ bool NavMeshAgent::Raycast(const Vector3f& target, NavMeshHit& hit) const
         return false;
     const NavMesh* mesh = GetCrowdNavMesh();
     return mesh != nullptr &&
-           mesh->Raycast(ToVector(GetCrowdAgent()->corridor.getPos()), target, GetCrowdAgent()->filter, hit);
+           mesh->Raycast(FromDetour(GetCrowdAgent()->corridor.getPos()), target, GetCrowdAgent()->filter, hit);
 }
 
 bool NavMeshAgent::FindClosestEdge(NavMeshHit& hit) const
@@ -511,7 +512,7 @@ bool NavMeshAgent::FindClosestEdge(NavMeshHit& hit) const
         return false;
     const NavMesh* mesh = GetCrowdNavMesh();
     return mesh != nullptr &&
-           mesh->FindClosestEdge(ToVector(GetCrowdAgent()->corridor.getPos()), GetCrowdAgent()->filter, hit);
+           mesh->FindClosestEdge(FromDetour(GetCrowdAgent()->corridor.getPos()), GetCrowdAgent()->filter, hit);
 }
 
 int NavMeshAgent::CalculatePath(const Vector3f& target, NavMeshPath& path) const
@@ -519,9 +520,10 @@ int NavMeshAgent::CalculatePath(const Vector3f& target, NavMeshPath& path) const
     if (!RequireCrowd("CalculatePolygonPath"))
         return 0;
     const NavMesh* mesh = GetCrowdNavMesh();
-    return mesh != nullptr && IsFinite(target) ? mesh->CalculatePath(ToVector(GetCrowdAgent()->corridor.getPos()),
-                                                                     target, GetCrowdAgent()->filter, path)
-                                               : 0;
+    return mesh != nullptr && IsFinitePosition(target)
+               ? mesh->CalculatePath(FromDetour(GetCrowdAgent()->corridor.getPos()), target, GetCrowdAgent()->filter,
+                                     path)
+               : 0;
 }
 
 float NavMeshAgent::GetLayerCost(unsigned layer) const
@@ -530,7 +532,7 @@ float NavMeshAgent::GetLayerCost(unsigned layer) const
         return 0.0F;
     if (layer >= unsigned(kNavMeshLayerCount))
     {
-        ErrorStringAt("Index out of bounds", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Index out of bounds", kNavMeshAgentFile, __LINE__, GetInstanceID());
         return 0.0F;
     }
     return GetCrowdAgent()->filter.costs[layer];
@@ -542,7 +544,7 @@ void NavMeshAgent::SetLayerCost(unsigned layer, float cost)
         return;
     if (layer >= unsigned(kNavMeshLayerCount))
     {
-        ErrorStringAt("Index out of bounds", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Index out of bounds", kNavMeshAgentFile, __LINE__, GetInstanceID());
         return;
     }
     GetCrowdAgent()->filter.costs[layer] = cost;
@@ -596,7 +598,7 @@ void NavMeshAgent::SetBaseOffset(float offset)
     if (const CrowdAgent* agent = GetCrowdAgent(); agent != nullptr && m_UpdatePosition)
     {
         m_WritingTransform = true;
-        PlaceTransform(ToVector(agent->position));
+        PlaceTransform(FromDetour(agent->position));
         m_WritingTransform = false;
     }
 }
@@ -635,19 +637,19 @@ void NavMeshAgent::SetUpdateRotation(bool update)
 Vector3f NavMeshAgent::GetVelocity() const
 {
     const CrowdAgent* agent = GetCrowdAgent();
-    return agent != nullptr ? ToVector(agent->velocity) : Vector3f();
+    return agent != nullptr ? FromDetour(agent->velocity) : Vector3f();
 }
 
 void NavMeshAgent::SetVelocity(const Vector3f& velocity)
 {
-    if (CrowdAgent* agent = GetCrowdAgent(); agent != nullptr && IsFinite(velocity))
+    if (CrowdAgent* agent = GetCrowdAgent(); agent != nullptr && IsFinitePosition(velocity))
         dtVcopy(agent->desiredVelocity, &velocity.x);
 }
 
 Vector3f NavMeshAgent::GetDesiredVelocity() const
 {
     const CrowdAgent* agent = GetCrowdAgent();
-    return agent != nullptr ? ToVector(agent->avoidedVelocity) : Vector3f();
+    return agent != nullptr ? FromDetour(agent->avoidedVelocity) : Vector3f();
 }
 
 Vector3f NavMeshAgent::GetNextPosition() const
@@ -656,14 +658,14 @@ Vector3f NavMeshAgent::GetNextPosition() const
     if (agent == nullptr)
         return GetTransform().GetPosition();
     const Transform& transform = GetTransform();
-    return ToVector(agent->position) +
+    return FromDetour(agent->position) +
            RotateVectorByQuat(transform.GetRotation(),
                               Vector3f(0.0F, m_BaseOffset * transform.GetWorldScaleLossy().y, 0.0F));
 }
 
 void NavMeshAgent::SetNextPosition(const Vector3f& position)
 {
-    if (m_CrowdIndex == -1 || !IsFinite(position))
+    if (m_CrowdIndex == -1 || !IsFinitePosition(position))
         return;
     const Vector3f target(position.x, position.y - m_BaseOffset, position.z);
     GetCrowd()->MoveAgent(m_CrowdIndex, &target.x);
@@ -674,14 +676,14 @@ Vector3f NavMeshAgent::GetSteeringTarget() const
     const CrowdAgent* agent = GetCrowdAgent();
     if (agent == nullptr)
         return GetTransform().GetPosition();
-    return agent->cornerCount > 0 ? ToVector(agent->cornerVerts) : ToVector(agent->corridor.getTarget());
+    return agent->cornerCount > 0 ? FromDetour(agent->cornerVerts) : FromDetour(agent->corridor.getTarget());
 }
 
 Vector3f NavMeshAgent::GetPathEndPosition() const
 {
     // Outside the crowd the path ends where the agent stands.
     const CrowdAgent* agent = GetCrowdAgent();
-    return agent != nullptr ? ToVector(agent->corridor.getTarget()) : GetTransform().GetPosition();
+    return agent != nullptr ? FromDetour(agent->corridor.getTarget()) : GetTransform().GetPosition();
 }
 
 void NavMeshAgent::TransformChanged(int mask)
@@ -740,8 +742,8 @@ void NavMeshAgent::UpdateFromCrowd(float deltaTime)
         ResetPath();
     m_WritingTransform = true;
     if (m_UpdatePosition)
-        PlaceTransform(ToVector(agent->position));
+        PlaceTransform(FromDetour(agent->position));
     if (m_UpdateRotation)
-        UpdateRotation(ToVector(agent->desiredVelocity), deltaTime);
+        UpdateRotation(FromDetour(agent->desiredVelocity), deltaTime);
     m_WritingTransform = false;
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/NavMesh/NavMeshLayers";
+    const char* const kNavMeshLayersFile = "Runtime/NavMesh/NavMeshLayers";
     const int kBuiltinLayerCount = 3;
 }
 
@@ -65,7 +65,7 @@ float NavMeshLayers::GetLayerCost(unsigned index) const
 {
     if (index >= unsigned(kNavMeshLayerCount))
     {
-        ErrorStringAt("Index out of bounds", kSourceFile, __LINE__);
+        ErrorStringAt("Index out of bounds", kNavMeshLayersFile, __LINE__);
         return 0.0F;
     }
     return m_Layers[index].cost;
@@ -75,7 +75,7 @@ void NavMeshLayers::SetLayerCost(unsigned index, float cost)
 {
     if (index >= unsigned(kNavMeshLayerCount))
     {
-        ErrorStringAt("Index out of bounds", kSourceFile, __LINE__);
+        ErrorStringAt("Index out of bounds", kNavMeshLayersFile, __LINE__);
         return;
     }
     m_Layers[index].cost = cost;

@@ -34,7 +34,7 @@ namespace
     constexpr size_t kMinViewIDBits = 16;
     constexpr int kTimestampedMessageLength = 9;
 
-    void EngineError(const std::string& message) { ErrorStringAt(message, __FILE__, __LINE__); }
+    void NetworkError(const std::string& message) { ErrorStringAt(message, __FILE__, __LINE__); }
 
     void EngineLog(const std::string& message) { LogStringAt(message, __FILE__, __LINE__); }
 
@@ -218,8 +218,8 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
         break;
     case netkit::kConnectionAccepted: ConnectionAccepted(packet); break;
     case netkit::kConnectionAttemptFailed:
-        EngineError(FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
-                                 Text(sender).c_str()));
+        NetworkError(FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
+                                  Text(sender).c_str()));
         FailedToConnect(id);
         break;
     case netkit::kAlreadyConnected:
@@ -249,7 +249,7 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
         }
         break;
     case netkit::kNoFreeIncomingConnections:
-        EngineError("The system we attempted to connect to is not accepting new connections.");
+        NetworkError("The system we attempted to connect to is not accepting new connections.");
         FailedToConnect(id);
         break;
     case netkit::kDisconnectionNotification:
@@ -258,14 +258,14 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
     case netkit::kNatConnectionToTargetLost:
     case netkit::kNatPunchthroughFailed:
     case netkit::kNatPunchthroughSucceeded: ProcessPunchOutcome(id, packet); break;
-    case netkit::kModifiedPacket: EngineError("A packet has been tampered with in transit."); break;
+    case netkit::kModifiedPacket: NetworkError("A packet has been tampered with in transit."); break;
     case netkit::kConnectionBanned:
-        EngineError("We are banned from the system we attempted to connect to.");
+        NetworkError("We are banned from the system we attempted to connect to.");
         FailedToConnect(id);
         break;
     case netkit::kInvalidPassword:
-        EngineError("The remote system is using a password and has refused our connection because we did not set "
-                    "the correct password.");
+        NetworkError("The remote system is using a password and has refused our connection because we did not set "
+                     "the correct password.");
         FailedToConnect(id);
         break;
     case netkit::kPong:
@@ -295,7 +295,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
     {
         if (!m_UseProxy)
         {
-            EngineError("Connected to proxy server but proxy support not enabled.");
+            NetworkError("Connected to proxy server but proxy support not enabled.");
             return;
         }
         m_Scratch.Reset();
@@ -305,7 +305,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
                          m_ProxyAddress))
             NetworkInfo(0, "Sending init req. to proxy server at %s", Text(m_ProxyAddress).c_str());
         else
-            EngineError("Failed to send server init to proxy server.");
+            NetworkError("Failed to send server init to proxy server.");
         return;
     }
     if (packet.systemAddress == m_FacilitatorAddress && (m_UseNat || IsServer()))
@@ -344,7 +344,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
         NetworkInfo(0, "Sending init req. to %s, relayed through proxy", Text(m_ServerAddress).c_str());
         if (!m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
                           m_ProxyAddress))
-            EngineError("Failed to send client init to server.");
+            NetworkError("Failed to send client init to server.");
         return;
     }
     m_Scratch.Reset();
@@ -352,7 +352,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
     m_ServerAddress = packet.systemAddress;
     if (!m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
                       packet.systemAddress))
-        EngineError("Failed to send client init to server.");
+        NetworkError("Failed to send client init to server.");
     NetworkInfo(0, "Connected to %s\n", Text(packet.systemAddress).c_str());
 }
 
@@ -528,7 +528,7 @@ void NetworkManager::RegisterClient(const Packet& packet, bool relayed)
     if (SendToPlayerAddress(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), packet.systemAddress))
         NetworkInfo(0, "Sent initalization to player %d", connection.playerID);
     else
-        EngineError("Failed to send initialization message to new client");
+        NetworkError("Failed to send initialization message to new client");
 
     SendBufferedRPCs(connection);
     Notify(kPlayerConnected, MessageData::Int(connection.playerID));
@@ -634,7 +634,8 @@ NetworkView* NetworkManager::FindView(NetworkViewID id)
         for (ListNode<NetworkView>& node : *list)
             if (node.GetData()->GetViewID() == id)
                 return node.GetData();
-    EngineError(FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
+    NetworkError(
+        FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
     return nullptr;
 }
 
@@ -739,7 +740,7 @@ void NetworkManager::HandleClientDisconnect(SystemAddress address)
     const int player = FindPlayerID(address);
     if (player == -1)
     {
-        EngineError("A client which was not in the connected player list disconnected. ???");
+        NetworkError("A client which was not in the connected player list disconnected. ???");
         return;
     }
     for (Connection& connection : m_Connections)
@@ -771,7 +772,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     if (connections < 0 || listenPort < 0 || listenPort > 0xFFFF ||
         !m_Peer->Startup(connections + 2, uint16_t(listenPort)))
     {
-        EngineError("Failed to initialize network interface. Is the listen port already in use?");
+        NetworkError("Failed to initialize network interface. Is the listen port already in use?");
         return kCreateSocketOrThreadFailure;
     }
     m_Peer->SetMaximumIncomingConnections(connections);
@@ -788,7 +789,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
         m_NatPunchthroughClient.SetFacilitator(facilitator);
         if (!m_Peer->IsConnected(facilitator) &&
             !m_Peer->Connect(facilitator.ToString(false), facilitator.port, nullptr, 0))
-            EngineError("Failed to connect to NAT facilitator\n");
+            NetworkError("Failed to connect to NAT facilitator\n");
     }
     if (!m_UseProxy)
     {
@@ -799,7 +800,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_RelayPort = 0;
     const SystemAddress proxy = GetProxyAddress();
     if (!m_Peer->Connect(proxy.ToString(false), proxy.port, m_ProxyPassword.data(), m_ProxyPassword.size()))
-        EngineError(FormatString("Failed to connect to proxy server at %s.", Text(proxy).c_str()));
+        NetworkError(FormatString("Failed to connect to proxy server at %s.", Text(proxy).c_str()));
     return kNoError;
 }
 
@@ -809,7 +810,7 @@ int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int
     DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
-        EngineError("Failed to initialize network connection before connecting.");
+        NetworkError("Failed to initialize network connection before connecting.");
         return kCreateSocketOrThreadFailure;
     }
     return SendConnectRequest(ip, remotePort, password);
@@ -825,7 +826,7 @@ int NetworkManager::SendConnectRequest(const std::string& ip, int port, const st
         if (port < 0 || port > 0xFFFF || inet_pton(AF_INET, ip.c_str(), &server.binaryAddress) != 1 ||
             !m_Peer->Connect(proxy.ToString(false), proxy.port, m_ProxyPassword.data(), m_ProxyPassword.size()))
         {
-            EngineError(FormatString("Failed to connect to proxy server at %s\n", Text(proxy).c_str()));
+            NetworkError(FormatString("Failed to connect to proxy server at %s\n", Text(proxy).c_str()));
             return kCreateSocketOrThreadFailure;
         }
         NetworkInfo(0, "Sent connect request to proxy at %s\n", Text(proxy).c_str());
@@ -838,8 +839,8 @@ int NetworkManager::SendConnectRequest(const std::string& ip, int port, const st
     }
     if (port < 0 || port > 0xFFFF || !m_Peer->Connect(ip, uint16_t(port), password.data(), password.size()))
     {
-        EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
-                    "existing connections.");
+        NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                     "existing connections.");
         return kConnectFailed;
     }
     NetworkInfo(0, "Running as client. No player ID set yet.");
@@ -853,7 +854,7 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
         return ConnectToSingleIP(ips[0], remotePort, listenPort, password);
     if (ips.empty())
     {
-        EngineError("Empty host IP list given in Connect\n");
+        NetworkError("Empty host IP list given in Connect\n");
         return kEmptyConnectTarget;
     }
     if (!password.empty())
@@ -864,7 +865,7 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
             continue;
         if (!m_Peer->IsActive() && (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort))))
         {
-            EngineError("Failed to initialize network connection before connecting.");
+            NetworkError("Failed to initialize network connection before connecting.");
             return kCreateSocketOrThreadFailure;
         }
         if (remotePort >= 0 && remotePort <= 0xFFFF)
@@ -932,7 +933,7 @@ void NetworkManager::ChangeFacilitatorAddress(SystemAddress address)
     m_PreviousFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
     if (wasConnected && !m_Peer->Connect(address.ToString(false), address.port, nullptr, 0))
-        EngineError("Internal problem connecting to new facilitator address");
+        NetworkError("Internal problem connecting to new facilitator address");
 }
 
 SystemAddress NetworkManager::GetConnectionTesterAddress()
@@ -980,7 +981,7 @@ void NetworkManager::SetConnectionTesterPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
     {
-        EngineError(FormatString("Connection tester port %d is out of range", port));
+        NetworkError(FormatString("Connection tester port %d is out of range", port));
         return;
     }
     SetConnectionTesterAddress(SystemAddress { m_ConnectionTesterAddress.binaryAddress, uint16_t(port) });
@@ -1021,7 +1022,7 @@ void NetworkManager::SetProxyIP(const std::string& host)
 void NetworkManager::SetProxyPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
-        EngineError(FormatString("Proxy port %d is out of range", port));
+        NetworkError(FormatString("Proxy port %d is out of range", port));
     else
         m_ProxyAddress.port = uint16_t(port);
 }
@@ -1037,7 +1038,7 @@ SystemAddress NetworkManager::GetProxyAddress()
 void NetworkManager::SetFacilitatorPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
-        EngineError(FormatString("Facilitator port %d is out of range", port));
+        NetworkError(FormatString("Facilitator port %d is out of range", port));
     else
         m_FacilitatorAddress.port = uint16_t(port);
 }
@@ -1048,20 +1049,20 @@ int NetworkManager::ConnectToGuid(const std::string& guid, int listenPort, const
     const auto [end, error] = std::from_chars(guid.data(), guid.data() + guid.size(), target);
     if (guid.empty() || error != std::errc() || end != guid.data() + guid.size() || target == 0)
     {
-        EngineError(FormatString("Invalid server GUID \"%s\" given in Connect", guid.c_str()));
+        NetworkError(FormatString("Invalid server GUID \"%s\" given in Connect", guid.c_str()));
         return kEmptyConnectTarget;
     }
     SetUseNat(true);
     DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
-        EngineError("Failed to initialize network connection before connecting.");
+        NetworkError("Failed to initialize network connection before connecting.");
         return kCreateSocketOrThreadFailure;
     }
     const SystemAddress facilitator = GetFacilitatorAddress(true);
     if (!m_Peer->Connect(facilitator.ToString(false), facilitator.port, nullptr, 0))
     {
-        EngineError(FormatString("Failed to connect to NAT facilitator at %s\n", Text(facilitator).c_str()));
+        NetworkError(FormatString("Failed to connect to NAT facilitator at %s\n", Text(facilitator).c_str()));
         return kCreateSocketOrThreadFailure;
     }
     NetworkInfo(0, "Sent connect request to facilitator at %s\n", Text(facilitator).c_str());
@@ -1089,8 +1090,8 @@ void NetworkManager::ProcessPunchOutcome(int id, const Packet& packet)
         m_ServerAddress = packet.systemAddress;
         if (!m_Peer->Connect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ConnectPassword.data(),
                              m_ConnectPassword.size()))
-            EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
-                        "existing connections.");
+            NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                         "existing connections.");
         return;
     }
     if (id == netkit::kNatPunchthroughFailed)
@@ -1100,22 +1101,22 @@ void NetworkManager::ProcessPunchOutcome(int id, const Packet& packet)
             return;
         if (asked)
         {
-            EngineError(FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
-                                     std::to_string(guid).c_str()));
+            NetworkError(FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
+                                      std::to_string(guid).c_str()));
             FailedToConnect(id);
         }
         else
-            EngineError(FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
-                                     std::to_string(guid).c_str()));
+            NetworkError(FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
+                                      std::to_string(guid).c_str()));
         return;
     }
     if (!stream.Read(guid))
         return;
     if (id == netkit::kNatTargetNotConnected)
-        EngineError(FormatString("NAT target %s not connected to NAT facilitator %s\n", std::to_string(guid).c_str(),
-                                 sender.c_str()));
+        NetworkError(FormatString("NAT target %s not connected to NAT facilitator %s\n", std::to_string(guid).c_str(),
+                                  sender.c_str()));
     else
-        EngineError(FormatString("Connection to target %s lost\n", std::to_string(guid).c_str()));
+        NetworkError(FormatString("Connection to target %s lost\n", std::to_string(guid).c_str()));
     FailedToConnect(id);
 }
 
@@ -1124,7 +1125,7 @@ void NetworkManager::CloseConnection(int player, bool sendNotice)
     SystemAddress address = GetPlayerAddress(player);
     if (address.IsUnassigned())
     {
-        EngineError("Couldn't close connection because the player is not connected.");
+        NetworkError("Couldn't close connection because the player is not connected.");
         return;
     }
     m_Peer->CloseConnection(address, sendNotice);
@@ -1218,7 +1219,7 @@ void NetworkManager::DisconnectBeforeConnecting()
 void NetworkManager::InitializeSecurity()
 {
     if (m_Peer->IsActive())
-        EngineError("You may not be connected when initializing security layer.");
+        NetworkError("You may not be connected when initializing security layer.");
     else
         m_Peer->InitializeSecurity();
 }
@@ -1331,7 +1332,7 @@ void NetworkManager::SendBufferedRPCs(const Connection& connection)
     const uint64_t timestamp = netkit::Peer::GetTime();
     for (const BufferedRPC& call : m_BufferedRPCs)
         if (!Call(call.name, call.payload, connection.address, timestamp))
-            EngineError("Couldn't send buffered RPCs to client");
+            NetworkError("Couldn't send buffered RPCs to client");
 }
 
 void NetworkManager::RemoveRPCs(int player, NetworkViewID viewID, uint32_t groupMask)
@@ -1380,7 +1381,7 @@ void NetworkManager::SetSendingEnabled(int player, int group, bool enabled)
             SetGroupBit(connection.sendingGroups, group, enabled);
             return;
         }
-    EngineError("SetSendingEnabled failed because the player is not connected.");
+    NetworkError("SetSendingEnabled failed because the player is not connected.");
 }
 
 bool NetworkManager::GetSendingEnabled(SystemAddress address, int group) const
@@ -1403,7 +1404,7 @@ void NetworkManager::SetReceivingEnabled(int player, int group, bool enabled)
             SetGroupBit(connection.receivingGroups, group, enabled);
             return;
         }
-    EngineError("SetReceivingEnabled failed because the player is not connected.");
+    NetworkError("SetReceivingEnabled failed because the player is not connected.");
 }
 
 bool NetworkManager::GetReceivingEnabled(SystemAddress address, int group) const
@@ -1428,13 +1429,13 @@ NetworkViewID NetworkManager::AllocateViewID()
             BitStream empty;
             for (int i = 0; i < batches; ++i)
                 if (!Call(kRequestViewIDBatch, empty, m_ServerAddress, std::nullopt))
-                    EngineError("Failed to request view id batch");
+                    NetworkError("Failed to request view id batch");
         }
     }
     NetworkViewID id = m_ViewIDAllocator.AllocateViewID();
     if (id.IsUnassigned())
-        EngineError("Failed to allocate view id because no NetworkView's were available to allocate from. You "
-                    "should increase the minimum client NetworkViewID count.");
+        NetworkError("Failed to allocate view id because no NetworkView's were available to allocate from. You "
+                     "should increase the minimum client NetworkViewID count.");
     NetworkInfo(0, "Allocating view ID %s.\n", id.ToString().c_str());
     return id;
 }
@@ -1707,7 +1708,7 @@ void NetworkManager::Destroy(NetworkViewID id)
     NetworkView* view = FindView(id);
     if (!view)
     {
-        EngineError("Couldn't destroy object because the associate network view was not found");
+        NetworkError("Couldn't destroy object because the associate network view was not found");
         return;
     }
     const uint32_t group = view->GetGroup();

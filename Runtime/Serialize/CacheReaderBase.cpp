@@ -5,18 +5,20 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Serialize/CacheReaderBase";
+    const char kCacheReaderBaseFile[] = "Runtime/Serialize/CacheReaderBase";
 }
 
 void* CacheReaderBase::GetAddressOfMemory()
 {
-    ErrorStringAt("GetAddressOfMemory called on CacheReaderBase which does not support it", kSourceFile, __LINE__);
+    ErrorStringAt("GetAddressOfMemory called on CacheReaderBase which does not support it", kCacheReaderBaseFile,
+                  __LINE__);
     return nullptr;
 }
 
 void* CacheWriterBase::GetAddressOfMemory()
 {
-    ErrorStringAt("GetAddressOfMemory called on CacheWriterBase which does not support it", kSourceFile, __LINE__);
+    ErrorStringAt("GetAddressOfMemory called on CacheWriterBase which does not support it", kCacheReaderBaseFile,
+                  __LINE__);
     return nullptr;
 }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Serialize/CacheWrap";
+    const char kCacheWrapFile[] = "Runtime/Serialize/CacheWrap";
 }
 
 const char* GetResourceImageSuffix(ResourceImageKind kind)
@@ -24,7 +24,7 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed) : m_Data(nu
     if (streamed)
         return;
     m_Data = static_cast<uint8_t*>(
-        AllocateWithLabel(m_Size, 16, kMemResource, kAllocateOptionReturnNullIfOutOfMemory, kSourceFile, __LINE__));
+        AllocateWithLabel(m_Size, 16, kMemResource, kAllocateOptionReturnNullIfOutOfMemory, kCacheWrapFile, __LINE__));
     size_t read = 0;
     File file;
     if (m_Data != nullptr && file.Open(path, kFileRead, kFileSilent))
@@ -34,7 +34,7 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed) : m_Data(nu
     }
     if (read < m_Size)
     {
-        ErrorStringAt("Resource image couldn't be loaded completely", kSourceFile, __LINE__);
+        ErrorStringAt("Resource image couldn't be loaded completely", kCacheWrapFile, __LINE__);
         if (m_Data != nullptr)
             std::memset(m_Data + read, 0, m_Size - read);
     }

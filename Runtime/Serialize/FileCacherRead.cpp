@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Serialize/FileCacherRead";
+    const char kFileCacherReadFile[] = "Runtime/Serialize/FileCacherRead";
 }
 
 FileCacherRead::FileCacherRead(const std::string& path, size_t cacheSize, size_t maximumBlocks)
@@ -18,7 +18,7 @@ FileCacherRead::FileCacherRead(const std::string& path, size_t cacheSize, size_t
     m_FileLength = length > 0 ? size_t(length) : 0;
     m_Opened = m_File.Open(path, kFileRead, kFileSilent);
     if (!m_Opened)
-        ErrorStringAt(FormatString("Could not open file %s for read", path.c_str()), kSourceFile, __LINE__);
+        ErrorStringAt(FormatString("Could not open file %s for read", path.c_str()), kFileCacherReadFile, __LINE__);
 }
 
 FileCacherRead::~FileCacherRead()
@@ -64,7 +64,8 @@ void FileCacherRead::LockCacheBlock(size_t block, uint8_t** start, uint8_t** end
         uint8_t* data = m_SpareBlock;
         m_SpareBlock = nullptr;
         if (data == nullptr)
-            data = static_cast<uint8_t*>(AllocateWithLabel(BufferSize(), 16, kMemFile, 0, kSourceFile, __LINE__));
+            data =
+                static_cast<uint8_t*>(AllocateWithLabel(BufferSize(), 16, kMemFile, 0, kFileCacherReadFile, __LINE__));
         ReadFromFile(data, block * m_CacheSize, BlockLength(block));
         found = m_Blocks.emplace(block, CacheBlock { data, block, 0, 0 }).first;
     }
@@ -103,6 +104,6 @@ void FileCacherRead::FreeLeastRecentlyUsedBlock()
 void FileCacherRead::DirectRead(void* destination, size_t position, size_t size)
 {
     if (position > m_FileLength || m_FileLength - position < size)
-        LogStringToConsole("m_FileSize - position < size", 0, kSourceFile, __LINE__, kLogAssert);
+        LogStringToConsole("m_FileSize - position < size", 0, kFileCacherReadFile, __LINE__, kLogAssert);
     ReadFromFile(destination, position, size);
 }

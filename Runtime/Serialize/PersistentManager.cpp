@@ -14,7 +14,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Serialize/PersistentManager";
+    const char kPersistentManagerFile[] = "Runtime/Serialize/PersistentManager";
     const char kBuiltinResourcesPath[] = "library/ziruz default resources";
     // Entries integrated between two looks at the clock: small enough that a batch overruns a
     // frame's budget by little, large enough that a game object's components are mostly in it.
@@ -221,7 +221,7 @@ bool PersistentManager::LoadStreamFromFile(const std::string& pathName, const st
     if (!IsFileCreated(filePath))
         return false;
     if (IsStreamLoaded(pathName))
-        ErrorStringAt("Tryng to load a stream which is already loaded.", kSourceFile, __LINE__);
+        ErrorStringAt("Tryng to load a stream which is already loaded.", kPersistentManagerFile, __LINE__);
     auto file = std::make_unique<SerializedFile>();
     if (!file->InitializeRead(filePath, nullptr, kCacheBlockSize, size_t(m_CacheBlockCount), kTransferGameData, 0))
         return false;
@@ -586,7 +586,7 @@ Object* PersistentManager::LoadObject(int instanceID)
     if (pending)
     {
         ErrorStringAt("Internal thread activation error. Activating object that has not been fully thread loaded.",
-                      kSourceFile, __LINE__);
+                      kPersistentManagerFile, __LINE__);
         return nullptr;
     }
 
@@ -610,13 +610,13 @@ bool PersistentManager::ReloadFromDisk(Object& object)
     SerializedObjectIdentifier identifier;
     if (!m_Remapper.InstanceIDToIdentifier(object.GetInstanceID(), identifier))
     {
-        ErrorStringAt("Trying to reload asset from disk that is not stored on disk", kSourceFile, __LINE__);
+        ErrorStringAt("Trying to reload asset from disk that is not stored on disk", kPersistentManagerFile, __LINE__);
         return false;
     }
     SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex);
     if (file == nullptr)
     {
-        ErrorStringAt("Trying to reload asset but can't find object on disk", kSourceFile, __LINE__);
+        ErrorStringAt("Trying to reload asset but can't find object on disk", kPersistentManagerFile, __LINE__);
         return false;
     }
     Object* target = &object;
@@ -860,8 +860,8 @@ void PersistentManager::IntegrateThreadedObjects(float seconds)
         if (TakeCompletedBatch(kIntegrationBatch, queue) == 0)
         {
             if (!reading)
-                ErrorStringAt("Stalling Integration because ThreadAwake for object is not completed", kSourceFile,
-                              __LINE__);
+                ErrorStringAt("Stalling Integration because ThreadAwake for object is not completed",
+                              kPersistentManagerFile, __LINE__);
             m_IntegrationMutex.Lock();
             break;
         }

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Serialize/SerializationCaching";
+    const char kSerializationCachingFile[] = "Runtime/Serialize/SerializationCaching";
 
     // Empty ranges may have null pointers, which memcpy must never see.
     inline void CopyBytes(void* destination, const void* source, size_t size)
@@ -80,7 +80,7 @@ bool CacheCursorReader::CheckBounds(size_t position, size_t size)
     m_BlockEnd = m_Current;
     ErrorStringAt("The file '" + m_Cacher->GetPathName() +
                       "' is corrupted! Remove it and launch ziruz again!\n[Position out of bounds!]",
-                  kSourceFile, __LINE__);
+                  kSerializationCachingFile, __LINE__);
     return false;
 }
 
@@ -195,8 +195,8 @@ uint8_t* CacheCursorReader::ResourceImageOffset(size_t offset, size_t size)
     ResourceImage* image = m_ActiveResourceImage;
     if (image == nullptr || image->GetData() == nullptr || !image->ContainsRange(offset, size))
     {
-        ErrorStringAt("Resource image for '" + m_Cacher->GetPathName() + "' couldn't be loaded!", kSourceFile,
-                      __LINE__);
+        ErrorStringAt("Resource image for '" + m_Cacher->GetPathName() + "' couldn't be loaded!",
+                      kSerializationCachingFile, __LINE__);
         return nullptr;
     }
     return image->GetData() + offset;

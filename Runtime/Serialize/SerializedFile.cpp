@@ -13,7 +13,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Serialize/SerializedFile";
+    const char kSerializedFileFile[] = "Runtime/Serialize/SerializedFile";
     const size_t kHeaderSize = 20;
     const uint32_t kCurrentVersion = 9;
     const char kEngineVersion[] = "3.5.7f6";
@@ -118,7 +118,7 @@ bool SerializedFile::ReadHeader()
         m_Objects.clear();
         m_Externals.clear();
         ErrorStringAt(FormatString("Failed to read file '%s' because it is corrupted.", GetPathName().c_str()),
-                      kSourceFile, __LINE__);
+                      kSerializedFileFile, __LINE__);
         return false;
     };
     const size_t length = m_Cacher->GetFileLength();
@@ -168,7 +168,7 @@ bool SerializedFile::ReadHeader()
         ErrorStringAt(
             FormatString("Failed to read file '%s' because it is big-endian; only little-endian files can be read.",
                          GetPathName().c_str()),
-            kSourceFile, __LINE__);
+            kSerializedFileFile, __LINE__);
         return false;
     }
 
@@ -201,7 +201,7 @@ bool SerializedFile::ReadMetadata(MetadataReader& reader, uint32_t version, size
                              "is not compatible with this platform.\nPlease make sure to build asset bundles "
                              "using the build target platform that it is used by.\nFile's Build target is: %d\n",
                              platform),
-                kSourceFile, __LINE__);
+                kSerializedFileFile, __LINE__);
             return false;
         }
     }
@@ -212,7 +212,8 @@ bool SerializedFile::ReadMetadata(MetadataReader& reader, uint32_t version, size
     if (typeCount != 0)
     {
         // Type trees would be read as the object table that follows them.
-        ErrorStringAt("Serialized file contains typetree's but the target can't use them.", kSourceFile, __LINE__);
+        ErrorStringAt("Serialized file contains typetree's but the target can't use them.", kSerializedFileFile,
+                      __LINE__);
         return false;
     }
 
@@ -260,7 +261,7 @@ bool SerializedFile::ReadMetadata(MetadataReader& reader, uint32_t version, size
         ErrorStringAt(
             FormatString("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
                          GetPathName().c_str(), kEngineVersion, engineVersion.c_str()),
-            kSourceFile, __LINE__);
+            kSerializedFileFile, __LINE__);
         return false;
     }
 
@@ -315,7 +316,8 @@ void SerializedFile::ReadObject(LocalIdentifierInFileType id, int instanceID, Ob
         *object = Object::Produce(info->classID, instanceID, kMemBaseObject, mode);
         if (*object == nullptr)
         {
-            ErrorStringAt("Could not produce class with ID " + IntToString(info->classID), kSourceFile, __LINE__);
+            ErrorStringAt("Could not produce class with ID " + IntToString(info->classID), kSerializedFileFile,
+                          __LINE__);
             return;
         }
     }
@@ -339,13 +341,13 @@ void SerializedFile::ReadObject(LocalIdentifierInFileType id, int instanceID, Ob
                              "bytes but expected %u bytes)\nDid you #ifdef ZIRUZ_EDITOR a section of your "
                              "serialized properties in any of your scripts?",
                              read, info->byteSize),
-                kSourceFile, __LINE__);
+                kSerializedFileFile, __LINE__);
         else
             ErrorStringAt(
                 FormatString("Mismatched serialization in the builtin class '%s'. (Read %zu bytes but expected "
                              "%u bytes)",
                              Object::ClassIDToString(info->classID).c_str(), read, info->byteSize),
-                kSourceFile, __LINE__);
+                kSerializedFileFile, __LINE__);
     }
     if (didTypeTreeChange != nullptr)
         *didTypeTreeChange = false;

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Serialize/TransferUtility";
+    const char* const kTransferUtilityFile = "Runtime/Serialize/TransferUtility";
 }
 
 void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t flags)
@@ -26,7 +26,7 @@ void WriteObjectToVector(Object& object, dynamic_array<uint8_t>& buffer, uint32_
     object.VirtualRedirectTransfer(transfer);
     size_t written = transfer.GetCachedWriter().GetPosition();
     if (!transfer.CompleteWriting() || written != buffer.size())
-        ErrorStringAt("Error while writing serialized data.", kSourceFile, __LINE__, object.GetInstanceID());
+        ErrorStringAt("Error while writing serialized data.", kTransferUtilityFile, __LINE__, object.GetInstanceID());
 }
 
 void ReadObjectFromVector(Object& object, const dynamic_array<uint8_t>& buffer, uint32_t flags)
@@ -37,7 +37,7 @@ void ReadObjectFromVector(Object& object, const dynamic_array<uint8_t>& buffer, 
     object.VirtualRedirectTransfer(transfer);
     size_t end = transfer.EndRead();
     if (end > buffer.size() || transfer.GetCachedReader().IsOutOfBounds())
-        ErrorStringAt("Error while reading serialized data.", kSourceFile, __LINE__, object.GetInstanceID());
+        ErrorStringAt("Error while reading serialized data.", kTransferUtilityFile, __LINE__, object.GetInstanceID());
 }
 
 void CopySerialized(Object& source, Object& destination)

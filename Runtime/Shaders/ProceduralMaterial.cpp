@@ -17,7 +17,7 @@ IMPLEMENT_OBJECT_SERIALIZE(ProceduralTexture)
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Shaders/ProceduralMaterial.cpp";
+    const char kProceduralMaterialFile[] = "Runtime/Shaders/ProceduralMaterial.cpp";
 
     // The bytes of mipLevels levels of a width x height image; -1 for parameters no image has.
     int64_t BakedImageSize(const TextureParameters& parameters)
@@ -145,7 +145,7 @@ void ProceduralTexture::UploadBakedTexture()
     {
         LogStringToConsole("Procedural texture '" + GetName() +
                                "' has baked data that does not match its size and format",
-                           0, kSourceFile, __LINE__, kLogError, GetInstanceID());
+                           0, kProceduralMaterialFile, __LINE__, kLogError, GetInstanceID());
         return;
     }
     // Without a device (runs without graphics) the image waits in memory.

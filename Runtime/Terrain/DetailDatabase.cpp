@@ -12,9 +12,8 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Terrain/DetailDatabase";
+    const char* const kDetailDatabaseFile = "Runtime/Terrain/DetailDatabase";
     const char* const kZeroResolution = "Terrain has zero detail resolution";
-    const int kHiddenDontSave = 13;
 
     void Empty(DetailPrototype& prototype)
     {
@@ -107,7 +106,7 @@ void DetailDatabase::SetDetailResolution(int resolution, int resolutionPerPatch)
 {
     if (resolutionPerPatch == 0)
     {
-        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        ErrorStringAt(kZeroResolution, kDetailDatabaseFile, __LINE__, m_Owner.GetInstanceID());
         return;
     }
     m_PatchCount = std::clamp(resolution / resolutionPerPatch, 0, 10000);
@@ -141,7 +140,7 @@ void DetailDatabase::GetLayers(int xBase, int yBase, int totalWidth, int totalHe
 {
     if (m_PatchCount <= 0)
     {
-        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        ErrorStringAt(kZeroResolution, kDetailDatabaseFile, __LINE__, m_Owner.GetInstanceID());
         return;
     }
     const int s = m_PatchSamples;
@@ -166,13 +165,13 @@ void DetailDatabase::SetLayers(int xBase, int yBase, int totalWidth, int totalHe
     // Patch layers name their prototype in a byte: a higher one would paint prototype index % 256.
     if (unsigned(detailIndex) >= m_DetailPrototypes.size() || detailIndex > 255)
     {
-        ErrorStringAt("Detail index out of bounds in DetailDatabase.SetLayers", kSourceFile, __LINE__,
+        ErrorStringAt("Detail index out of bounds in DetailDatabase.SetLayers", kDetailDatabaseFile, __LINE__,
                       m_Owner.GetInstanceID());
         return;
     }
     if (m_PatchCount <= 0)
     {
-        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        ErrorStringAt(kZeroResolution, kDetailDatabaseFile, __LINE__, m_Owner.GetInstanceID());
         return;
     }
     const int s = m_PatchSamples;
@@ -214,7 +213,7 @@ int DetailDatabase::GetSupportedLayers(int xBase, int yBase, int totalWidth, int
 {
     if (m_PatchCount < 1)
     {
-        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        ErrorStringAt(kZeroResolution, kDetailDatabaseFile, __LINE__, m_Owner.GetInstanceID());
         return 0;
     }
     // Layer bytes reach 255 even where the list is shorter.
@@ -278,7 +277,7 @@ void DetailDatabase::RefreshPrototypes()
         atlas = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
         atlas->Reset();
         atlas->AwakeAfterLoad(kAwakeAfterCopy);
-        atlas->SetHideFlags(kHiddenDontSave);
+        atlas->SetHideFlags(kHideFlagsHideAndDontSave);
         atlas->InitTexture(2, 2, kTexFormatARGB32, Texture2D::kMipmapMask, 1);
         atlas->SetWrapMode(1);
         m_AtlasTexture = atlas;
@@ -295,5 +294,5 @@ void DetailDatabase::RefreshPrototypes()
 
 void DetailDatabase::RemoveDetailPrototype(int)
 {
-    ErrorStringAt("only implemented in editor", kSourceFile, __LINE__, m_Owner.GetInstanceID());
+    ErrorStringAt("only implemented in editor", kDetailDatabaseFile, __LINE__, m_Owner.GetInstanceID());
 }

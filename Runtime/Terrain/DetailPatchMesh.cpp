@@ -8,8 +8,6 @@
 
 namespace
 {
-    const int kHiddenDontSave = 13;
-
     // 8 × 8 ordered dither, kDither[x % 8][y % 8].
     const uint8_t kDither[8][8] = {
         { 1, 49, 13, 61, 4, 52, 16, 64 },   { 33, 17, 45, 29, 36, 20, 48, 32 }, { 9, 57, 5, 53, 12, 60, 8, 56 },
@@ -74,7 +72,7 @@ Mesh* DetailDatabase::CreatePatchMesh(int patchX, int patchY, const Vector3f& te
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(kMeshClassID));
     mesh->Reset();
     mesh->AwakeAfterLoad(kAwakeAfterCopy);
-    mesh->SetHideFlags(kHiddenDontSave);
+    mesh->SetHideFlags(kHideFlagsHideAndDontSave);
     BuildPatchMesh(*mesh, patchX, patchY, terrainSize, renderMode, density, vertexCount, indexCount);
     return mesh;
 }

@@ -20,18 +20,17 @@ using ZudiziDer::FastPropertyName;
 
 namespace
 {
-    const int kHiddenDontSave = 13;
     const char* const kShaderNames[DetailRenderer::kModeCount] = {
         "Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
         "Hidden/TerrainEngine/Details/Vertexlit",
         "Hidden/TerrainEngine/Details/WavingDoublePass",
     };
 
-    struct PropertyNames
+    struct DetailPropertyNames
     {
         FastPropertyName mainTex, cutoff, maxDistanceSqr, cameraPosition, waveAndDistance, wavingTint, cameraRight,
             cameraUp;
-        PropertyNames()
+        DetailPropertyNames()
         {
             mainTex.Init("_MainTex");
             cutoff.Init("_Cutoff");
@@ -44,9 +43,9 @@ namespace
         }
     };
 
-    const PropertyNames& Names()
+    const DetailPropertyNames& DetailNames()
     {
-        static const PropertyNames names;
+        static const DetailPropertyNames names;
         return names;
     }
 
@@ -69,8 +68,8 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
         Shader* shader = mapper != nullptr ? mapper->FindShader(kShaderNames[mode]) : nullptr;
         if (shader == nullptr)
             continue;
-        Material* material = Material::CreateMaterial(*shader, kHiddenDontSave);
-        material->SetFloat(Names().cutoff, 0.375F);
+        Material* material = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
+        material->SetFloat(DetailNames().cutoff, 0.375F);
         m_Materials[mode] = material;
     }
 }
@@ -160,7 +159,7 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
     if (n == 0)
         return;
     details.UpdateDetailPrototypesIfDirty();
-    const PropertyNames& names = Names();
+    const DetailPropertyNames& names = DetailNames();
     for (PPtr<Material>& slot : m_Materials)
         if (Material* material = slot)
             if (material->HasProperty(names.mainTex))

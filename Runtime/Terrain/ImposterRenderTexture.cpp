@@ -19,10 +19,9 @@
 
 namespace
 {
-    const int kHiddenDontSave = 13;
     const float kRedrawAngle = 0.0017453292F; // 0.1 degree
 
-    float SmoothStep01(float t)
+    float ImposterSmoothStep01(float t)
     {
         t = std::clamp(t, 0.0F, 1.0F);
         return t * t * (3.0F - 2.0F * t);
@@ -69,7 +68,7 @@ void ImposterRenderTexture::BillboardParameters(float pitch, float& pitchTerm, f
         degrees -= 360.0F;
     pitchTerm = 1.0F - std::cos(degrees * kDeg2Rad);
     const float steep = std::fabs(degrees);
-    blendTerm = steep < 40.0F ? 0.1F : std::max(SmoothStep01((steep - 40.0F) / 50.0F), 0.1F);
+    blendTerm = steep < 40.0F ? 0.1F : std::max(ImposterSmoothStep01((steep - 40.0F) / 50.0F), 0.1F);
 }
 
 ImposterRenderTexture::ImposterRenderTexture(const TreeDatabase& database)
@@ -98,7 +97,7 @@ ImposterRenderTexture::ImposterRenderTexture(const TreeDatabase& database)
     m_Texture = texture;
 
     GameObject& object =
-        CreateGameObjectWithHideFlags("Imposter Camera", true, kHiddenDontSave, { "Transform", "Camera" });
+        CreateGameObjectWithHideFlags("Imposter Camera", true, kHideFlagsHideAndDontSave, { "Transform", "Camera" });
     m_CameraObject = &object;
     Camera& camera = *object.QueryComponent<Camera>();
     camera.SetTargetTexture(texture);

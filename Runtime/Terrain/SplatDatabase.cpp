@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Terrain/SplatDatabase";
+    const char* const kSplatDatabaseFile = "Runtime/Terrain/SplatDatabase";
 
     // One prototype's walk over its texture in 16.16 fixed point.
     struct Sampler
@@ -75,7 +75,7 @@ void SplatDatabase::FillAlphamap(Texture2D& map, const ColorRGBAf& color)
     const int resolution = ClampResolution(m_AlphamapResolution);
     if (!map.Resize(resolution, resolution, kTexFormatARGB32, true))
     {
-        ErrorStringAt("Unable to retrieve image reference", kSourceFile, __LINE__);
+        ErrorStringAt("Unable to retrieve image reference", kSplatDatabaseFile, __LINE__);
         return;
     }
     const std::vector<ColorRGBA32> texels(size_t(resolution) * size_t(resolution), ColorRGBA32(color));
@@ -145,7 +145,7 @@ void SplatDatabase::SetAlphamaps(int x, int y, int width, int height, const floa
         Texture2D* map = m_AlphaTextures[k];
         if (map == nullptr)
         {
-            ErrorStringAt("splatdatabase alphamap " + std::to_string(k) + " is null", kSourceFile, __LINE__,
+            ErrorStringAt("splatdatabase alphamap " + std::to_string(k) + " is null", kSplatDatabaseFile, __LINE__,
                           m_Owner.GetInstanceID());
             continue;
         }
@@ -170,7 +170,7 @@ void SplatDatabase::GetAlphamaps(int x, int y, int width, int height, float* wei
     {
         const Texture2D* map = m_AlphaTextures[k];
         if (map == nullptr)
-            ErrorStringAt("splatdatabase alphamap " + std::to_string(k) + " is null", kSourceFile, __LINE__,
+            ErrorStringAt("splatdatabase alphamap " + std::to_string(k) + " is null", kSplatDatabaseFile, __LINE__,
                           m_Owner.GetInstanceID());
         if (map == nullptr || !map->GetPixels(x, y, width, height, 0, block.data(), 0))
             std::fill(block.begin(), block.end(), ColorRGBAf(0, 0, 0, 0));
@@ -204,7 +204,7 @@ std::vector<uint8_t> SplatDatabase::ReadWeights() const
             map->GetPixels32Extent(0, width, height);
         if (map == nullptr)
         {
-            ErrorStringAt("splatdatabase alphamap " + std::to_string(k) + " is null", kSourceFile, __LINE__,
+            ErrorStringAt("splatdatabase alphamap " + std::to_string(k) + " is null", kSplatDatabaseFile, __LINE__,
                           m_Owner.GetInstanceID());
             continue;
         }
@@ -260,7 +260,7 @@ void SplatDatabase::RecalculateBasemap(bool upload)
             const float tZ = FiniteRatio(size.z, prototype.tileSize.y);
             if (texture == nullptr)
             {
-                ErrorStringAt("Terrain splat " + std::to_string(i) + " is null.", kSourceFile, __LINE__,
+                ErrorStringAt("Terrain splat " + std::to_string(i) + " is null.", kSplatDatabaseFile, __LINE__,
                               m_Owner.GetInstanceID());
                 s.texels.assign(1, ColorRGBA32(255, 255, 255, 255));
                 s.xMask = (1 << 16) - 1;
@@ -282,7 +282,8 @@ void SplatDatabase::RecalculateBasemap(bool upload)
             s.texels.assign(size_t(mw) * size_t(mh), ColorRGBA32());
             if (!texture->GetPixels32(mip, s.texels.data()))
             {
-                ErrorStringAt("Failed to get pixels of splat texture", kSourceFile, __LINE__, m_Owner.GetInstanceID());
+                ErrorStringAt("Failed to get pixels of splat texture", kSplatDatabaseFile, __LINE__,
+                              m_Owner.GetInstanceID());
                 std::fill(s.texels.begin(), s.texels.end(), ColorRGBA32());
             }
             s.width = mw;

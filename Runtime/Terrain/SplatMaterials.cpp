@@ -11,8 +11,6 @@ using ZudiziDer::FastPropertyName;
 
 namespace
 {
-    const int kHiddenDontSave = 13;
-
     FastPropertyName Name(const char* text)
     {
         FastPropertyName name;
@@ -71,7 +69,7 @@ const SplatMaterials::MaterialList& SplatMaterials::GetSplatMaterials(int& count
                 pass == 0 ? static_cast<Shader*>(m_FirstPassShader) : static_cast<Shader*>(m_AddPassShader);
             if (material == nullptr && shader != nullptr)
             {
-                material = Material::CreateMaterial(*shader, kHiddenDontSave);
+                material = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
                 material->SetCustomRenderQueue(shader->GetRuntimeShader().GetQueue() + pass);
                 m_Materials[size_t(pass)] = material;
             }
@@ -116,7 +114,7 @@ Material* SplatMaterials::GetBaseMapMaterial()
     Shader* shader = m_BaseMapShader;
     if (shader == nullptr)
         return nullptr;
-    material = Material::CreateMaterial(*shader, kHiddenDontSave);
+    material = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
     TerrainData* data = m_TerrainData;
     material->SetTexture(kMainTex, data != nullptr ? data->GetSplatDatabase().GetBasemap() : nullptr);
     m_BaseMapMaterial = material;

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Terrain/TerrainData";
+    const char* const kTerrainDataFile = "Runtime/Terrain/TerrainData";
 }
 
 IMPLEMENT_CLASS(TerrainData)
@@ -33,20 +33,20 @@ void TerrainData::EmptyInconsistentRecords()
 {
     if (!m_Heightmap.IsConsistent())
     {
-        ErrorStringAt("The terrain's height map does not match its size and is loaded empty.", kSourceFile, __LINE__,
-                      GetInstanceID());
+        ErrorStringAt("The terrain's height map does not match its size and is loaded empty.", kTerrainDataFile,
+                      __LINE__, GetInstanceID());
         m_Heightmap.Clear();
     }
     if (!m_SplatDatabase.IsConsistent())
     {
-        ErrorStringAt("The terrain's alpha maps do not match its splat prototypes and are loaded empty.", kSourceFile,
-                      __LINE__, GetInstanceID());
+        ErrorStringAt("The terrain's alpha maps do not match its splat prototypes and are loaded empty.",
+                      kTerrainDataFile, __LINE__, GetInstanceID());
         m_SplatDatabase.Clear();
     }
     if (!m_DetailDatabase.IsConsistent())
     {
-        ErrorStringAt("The terrain's detail patches do not match their resolution and are loaded empty.", kSourceFile,
-                      __LINE__, GetInstanceID());
+        ErrorStringAt("The terrain's detail patches do not match their resolution and are loaded empty.",
+                      kTerrainDataFile, __LINE__, GetInstanceID());
         m_DetailDatabase.Clear();
     }
 }

@@ -12,8 +12,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Terrain/TreeDatabase";
-    const int kHiddenDontSave = 13;
+    const char* const kTreeDatabaseFile = "Runtime/Terrain/TreeDatabase";
 }
 
 TreeDatabase::Prototype::~Prototype() { DestroyMaterials(); }
@@ -39,7 +38,7 @@ void TreeDatabase::Prototype::Set(PPtr<GameObject> newPrefab, float newBendFacto
     GameObject* object = prefab;
     if (object == nullptr)
     {
-        LogStringAt("A tree couldn't be loaded because the prefab is missing", kSourceFile, __LINE__);
+        LogStringAt("A tree couldn't be loaded because the prefab is missing", kTreeDatabaseFile, __LINE__);
         return;
     }
     const std::string name = "The tree " + object->GetName();
@@ -48,8 +47,8 @@ void TreeDatabase::Prototype::Set(PPtr<GameObject> newPrefab, float newBendFacto
     Renderer* renderer = object->QueryComponent<Renderer>();
     if (shared == nullptr || renderer == nullptr)
     {
-        LogStringAt(name + " couldn't be instanced because the prefab contains no valid mesh renderer", kSourceFile,
-                    __LINE__, object->GetInstanceID());
+        LogStringAt(name + " couldn't be instanced because the prefab contains no valid mesh renderer",
+                    kTreeDatabaseFile, __LINE__, object->GetInstanceID());
         return;
     }
     mesh = shared;
@@ -58,8 +57,8 @@ void TreeDatabase::Prototype::Set(PPtr<GameObject> newPrefab, float newBendFacto
         sources.push_back(renderer->GetMaterial(i));
     if (std::find(sources.begin(), sources.end(), nullptr) != sources.end())
     {
-        LogStringAt(name + " couldn't be instanced because one of the materials is missing", kSourceFile, __LINE__,
-                    object->GetInstanceID());
+        LogStringAt(name + " couldn't be instanced because one of the materials is missing", kTreeDatabaseFile,
+                    __LINE__, object->GetInstanceID());
         return;
     }
     ZudiziDer::FastPropertyName color, cutoff;
@@ -70,8 +69,8 @@ void TreeDatabase::Prototype::Set(PPtr<GameObject> newPrefab, float newBendFacto
     {
         materialColors.push_back(source->HasProperty(color) ? source->GetColor(color) : ColorRGBAf(1, 1, 1, 1));
         halfOverCutoff.push_back(source->HasProperty(cutoff) ? 0.5F / source->GetFloat(cutoff) : 1.0F);
-        materials.push_back(Material::CreateMaterialCopy(*source, kHiddenDontSave));
-        Material* imposter = Material::CreateMaterialCopy(*source, kHiddenDontSave);
+        materials.push_back(Material::CreateMaterialCopy(*source, kHideFlagsHideAndDontSave));
+        Material* imposter = Material::CreateMaterialCopy(*source, kHideFlagsHideAndDontSave);
         imposterMaterials.push_back(imposter);
         const std::string billboard = source->GetTag("BillboardShader", false, std::string());
         Shader* shader = billboard.empty() || mapper == nullptr ? nullptr : mapper->FindShader(billboard);
@@ -80,7 +79,7 @@ void TreeDatabase::Prototype::Set(PPtr<GameObject> newPrefab, float newBendFacto
         else if (billboard.empty())
             LogStringAt(name + " must use the Nature/Soft Occlusion shader. Otherwise billboarding/lighting will not "
                                "work correctly.",
-                        kSourceFile, __LINE__, object->GetInstanceID());
+                        kTreeDatabaseFile, __LINE__, object->GetInstanceID());
     }
     bounds = shared->GetBounds();
     const Vector3f c = bounds.GetCenter(), e = bounds.GetExtent();
@@ -178,7 +177,7 @@ int TreeDatabase::RemoveTrees(const Vector2f& position, float radius, int protot
 
 void TreeDatabase::RemoveTreePrototype(int)
 {
-    ErrorStringAt("only implemented in editor", kSourceFile, __LINE__, m_Owner.GetInstanceID());
+    ErrorStringAt("only implemented in editor", kTreeDatabaseFile, __LINE__, m_Owner.GetInstanceID());
 }
 
 size_t TreeDatabase::CountInvalidTrees() const

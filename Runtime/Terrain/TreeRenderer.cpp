@@ -29,16 +29,15 @@ using ZudiziDer::FastPropertyName;
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Terrain/TreeRenderer";
-    const int kHiddenDontSave = 13;
+    const char* const kTreeRendererFile = "Runtime/Terrain/TreeRenderer";
     const int kMaximumLights = 4;
 
-    struct PropertyNames
+    struct TreePropertyNames
     {
         FastPropertyName mainTex, cameraRight, cameraUp, cameraFront, cameraPos, distances, bend, color, cutoff, scale,
             squashNormal, squashAmount, wind;
         FastPropertyName lightDirections[kMaximumLights], lightColors[kMaximumLights];
-        PropertyNames()
+        TreePropertyNames()
         {
             mainTex.Init("_MainTex");
             cameraRight.Init("_TreeBillboardCameraRight");
@@ -61,9 +60,9 @@ namespace
         }
     };
 
-    const PropertyNames& Names()
+    const TreePropertyNames& TreeNames()
     {
-        static const PropertyNames names;
+        static const TreePropertyNames names;
         return names;
     }
 
@@ -137,12 +136,12 @@ TreeRenderer::TreeRenderer(TerrainData& terrainData, const Vector3f& position, i
     ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/TerrainEngine/BillboardTree") : nullptr;
     if (shader == nullptr)
-        LogStringAt("Unable to find Hidden/TerrainEngine/BillboardTree shader", kSourceFile, __LINE__);
+        LogStringAt("Unable to find Hidden/TerrainEngine/BillboardTree shader", kTreeRendererFile, __LINE__);
     else
     {
-        Material* material = Material::CreateMaterial(*shader, kHiddenDontSave);
-        if (material->HasProperty(Names().mainTex))
-            material->SetTexture(Names().mainTex, m_Imposter->GetTexture());
+        Material* material = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
+        if (material->HasProperty(TreeNames().mainTex))
+            material->SetTexture(TreeNames().mainTex, m_Imposter->GetTexture());
         m_BillboardMaterial = material;
     }
     Build();
@@ -163,8 +162,8 @@ void TreeRenderer::MakeImposter()
     m_Imposter.reset();
     m_Imposter = std::make_unique<ImposterRenderTexture>(*m_Database);
     if (Material* material = m_BillboardMaterial)
-        if (material->HasProperty(Names().mainTex))
-            material->SetTexture(Names().mainTex, m_Imposter->GetTexture());
+        if (material->HasProperty(TreeNames().mainTex))
+            material->SetTexture(TreeNames().mainTex, m_Imposter->GetTexture());
 }
 
 Vector3f TreeRenderer::WorldPosition(const TreeInstance& tree) const
@@ -472,7 +471,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     }
     std::stable_sort(m_FarTrees.begin(), m_FarTrees.end(), farthestFirst);
 
-    const PropertyNames& names = Names();
+    const TreePropertyNames& names = TreeNames();
     ZudiziDer::InitializeZudiziDer();
     ZudiziDer::PropertySheet& globals = *ZudiziDer::g_GlobalProperties;
     const size_t lightCount = std::min(lights.size(), size_t(kMaximumLights));
@@ -569,7 +568,7 @@ void TreeRenderer::DrawMeshTree(const TreeInstance& tree, Camera& camera, const 
     Matrix4x4f bend;
     QuaternionToMatrix(q2 * q1, bend);
 
-    const PropertyNames& names = Names();
+    const TreePropertyNames& names = TreeNames();
     const ColorRGBAf tint = Tint(tree);
     Matrix4x4f placement;
     placement.SetTranslate(p);

@@ -13,7 +13,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Utilities/File";
+    const char kFileFile[] = "Runtime/Utilities/File";
     const int kOpenLine = 288;
     const int kCloseLine = 307;
     const int kReadLine = 385;
@@ -142,7 +142,7 @@ bool File::Open(const std::string& path, FilePermission mode, int options)
     if (!m_Handle)
     {
         if (!(options & kFileSilent))
-            ErrorStringAt("Failed to open file at path: " + path, kSourceFile, kOpenLine);
+            ErrorStringAt("Failed to open file at path: " + path, kFileFile, kOpenLine);
         return false;
     }
     if (mode == kFileAppend)
@@ -160,7 +160,7 @@ bool File::PrepareAccess(int64_t offset, Access access, int line)
         return true;
     if (offset < 0 || fseeko(m_Handle, offset, SEEK_SET) != 0)
     {
-        ErrorStringAt("Seeking in file " + m_Path, kSourceFile, line);
+        ErrorStringAt("Seeking in file " + m_Path, kFileFile, line);
         m_Position = -1;
         return false;
     }
@@ -175,7 +175,7 @@ bool File::WriteTo(int64_t offset, const void* data, size_t length, int line)
     if (fwrite(data, 1, length, m_Handle) != length)
     {
         clearerr(m_Handle);
-        ErrorStringAt("Writing to file " + m_Path, kSourceFile, line);
+        ErrorStringAt("Writing to file " + m_Path, kFileFile, line);
         m_Position = -1;
         return false;
     }
@@ -187,7 +187,7 @@ size_t File::Read(int64_t offset, void* buffer, size_t length)
 {
     if (!m_Handle)
     {
-        ErrorStringAt("Reading failed because the file was not opened", kSourceFile, kReadLine);
+        ErrorStringAt("Reading failed because the file was not opened", kFileFile, kReadLine);
         return 0;
     }
     if (!PrepareAccess(offset, kReading, kReadLine))
@@ -196,7 +196,7 @@ size_t File::Read(int64_t offset, void* buffer, size_t length)
     if (count < length && ferror(m_Handle))
     {
         clearerr(m_Handle);
-        ErrorStringAt("Reading from file " + m_Path, kSourceFile, kReadLine);
+        ErrorStringAt("Reading from file " + m_Path, kFileFile, kReadLine);
         m_Position = -1;
         return 0;
     }
@@ -208,7 +208,7 @@ bool File::WriteAt(int64_t offset, const void* data, size_t length)
 {
     if (!m_Handle)
     {
-        ErrorStringAt("Writing failed because the file was not opened", kSourceFile, kWriteAtLine);
+        ErrorStringAt("Writing failed because the file was not opened", kFileFile, kWriteAtLine);
         return false;
     }
     return WriteTo(offset, data, length, kWriteAtLine);
@@ -218,7 +218,7 @@ bool File::Write(const void* data, size_t length)
 {
     if (!m_Handle)
     {
-        ErrorStringAt("Writing failed because the file was not opened", kSourceFile, kWriteLine);
+        ErrorStringAt("Writing failed because the file was not opened", kFileFile, kWriteLine);
         return false;
     }
     // After a failure the tracked position is unknown; the stream still knows where it is.
@@ -231,7 +231,7 @@ bool File::Close()
     bool ok = true;
     if (m_Handle && fclose(m_Handle) != 0)
     {
-        ErrorStringAt("Closing file " + m_Path, kSourceFile, kCloseLine);
+        ErrorStringAt("Closing file " + m_Path, kFileFile, kCloseLine);
         ok = false;
     }
     m_Handle = nullptr;

@@ -4,11 +4,6 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-namespace
-{
-    const int kHideFlagsHideInHierarchy = 1;
-}
-
 UserAuthorizationManager& GetUserAuthorizationManager()
 {
     static UserAuthorizationManager manager;

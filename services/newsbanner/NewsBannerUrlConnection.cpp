@@ -10,12 +10,12 @@
 
 namespace
 {
-    std::unique_ptr<NewsBannerUrlConnection>& Instance()
+    std::unique_ptr<NewsBannerUrlConnection>& SharedConnection()
     {
         static std::unique_ptr<NewsBannerUrlConnection> instance;
         return instance;
     }
-    unsigned s_Generation = 0;
+    unsigned s_ConnectionGeneration = 0;
 
     std::string TextOf(const nlohmann::json& object, const char* key)
     {
@@ -26,15 +26,15 @@ namespace
 
 NewsBannerUrlConnection& NewsBannerUrlConnection::shared()
 {
-    if (!Instance())
+    if (!SharedConnection())
     {
-        Instance() = std::make_unique<NewsBannerUrlConnection>();
-        Instance()->m_Generation = ++s_Generation;
+        SharedConnection() = std::make_unique<NewsBannerUrlConnection>();
+        SharedConnection()->m_Generation = ++s_ConnectionGeneration;
     }
-    return *Instance();
+    return *SharedConnection();
 }
 
-void NewsBannerUrlConnection::destroyBannerUrlConnection() { Instance().reset(); }
+void NewsBannerUrlConnection::destroyBannerUrlConnection() { SharedConnection().reset(); }
 
 std::string NewsBannerUrlConnection::makeInitalizeParam() const
 {
@@ -90,9 +90,9 @@ void NewsBannerUrlConnection::Send(const std::string& url, const std::string& pa
     const unsigned generation = m_Generation;
     quellon::SendHttpRequest(url, &parameters, news::kDocumentLimit, [generation](const quellon::HttpReply& reply) {
         // A failed connection does nothing: the pending report goes out at the next start.
-        if (reply.failed || !Instance() || Instance()->m_Generation != generation)
+        if (reply.failed || !SharedConnection() || SharedConnection()->m_Generation != generation)
             return;
-        Instance()->connectionDidFinishLoading(reply.body);
+        SharedConnection()->connectionDidFinishLoading(reply.body);
     });
 }
 

@@ -15,7 +15,7 @@
 
 namespace
 {
-    std::unique_ptr<NewsBannerVel>& Instance()
+    std::unique_ptr<NewsBannerVel>& SharedManager()
     {
         // Never destroyed as the process ends: the manager's destructor reaches the connections' and
         // the notification centre's statics, which may be gone by then.
@@ -39,14 +39,14 @@ bool NewsBannerVel::connectedToNetwork() { return host::GetInternetReachability(
 
 NewsBannerVel* NewsBannerVel::shared()
 {
-    if (!Instance() && connectedToNetwork())
-        Instance().reset(new NewsBannerVel());
-    return Instance().get();
+    if (!SharedManager() && connectedToNetwork())
+        SharedManager().reset(new NewsBannerVel());
+    return SharedManager().get();
 }
 
-void NewsBannerVel::destroy() { Instance().reset(); }
+void NewsBannerVel::destroy() { SharedManager().reset(); }
 
-NewsBannerVel* NewsBannerVel::existing() { return Instance().get(); }
+NewsBannerVel* NewsBannerVel::existing() { return SharedManager().get(); }
 
 NewsBannerVel::NewsBannerVel()
     : m_RotateObserver(host::GetNotificationCenter().AddObserver(quellon::kViewDidRotate, [this] { DidRotate(); }))

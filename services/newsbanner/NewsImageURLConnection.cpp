@@ -5,22 +5,22 @@
 
 namespace
 {
-    std::unique_ptr<NewsImageURLConnection>& Instance()
+    std::unique_ptr<NewsImageURLConnection>& SharedImageConnection()
     {
         static std::unique_ptr<NewsImageURLConnection> instance;
         return instance;
     }
-    unsigned s_Generation = 0;
+    unsigned s_ImageConnectionGeneration = 0;
 }
 
 NewsImageURLConnection& NewsImageURLConnection::shared()
 {
-    if (!Instance())
+    if (!SharedImageConnection())
     {
-        Instance() = std::make_unique<NewsImageURLConnection>();
-        Instance()->m_Generation = ++s_Generation;
+        SharedImageConnection() = std::make_unique<NewsImageURLConnection>();
+        SharedImageConnection()->m_Generation = ++s_ImageConnectionGeneration;
     }
-    return *Instance();
+    return *SharedImageConnection();
 }
 
 void NewsImageURLConnection::setDelegate(NewsImageURLConnectionDelegate* delegate) { shared().delegate = delegate; }
@@ -32,7 +32,7 @@ void NewsImageURLConnection::getNewsImageFromHttp(const std::string& url, const 
 
 void NewsImageURLConnection::start() { shared().downFileIndex(0); }
 
-void NewsImageURLConnection::destroy() { Instance().reset(); }
+void NewsImageURLConnection::destroy() { SharedImageConnection().reset(); }
 
 void NewsImageURLConnection::clear()
 {
@@ -57,12 +57,12 @@ void NewsImageURLConnection::downFileIndex(int index)
     const unsigned generation = m_Generation;
     quellon::SendHttpRequest(urlList[size_t(index)], nullptr, news::kImageLimit,
                              [generation](const quellon::HttpReply& reply) {
-                                 if (!Instance() || Instance()->m_Generation != generation)
+                                 if (!SharedImageConnection() || SharedImageConnection()->m_Generation != generation)
                                      return;
                                  if (reply.failed)
-                                     Instance()->Failed(reply.error);
+                                     SharedImageConnection()->Failed(reply.error);
                                  else
-                                     Instance()->Finished(reply.body);
+                                     SharedImageConnection()->Finished(reply.body);
                              });
 }
 

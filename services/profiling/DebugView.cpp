@@ -15,7 +15,7 @@ namespace
     const char kCrashMemoryKey[] = "QN_Crash_Memory";
     const char kTimer[] = "DebugView.memory";
     const char kPanelTimer[] = "DebugView.panel";
-    const int kMegabyte = 1048576;
+    const int kBlockBytes = 1048576;
     const int kMostBlocks = 10000;
 
     int Encode(const DebugView::Point& p) { return int(p.x) * 10000 + int(p.y); }
@@ -145,8 +145,8 @@ void DebugView::allocateMemory()
 {
     if (int(m_Blocks.size()) < std::min(kMostBlocks, m_TestLimit))
     {
-        std::unique_ptr<char[]> block(new char[kMegabyte]);
-        std::memset(block.get(), 0, kMegabyte);
+        std::unique_ptr<char[]> block(new char[kBlockBytes]);
+        std::memset(block.get(), 0, kBlockBytes);
         m_Blocks.push_back(std::move(block));
     }
     if (firstMemoryWarningReceived)

@@ -13,7 +13,7 @@
 
 namespace
 {
-    std::unique_ptr<PushHandler>& Instance()
+    std::unique_ptr<PushHandler>& SharedHandler()
     {
         static std::unique_ptr<PushHandler> instance;
         return instance;
@@ -27,16 +27,10 @@ namespace
         return quellonCircle::getCurrentLanguage().value_or(quellonCircle::getLanguageCode());
     }
 
-    void PutLE(uint8_t* at, uint32_t value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            at[i] = uint8_t(value >> (8 * i));
-    }
-
     // A text field after its 16-bit width; the offset after it.
     size_t PutWidthAndText(uint8_t* packet, size_t at, size_t width, const std::string& text)
     {
-        PutLE(packet + at, uint32_t(width), 2);
+        quellon::PutLittleEndian(packet + at, uint32_t(width), 2);
         quellon::PutTextField(packet + at + 2, width, text);
         return at + 2 + width;
     }
@@ -44,12 +38,12 @@ namespace
 
 PushHandler& PushHandler::shared()
 {
-    if (!Instance())
-        Instance() = std::make_unique<PushHandler>();
-    return *Instance();
+    if (!SharedHandler())
+        SharedHandler() = std::make_unique<PushHandler>();
+    return *SharedHandler();
 }
 
-void PushHandler::destroy() { Instance().reset(); }
+void PushHandler::destroy() { SharedHandler().reset(); }
 
 std::string PushHandler::TokenText(const quellon::Bytes& token)
 {
@@ -70,19 +64,19 @@ bool PushHandler::BuildTokenPacket(uint8_t (&packet)[kPacketLength], int gameId,
         return false;
     std::memset(packet, 0, sizeof(packet));
     packet[0] = 0xFF;
-    PutLE(packet + 1, kPacketLength - 3, 2);
+    quellon::PutLittleEndian(packet + 1, kPacketLength - 3, 2);
     packet[3] = 0;
-    PutLE(packet + 4, kCommand, 2);
-    PutLE(packet + 6, 3, 2);
+    quellon::PutLittleEndian(packet + 4, kCommand, 2);
+    quellon::PutLittleEndian(packet + 6, 3, 2);
     size_t at = PutWidthAndText(packet, 8, 128, quellonCircle::getDeviceUUID());
     at = PutWidthAndText(packet, at, 100, TokenText(token));
     at = PutWidthAndText(packet, at, 16, quellonCircle::getPhoneModel().substr(0, 15));
     at = PutWidthAndText(packet, at, 10, quellonCircle::getOsVersion());
     at = PutWidthAndText(packet, at, 10, quellon::ApplicationInfo::kBundleVersion);
-    PutLE(packet + at, uint32_t(gameId), 4);
-    PutLE(packet + at + 4, uint32_t(appType), 4);
+    quellon::PutLittleEndian(packet + at, uint32_t(gameId), 4);
+    quellon::PutLittleEndian(packet + at + 4, uint32_t(appType), 4);
     at = PutWidthAndText(packet, at + 8, 10, PreferredLanguage());
-    PutLE(packet + at, uint32_t(int16_t(quellonCircle::getGmtOffsetSeconds() / 3600)), 2);
+    quellon::PutLittleEndian(packet + at, uint32_t(int16_t(quellonCircle::getGmtOffsetSeconds() / 3600)), 2);
     return true;
 }
 
@@ -165,8 +159,8 @@ void PushHandler::readBuffer()
     PrintConsole("The push token was sent to %s:%d\n", mHost.c_str(), mPort);
     // The stream is closed once the run loop has left its handler.
     quellon::GetServiceRunLoop().PerformAfterDelay(0, "", [] {
-        if (Instance())
-            Instance()->socketClose();
+        if (SharedHandler())
+            SharedHandler()->socketClose();
     });
 }
 

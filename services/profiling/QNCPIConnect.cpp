@@ -14,7 +14,7 @@
 
 namespace
 {
-    std::unique_ptr<QNCPIConnect>& Instance()
+    std::unique_ptr<QNCPIConnect>& SharedConnect()
     {
         static std::unique_ptr<QNCPIConnect> instance;
         return instance;
@@ -30,16 +30,16 @@ namespace
 
 QNCPIConnect& QNCPIConnect::shared()
 {
-    if (!Instance())
+    if (!SharedConnect())
     {
-        Instance() = std::make_unique<QNCPIConnect>();
+        SharedConnect() = std::make_unique<QNCPIConnect>();
         // A suspension before this launch's request adds to what earlier launches kept.
-        Instance()->play_time = quellon::LoadDouble("Qncpi_Item1");
+        SharedConnect()->play_time = quellon::LoadDouble("Qncpi_Item1");
     }
-    return *Instance();
+    return *SharedConnect();
 }
 
-void QNCPIConnect::destroy() { Instance().reset(); }
+void QNCPIConnect::destroy() { SharedConnect().reset(); }
 
 void QNCPIConnect::ConnectWithAppKey(const std::string& appKey, const std::string& gameId, const std::string& saleCode,
                                      const std::string& marketCode, const std::string& packageName)

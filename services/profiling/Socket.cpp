@@ -1,5 +1,6 @@
 #include "services/profiling/Socket.h"
 #include "Platform/Host/CellularProvider.h"
+#include "services/quellonCircle/PublisherCodecs.h"
 #include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include "services/quellonCircle/quellonCircle.h"
@@ -18,12 +19,6 @@ namespace
         static std::vector<std::unique_ptr<Socket>> exchanges;
         return exchanges;
     }
-
-    void PutLE(uint8_t* at, uint64_t value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            at[i] = uint8_t(value >> (8 * i));
-    }
 }
 
 std::string Socket::getDeviceStatus() { return std::string(); }
@@ -34,9 +29,9 @@ void Socket::BuildProfilePacket(uint8_t (&packet)[kPacketLength], int gameId, in
 {
     std::memset(packet, 0, sizeof(packet));
     const bool line = quellonCircle::GetLinePlatform();
-    PutLE(packet + 0, kPacketLength, 2);
-    PutLE(packet + 2, kCommand, 2);
-    PutLE(packet + 4, uint32_t(gameId), 4);
+    quellon::PutLittleEndian(packet + 0, kPacketLength, 2);
+    quellon::PutLittleEndian(packet + 2, kCommand, 2);
+    quellon::PutLittleEndian(packet + 4, uint32_t(gameId), 4);
     packet[8] = '0';
     quellon::PutTextField(packet + 72, 64, quellonCircle::getDeviceUUID());
     packet[136] = '0';
@@ -136,21 +131,21 @@ void Socket::U1(uint8_t value) { Set(&value, 1); }
 void Socket::U2(uint16_t value)
 {
     uint8_t bytes[2];
-    PutLE(bytes, value, 2);
+    quellon::PutLittleEndian(bytes, value, 2);
     Set(bytes, 2);
 }
 
 void Socket::U4(uint32_t value)
 {
     uint8_t bytes[4];
-    PutLE(bytes, value, 4);
+    quellon::PutLittleEndian(bytes, value, 4);
     Set(bytes, 4);
 }
 
 void Socket::U8(uint64_t value)
 {
     uint8_t bytes[8];
-    PutLE(bytes, value, 8);
+    quellon::PutLittleEndian(bytes, value, 8);
     Set(bytes, 8);
 }
 

@@ -182,4 +182,10 @@ namespace quellon
                 return;
         std::memcpy(field, text.data(), text.size());
     }
+
+    void PutLittleEndian(uint8_t* field, uint64_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            field[i] = uint8_t(value >> (8 * i));
+    }
 }

@@ -40,4 +40,6 @@ namespace quellon
     // A text's characters as a zero-filled field of width bytes, when it is ASCII and fits with its
     // terminating zero; otherwise the field stays all zero.
     void PutTextField(uint8_t* field, size_t width, const std::string& text);
+    // The value's lowest size bytes, the least significant first.
+    void PutLittleEndian(uint8_t* field, uint64_t value, int size);
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const double kLargestFloat = 3.0e38;
+    const double kLargestClipValue = 3.0e38;
 
     struct ClipDeleter
     {
@@ -18,7 +18,7 @@ namespace
 
     bool ReadFloat(const nlohmann::json& number, float& out)
     {
-        if (!number.is_number() || !(std::abs(number.get<double>()) <= kLargestFloat))
+        if (!number.is_number() || !(std::abs(number.get<double>()) <= kLargestClipValue))
             return false;
         out = float(number.get<double>());
         return true;

@@ -68,7 +68,7 @@ namespace
         return index;
     }
 
-    nlohmann::json* FindObject(nlohmann::json& objects, int64_t id)
+    nlohmann::json* FindFlareObject(nlohmann::json& objects, int64_t id)
     {
         for (nlohmann::json& object : objects)
             if (object.is_object() && object.contains("id") && object["id"] == id)
@@ -91,7 +91,7 @@ namespace
             error = "the flare atlas size " + std::to_string(size) + " is not a power of two from 16 to 1024";
             return false;
         }
-        nlohmann::json* texture = FindObject(objects, flare["texture"].get<int64_t>());
+        nlohmann::json* texture = FindFlareObject(objects, flare["texture"].get<int64_t>());
         if (texture == nullptr || !texture->contains("class") || (*texture)["class"] != "Texture2D")
         {
             error = "the flare's texture " + flare["texture"].dump() + " is not a Texture2D object of the file";

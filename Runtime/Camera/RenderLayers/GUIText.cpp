@@ -18,7 +18,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Camera/RenderLayers/GUIText";
+    const char kGUITextFile[] = "Runtime/Camera/RenderLayers/GUIText";
 
     PPtr<Font> g_DefaultFont;
 
@@ -106,13 +106,14 @@ std::pair<Font*, Material*> GUIText::GetFontAndMaterial()
     Font* fallback = GetDefaultFont();
     if (fallback == nullptr)
     {
-        LogStringToConsole("Couldn't load default font!", 0, kSourceFile, __LINE__, kLogInfo, GetInstanceID());
+        LogStringToConsole("Couldn't load default font!", 0, kGUITextFile, __LINE__, kLogInfo, GetInstanceID());
         return { nullptr, nullptr };
     }
     Material* fallbackMaterial = fallback->GetMaterial();
     if (fallbackMaterial == nullptr)
     {
-        LogStringToConsole("Couldn't load default font material!", 0, kSourceFile, __LINE__, kLogInfo, GetInstanceID());
+        LogStringToConsole("Couldn't load default font material!", 0, kGUITextFile, __LINE__, kLogInfo,
+                           GetInstanceID());
         return { nullptr, nullptr };
     }
     return { font != nullptr ? font : fallback, material != nullptr ? material : fallbackMaterial };
@@ -122,7 +123,7 @@ void GUIText::SetupGenerator(Font& font, TextMeshGenerator& generator)
 {
     if ((m_FontSize != 0 || m_FontStyle != 0) && !font.IsDynamic())
     {
-        ErrorStringAt("Font size and style overrides are only supported for dynamic fonts.", kSourceFile, __LINE__,
+        ErrorStringAt("Font size and style overrides are only supported for dynamic fonts.", kGUITextFile, __LINE__,
                       GetInstanceID());
         m_FontSize = 0;
         m_FontStyle = 0;
@@ -133,7 +134,7 @@ void GUIText::SetupGenerator(Font& font, TextMeshGenerator& generator)
     {
         WarningStringAt("GUIText shows only the first " + std::to_string(kMaxCharacters) + " characters of its " +
                             std::to_string(generator.GetText().size()),
-                        kSourceFile, __LINE__, GetInstanceID());
+                        kGUITextFile, __LINE__, GetInstanceID());
         generator.SetText(generator.GetText().data(), kMaxCharacters);
     }
     generator.SetAlignment(m_Alignment);

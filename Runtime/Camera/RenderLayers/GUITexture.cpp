@@ -18,9 +18,8 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Camera/RenderLayers/GUITexture";
+    const char kGUITextureFile[] = "Runtime/Camera/RenderLayers/GUITexture";
     // Hidden, not saved and not editable: the engine's own material.
-    const int kBuiltinMaterialHideFlags = 13;
     constexpr uint32_t kGUIChannels = kShaderChannelMaskVertex | kShaderChannelMaskColor | kShaderChannelMaskTexCoord0;
 
     // One vertex as the dynamic buffer lays out position, colour and first uv.
@@ -38,7 +37,7 @@ namespace
     {
         if (g_GUITextureMaterial.Dereference() == nullptr)
             if (Shader* shader = GetBuiltinResource<Shader>("Internal-GUITexture.shader"))
-                g_GUITextureMaterial = Material::CreateMaterial(*shader, kBuiltinMaterialHideFlags);
+                g_GUITextureMaterial = Material::CreateMaterial(*shader, kHideFlagsHideAndDontSave);
         return g_GUITextureMaterial;
     }
 
@@ -254,7 +253,7 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     Material* builtin = GetGUITextureMaterial();
     if (texture == nullptr)
     {
-        ErrorStringAt("DrawGUITexture: texture is null", kSourceFile, __LINE__);
+        ErrorStringAt("DrawGUITexture: texture is null", kGUITextureFile, __LINE__);
         return;
     }
     if (material == nullptr)

@@ -25,7 +25,7 @@ namespace
                                           .byShader = true,
                                           .staticBatchDescending = true };
 
-    struct ObjectData
+    struct ForwardObject
     {
         int subShader = -1;
         size_t lightBlock = 0;
@@ -36,21 +36,21 @@ namespace
     // Scratch kept from render to render, so a warm loop allocates nothing.
     struct ForwardScratch
     {
-        std::vector<ObjectData> objects;
+        std::vector<ForwardObject> objects;
         std::vector<ForwardLightsBlock> blocks;
         std::vector<Light*> lights;
         std::vector<LightCandidate> candidates;
         std::vector<RenderPassData> passes;
     };
 
-    ForwardScratch& GetScratch()
+    ForwardScratch& GetForwardScratch()
     {
         static ForwardScratch* scratch = new ForwardScratch();
         return *scratch;
     }
 
     // What decides whether a pass record draws with the state the previous one set up.
-    struct BatchKey
+    struct ForwardBatchKey
     {
         DrawKey draw;
         const ForwardLightsBlock* block = nullptr;
@@ -70,7 +70,7 @@ namespace
     }
 
     // Forward keys batch with the same pass index and light mode.
-    bool CanBatchForward(const BatchKey& a, const BatchKey& b, const std::vector<Light*>& lights)
+    bool CanBatchForward(const ForwardBatchKey& a, const ForwardBatchKey& b, const std::vector<Light*>& lights)
     {
         return CanBatchDraws(a.draw, b.draw, 0xFFFF) && a.subShader == b.subShader &&
                SameLights(*a.block, *b.block, lights);
@@ -92,7 +92,7 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
 {
     // No light casts shadows here: every pass takes its shadowless variant.
     SetNoShadowsKeywords();
-    ForwardScratch& scratch = GetScratch();
+    ForwardScratch& scratch = GetForwardScratch();
     scratch.objects.clear();
     scratch.blocks.clear();
     scratch.lights.clear();
@@ -107,7 +107,7 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
     {
         RenderObjectData& o = objects[i];
         const bool lightmapped = o.node->renderer->IsLightmapped();
-        scratch.objects.push_back(ObjectData());
+        scratch.objects.push_back(ForwardObject());
         IntShader& shader = o.shader->GetRuntimeShader();
         int subShader = o.subShader >= 0 ? o.subShader : shader.GetActiveSubShaderIndex(kPathForward);
         bool vertexLit = false, noAddPasses = false;
@@ -140,14 +140,14 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
 
     GfxDevice& device = GetGfxDevice();
     static BatchRenderer* batcher = new BatchRenderer();
-    BatchedPassDrawer<BatchKey> drawer(loop, *batcher);
-    const auto canBatch = [&scratch](const BatchKey& a, const BatchKey& b) {
+    BatchedPassDrawer<ForwardBatchKey> drawer(loop, *batcher);
+    const auto canBatch = [&scratch](const ForwardBatchKey& a, const ForwardBatchKey& b) {
         return CanBatchForward(a, b, scratch.lights);
     };
     for (const RenderPassData& entry : scratch.passes)
     {
         RenderObjectData& o = objects[entry.object];
-        const ObjectData& data = scratch.objects[entry.object];
+        const ForwardObject& data = scratch.objects[entry.object];
         const ForwardLightsBlock& block = scratch.blocks[data.lightBlock];
         Light* const* lights = scratch.lights.data() + block.firstLight;
         drawer.ReachQueue(o.queue);

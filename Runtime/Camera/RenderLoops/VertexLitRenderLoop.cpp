@@ -23,7 +23,7 @@ namespace
                                             .byShader = false,
                                             .staticBatchDescending = false };
 
-    struct ObjectData
+    struct VertexLitObject
     {
         int subShader = -1;
         size_t firstLight = 0;
@@ -32,31 +32,31 @@ namespace
 
     struct VertexLitScratch
     {
-        std::vector<ObjectData> objects;
+        std::vector<VertexLitObject> objects;
         std::vector<Light*> lights;
         std::vector<LightCandidate> candidates;
         std::vector<RenderPassData> passes;
     };
 
-    VertexLitScratch& GetScratch()
+    VertexLitScratch& GetVertexLitScratch()
     {
         static VertexLitScratch* scratch = new VertexLitScratch();
         return *scratch;
     }
 
     // What decides whether a pass record draws with the state the previous one set up.
-    struct BatchKey
+    struct VertexLitBatchKey
     {
         DrawKey draw;
-        const ObjectData* data = nullptr;
+        const VertexLitObject* data = nullptr;
     };
 
     // Vertex-lit keys batch with the same pass index.
-    bool CanBatchVertexLit(const BatchKey& a, const BatchKey& b, const std::vector<Light*>& lights)
+    bool CanBatchVertexLit(const VertexLitBatchKey& a, const VertexLitBatchKey& b, const std::vector<Light*>& lights)
     {
         if (!CanBatchDraws(a.draw, b.draw, 0xFF))
             return false;
-        const auto lightsOf = [&lights](const ObjectData& d) { return lights.begin() + ptrdiff_t(d.firstLight); };
+        const auto lightsOf = [&lights](const VertexLitObject& d) { return lights.begin() + ptrdiff_t(d.firstLight); };
         return a.data->subShader == b.data->subShader && a.data->lightCount == b.data->lightCount &&
                std::equal(lightsOf(*a.data), lightsOf(*a.data) + a.data->lightCount, lightsOf(*b.data));
     }
@@ -66,7 +66,7 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects)
 {
     GfxDevice& device = GetGfxDevice();
     device.InvalidatePropertyCache(nullptr, false);
-    VertexLitScratch& scratch = GetScratch();
+    VertexLitScratch& scratch = GetVertexLitScratch();
     scratch.objects.clear();
     scratch.lights.clear();
     scratch.passes.clear();
@@ -79,14 +79,14 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects)
         RenderObjectData& o = objects[i];
         // No lightmaps are loaded here, so no object counts as lightmapped.
         const bool lightmapped = false;
-        scratch.objects.push_back(ObjectData());
+        scratch.objects.push_back(VertexLitObject());
         IntShader& shader = o.shader->GetRuntimeShader();
         const int subShader =
             o.subShader >= 0 ? o.subShader
                              : shader.GetActiveSubShaderIndex(lightmapped ? kPathVertexLitLightmapped : kPathVertexLit);
         if (subShader < 0)
             continue;
-        ObjectData& data = scratch.objects.back();
+        VertexLitObject& data = scratch.objects.back();
         data.subShader = subShader;
         data.firstLight = scratch.lights.size();
         if (settings != nullptr)
@@ -114,15 +114,15 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects)
     SortPassRecords(loop, objects, kVertexLitPasses, scratch.passes);
 
     static BatchRenderer* batcher = new BatchRenderer();
-    BatchedPassDrawer<BatchKey> drawer(loop, *batcher);
-    const auto canBatch = [&scratch](const BatchKey& a, const BatchKey& b) {
+    BatchedPassDrawer<VertexLitBatchKey> drawer(loop, *batcher);
+    const auto canBatch = [&scratch](const VertexLitBatchKey& a, const VertexLitBatchKey& b) {
         return CanBatchVertexLit(a, b, scratch.lights);
     };
     int previousLightmap = -1;
     for (const RenderPassData& entry : scratch.passes)
     {
         RenderObjectData& o = objects[entry.object];
-        const ObjectData& data = scratch.objects[entry.object];
+        const VertexLitObject& data = scratch.objects[entry.object];
         drawer.ReachQueue(o.queue);
         BaseRenderer& renderer = *o.node->renderer;
         // A renderer with values of its own and a multi-pass object outside a static batch never reuse

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/AudioBindings";
+    const char* const kAudioBindingsFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/AudioBindings";
     const double kReferenceRate = 44100.0;
 
     // Null, with the exception pending, for a null or dead instance.
@@ -42,7 +42,7 @@ namespace
     void LogRetired(const char* name)
     {
         ErrorStringAt(std::string(name) + " is not supported anymore. Use min-, maxDistance and rolloffMode instead.",
-                      kSourceFile, __LINE__);
+                      kAudioBindingsFile, __LINE__);
     }
 
     FMOD::ChannelGroup MasterGroup()

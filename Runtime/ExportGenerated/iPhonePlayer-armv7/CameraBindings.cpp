@@ -24,7 +24,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/CameraBindings.cpp";
+    const char* const kCameraBindingsFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/CameraBindings.cpp";
     const int kLayerCount = 32;
     const int kFrustumPlaneCount = 6;
 
@@ -144,7 +144,7 @@ void CopyCameraForScript(MonoObject* managedCamera, Camera* source)
 {
     if (source == nullptr)
     {
-        ErrorStringAt("Camera to copy from must not be null", kSourceFile, __LINE__);
+        ErrorStringAt("Camera to copy from must not be null", kCameraBindingsFile, __LINE__);
         return;
     }
     Camera* camera = ManagedObjectToNative<Camera>(managedCamera);

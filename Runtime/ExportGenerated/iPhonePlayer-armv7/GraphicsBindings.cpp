@@ -28,7 +28,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/GraphicsBindings.cpp";
+    const char kGraphicsBindingsFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/GraphicsBindings.cpp";
 
     // GL's saved matrices, one stack each, as PushMatrix and PopMatrix keep them.
     MatrixStack g_WorldStack, g_ViewStack, g_ProjectionStack;
@@ -139,14 +139,14 @@ namespace
         {
             ErrorStringAt("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to "
                           "set depth buffer from the screen.",
-                          kSourceFile, __LINE__);
+                          kGraphicsBindingsFile, __LINE__);
             return false;
         }
         if (color == nullptr && depth != nullptr)
         {
             ErrorStringAt("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to "
                           "set color buffer from the screen.",
-                          kSourceFile, __LINE__);
+                          kGraphicsBindingsFile, __LINE__);
             return false;
         }
         return true;
@@ -158,7 +158,7 @@ void DrawMeshNowForScript(Mesh* mesh, const Matrix4x4f& matrix, int materialInde
     const ChannelAssigns* channels = GetScriptPassChannels();
     if (channels == nullptr)
     {
-        ErrorStringAt("DrawMesh requires material.SetPass before!", kSourceFile, __LINE__);
+        ErrorStringAt("DrawMesh requires material.SetPass before!", kGraphicsBindingsFile, __LINE__);
         return;
     }
     if (mesh == nullptr)
@@ -203,7 +203,8 @@ void RenderRendererForScript(Renderer& renderer, int materialIndex)
     const ChannelAssigns* channels = GetScriptPassChannels();
     if (channels == nullptr)
     {
-        ErrorStringAt("Render requires material.SetPass before!", kSourceFile, __LINE__, renderer.GetInstanceID());
+        ErrorStringAt("Render requires material.SetPass before!", kGraphicsBindingsFile, __LINE__,
+                      renderer.GetInstanceID());
         return;
     }
     GfxDevice& device = GetGfxDevice();
@@ -347,7 +348,7 @@ void SetRenderBufferArrayForScript(MonoObject* colors, const ScriptRenderBuffer*
     const int count = ManagedArrayLengthOrZero(array);
     if (count < 1 || count > 4)
     {
-        ErrorStringAt("Invalid color buffer count for SetRenderTarget", kSourceFile, __LINE__);
+        ErrorStringAt("Invalid color buffer count for SetRenderTarget", kGraphicsBindingsFile, __LINE__);
         return;
     }
     const int size = mono_array_element_size(mono_object_get_class(colors));

@@ -6,14 +6,13 @@
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "math/MathConstants.h"
 #include <limits>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
 namespace
 {
-    const float kInfinity = std::numeric_limits<float>::infinity();
-
     // The scene's mesh when it carries usable data.
     const NavMesh* SceneNavMesh()
     {

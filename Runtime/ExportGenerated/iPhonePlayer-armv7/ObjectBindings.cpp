@@ -15,7 +15,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings";
+    const char* const kObjectBindingsFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings";
 
     bool IsDead(MonoObject* managed) { return ManagedObjectToNativeObject(managed, kObjectClassID) == nullptr; }
 
@@ -88,7 +88,7 @@ void ScriptingDestroy(int instanceID, float delay)
     {
         ErrorStringAt("Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if "
                       "you really want to destroy something in edit mode. Since this will destroy objects permanently.",
-                      kSourceFile, __LINE__);
+                      kObjectBindingsFile, __LINE__);
         return;
     }
     Object* object = instanceID != 0 ? Object::IDToObjectOrLoad(instanceID) : nullptr;
@@ -108,7 +108,7 @@ MonoObject* FindAllObjectsOfType(MonoClass* type, FindObjectsMode mode)
 {
     if (type == nullptr)
     {
-        ErrorStringAt("FindAllObjectsOfType: Invalid Type", kSourceFile, __LINE__);
+        ErrorStringAt("FindAllObjectsOfType: Invalid Type", kObjectBindingsFile, __LINE__);
         return nullptr;
     }
     const int classID = ClassIDForManagedClass(type);
@@ -117,7 +117,7 @@ MonoObject* FindAllObjectsOfType(MonoClass* type, FindObjectsMode mode)
         ErrorStringAt(std::string(
                           "FindAllObjectsOfType: The type has to be derived from VarurIzorov.Object. Type is ") +
                           mono_class_get_name(type) + ".",
-                      kSourceFile, __LINE__);
+                      kObjectBindingsFile, __LINE__);
         return nullptr;
     }
     std::vector<int> instanceIDs;

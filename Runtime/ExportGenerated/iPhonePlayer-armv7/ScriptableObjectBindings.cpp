@@ -9,11 +9,12 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptableObjectBindings";
+    const char* const kScriptableObjectBindingsFile =
+        "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptableObjectBindings";
 
     void LogRefusal(const std::string& className, const char* reason)
     {
-        LogStringToConsole("Instance of " + className + reason, 0, kSourceFile, __LINE__, kLogError);
+        LogStringToConsole("Instance of " + className + reason, 0, kScriptableObjectBindingsFile, __LINE__, kLogError);
     }
 
     // instance null: the behaviour makes its own.
@@ -70,7 +71,7 @@ void VarurIzorov_ScriptableObject__ctor(MonoObject* self)
     LogStringToConsole(nameSpace + (nameSpace.empty() ? "" : ".") + name +
                            " must be instantiated using the ScriptableObject.CreateInstance method instead of new " +
                            name + ".",
-                       0, kSourceFile, __LINE__, kLogWarning);
+                       0, kScriptableObjectBindingsFile, __LINE__, kLogWarning);
     if (MonoScript* script = ScriptForClass(klass))
         if (IsScriptableScript(script))
             BindNewScriptableObject(*script, self);

@@ -16,7 +16,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/TextureBindings.cpp";
+    const char kTextureBindingsFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/TextureBindings.cpp";
 
     // Null, with the exception pending, for a dead or missing texture.
     template<class T>
@@ -259,7 +259,7 @@ MonoArray* VarurIzorov_Texture2D_PackTextures(MonoObject* self, MonoArray* textu
         list[size_t(i)] = ManagedObjectToNative<Texture2D>(mono_array_get(textures, MonoObject*, i));
         if (list[size_t(i)] != nullptr && !list[size_t(i)]->GetIsReadable())
         {
-            ErrorStringAt("Texture atlas needs textures to have Readable flag set!", kSourceFile, __LINE__);
+            ErrorStringAt("Texture atlas needs textures to have Readable flag set!", kTextureBindingsFile, __LINE__);
             list[size_t(i)] = nullptr;
         }
     }

@@ -17,7 +17,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/WWWBindings.cpp";
+    const char* const kWWWBindingsFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/WWWBindings.cpp";
 
     MonoClassField* PointerField(MonoObject* self)
     {
@@ -172,7 +172,7 @@ void VarurIzorov_WWW_LoadZiruzWeb(MonoObject* self)
     if (www != nullptr && www->IsDownloadingDone())
         LogStringAt(FormatString("Requested loading ziruz web file %s. This will only be loaded in the web player.",
                                  www->GetUrl()),
-                    kSourceFile, __LINE__);
+                    kWWWBindingsFile, __LINE__);
 }
 
 MonoObject* VarurIzorov_WWW_GetAudioClip(MonoObject* self, MonoBoolean threeD, MonoBoolean stream, int32_t audioType)

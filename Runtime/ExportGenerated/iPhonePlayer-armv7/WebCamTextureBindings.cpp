@@ -13,7 +13,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/WebCamTextureBindings.cpp";
+    const char kWebCamTextureBindingsFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/WebCamTextureBindings.cpp";
 
     WebCamTexture* Resolve(MonoObject* managed)
     {
@@ -95,7 +95,7 @@ MonoArray* VarurIzorov_WebCamTexture_GetPixels32(MonoObject* self, MonoArray* co
     {
         ErrorStringAt(FormatString("Input color array length needs to match width * height, but %d != %d * %d",
                                    int(ManagedArrayLength(colors)), width, height),
-                      kSourceFile, __LINE__, texture->GetInstanceID());
+                      kWebCamTextureBindingsFile, __LINE__, texture->GetInstanceID());
         return nullptr;
     }
     if (colors == nullptr)

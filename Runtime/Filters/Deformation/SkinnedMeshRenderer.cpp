@@ -19,7 +19,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Filters/Deformation/SkinnedMeshRenderer";
+    const char* const kSkinnedMeshRendererFile = "Runtime/Filters/Deformation/SkinnedMeshRenderer";
 
     // The renderers that are enabled, visible and in an active game object, in the order they joined.
     List<SkinnedMeshRenderer>& GetSkinList()
@@ -31,8 +31,8 @@ namespace
     SkinnedMeshRenderer& Self(Object* receiver) { return *static_cast<SkinnedMeshRenderer*>(receiver); }
     void OnBecameVisible(Object* receiver, int, MessageData&) { Self(receiver).HandleBecameVisible(); }
     void OnBecameInvisible(Object* receiver, int, MessageData&) { Self(receiver).HandleBecameInvisible(); }
-    void OnDidDeleteMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshDeleted(); }
-    void OnDidModifyMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshChanged(); }
+    void OnSkinnedMeshRendererDidDeleteMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshDeleted(); }
+    void OnSkinnedMeshRendererDidModifyMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshChanged(); }
 
     MinMaxAABB EmptyBox()
     {
@@ -110,8 +110,8 @@ void SkinnedMeshRenderer::InitializeClass()
 {
     GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &OnBecameVisible);
     GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &OnBecameInvisible);
-    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnDidDeleteMesh);
-    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnDidModifyMesh);
+    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnSkinnedMeshRendererDidDeleteMesh);
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnSkinnedMeshRendererDidModifyMesh);
     PhysicsManager::SetClothSkinning([] { UpdateAllSkinnedMeshes(false); }, &UploadSkinnedMeshes);
 }
 
@@ -456,8 +456,8 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinningRequest& request)
     const int boneCount = int(m_Bones.size());
     if (size_t(boneCount) != mesh->GetBindposes().size() || boneCount <= mesh->GetMaxBoneIndex())
     {
-        ErrorStringAt("Number of bind poses doesn't match number of bones in skinned mesh.", kSourceFile, __LINE__,
-                      GetInstanceID());
+        ErrorStringAt("Number of bind poses doesn't match number of bones in skinned mesh.", kSkinnedMeshRendererFile,
+                      __LINE__, GetInstanceID());
         return false;
     }
     GfxDevice* device = GetGfxDevicePtr();
@@ -617,8 +617,8 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         return;
     if (mesh->GetSkin().empty())
     {
-        ErrorStringAt("SkinnedMeshRenderer requires a mesh with skinning information.", kSourceFile, __LINE__,
-                      GetInstanceID());
+        ErrorStringAt("SkinnedMeshRenderer requires a mesh with skinning information.", kSkinnedMeshRendererFile,
+                      __LINE__, GetInstanceID());
         return;
     }
     if (m_NeedsReskin || m_MeshChanged || m_VBO == nullptr || m_VBO->IsVertexBufferLost())

@@ -34,7 +34,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Mesh)
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Filters/Mesh/LodMesh";
+    const char* const kMeshFile = "Runtime/Filters/Mesh/LodMesh";
 
     std::string OutOfBoundsMessage(const char* name)
     {
@@ -246,7 +246,7 @@ bool Mesh::WriteChannel(int channel, const char* messageName, bool hasData, uint
     {
         if (count != GetVertexCount())
         {
-            ErrorStringAt(OutOfBoundsMessage(messageName), kSourceFile, __LINE__, GetInstanceID());
+            ErrorStringAt(OutOfBoundsMessage(messageName), kMeshFile, __LINE__, GetInstanceID());
             return false;
         }
         if (!m_VertexData.HasChannel(channel))
@@ -300,8 +300,8 @@ void Mesh::SetVertices(const Vector3f* data, uint32_t count)
 {
     if (count > kMaxVertexCount)
     {
-        ErrorStringAt("Mesh.vertices is too large. A mesh may not have more than 65000 vertices.", kSourceFile,
-                      __LINE__, GetInstanceID());
+        ErrorStringAt("Mesh.vertices is too large. A mesh may not have more than 65000 vertices.", kMeshFile, __LINE__,
+                      GetInstanceID());
         return;
     }
     const uint32_t oldCount = GetVertexCount();
@@ -309,7 +309,7 @@ void Mesh::SetVertices(const Vector3f* data, uint32_t count)
     {
         ErrorStringAt("Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced "
                       "by the triangles array.",
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kMeshFile, __LINE__, GetInstanceID());
         return;
     }
     if (count != oldCount)
@@ -340,7 +340,7 @@ bool Mesh::SetBoneWeights(const BoneInfluence* data, uint32_t count)
     {
         ErrorStringAt("Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
                       "Mesh.vertices array.",
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kMeshFile, __LINE__, GetInstanceID());
         return false;
     }
     m_Skin.assign(data, data + count);
@@ -357,26 +357,26 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex
     const bool strip = (flags & kIndicesStrip) != 0;
     if (count != 0 && indices == nullptr && !resizeOnly)
     {
-        ErrorStringAt("failed setting triangles. triangles is NULL", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("failed setting triangles. triangles is NULL", kMeshFile, __LINE__, GetInstanceID());
         return false;
     }
     if (subMeshIndex >= GetSubMeshCount())
     {
-        ErrorStringAt("Failed setting triangles. Submesh index is out of bounds.", kSourceFile, __LINE__,
+        ErrorStringAt("Failed setting triangles. Submesh index is out of bounds.", kMeshFile, __LINE__,
                       GetInstanceID());
         return false;
     }
     if (!strip && count % 3 != 0)
     {
         ErrorStringAt("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kMeshFile, __LINE__, GetInstanceID());
         return false;
     }
     const bool source16 = (flags & kIndicesSource16Bit) != 0;
     if (!resizeOnly && (source16 ? AnyIndexAtOrAbove(static_cast<const uint16_t*>(indices), count, GetVertexCount())
                                  : AnyIndexAtOrAbove(static_cast<const uint32_t*>(indices), count, GetVertexCount())))
     {
-        ErrorStringAt("Failed setting triangles. Some indices are referencing out of bounds vertices.", kSourceFile,
+        ErrorStringAt("Failed setting triangles. Some indices are referencing out of bounds vertices.", kMeshFile,
                       __LINE__, GetInstanceID());
         return false;
     }
@@ -626,7 +626,7 @@ void Mesh::Transfer(TransferFunction& transfer)
         const bool usable = (!packed || compressed.Decompress(*this, error)) && CheckLoadedData(error);
         if (!usable)
         {
-            ErrorStringAt("Mesh '" + GetName() + "' is damaged and loads empty: " + error + ".", kSourceFile, __LINE__,
+            ErrorStringAt("Mesh '" + GetName() + "' is damaged and loads empty: " + error + ".", kMeshFile, __LINE__,
                           GetInstanceID());
             LoadEmpty();
         }

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Filters/Mesh/MeshCombiner";
+    const char* const kMeshCombinerFile = "Runtime/Filters/Mesh/MeshCombiner";
 
     template<class T>
     T LoadElement(const VertexData& data, int channel, uint32_t vertex)
@@ -110,7 +110,7 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, 
         const Mesh& mesh = *instance.mesh;
         if (&mesh == &output)
         {
-            ErrorStringAt("Output mesh can't be the same as one of the input meshes!", kSourceFile, __LINE__);
+            ErrorStringAt("Output mesh can't be the same as one of the input meshes!", kMeshCombinerFile, __LINE__);
             return;
         }
         channels |= mesh.GetAvailableChannels();
@@ -125,8 +125,8 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, 
             continue;
         if (instance.subMeshIndex < 0 || uint32_t(instance.subMeshIndex) >= mesh.GetSubMeshCount())
         {
-            ErrorStringAt("Submesh index out of range: " + std::to_string(instance.subMeshIndex) + "!", kSourceFile,
-                          __LINE__);
+            ErrorStringAt("Submesh index out of range: " + std::to_string(instance.subMeshIndex) + "!",
+                          kMeshCombinerFile, __LINE__);
             return;
         }
         const SubMesh& subMesh = mesh.GetSubMesh(uint32_t(instance.subMeshIndex));
@@ -150,7 +150,7 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, 
                 continue;
             if (instance.subMeshIndex < 0 || uint32_t(instance.subMeshIndex) >= instance.mesh->GetSubMeshCount())
             {
-                ErrorStringAt("Submesh index out of range!", kSourceFile, __LINE__);
+                ErrorStringAt("Submesh index out of range!", kMeshCombinerFile, __LINE__);
                 return;
             }
             lists.emplace_back();
@@ -331,8 +331,8 @@ void CombineIndices(const std::vector<SubMeshInstance>& instances, bool useStrip
     {
         if (instance.subMeshIndex < 0 || uint32_t(instance.subMeshIndex) >= instance.mesh->GetSubMeshCount())
         {
-            ErrorStringAt("Submesh index out of range: " + std::to_string(instance.subMeshIndex) + "!", kSourceFile,
-                          __LINE__);
+            ErrorStringAt("Submesh index out of range: " + std::to_string(instance.subMeshIndex) + "!",
+                          kMeshCombinerFile, __LINE__);
             return;
         }
         const SubMesh& sub = instance.mesh->GetSubMesh(uint32_t(instance.subMeshIndex));
@@ -340,7 +340,7 @@ void CombineIndices(const std::vector<SubMeshInstance>& instances, bool useStrip
         if (instance.vertexOffset < 0 || (sub.indexCount != 0 && last > int64_t(output.GetVertexCount())))
         {
             ErrorStringAt("Combined mesh indices past its " + std::to_string(output.GetVertexCount()) + " vertices!",
-                          kSourceFile, __LINE__);
+                          kMeshCombinerFile, __LINE__);
             return;
         }
         useStrips = useStrips && sub.isTriStrip;

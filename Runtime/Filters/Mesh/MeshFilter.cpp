@@ -10,7 +10,7 @@ namespace
 {
     MeshFilter::MeshEmitterHandOff* s_EmitterHandOff = nullptr;
 
-    void OnDidAddComponent(Object* receiver, int, MessageData&)
+    void OnMeshFilterDidAddComponent(Object* receiver, int, MessageData&)
     {
         static_cast<MeshFilter*>(receiver)->AssignMeshToRenderers();
     }
@@ -22,7 +22,7 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
 void MeshFilter::InitializeClass()
 {
     RegisterFieldNameConversion("MeshFilter", "m_LodMesh", "m_Mesh");
-    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnDidAddComponent, kMessageComponent);
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnMeshFilterDidAddComponent, kMessageComponent);
 }
 
 template<class TransferFunction>

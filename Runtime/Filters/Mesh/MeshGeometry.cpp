@@ -10,7 +10,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Filters/Mesh/LodMesh";
+    const char* const kMeshGeometryFile = "Runtime/Filters/Mesh/LodMesh";
 
     MinMaxAABB EmptyMinMax()
     {
@@ -35,7 +35,7 @@ void Mesh::AppendTriangles(TemporaryIndexContainer& list, uint32_t subMeshIndex)
 {
     if (subMeshIndex >= GetSubMeshCount())
     {
-        ErrorStringAt("Failed getting triangles. Submesh index is out of bounds.", kSourceFile, __LINE__,
+        ErrorStringAt("Failed getting triangles. Submesh index is out of bounds.", kMeshGeometryFile, __LINE__,
                       GetInstanceID());
         return;
     }
@@ -92,7 +92,7 @@ void Mesh::GetStrip(TemporaryIndexContainer& list, uint32_t subMeshIndex) const
     list.clear();
     if (subMeshIndex >= GetSubMeshCount())
     {
-        ErrorStringAt("Failed getting triangles. Submesh index is out of bounds.", kSourceFile, __LINE__,
+        ErrorStringAt("Failed getting triangles. Submesh index is out of bounds.", kMeshGeometryFile, __LINE__,
                       GetInstanceID());
         return;
     }

@@ -24,15 +24,15 @@ namespace
 {
     MeshRenderer& Self(Object* receiver) { return *static_cast<MeshRenderer*>(receiver); }
 
-    void OnTransformChanged(Object* receiver, int, MessageData& data)
+    void OnMeshRendererTransformChanged(Object* receiver, int, MessageData& data)
     {
         if (data.intValue & kScaleChanged)
             Self(receiver).ScaleChanged();
         Self(receiver).TransformChanged();
     }
     void OnDidModifyBounds(Object* receiver, int, MessageData&) { Self(receiver).MeshBoundsChanged(); }
-    void OnDidDeleteMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshDeleted(); }
-    void OnDidModifyMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshChanged(); }
+    void OnMeshRendererDidDeleteMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshDeleted(); }
+    void OnMeshRendererDidModifyMesh(Object* receiver, int, MessageData&) { Self(receiver).MeshChanged(); }
 
     // An index past the last sub-mesh draws the last one.
     uint32_t ClampedSubMesh(const Mesh& mesh, int subset)
@@ -56,10 +56,10 @@ MeshRenderer::~MeshRenderer()
 
 void MeshRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnMeshRendererTransformChanged, kMessageInt);
     GameObject::RegisterMessageHandler(kClassID, kDidModifyBounds, &OnDidModifyBounds);
-    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnDidDeleteMesh);
-    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnDidModifyMesh);
+    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnMeshRendererDidDeleteMesh);
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnMeshRendererDidModifyMesh);
     BatchRenderer::SetRenderMultipleFunction(&MeshRenderer::RenderMultiple);
 }
 

@@ -15,7 +15,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Filters/Misc/Font.cpp";
+    const char kFontFile[] = "Runtime/Filters/Misc/Font.cpp";
 
     const unsigned int kMaxCacheTextureSize = 4096;
 
@@ -130,7 +130,7 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
     {
         ErrorStringAt("Font '" + GetName() + "' is a grid font with " + std::to_string(m_FontCountX) + " x " +
                           std::to_string(m_FontCountY) + " cells; it shows no characters",
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kFontFile, __LINE__, GetInstanceID());
         m_CharacterRects.clear();
     }
     m_CharacterAdvanceFactors.clear();
@@ -141,7 +141,7 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
     {
         if (m_FontNames.empty())
         {
-            ErrorStringAt("Font does not contain font names!", kSourceFile, __LINE__, GetInstanceID());
+            ErrorStringAt("Font does not contain font names!", kFontFile, __LINE__, GetInstanceID());
             m_FontNames.push_back("Arial");
         }
         SetupDynamicFont();
@@ -177,13 +177,13 @@ void Font::SetupDynamicFont()
     m_KerningAsked.clear();
     if (g_Rasterizer == nullptr)
     {
-        ErrorStringAt("Dynamic Font Rendering is not supported on this platform!", kSourceFile, __LINE__,
+        ErrorStringAt("Dynamic Font Rendering is not supported on this platform!", kFontFile, __LINE__,
                       GetInstanceID());
         return;
     }
     m_Faces = g_Rasterizer->OpenFaces(m_FontData, m_FontNames);
     if (m_Faces == nullptr)
-        ErrorStringAt("Font '" + GetName() + "' has no face that can be read; it shows no characters", kSourceFile,
+        ErrorStringAt("Font '" + GetName() + "' has no face that can be read; it shows no characters", kFontFile,
                       __LINE__, GetInstanceID());
 }
 
@@ -212,7 +212,7 @@ Texture2D* Font::GetCacheTexture() const
         return nullptr;
     Texture2D* texture2D = dynamic_object_cast<Texture2D>(texture);
     if (texture2D == nullptr)
-        ErrorStringAt("Font '" + GetName() + "' is dynamic, but its texture is not a Texture2D", kSourceFile, __LINE__,
+        ErrorStringAt("Font '" + GetName() + "' is dynamic, but its texture is not a Texture2D", kFontFile, __LINE__,
                       GetInstanceID());
     return texture2D;
 }
@@ -236,7 +236,7 @@ bool Font::ResetCachedTexture()
     {
         ErrorStringAt("Failed to generate dynamic font texture, because all the needed characters do not fit onto a "
                       "single texture. Try using less text or a smaller font size.",
-                      kSourceFile, __LINE__, GetInstanceID());
+                      kFontFile, __LINE__, GetInstanceID());
         m_TexWidth = m_TexHeight = kMaxCacheTextureSize;
         return false;
     }
@@ -393,7 +393,7 @@ void Font::ApplyOverrides(int& size, int& style) const
         size = 0;
     if (IsDynamic() || (size == 0 && style == 0))
         return;
-    ErrorStringAt("Font size and style overrides are only supported for dynamic fonts.", kSourceFile, __LINE__,
+    ErrorStringAt("Font size and style overrides are only supported for dynamic fonts.", kFontFile, __LINE__,
                   GetInstanceID());
     size = 0;
     style = 0;
@@ -490,7 +490,7 @@ float Font::GetCellPixelScale() const
     }
     if (texture == nullptr)
     {
-        ErrorStringAt("Unable to find texture for font", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Unable to find texture for font", kFontFile, __LINE__, GetInstanceID());
         return 1.0F;
     }
     const int cell = HasUsableGrid() ? texture->GetDataWidth() / m_FontCountX : 0;
@@ -591,7 +591,7 @@ void Font::SetFontNames(const std::vector<std::string>& names)
 {
     if (!IsDynamic())
     {
-        ErrorStringAt("Font.names can only be set for dynamic fonts.", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Font.names can only be set for dynamic fonts.", kFontFile, __LINE__, GetInstanceID());
         return;
     }
     m_FontNames = names;

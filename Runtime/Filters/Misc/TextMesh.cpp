@@ -12,10 +12,9 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/Filters/Misc/TextMesh.cpp";
-    const int kTextMeshHideFlags = 13;
+    const char kTextMeshFile[] = "Runtime/Filters/Misc/TextMesh.cpp";
 
-    void OnDidAddComponent(Object* receiver, int, MessageData&)
+    void OnTextMeshDidAddComponent(Object* receiver, int, MessageData&)
     {
         static_cast<TextMesh*>(receiver)->SetupMeshRenderer();
     }
@@ -33,7 +32,7 @@ IMPLEMENT_OBJECT_SERIALIZE(TextMesh)
 
 void TextMesh::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnDidAddComponent, kMessageComponent);
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnTextMeshDidAddComponent, kMessageComponent);
     Font::SetTextMeshRefresh(kClassID, &RefreshTextMesh);
 }
 
@@ -100,7 +99,7 @@ Mesh* TextMesh::GetMesh()
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID));
     mesh->Reset();
     mesh->AwakeAfterLoad(kAwakeAfterCopy);
-    mesh->SetHideFlags(kTextMeshHideFlags);
+    mesh->SetHideFlags(kHideFlagsHideAndDontSave);
     m_Mesh = mesh;
     return mesh;
 }
@@ -125,7 +124,7 @@ void TextMesh::ApplyToMesh()
     {
         WarningStringAt("TextMesh shows only the first " + std::to_string(kMaxCharacters) + " characters of its " +
                             std::to_string(generator.GetText().size()),
-                        kSourceFile, __LINE__, GetInstanceID());
+                        kTextMeshFile, __LINE__, GetInstanceID());
         generator.SetText(generator.GetText().data(), kMaxCharacters);
     }
     generator.SetZOffset(m_OffsetZ);

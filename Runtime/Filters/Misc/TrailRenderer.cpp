@@ -14,7 +14,7 @@ IMPLEMENT_OBJECT_SERIALIZE(TrailRenderer)
 
 namespace
 {
-    void OnTransformChanged(Object* receiver, int, MessageData&)
+    void OnTrailRendererTransformChanged(Object* receiver, int, MessageData&)
     {
         TrailRenderer& trail = *static_cast<TrailRenderer*>(receiver);
         trail.TransformChanged();
@@ -31,7 +31,7 @@ TrailRenderer::~TrailRenderer() = default;
 
 void TrailRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTrailRendererTransformChanged, kMessageInt);
 }
 
 template<class TransferFunction>

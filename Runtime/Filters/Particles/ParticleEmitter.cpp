@@ -16,7 +16,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Filters/Particles/ParticleEmitter";
+    const char* const kParticleEmitterFile = "Runtime/Filters/Particles/ParticleEmitter";
     constexpr float kMinFrame = 0.0001F;
     constexpr float kMaxEnergy = 1e20F;
 
@@ -271,7 +271,7 @@ bool ParticleEmitter::ReadParticles(ScriptParticle* out, int first, int count) c
 {
     if (first < 0 || count < 0 || (long long)first + count > (long long)m_Particles.size())
     {
-        ErrorStringAt("Reading out of bounds particles", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Reading out of bounds particles", kParticleEmitterFile, __LINE__, GetInstanceID());
         return false;
     }
     for (int i = 0; i < count; ++i)
@@ -294,8 +294,8 @@ void ParticleEmitter::WriteParticles(const ScriptParticle* records, int count)
 {
     if (count > kMaxLegacyParticles)
     {
-        ErrorStringAt(FormatString("You are assigning more than %d particles", kMaxLegacyParticles), kSourceFile,
-                      __LINE__, GetInstanceID());
+        ErrorStringAt(FormatString("You are assigning more than %d particles", kMaxLegacyParticles),
+                      kParticleEmitterFile, __LINE__, GetInstanceID());
         count = kMaxLegacyParticles;
     }
     count = std::max(count, 0);

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/GfxDevice/opengles/FixedFunctionGLES.cpp";
+    const char kFixedFunctionGLESFile[] = "Runtime/GfxDevice/opengles/FixedFunctionGLES.cpp";
     const GLfloat kFogModes[4] = { GL_LINEAR, GL_LINEAR, GL_EXP, GL_EXP2 };
 
     bool SameColor(const float a[4], const float b[4]) { return std::equal(a, a + 4, b); }
@@ -149,7 +149,7 @@ void GfxDeviceGLES::BeforeDrawCall(bool)
             glMatrixMode(GL_TEXTURE);
             textureMode = true;
             glLoadIdentity();
-            ErrorStringAt("TexGen cube modes are not supported by OpenGLES!", kSourceFile, __LINE__);
+            ErrorStringAt("TexGen cube modes are not supported by OpenGLES!", kFixedFunctionGLESFile, __LINE__);
         }
     }
     if (textureMode)
@@ -167,8 +167,8 @@ void GfxDeviceGLES::SetFFLighting(bool on, bool, int32_t colorMaterial)
     if (colorMaterial == m_State.colorMaterial)
         return;
     if (colorMaterial != 0 && colorMaterial != 2)
-        ErrorStringAt("Unsupported color material mode (only AmbientAndDiffuse is supported by OpenGLES)!", kSourceFile,
-                      __LINE__);
+        ErrorStringAt("Unsupported color material mode (only AmbientAndDiffuse is supported by OpenGLES)!",
+                      kFixedFunctionGLESFile, __LINE__);
     if (colorMaterial != 0)
         glEnable(GL_COLOR_MATERIAL);
     else

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/GfxDevice/opengles/GfxDeviceGLES.cpp";
+    const char kGfxDeviceGLESFile[] = "Runtime/GfxDevice/opengles/GfxDeviceGLES.cpp";
     const GLenum kUnsupported = ~0u;
     // 1.1 has no colour factors on the own side of the blend.
     const GLenum kSourceFactors[kBlendModeCount] = {
@@ -34,7 +34,7 @@ namespace
 
     void SetCapability(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
 
-    void LogError(const char* message) { ErrorStringAt(message, kSourceFile, __LINE__); }
+    void LogError(const char* message) { ErrorStringAt(message, kGfxDeviceGLESFile, __LINE__); }
 }
 
 GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)

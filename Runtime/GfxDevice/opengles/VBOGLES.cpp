@@ -11,12 +11,12 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/GfxDevice/opengles/VBOGLES.cpp";
-    const int kBlockAlignment = 32;
+    const char kVBOGLESFile[] = "Runtime/GfxDevice/opengles/VBOGLES.cpp";
+    const int kVBOAlignment = 32;
 
     // Components and GL type of each channel, in channel order.
-    const GLint kChannelComponents[kShaderChannelCount] = { 3, 3, 4, 2, 2, 4 };
-    const GLenum kChannelTypes[kShaderChannelCount] = { GL_FLOAT, GL_FLOAT, GL_UNSIGNED_BYTE,
+    const GLint kPointerComponents[kShaderChannelCount] = { 3, 3, 4, 2, 2, 4 };
+    const GLenum kPointerTypes[kShaderChannelCount] = { GL_FLOAT, GL_FLOAT, GL_UNSIGNED_BYTE,
                                                         GL_FLOAT, GL_FLOAT, GL_FLOAT };
 
     // The client arrays enabled now, as vertex-component bits (1 position, 2 colour, 3 normal,
@@ -56,13 +56,13 @@ namespace
         switch (component)
         {
         case kVertexCompVertex:
-            glVertexPointer(kChannelComponents[channel], kChannelTypes[channel], stride, pointer);
+            glVertexPointer(kPointerComponents[channel], kPointerTypes[channel], stride, pointer);
             break;
         case kVertexCompColor: glColorPointer(4, GL_UNSIGNED_BYTE, stride, pointer); break;
         case kVertexCompNormal: glNormalPointer(GL_FLOAT, stride, pointer); break;
         default:
             glClientActiveTexture(GL_TEXTURE0 + GLenum(component - kVertexCompTexCoord0));
-            glTexCoordPointer(kChannelComponents[channel], kChannelTypes[channel], stride, pointer);
+            glTexCoordPointer(kPointerComponents[channel], kPointerTypes[channel], stride, pointer);
             break;
         }
     }
@@ -120,13 +120,13 @@ void GLESVBO::UpdateVertexData(const VertexBufferData& data)
     const uint64_t bytes = uint64_t(stride) * data.vertexCount;
     if (bytes > uint64_t(INT32_MAX) || (bytes != 0 && data.buffer == nullptr))
     {
-        ErrorStringAt("Vertex data too large or missing for a vertex buffer", kSourceFile, __LINE__);
+        ErrorStringAt("Vertex data too large or missing for a vertex buffer", kVBOGLESFile, __LINE__);
         return;
     }
     if (m_Kept == nullptr || bytes != m_KeptSize)
     {
-        void* block = AllocateWithLabel(std::max<size_t>(size_t(bytes), 1), kBlockAlignment, kMemVertexData, 0,
-                                        __FILE__, __LINE__);
+        void* block =
+            AllocateWithLabel(std::max<size_t>(size_t(bytes), 1), kVBOAlignment, kMemVertexData, 0, __FILE__, __LINE__);
         if (block == nullptr)
             return;
         FreeWithLabel(m_Kept, kMemVertexData);
@@ -177,7 +177,7 @@ void GLESVBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, u
         return;
     if ((firstIndexByte & 1) || uint64_t(firstIndexByte) / 2 + indexCount > m_IndexCount)
     {
-        ErrorStringAt("Index range outside the index buffer", kSourceFile, __LINE__);
+        ErrorStringAt("Index range outside the index buffer", kVBOGLESFile, __LINE__);
         return;
     }
     DrawInternal(channels, m_Indices + firstIndexByte / 2, indexCount, strip, vertexCount);

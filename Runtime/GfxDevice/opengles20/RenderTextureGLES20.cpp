@@ -10,7 +10,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/GfxDevice/opengles20/RenderTextureGLES20.cpp";
+    const char kRenderTextureGLES20File[] = "Runtime/GfxDevice/opengles20/RenderTextureGLES20.cpp";
 
     struct GLColorForm
     {
@@ -40,7 +40,7 @@ namespace
             return true;
         ErrorStringAt("Render surface of " + std::to_string(width) + " x " + std::to_string(height) +
                           " is beyond what the driver renders into",
-                      kSourceFile, __LINE__);
+                      kRenderTextureGLES20File, __LINE__);
         return false;
     }
 }
@@ -82,7 +82,7 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateColorSurface(TextureID texture, i
     if (flags & kSurfaceCreateMipmap)
     {
         WarningStringAt("WARNING: Render target created with mip-map chain - potential performance penalty!\n",
-                        kSourceFile, __LINE__);
+                        kRenderTextureGLES20File, __LINE__);
         glGenerateMipmap(GL_TEXTURE_2D);
     }
     return surface;
@@ -129,7 +129,7 @@ void RenderTargetsGLES20::Destroy(RenderSurfaceHandle& handle)
     if (surface == m_Color || surface == m_Depth)
     {
         WarningStringAt("RenderTexture warning: Destroying active render texture. Switching to main context.",
-                        kSourceFile, __LINE__);
+                        kRenderTextureGLES20File, __LINE__);
         GfxDeviceStats ignored;
         SetTargets(nullptr, nullptr, -1, ignored);
     }

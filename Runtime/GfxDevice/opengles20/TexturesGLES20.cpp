@@ -16,7 +16,7 @@
 
 namespace
 {
-    const char kSourceFile[] = "Runtime/GfxDevice/opengles20/TexturesGLES20.cpp";
+    const char kTexturesGLES20File[] = "Runtime/GfxDevice/opengles20/TexturesGLES20.cpp";
 
     struct GLFormat
     {
@@ -66,7 +66,7 @@ namespace
         return nullptr;
     }
 
-    void LogError(const std::string& message) { ErrorStringAt(message, kSourceFile, __LINE__); }
+    void LogError(const std::string& message) { ErrorStringAt(message, kTexturesGLES20File, __LINE__); }
 
     // What one upload converts its levels with; the scratch block is reused level after level.
     struct LevelUpload
@@ -190,7 +190,7 @@ int ChooseUploadFormat(int format, bool& compressed, bool& decompress)
         compressed = false;
         decompress = true;
         if (const char* warning = GetDecompressionWarning(format))
-            WarningStringAt(warning, kSourceFile, __LINE__);
+            WarningStringAt(warning, kTexturesGLES20File, __LINE__);
     }
     return gl.fallback != 0 ? gl.fallback : kTexFormatRGBA32;
 }

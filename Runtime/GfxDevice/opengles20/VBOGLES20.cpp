@@ -15,16 +15,16 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/GfxDevice/opengles20/VBOGLES20.cpp";
+    const char* const kVBOGLES20File = "Runtime/GfxDevice/opengles20/VBOGLES20.cpp";
     const uint32_t kHeaderBytes = 32;
-    const int kBlockAlignment = 32;
+    const int kBufferAlignment = 32;
     const int kFirstTexCoordAttribute = 3;
     const int kMaxTexCoordAttributes = 8;
 
     // Components and GL type of each channel, in channel order.
-    const GLint kChannelComponents[kShaderChannelCount] = { 3, 3, 4, 2, 2, 4 };
-    const GLenum kChannelTypes[kShaderChannelCount] = { GL_FLOAT, GL_FLOAT, GL_UNSIGNED_BYTE,
-                                                        GL_FLOAT, GL_FLOAT, GL_FLOAT };
+    const GLint kAttributeComponents[kShaderChannelCount] = { 3, 3, 4, 2, 2, 4 };
+    const GLenum kAttributeTypes[kShaderChannelCount] = { GL_FLOAT, GL_FLOAT, GL_UNSIGNED_BYTE,
+                                                          GL_FLOAT, GL_FLOAT, GL_FLOAT };
 
     // The vertex attribute arrays enabled now, as vertex-component bits (1 position, 2 colour,
     // 3 normal, 5-12 texture coordinates).
@@ -102,8 +102,8 @@ namespace
 
     void PointAttributeAt(int component, int channel, const VertexChannelPointers& layout)
     {
-        glVertexAttribPointer(GLuint(GetAttributeLocation(component)), kChannelComponents[channel],
-                              kChannelTypes[channel], component == kVertexCompColor ? GL_TRUE : GL_FALSE,
+        glVertexAttribPointer(GLuint(GetAttributeLocation(component)), kAttributeComponents[channel],
+                              kAttributeTypes[channel], component == kVertexCompColor ? GL_TRUE : GL_FALSE,
                               GLsizei(layout.stride), layout.channels[channel]);
     }
 
@@ -188,13 +188,13 @@ void GLES2VBO::UpdateVertexData(const VertexBufferData& data)
     const uint64_t dataBytes = uint64_t(m_Stride) * data.vertexCount;
     if (dataBytes + kHeaderBytes > uint64_t(INT32_MAX) || (dataBytes != 0 && data.buffer == nullptr))
     {
-        ErrorStringAt("Vertex data too large or missing for a vertex buffer", kSourceFile, __LINE__);
+        ErrorStringAt("Vertex data too large or missing for a vertex buffer", kVBOGLES20File, __LINE__);
         return;
     }
     const uint32_t size = uint32_t(dataBytes) + kHeaderBytes;
     if (m_KeptBlock == nullptr || size != m_KeptSize)
     {
-        void* block = AllocateWithLabel(size, kBlockAlignment, kMemVertexData, 0, __FILE__, __LINE__);
+        void* block = AllocateWithLabel(size, kBufferAlignment, kMemVertexData, 0, __FILE__, __LINE__);
         if (block == nullptr)
             return;
         FreeWithLabel(m_KeptBlock, kMemVertexData);
@@ -238,7 +238,7 @@ void GLES2VBO::UpdateIndexData(const IndexBufferData& data)
 {
     if (data.count > uint32_t(INT32_MAX / 2) || (data.count != 0 && data.indices == nullptr))
     {
-        ErrorStringAt("Index data too large or missing for an index buffer", kSourceFile, __LINE__);
+        ErrorStringAt("Index data too large or missing for an index buffer", kVBOGLES20File, __LINE__);
         return;
     }
     if (m_IndexBuffer == 0)
@@ -257,7 +257,7 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, 
 {
     if (uint64_t(firstIndexByte) + uint64_t(indexCount) * 2 > m_IndexSize || (firstIndexByte & 1))
     {
-        ErrorStringAt("Index range outside the index buffer", kSourceFile, __LINE__);
+        ErrorStringAt("Index range outside the index buffer", kVBOGLES20File, __LINE__);
         return;
     }
     const void* indices = reinterpret_cast<const void*>(uintptr_t(firstIndexByte));

@@ -21,7 +21,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Graphics/ParticleSystem/ParticleSystem";
+    const char* const kParticleSystemFile = "Runtime/Graphics/ParticleSystem/ParticleSystem";
     constexpr float kMaxStep = 0.03F;
     constexpr float kMinFrame = 0.0001F;
     constexpr int kMaxWarmSteps = 1 << 16;
@@ -54,7 +54,7 @@ namespace
     {
         static_cast<ParticleSystem*>(receiver)->m_Shape.BuildTriangleTable();
     }
-    void OnMeshDeleted(Object* receiver, int, MessageData&)
+    void OnParticleSystemMeshDeleted(Object* receiver, int, MessageData&)
     {
         static_cast<ParticleSystem*>(receiver)->m_Shape.ForgetMesh();
     }
@@ -63,7 +63,7 @@ namespace
 void ParticleSystem::InitializeClass()
 {
     GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnMeshModified);
-    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnMeshDeleted);
+    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnParticleSystemMeshDeleted);
 }
 
 IMPLEMENT_CLASS(ParticleSystem)
@@ -136,7 +136,7 @@ void ParticleSystem::SmartReset()
     Component* added = AddComponent(GetGameObject(), kParticleSystemRendererClassID, nullptr, &error);
     if (!error.empty())
     {
-        ErrorStringAt(error, kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt(error, kParticleSystemFile, __LINE__, GetInstanceID());
         return;
     }
     if (auto* renderer = static_cast<ParticleSystemRenderer*>(added))
@@ -282,7 +282,7 @@ void ParticleSystem::Simulate(float t)
 {
     if (!std::isfinite(t))
     {
-        ErrorStringAt("ParticleSystem.Simulate needs a finite time", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("ParticleSystem.Simulate needs a finite time", kParticleSystemFile, __LINE__, GetInstanceID());
         return;
     }
     if (!m_State.playing)
@@ -688,7 +688,7 @@ ParticleSystem* ParticleSystem::GetSubEmitter(int slot) const
     // A system that hands particles to itself again would never stop walking its chain.
     if (s == this || s->ReachesSystem(*this, 0))
     {
-        WarningStringAt("A particle system cannot be its own sub-emitter; the slot is left empty", kSourceFile,
+        WarningStringAt("A particle system cannot be its own sub-emitter; the slot is left empty", kParticleSystemFile,
                         __LINE__, GetInstanceID());
         return nullptr;
     }

@@ -18,7 +18,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer";
+    const char* const kParticleSystemRendererFile = "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer";
 
     constexpr uint32_t kParticleChannels = kShaderChannelMaskVertex | kShaderChannelMaskNormal |
                                            kShaderChannelMaskColor | kShaderChannelMaskTexCoord0 |
@@ -327,7 +327,7 @@ void ParticleSystemRenderer::RenderMeshParticles(const ParticleRenderParams& par
     {
         if (!m_WarnedMeshSize)
             WarningStringAt("Mesh particles cannot draw a mesh of more than 32768 vertices or 16000 indices",
-                            kSourceFile, __LINE__, GetInstanceID());
+                            kParticleSystemRendererFile, __LINE__, GetInstanceID());
         m_WarnedMeshSize = true;
         return;
     }

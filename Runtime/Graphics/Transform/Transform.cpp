@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char* const kSourceFile = "Runtime/Graphics/Transform";
+    const char* const kTransformFile = "Runtime/Graphics/Transform";
     const float kScaleEpsilon = 1e-4F;
     const int kCachedChainLength = 31;
     const int kMaximumFindNesting = 2000;
@@ -706,7 +706,7 @@ bool Transform::SetParent(Transform* parent, int options)
     {
         ErrorStringAt("Setting the parent of a transform which resides in a prefab is disabled to prevent data "
                       "corruption.",
-                      kSourceFile, 251, GetInstanceID());
+                      kTransformFile, 251, GetInstanceID());
         return false;
     }
 
@@ -857,7 +857,7 @@ void Transform::BreakCycleIfAncestor()
             if (fast == this)
             {
                 ErrorStringAt("CheckConsistency: Transform is its own ancestor. Detaching it from its parent.",
-                              kSourceFile, 1250, GetInstanceID());
+                              kTransformFile, 1250, GetInstanceID());
                 EraseChild(GetParent()->m_Children, this);
                 m_Father.SetPointer(nullptr);
                 // Below a ring the children lists may ring too; the awake after the repair walks them.
@@ -900,7 +900,7 @@ void Transform::EraseChildrenThatCannotStay()
         Transform* child = m_Children[i].Get();
         if (child == nullptr)
         {
-            ErrorStringAt("CheckConsistency: Transform child can't be loaded", kSourceFile, 1257, GetInstanceID());
+            ErrorStringAt("CheckConsistency: Transform child can't be loaded", kTransformFile, 1257, GetInstanceID());
             m_Children.erase(m_Children.begin() + i);
         }
         else if (!EraseChildOfAnotherParent(i, *child))
@@ -912,7 +912,7 @@ bool Transform::EraseChildOfAnotherParent(size_t index, const Transform& child)
 {
     if (child.GetParent() == this)
         return false;
-    ErrorStringAt("CheckConsistency: Transform child has another parent", kSourceFile, 1279, child.GetInstanceID());
+    ErrorStringAt("CheckConsistency: Transform child has another parent", kTransformFile, 1279, child.GetInstanceID());
     m_Children.erase(m_Children.begin() + index);
     return true;
 }
@@ -921,7 +921,8 @@ void Transform::LeaveHierarchy()
 {
     if (Transform* father = GetParent())
     {
-        ErrorStringAt("CheckConsistency: Transform child can't be loaded", kSourceFile, 1257, father->GetInstanceID());
+        ErrorStringAt("CheckConsistency: Transform child can't be loaded", kTransformFile, 1257,
+                      father->GetInstanceID());
         EraseChild(father->m_Children, this);
         m_Father.SetPointer(nullptr);
     }
@@ -929,7 +930,7 @@ void Transform::LeaveHierarchy()
     TransformList children(std::move(m_Children));
     m_Children.clear();
     if (!children.empty())
-        ErrorStringAt("CheckConsistency: Transform child can't be loaded", kSourceFile, 1257, GetInstanceID());
+        ErrorStringAt("CheckConsistency: Transform child can't be loaded", kTransformFile, 1257, GetInstanceID());
     for (LazyObjectPtr<Transform>& child : children)
         if (Transform* resolved = child.Get(); resolved != nullptr && resolved->GetParent() == this)
             resolved->SetParentInternal(nullptr);

@@ -6,6 +6,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "math/MathConstants.h"
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 
 namespace
 {
-    const float kInfinity = std::numeric_limits<float>::infinity();
-
     // Detour alone on the same bytes: the oracle of every query.
     struct DetourOracle
     {
