@@ -25,6 +25,21 @@ function(ziruz_pack_scene output description)
     COMMENT "Packing ${description}")
 endfunction()
 
+# ziruz_rewrite_descriptions([-D<name>=<value>]... <operation> <argument>...): rewrites packer
+# descriptions when the build is configured (tools/rewrite-descriptions tells the operations), and
+# configures again when a file they are made from changes. A fault in a description stops the
+# configuring with the tool's message, which names the file.
+function(ziruz_rewrite_descriptions)
+  set(tool ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/rewrite-descriptions/rewrite-descriptions.py)
+  execute_process(COMMAND ${ZIRUZ_PYTHON3} ${tool} ${ARGN}
+                  OUTPUT_VARIABLE sources RESULT_VARIABLE failed ERROR_VARIABLE error)
+  if(failed)
+    message(FATAL_ERROR "${error}")
+  endif()
+  string(REPLACE "\n" ";" sources "${sources}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tool} ${sources})
+endfunction()
+
 # ziruz_make_service_bundles(<Data folder> <stamp>): the publisher services' resource bundles in a
 # player's Data folder, pictures drawn from their descriptions, pages and string tables as they are.
 # The stamp, in the current binary folder, is the output to depend on.

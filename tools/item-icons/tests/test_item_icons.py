@@ -1,5 +1,4 @@
-"""The item icons' paths, frames and prefabs as the generator writes them from a small item table,
-and the joining of the boot's assets with the layouts' objects."""
+"""The item icons' paths, frames and prefabs as the generator writes them from a small item table."""
 import json
 import os
 import subprocess
@@ -9,7 +8,6 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ICONS = os.path.join(HERE, "..", "item-icons.py")
-JOIN = os.path.join(HERE, "..", "..", "screen-layout", "join-objects.py")
 
 CATEGORIES = "enum ItemCategory { Weapon = 0, Helmet = 1, Accessory = 5, HealthPotion = 7 }"
 RACES = "enum eRaceID { R_None = 0, R_Warrior = 1, R_Ranger = 2 }"
@@ -68,32 +66,6 @@ class ItemIconTests(unittest.TestCase):
         made, error = self.generate(fill={"Weapon": [1, 2, 3]})
         self.assertIsNone(made)
         self.assertIn("no fill colour for category", error)
-
-
-class JoinTests(unittest.TestCase):
-    def join(self, *parts):
-        with tempfile.TemporaryDirectory() as folder:
-            names = []
-            for n, objects in enumerate(parts):
-                names.append(os.path.join(folder, "%d.json" % n))
-                with open(names[-1], "w", encoding="utf-8") as written:
-                    json.dump({"externals": ["x"], "objects": objects}, written)
-            output = os.path.join(folder, "out.json")
-            result = run(JOIN, output, *names)
-            if result.returncode != 0:
-                return None, result.stderr
-            with open(output, encoding="utf-8") as read:
-                return json.load(read), ""
-
-    def test_the_parts_follow_the_first_in_order_and_keep_its_other_keys(self):
-        joined, _ = self.join([{"id": 1}], [{"id": 2}, {"id": 3}], [{"id": 4}])
-        self.assertEqual([1, 2, 3, 4], [o["id"] for o in joined["objects"]])
-        self.assertEqual(["x"], joined["externals"])
-
-    def test_an_id_used_twice_is_refused(self):
-        joined, error = self.join([{"id": 1}], [{"id": 1}])
-        self.assertIsNone(joined)
-        self.assertIn("used twice", error)
 
 
 if __name__ == "__main__":
