@@ -41,8 +41,10 @@ ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
 # failed one runs once more too.
 ctest --test-dir build-tsan "${run[@]}" --repeat until-pass:2 -L threads || status=1
 # The play scripts and the packed stages' tests walk a character in real frames: on a loaded machine
-# one now and then runs out of time, so a failed one runs once more (both runs stay in the log).
-ctest --test-dir build-managed "${run[@]}" --repeat until-pass:2 -L managed || status=1
+# one now and then runs out of time, so a failed one runs once more (both runs stay in the log). A
+# play lasts as long as its script's clock whatever frames it gets, so three run to a core: the plays
+# (the longest first) beside each other and beside the quick tests, which take the frames' time.
+ctest --test-dir build-managed "${run[@]}" -j $((3 * jobs)) --repeat until-pass:2 -L managed || status=1
 # The docs against the repository: the player's options, the scripts and files they name.
 scripts/check-docs.sh build-managed || status=1
 exit $status

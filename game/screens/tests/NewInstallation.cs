@@ -33,13 +33,28 @@ namespace Morvask.Testing
             Directory.Delete(Home, true);
         }
 
+        static readonly System.Random Ports = new System.Random();
+
+        // A port the player's launch starts its game server on a moment later: below the ports the
+        // system hands out for port 0 (32768 on), which any program's connection may take meanwhile,
+        // and below those the build gives the player's tests (20000 on).
         static int FreePort()
         {
-            var listener = new TcpListener(IPAddress.Loopback, 0);
-            listener.Start();
-            int port = ((IPEndPoint)listener.LocalEndpoint).Port;
-            listener.Stop();
-            return port;
+            for (;;)
+            {
+                var listener = new TcpListener(IPAddress.Loopback, Ports.Next(10000, 20000));
+                try
+                {
+                    listener.Start();
+                }
+                catch (SocketException)
+                {
+                    continue;
+                }
+                int port = ((IPEndPoint)listener.LocalEndpoint).Port;
+                listener.Stop();
+                return port;
+            }
         }
 
         // Frames until the condition holds; the bound only stops a hang on a loaded machine.
