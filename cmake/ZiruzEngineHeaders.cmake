@@ -76,10 +76,10 @@ function(ziruz_fits_shared_header target shared_options out)
   endif()
 endfunction()
 
-# ziruz_batch_library_sources(): called once every library is known. With ZIRUZ_UNITY_BUILD each
-# engine library compiles its sources in batches; test, benchmark and fuzz support stay one source a
-# compile, as their files repeat helpers of the same names.
-function(ziruz_batch_library_sources)
+# ziruz_batch_sources(): called once every target is known. With ZIRUZ_UNITY_BUILD each library and
+# program compiles its sources in batches; the benchmarks and fuzz targets, which CI builds once or
+# not at all, a source at a time.
+function(ziruz_batch_sources)
   if(NOT ZIRUZ_UNITY_BUILD)
     return()
   endif()
@@ -90,8 +90,8 @@ function(ziruz_batch_library_sources)
     get_target_property(folder ${target} SOURCE_DIR)
     cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
     string(REPLACE "/" ";" parts "${folder}")
-    if(NOT type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$" OR imported OR "tests" IN_LIST parts
-       OR "TestSupport" IN_LIST parts OR "bench" IN_LIST parts OR "fuzz" IN_LIST parts)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR imported
+       OR "bench" IN_LIST parts OR "fuzz" IN_LIST parts)
       continue()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)

@@ -2,17 +2,11 @@
 #include "math/MathConstants.h"
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
+#include "math/tests/VectorExpectations.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-    void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
-    {
-        EXPECT_NEAR(expected.x, actual.x, tolerance);
-        EXPECT_NEAR(expected.y, actual.y, tolerance);
-        EXPECT_NEAR(expected.z, actual.z, tolerance);
-    }
-
     const AABB kUnitBox(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
 }
 

@@ -2,18 +2,12 @@
 #include "math/Matrix3x3.h"
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
+#include "math/tests/VectorExpectations.h"
 #include <gtest/gtest.h>
 
 namespace
 {
     constexpr float kTolerance = 1e-5F;
-
-    void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = kTolerance)
-    {
-        EXPECT_NEAR(expected.x, actual.x, tolerance);
-        EXPECT_NEAR(expected.y, actual.y, tolerance);
-        EXPECT_NEAR(expected.z, actual.z, tolerance);
-    }
 
     // Rotation matrices about one axis, written out in double.
     struct RefRotation

@@ -1,19 +1,10 @@
 #include "math/MathConstants.h"
 #include "math/Vector3.h"
+#include "math/tests/VectorExpectations.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <utility>
-
-namespace
-{
-    void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
-    {
-        EXPECT_NEAR(expected.x, actual.x, tolerance);
-        EXPECT_NEAR(expected.y, actual.y, tolerance);
-        EXPECT_NEAR(expected.z, actual.z, tolerance);
-    }
-}
 
 TEST(Vector3, MoveTowardsNeverOvershoots)
 {

@@ -24,8 +24,8 @@
 
 namespace
 {
-    double s_Now = 1000.0;
-    double SimulatedClock() { return s_Now; }
+    double s_PlayerNow = 1000.0;
+    double SimulatedClock() { return s_PlayerNow; }
 
     // Scripts are bound on the loading thread too, and what they report there counts.
     std::mutex s_LogMutex;
@@ -74,7 +74,7 @@ void RunProbePlayerFrames(int count, float seconds)
 {
     for (int i = 0; i < count; ++i)
     {
-        s_Now += seconds;
+        s_PlayerNow += seconds;
         // As the shell's frame: a playing movie's frame stands in for the paused player's, and
         // otherwise the input frame closes just before the loop.
         if (IsMoviePlaying())

@@ -9,8 +9,8 @@
 
 namespace
 {
-    std::atomic<double> s_Now { 1.0e9 };
-    double MovableClock() { return s_Now; }
+    std::atomic<double> s_GameCenterNow { 1.0e9 };
+    double GameCenterClock() { return s_GameCenterNow; }
 
     const char kDescriptions[] = R"({
         "achievements": [
@@ -75,7 +75,7 @@ namespace
 TEST(GameCenter, ScoresAndAchievementsNeedTheLocalPlayer)
 {
     TemporaryFolder folder;
-    host::GameCenter center(folder / "store", folder / "missing.json", &MovableClock);
+    host::GameCenter center(folder / "store", folder / "missing.json", &GameCenterClock);
     EXPECT_FALSE(center.IsAuthenticated());
     EXPECT_EQ(center.GetLocalPlayer().alias, "");
     EXPECT_EQ(ReportScore(center, "stage1", 5), "the local player is not authenticated");
@@ -92,14 +92,14 @@ TEST(GameCenter, ScoresAndAchievementsNeedTheLocalPlayer)
 TEST(GameCenter, ScoresAndAchievementsSurviveARestartInAnOwnerOnlyFile)
 {
     TemporaryFolder folder;
-    s_Now = 1.0e9;
+    s_GameCenterNow = 1.0e9;
     const std::string store = folder / "Library/GameCenter";
     const std::string descriptions = folder.WriteFile("Data/GameCenter.json", kDescriptions);
     {
-        host::GameCenter center(store, descriptions, &MovableClock);
+        host::GameCenter center(store, descriptions, &GameCenterClock);
         Wait(center, &host::GameCenter::Authenticate);
         EXPECT_EQ(ReportScore(center, "stage1", 300), "");
-        s_Now = s_Now + 10;
+        s_GameCenterNow = s_GameCenterNow + 10;
         EXPECT_EQ(ReportScore(center, "stage1", 120), "") << "a lower score is taken and not kept";
         EXPECT_EQ(ReportScore(center, "stage2", -4), "");
         EXPECT_EQ(ReportAchievement(center, "first-blood", 100), "");
@@ -109,7 +109,7 @@ TEST(GameCenter, ScoresAndAchievementsSurviveARestartInAnOwnerOnlyFile)
     ASSERT_EQ(stat(store.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
-    host::GameCenter center(store, descriptions, &MovableClock);
+    host::GameCenter center(store, descriptions, &GameCenterClock);
     Wait(center, &host::GameCenter::Authenticate);
     auto [board, error] = LoadScores(center, { "stage1", 2, 0, 1, 10, {} });
     EXPECT_EQ(error, "");
@@ -134,7 +134,7 @@ TEST(GameCenter, ScoresAndAchievementsSurviveARestartInAnOwnerOnlyFile)
 
     EXPECT_EQ(Wait(center, &host::GameCenter::ResetAchievements), "");
     EXPECT_EQ(center.TakeError(), "");
-    host::GameCenter again(store, descriptions, &MovableClock);
+    host::GameCenter again(store, descriptions, &GameCenterClock);
     Wait(again, &host::GameCenter::Authenticate);
     EXPECT_TRUE(LoadAchievements(again).empty()) << "the reset reached the file";
     EXPECT_EQ(LoadScores(again, { "stage2", 2, 0, 1, 10, {} }).first.scores.at(0).value, -4);
@@ -143,11 +143,11 @@ TEST(GameCenter, ScoresAndAchievementsSurviveARestartInAnOwnerOnlyFile)
 TEST(GameCenter, LeaderboardQueriesKeepToTheirScopeAndRange)
 {
     TemporaryFolder folder;
-    s_Now = 1.0e9;
-    host::GameCenter center(folder / "store", folder / "none.json", &MovableClock);
+    s_GameCenterNow = 1.0e9;
+    host::GameCenter center(folder / "store", folder / "none.json", &GameCenterClock);
     Wait(center, &host::GameCenter::Authenticate);
     ReportScore(center, "daily", 7);
-    s_Now = 1.0e9 + 2 * 86400.0;
+    s_GameCenterNow = 1.0e9 + 2 * 86400.0;
     struct Case
     {
         host::GameCenterLeaderboardQuery query;
@@ -179,7 +179,7 @@ TEST(GameCenter, LeaderboardQueriesKeepToTheirScopeAndRange)
 TEST(GameCenter, AnswersComeOnItsOwnThreadInTheOrderAsked)
 {
     TemporaryFolder folder;
-    host::GameCenter center(folder / "store", folder / "none.json", &MovableClock);
+    host::GameCenter center(folder / "store", folder / "none.json", &GameCenterClock);
     Wait(center, &host::GameCenter::Authenticate);
     std::vector<int> order;
     std::promise<void> done;
@@ -202,7 +202,7 @@ TEST(GameCenter, DamagedFilesAreReportedAndStartEmpty)
     const std::string store = folder.WriteFile("store", "{\"scores\": [{\"category\": 1}]}");
     const std::string descriptions =
         folder.WriteFile("descriptions.json", "{\"achievements\": [{\"title\": \"no id\"}]}");
-    host::GameCenter center(store, descriptions, &MovableClock);
+    host::GameCenter center(store, descriptions, &GameCenterClock);
     const std::string error = center.TakeError();
     EXPECT_EQ(error, store + " is damaged; the scores and achievements start empty\n" + descriptions +
                          " is damaged; it describes nothing");
@@ -212,7 +212,7 @@ TEST(GameCenter, DamagedFilesAreReportedAndStartEmpty)
                                            const std::string&) { count.set_value(found.size()); });
     EXPECT_EQ(count.get_future().get(), 0u);
     EXPECT_EQ(ReportScore(center, "stage1", 1), "");
-    host::GameCenter again(store, descriptions, &MovableClock);
+    host::GameCenter again(store, descriptions, &GameCenterClock);
     EXPECT_EQ(again.TakeError(), descriptions + " is damaged; it describes nothing")
         << "the next change replaced the damaged store";
     Wait(again, &host::GameCenter::Authenticate);
@@ -225,7 +225,7 @@ TEST(GameCenter, OnlyTheLocalPlayerHasAPhoto)
     TemporaryFolder folder;
     // The service reads which home folder it has when it is made.
     ScopedEnvironment home("HOME", folder.Path());
-    host::GameCenter center(folder / "store", folder / "missing.json", &MovableClock);
+    host::GameCenter center(folder / "store", folder / "missing.json", &GameCenterClock);
     host::GameCenterPhotoAnswer answer = LoadPhoto(center, "G:0");
     EXPECT_EQ(answer.error, "the local player is not authenticated");
     EXPECT_FALSE(answer.noPhoto);

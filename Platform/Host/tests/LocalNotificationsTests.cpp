@@ -5,8 +5,8 @@
 
 namespace
 {
-    double s_Now = 0.0;
-    double MovableClock() { return s_Now; }
+    double s_ScheduleNow = 0.0;
+    double ScheduleClock() { return s_ScheduleNow; }
 
     host::LocalNotification At(double date, const char* body)
     {
@@ -93,16 +93,16 @@ TEST(LocalNotifications, TimeZonesAreThoseTheSystemKnows)
 TEST(LocalNotifications, FireWhenTheirDatePassesAndOnlyOnce)
 {
     TemporaryFolder folder;
-    s_Now = 1000.0;
-    host::LocalNotificationCenter center(folder / "schedule", &MovableClock);
+    s_ScheduleNow = 1000.0;
+    host::LocalNotificationCenter center(folder / "schedule", &ScheduleClock);
     center.Schedule(At(1010.0, "second"));
     center.Schedule(At(1005.0, "first"));
     center.Schedule(At(2000.0, "later"));
     EXPECT_EQ(Bodies(center.GetScheduled()), (std::vector<std::string> { "first", "second", "later" }));
     EXPECT_TRUE(center.TakeDue().empty());
-    s_Now = 1005.0;
+    s_ScheduleNow = 1005.0;
     EXPECT_EQ(Bodies(center.TakeDue()), std::vector<std::string> { "first" }) << "due at its date exactly";
-    s_Now = 1500.0;
+    s_ScheduleNow = 1500.0;
     center.PresentNow(At(5000.0, "now"));
     EXPECT_EQ(Bodies(center.TakeDue()), (std::vector<std::string> { "now", "second" }));
     EXPECT_TRUE(center.TakeDue().empty());
@@ -114,13 +114,13 @@ TEST(LocalNotifications, FireWhenTheirDatePassesAndOnlyOnce)
 TEST(LocalNotifications, ARepeatingOneMovesToItsNextRepeatAfterNow)
 {
     TemporaryFolder folder;
-    s_Now = 0.0;
-    host::LocalNotificationCenter center(folder / "schedule", &MovableClock);
+    s_ScheduleNow = 0.0;
+    host::LocalNotificationCenter center(folder / "schedule", &ScheduleClock);
     host::LocalNotification daily = At(796377600.0, "daily"); // 2026-03-28T09:00+01:00
     daily.timeZone = "Europe/Berlin";
     daily.repeatInterval = host::kDayCalendarUnit;
     center.Schedule(daily);
-    s_Now = 796377600.0 + 3 * 86400.0; // three days later, the player not asking meanwhile
+    s_ScheduleNow = 796377600.0 + 3 * 86400.0; // three days later, the player not asking meanwhile
     const std::vector<host::LocalNotification> due = center.TakeDue();
     ASSERT_EQ(due.size(), 1u) << "missed repeats fire once";
     EXPECT_EQ(due[0].fireDate, 796377600.0);
@@ -133,7 +133,7 @@ TEST(LocalNotifications, TheScheduleOutlivesTheProcessInAnOwnerOnlyFile)
 {
     TemporaryFolder folder;
     const std::string path = folder / "Library/LocalNotifications";
-    s_Now = 0.0;
+    s_ScheduleNow = 0.0;
     host::LocalNotification full = At(123.5, "body");
     full.timeZone = "Asia/Tokyo";
     full.repeatInterval = host::kWeekCalendarUnit;
@@ -155,7 +155,7 @@ TEST(LocalNotifications, TheScheduleOutlivesTheProcessInAnOwnerOnlyFile)
     full.userInfo = info;
     host::LocalNotification bare;
     {
-        host::LocalNotificationCenter center(path, &MovableClock);
+        host::LocalNotificationCenter center(path, &ScheduleClock);
         center.Schedule(full);
         center.Schedule(bare);
         EXPECT_EQ(center.TakeError(), "");
@@ -163,15 +163,15 @@ TEST(LocalNotifications, TheScheduleOutlivesTheProcessInAnOwnerOnlyFile)
     struct stat status = {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    host::LocalNotificationCenter again(path, &MovableClock);
+    host::LocalNotificationCenter again(path, &ScheduleClock);
     ASSERT_EQ(again.GetScheduled().size(), 2u);
     EXPECT_EQ(again.GetScheduled()[0], bare) << "no date fires first";
     EXPECT_EQ(again.GetScheduled()[1], full);
 
     again.Cancel(full);
-    EXPECT_EQ(host::LocalNotificationCenter(path, &MovableClock).GetScheduled().size(), 1u);
+    EXPECT_EQ(host::LocalNotificationCenter(path, &ScheduleClock).GetScheduled().size(), 1u);
     again.CancelAll();
-    EXPECT_TRUE(host::LocalNotificationCenter(path, &MovableClock).GetScheduled().empty());
+    EXPECT_TRUE(host::LocalNotificationCenter(path, &ScheduleClock).GetScheduled().empty());
 }
 
 TEST(LocalNotifications, ADamagedScheduleStartsEmptyAndIsReplaced)
@@ -183,11 +183,11 @@ TEST(LocalNotifications, ADamagedScheduleStartsEmptyAndIsReplaced)
            "\"hasAction\": true, \"applicationIconBadgeNumber\": 0, \"userInfo\": {\"data\": [300]}}]}" })
     {
         const std::string path = folder.WriteFile("schedule", text);
-        host::LocalNotificationCenter center(path, &MovableClock);
+        host::LocalNotificationCenter center(path, &ScheduleClock);
         EXPECT_TRUE(center.GetScheduled().empty()) << text;
         EXPECT_NE(center.TakeError().find("is damaged"), std::string::npos) << text;
         center.Schedule(At(1.0, "new"));
-        EXPECT_EQ(host::LocalNotificationCenter(path, &MovableClock).GetScheduled().size(), 1u) << text;
+        EXPECT_EQ(host::LocalNotificationCenter(path, &ScheduleClock).GetScheduled().size(), 1u) << text;
     }
 }
 

@@ -14,7 +14,7 @@ namespace
         ZiruzWebStream* operator->() { return stream; }
     };
 
-    std::vector<uint8_t> Contents(size_t size, uint8_t seed)
+    std::vector<uint8_t> StreamContents(size_t size, uint8_t seed)
     {
         std::vector<uint8_t> bytes(size);
         for (size_t i = 0; i < size; ++i)
@@ -24,9 +24,9 @@ namespace
 
     std::vector<WebStreamFile> ThreeFiles()
     {
-        return { { "CustomAssetBundle-x", Contents(50000, 1) },
-                 { "CustomAssetBundle-y", Contents(300000, 2) },
-                 { "CustomAssetBundle-z", Contents(10, 3) } };
+        return { { "CustomAssetBundle-x", StreamContents(50000, 1) },
+                 { "CustomAssetBundle-y", StreamContents(300000, 2) },
+                 { "CustomAssetBundle-z", StreamContents(10, 3) } };
     }
 
     void FeedInPieces(ZiruzWebStream* stream, const std::vector<uint8_t>& bytes, size_t piece)
@@ -80,13 +80,13 @@ TEST(ZiruzWebStream, DeliversEveryFileOfBothKindsWhateverThePieceSize)
 TEST(ZiruzWebStream, ByteByByteHeaderStillStartsAtByteZero)
 {
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(WriteWebStreamFile({ { "CustomAssetBundle", Contents(700, 5) } }, false, bytes));
+    ASSERT_TRUE(WriteWebStreamFile({ { "CustomAssetBundle", StreamContents(700, 5) } }, false, bytes));
     StreamHolder stream;
     FeedInPieces(stream.stream, bytes, 1);
     stream->WaitForThreadAndUpdate();
     EXPECT_EQ("", stream->GetError());
     ASSERT_EQ(1u, stream->GetFileStream()->GetEntries().size());
-    EXPECT_EQ(Contents(700, 5), EntryBytes(stream->GetFileStream()->GetEntries()[0]));
+    EXPECT_EQ(StreamContents(700, 5), EntryBytes(stream->GetFileStream()->GetEntries()[0]));
 }
 
 TEST(ZiruzWebStream, FailuresEndTheStreamWithTheirMessages)

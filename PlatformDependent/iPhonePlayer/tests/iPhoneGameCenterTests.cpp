@@ -8,8 +8,8 @@
 
 namespace
 {
-    double s_Now = 2.0e9; // past 2038: the records' dates read unsigned
-    double MovableClock() { return s_Now; }
+    double s_LeaderboardNow = 2.0e9; // past 2038: the records' dates read unsigned
+    double LeaderboardClock() { return s_LeaderboardNow; }
 
     // The scripts' side as the engine calls it: every call as a line, in order.
     class RecordingReceiver : public GameCenterScriptReceiver
@@ -115,7 +115,7 @@ namespace
                                                            m_Folder.WriteFile("GameCenter.json", R"({"achievements": [
                                                                {"identifier": "a", "title": "A"},
                                                                {"identifier": "b", "title": "B"}]})"),
-                                                           &MovableClock);
+                                                           &LeaderboardClock);
             SetGameCenterService(m_Service.get());
             SetGameCenterScriptReceiver(&m_Receiver);
         }

@@ -16,8 +16,8 @@
 
 namespace
 {
-    double s_Now = 100;
-    double TestClock() { return s_Now; }
+    double s_MovieNow = 100;
+    double TestClock() { return s_MovieNow; }
 
     const oggmovie::Rgb kTop = { 220, 40, 40 }, kBottom = { 40, 200, 60 }, kLater = { 240, 240, 240 };
     const int kFps = 4;
@@ -63,7 +63,7 @@ namespace
             SetGfxDevice(m_Device.get());
             m_Device->GetFrameStats().screenWidth = kWidth;
             m_Device->GetFrameStats().screenHeight = kHeight;
-            s_Now = 100;
+            s_MovieNow = 100;
             SetMovieClock(&TestClock);
             // The pause needs the build settings of a loaded player and its time manager.
             m_Player.Open();
@@ -82,7 +82,7 @@ namespace
         // Ticks of the shell at the given time.
         void TickAt(double seconds)
         {
-            s_Now = 100 + seconds;
+            s_MovieNow = 100 + seconds;
             UpdateFullScreenMovie();
         }
 
@@ -206,7 +206,7 @@ TYPED_TEST(MoviePictureTest, EachScalingModeCoversItsPartOfTheScreen)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at (" << c.x << ", " << c.y << ")");
-        s_Now = 100;
+        s_MovieNow = 100;
         PlayFullScreenMovie("picture.ogv", kBlue, kMovieControlHidden, c.mode);
         this->TickAt(1.2);
         if (c.picture)
@@ -252,7 +252,7 @@ TEST_F(MovieTest, ATouchCancelsOnlyInItsModeAndNotInTheFirstHalfSecond)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", touch at " << c.touch);
-        s_Now = 100;
+        s_MovieNow = 100;
         PlayFullScreenMovie("picture.ogv", kBlue, c.mode, kMovieScalingAspectFit);
         TickAt(c.touch);
         MovieTouchEnded(20, 12);
@@ -285,12 +285,12 @@ TEST_F(MovieTest, FilesThatCannotPlayAreLoggedAndThePlayerResumes)
     {
         SCOPED_TRACE(c.path);
         LogCapture log;
-        s_Now = 100 + (&c - cases);
+        s_MovieNow = 100 + (&c - cases);
         ASSERT_TRUE(PlayFullScreenMovie(c.path, kBlue, kMovieControlFull, kMovieScalingAspectFit));
         EXPECT_TRUE(log.Contains(c.message));
         EXPECT_FALSE(IsMoviePlaying());
         EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
-        EXPECT_DOUBLE_EQ(GetLastMovieFinishTime(), s_Now);
+        EXPECT_DOUBLE_EQ(GetLastMovieFinishTime(), s_MovieNow);
     }
     LogCapture log;
     PlayFullScreenMovie("", kBlue, kMovieControlFull, kMovieScalingAspectFit);
@@ -358,7 +358,7 @@ TYPED_TEST(MoviePictureTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
-        s_Now = 100;
+        s_MovieNow = 100;
         PlayFullScreenMovie("picture.ogv", kBlue, c.mode, kMovieScalingAspectFit);
         this->TickAt(1.2);
         EXPECT_TRUE(this->PixelNear(36, 23, c.top ? kBar : kBlueRgb, c.top ? 4 : 2)) << "the top row";
@@ -392,7 +392,7 @@ TEST_F(MovieTest, AMovieOnThisMachinesServerIsFetchedBesideTheFramesPlayedAndIts
         }
     };
     const int before = copies();
-    s_Now = 100;
+    s_MovieNow = 100;
     ASSERT_TRUE(PlayFullScreenMovie(base + "files/picture.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
     ASSERT_TRUE(IsMoviePlaying());
     EXPECT_EQ(copies(), before + 1);
@@ -408,7 +408,7 @@ TEST_F(MovieTest, AMovieOnThisMachinesServerIsFetchedBesideTheFramesPlayedAndIts
 
     {
         LogCapture log;
-        s_Now = 100;
+        s_MovieNow = 100;
         PlayFullScreenMovie(base + "files/missing.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit);
         tickUntilFetched();
         EXPECT_TRUE(log.Contains("could not be played: HTTP response code said error"));

@@ -6,8 +6,8 @@
 
 namespace
 {
-    double s_Now = 0.0;
-    double MovableClock() { return s_Now; }
+    double s_NotificationsNow = 0.0;
+    double NotificationsClock() { return s_NotificationsNow; }
 
     host::FoundationValue Payload(const std::string& json)
     {
@@ -24,7 +24,7 @@ namespace
         void SetUp() override
         {
             setenv("XDG_DATA_HOME", m_Home.Path().c_str(), 1);
-            host::SetLocalNotificationClock(&MovableClock);
+            host::SetLocalNotificationClock(&NotificationsClock);
             ClearLocalNotifications();
             ClearRemoteNotifications();
             UnregisterForRemoteNotifications();
@@ -73,16 +73,16 @@ TEST_F(Notifications, PayloadsReadTheirAlertBadgeAndSound)
 
 TEST_F(Notifications, AScheduledNotificationArrivesWhenTheTimerFindsItDue)
 {
-    s_Now = 100.0;
+    s_NotificationsNow = 100.0;
     LocalNotificationHandle handle;
     handle.notification.fireDate = 160.0;
     handle.notification.alertBody = "a minute on";
     ScheduleLocalNotification(handle);
     EXPECT_EQ(GetScheduledLocalNotifications().size(), 1u);
-    s_Now = 159.9;
+    s_NotificationsNow = 159.9;
     DeliverSystemNotifications(true);
     EXPECT_TRUE(GetReceivedLocalNotifications().empty());
-    s_Now = 160.0;
+    s_NotificationsNow = 160.0;
     DeliverSystemNotifications(true);
     ASSERT_EQ(GetReceivedLocalNotifications().size(), 1u);
     EXPECT_EQ(GetReceivedLocalNotifications()[0].notification, handle.notification);
@@ -92,7 +92,7 @@ TEST_F(Notifications, AScheduledNotificationArrivesWhenTheTimerFindsItDue)
     handle.notification.fireDate = 200.0;
     ScheduleLocalNotification(handle);
     host::ResetLocalNotificationCenter();
-    s_Now = 300.0;
+    s_NotificationsNow = 300.0;
     DeliverSystemNotifications(true);
     EXPECT_EQ(GetReceivedLocalNotifications().size(), 2u);
     ClearLocalNotifications();
@@ -125,7 +125,7 @@ TEST_F(Notifications, TheSystemPresentsBadgeAndSoundOnlyWhileTheApplicationIsNot
         SCOPED_TRACE(testing::Message() << "active " << c.active << ", badge " << c.badge);
         SetApplicationIconBadgeNumber(4);
         ClearLocalNotifications();
-        s_Now = 100.0;
+        s_NotificationsNow = 100.0;
         LocalNotificationHandle handle;
         handle.notification.fireDate = 100.0;
         handle.notification.applicationIconBadgeNumber = c.badge;

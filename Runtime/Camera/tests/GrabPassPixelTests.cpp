@@ -20,7 +20,7 @@ using ZudiziDer::FastPropertyName;
 
 namespace
 {
-    const int kSize = 64;
+    const int kGrabSize = 64;
     typedef std::array<int, 3> RGB;
 
     const char kUnlitShader[] = R"(Shader "Test/Unlit" {
@@ -106,7 +106,7 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
     // orthographic camera on the 64 x 64 headless surface (llvmpipe). Each frame is compared with the
     // background alone, drawn first.
     template<int Api>
-    class GrabPassScene : public TrackingCameraScene<kSize>
+    class GrabPassScene : public TrackingCameraScene<kGrabSize>
     {
     protected:
         static void SetUpTestSuite()
@@ -118,7 +118,7 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
         static void TearDownTestSuite()
         {
             CleanupRenderBufferManager();
-            HeadlessCameraScene<kSize>::TearDownTestSuite();
+            HeadlessCameraScene<kGrabSize>::TearDownTestSuite();
         }
 
         void SetUp() override
@@ -185,8 +185,8 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
             m_RenderManager->RenderCameras();
             glFinish();
             const std::vector<uint8_t> rgba = ReadSurface();
-            std::vector<RGB> pixels(kSize * kSize);
-            for (int i = 0; i < kSize * kSize; ++i)
+            std::vector<RGB> pixels(kGrabSize * kGrabSize);
+            for (int i = 0; i < kGrabSize * kGrabSize; ++i)
                 pixels[i] = { rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2] };
             return pixels;
         }
@@ -244,11 +244,11 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
                 const std::vector<RGB> drawn = RenderFrame();
                 EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0U) << c.what;
                 const std::array<float, 4> a = ScreenRect(first, halfSize), b = ScreenRect(second, halfSize);
-                for (int y = 0; y < kSize; ++y)
-                    for (int x = 0; x < kSize; ++x)
+                for (int y = 0; y < kGrabSize; ++y)
+                    for (int x = 0; x < kGrabSize; ++x)
                     {
-                        const RGB& behind = background[y * kSize + x];
-                        const RGB& pixel = drawn[y * kSize + x];
+                        const RGB& behind = background[y * kGrabSize + x];
+                        const RGB& pixel = drawn[y * kGrabSize + x];
                         const bool inA = Inside(a, x, y, 1), inB = c.second && Inside(b, x, y, 1);
                         const bool outA = !Inside(a, x, y, -1), outB = !c.second || !Inside(b, x, y, -1);
                         if (inA && inB)
@@ -297,19 +297,19 @@ TEST_F(GrabPassPixelTests, ACameraOnPartOfTheSurfaceGrabsItsOwnRectangle)
     MakeSquare(MakeMaterial(kInvertShader), halfSize, 0, position);
     const std::vector<RGB> drawn = RenderFrame();
     const std::array<float, 4> onSurface = ScreenRect(position, halfSize);
-    ASSERT_GT(onSurface[0], kSize / 2) << "the square lies in the camera's half";
+    ASSERT_GT(onSurface[0], kGrabSize / 2) << "the square lies in the camera's half";
     int inside = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = kSize / 2; x < kSize; ++x)
+    for (int y = 0; y < kGrabSize; ++y)
+        for (int x = kGrabSize / 2; x < kGrabSize; ++x)
         {
-            const RGB& behind = background[y * kSize + x];
+            const RGB& behind = background[y * kGrabSize + x];
             if (Inside(onSurface, x, y, 1))
             {
-                ExpectNear(drawn[y * kSize + x], Inverted(behind), x, y, "inside");
+                ExpectNear(drawn[y * kGrabSize + x], Inverted(behind), x, y, "inside");
                 ++inside;
             }
             else if (!Inside(onSurface, x, y, -1))
-                ExpectNear(drawn[y * kSize + x], behind, x, y, "outside");
+                ExpectNear(drawn[y * kGrabSize + x], behind, x, y, "outside");
         }
     EXPECT_GT(inside, 100);
 }
@@ -327,12 +327,12 @@ TEST_F(GrabPassPixelTests, AProgramSamplesTheGrabbedImageShifted)
     MakeSquare(refract, halfSize, 0, position);
     const std::vector<RGB> drawn = RenderFrame();
     const std::array<float, 4> r = ScreenRect(position, halfSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kGrabSize; ++y)
+        for (int x = 0; x < kGrabSize; ++x)
             if (Inside(r, x, y, 1))
-                ExpectNear(drawn[y * kSize + x], background[y * kSize + x + kSize / 4], x, y, "shifted");
+                ExpectNear(drawn[y * kGrabSize + x], background[y * kGrabSize + x + kGrabSize / 4], x, y, "shifted");
             else if (!Inside(r, x, y, -1))
-                ExpectNear(drawn[y * kSize + x], background[y * kSize + x], x, y, "outside");
+                ExpectNear(drawn[y * kGrabSize + x], background[y * kGrabSize + x], x, y, "outside");
 }
 
 // Setting a grab pass up grabs through the current camera and returns no channels to draw with;

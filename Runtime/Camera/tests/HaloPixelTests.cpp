@@ -11,12 +11,12 @@
 
 namespace
 {
-    const int kSize = 64;
+    const int kHaloSize = 64;
     typedef std::array<int, 3> RGB;
 
     // Halos seen by a camera at (0, 0, -5) looking down +z on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in halo shader and the built-in radial falloff.
-    class HaloPixelTests : public BuiltinTexturesCameraScene<kSize>
+    class HaloPixelTests : public BuiltinTexturesCameraScene<kHaloSize>
     {
     protected:
         void SetUp() override
@@ -73,7 +73,7 @@ namespace
             m_RenderManager->RenderCameras();
             glFinish();
             uint8_t rgba[4] = {};
-            glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            glReadPixels(kHaloSize / 2, kHaloSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
             return { rgba[0], rgba[1], rgba[2] };
         }
 

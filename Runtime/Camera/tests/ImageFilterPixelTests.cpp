@@ -50,9 +50,9 @@ IMPLEMENT_CLASS(TestImageFilter)
 
 namespace
 {
-    const TestClassRegistration s_Classes([] { RegisterClassCallbacks<TestImageFilter>(); });
+    const TestClassRegistration s_FilterClasses([] { RegisterClassCallbacks<TestImageFilter>(); });
 
-    const int kSize = 64;
+    const int kFilterSize = 64;
     typedef std::array<int, 3> RGB;
 
     // Each pass adds a quarter of green to the source.
@@ -74,19 +74,19 @@ namespace
 
     // Full-screen blits and the cameras' filter chains on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in copy shader.
-    class ImageFilterPixelTests : public BuiltinResourcesCameraScene<kSize>
+    class ImageFilterPixelTests : public BuiltinResourcesCameraScene<kFilterSize>
     {
     protected:
         static void SetUpTestSuite()
         {
-            HeadlessCameraScene<kSize>::SetUpTestSuite();
+            HeadlessCameraScene<kFilterSize>::SetUpTestSuite();
             InitializeRenderBufferManager();
         }
 
         static void TearDownTestSuite()
         {
             CleanupRenderBufferManager();
-            HeadlessCameraScene<kSize>::TearDownTestSuite();
+            HeadlessCameraScene<kFilterSize>::TearDownTestSuite();
         }
 
         void SetUp() override
@@ -127,8 +127,8 @@ namespace
         {
             RenderTexture* rt = Track(ProduceTyped<RenderTexture>());
             rt->Reset();
-            rt->SetWidth(kSize);
-            rt->SetHeight(kSize);
+            rt->SetWidth(kFilterSize);
+            rt->SetHeight(kFilterSize);
             rt->SetFilterMode(kTexFilterNearest);
             rt->SetWrapMode(kTexWrapClamp);
             rt->AwakeAfterLoad(kAwakeDefault);
@@ -161,7 +161,7 @@ namespace
         {
             RenderTexture::SetActive(nullptr);
             const float color[4] = { r, g, b, 1 };
-            GetGfxDevice().SetViewport(0, 0, kSize, kSize);
+            GetGfxDevice().SetViewport(0, 0, kFilterSize, kFilterSize);
             GetGfxDevice().Clear(kGfxClearAll, color, 1.0F, 0);
         }
 
@@ -326,7 +326,7 @@ namespace
     {
         RenderTexture::SetActive(nullptr);
         const float black[4] = { 0, 0, 0, 1 };
-        GetGfxDevice().SetViewport(0, 0, kSize, kSize);
+        GetGfxDevice().SetViewport(0, 0, kFilterSize, kFilterSize);
         GetGfxDevice().Clear(kGfxClearAll, black, 0.0F, 0);
         Camera& camera = MakeFilteredCamera();
         AddFilter(camera);

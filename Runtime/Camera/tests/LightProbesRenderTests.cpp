@@ -12,7 +12,7 @@
 
 namespace
 {
-    const int kSize = 64;
+    const int kProbesSize = 64;
     // SH basis constant: a probe whose coefficient 0 is c / kY0 lights with c.
     const float kY0 = 0.2820948F;
 
@@ -67,7 +67,7 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
 
     // Small quads of probe-lit renderers seen from the front by an orthographic camera on the 64 x 64
     // headless surface (llvmpipe); no lights and black ambient, so only the probes light them.
-    class LightProbesRenderTests : public TrackingCameraScene<kSize>
+    class LightProbesRenderTests : public TrackingCameraScene<kProbesSize>
     {
     protected:
         void SetUp() override
@@ -132,7 +132,7 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
         std::array<int, 3> PixelAt(const std::vector<uint8_t>& pixels, const Vector3f& world) const
         {
             const Vector3f screen = m_Camera->WorldToScreenPoint(world);
-            const size_t at = (size_t(screen.y) * kSize + size_t(screen.x)) * 4;
+            const size_t at = (size_t(screen.y) * kProbesSize + size_t(screen.x)) * 4;
             return { pixels[at], pixels[at + 1], pixels[at + 2] };
         }
 

@@ -16,7 +16,7 @@
 
 namespace
 {
-    const int kSize = 64;
+    const int kProjectorSize = 64;
     // The camera sees the ground from above, 3 units across the surface, +x to the right and +z up.
     const float kViewHalfSize = 1.5F;
     const float kShadow = 0.2F;
@@ -38,7 +38,7 @@ namespace
 
     // A blob-shadow projector above the origin and white ground under it, seen from above through an
     // orthographic camera on the 64 x 64 headless surface (llvmpipe).
-    class ProjectorRenderTests : public TrackingCameraScene<kSize>
+    class ProjectorRenderTests : public TrackingCameraScene<kProjectorSize>
     {
     protected:
         void SetUp() override
@@ -117,14 +117,14 @@ namespace
         static int CountOffBlob(const std::vector<uint8_t>& pixels, float scale)
         {
             int off = 0;
-            for (int j = 0; j < kSize; ++j)
-                for (int i = 0; i < kSize; ++i)
+            for (int j = 0; j < kProjectorSize; ++j)
+                for (int i = 0; i < kProjectorSize; ++i)
                 {
-                    const float x = -kViewHalfSize + (float(i) + 0.5F) * 2 * kViewHalfSize / kSize;
-                    const float z = -kViewHalfSize + (float(j) + 0.5F) * 2 * kViewHalfSize / kSize;
+                    const float x = -kViewHalfSize + (float(i) + 0.5F) * 2 * kViewHalfSize / kProjectorSize;
+                    const float z = -kViewHalfSize + (float(j) + 0.5F) * 2 * kViewHalfSize / kProjectorSize;
                     const float blob = std::clamp(1.0F - std::sqrt(x * x + z * z) * scale, 0.0F, 1.0F);
                     const float expected = 255.0F * (1.0F - (1.0F - kShadow) * blob);
-                    off += std::fabs(float(pixels[size_t(j * kSize + i) * 4]) - expected) > 5.0F;
+                    off += std::fabs(float(pixels[size_t(j * kProjectorSize + i) * 4]) - expected) > 5.0F;
                 }
             return off;
         }
@@ -144,7 +144,8 @@ TEST_F(ProjectorRenderTests, BlobShadowDarkensTheGroundByItsDistanceFromTheAxis)
         Projector& projector = MakeProjector(orthographic);
         const std::vector<uint8_t> pixels = RenderFrame();
         EXPECT_EQ(CountOffBlob(pixels, scale), 0) << (orthographic ? "orthographic" : "perspective");
-        EXPECT_LE(pixels[size_t(kSize / 2 * kSize + kSize / 2) * 4], 255 * kShadow + 10) << "dark under the axis";
+        EXPECT_LE(pixels[size_t(kProjectorSize / 2 * kProjectorSize + kProjectorSize / 2) * 4], 255 * kShadow + 10)
+            << "dark under the axis";
         Destroy(projector.GetGameObject());
     }
     EXPECT_EQ(CountOffBlob(RenderFrame(), 1000.0F), 0) << "no projector, no shadow";

@@ -37,9 +37,9 @@ using ZudiziDer::FastPropertyName;
 namespace
 {
     const char kResourcesPath[] = "library/ziruz default resources";
-    const int kSize = 64;
+    const int kRenderSize = 64;
 
-    FastPropertyName Name(const char* text)
+    FastPropertyName PropertyName(const char* text)
     {
         FastPropertyName name;
         name.Init(text);
@@ -81,7 +81,7 @@ namespace
 
     // A cube under a directional light, seen through an orthographic camera on the 64 x 64 headless
     // surface (llvmpipe), with the packed built-in shaders.
-    class RenderPixelTests : public TrackingCameraScene<kSize>
+    class RenderPixelTests : public TrackingCameraScene<kRenderSize>
     {
     protected:
         RenderPixelTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
@@ -127,8 +127,8 @@ namespace
             if (shader == nullptr)
                 return nullptr;
             Material* material = Track(Material::CreateMaterial(*shader, 0));
-            material->SetTexture(Name("_MainTex"), SolidTexture(texel));
-            material->SetColor(Name("_Color"), tint);
+            material->SetTexture(PropertyName("_MainTex"), SolidTexture(texel));
+            material->SetColor(PropertyName("_Color"), tint);
             return material;
         }
 
@@ -204,7 +204,7 @@ namespace
                 off += std::abs(int(a[i]) - int(b[i])) > 3;
                 lit += i % 4 == 0 && a[i] > 20;
             }
-            EXPECT_GT(lit, kSize * kSize / 8) << "the objects cover part of the surface";
+            EXPECT_GT(lit, kRenderSize * kRenderSize / 8) << "the objects cover part of the surface";
             EXPECT_EQ(off, 0) << "pixel channels that differ by more than 3";
         }
 
@@ -231,7 +231,7 @@ namespace
             Material* material = MakeMaterial(shaderName, texel, tint);
             ASSERT_NE(material, nullptr);
             // Without a highlight, so the fixed-function pass lights by Lambert alone.
-            material->SetColor(Name("_SpecColor"), ColorRGBAf(0, 0, 0, 0));
+            material->SetColor(PropertyName("_SpecColor"), ColorRGBAf(0, 0, 0, 0));
             MakeCube(material);
             const Vector3f view = Normalize(Vector3f(1, 1, -1));
             Camera& camera = MakeOrthographicCamera(view);
@@ -289,8 +289,8 @@ namespace
         static void SetUpTestSuite()
         {
             host::SurfaceRequest request;
-            request.width = kSize;
-            request.height = kSize;
+            request.width = kRenderSize;
+            request.height = kRenderSize;
             request.apis = { 2 };
             std::string error;
             s_Surface = host::CreateGLSurface(request, error);
@@ -500,7 +500,7 @@ TEST_F(RenderPixelTests, OptimizedStripsDrawTheSamePictureAsTheirLists)
         off += std::abs(int(lists[i]) - int(strips[i])) > 3;
         lit += i % 4 == 0 && lists[i] > 20;
     }
-    EXPECT_GT(lit, kSize * kSize / 8) << "the cubes cover part of the surface";
+    EXPECT_GT(lit, kRenderSize * kRenderSize / 8) << "the cubes cover part of the surface";
     EXPECT_EQ(off, 0) << "pixel channels that differ by more than 3";
     EXPECT_GT(listDraws, 0);
     EXPECT_EQ(stripDraws, listDraws) << "strips batch as their lists do";
@@ -601,7 +601,7 @@ TEST_P(DynamicBatchPixelTests, DynamicallyBatchedCubesDrawTheSamePictureInOneDra
 {
     const auto [strips, path] = GetParam();
     Material* material = MakeMaterial(ShaderOfPath(path), ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
-    material->SetColor(Name("_SpecColor"), ColorRGBAf(0, 0, 0, 0));
+    material->SetColor(PropertyName("_SpecColor"), ColorRGBAf(0, 0, 0, 0));
     for (int i = 0; i < 9; ++i)
     {
         MeshRenderer& cube = MakeCube(material);
@@ -669,7 +669,7 @@ void main() { gl_FragColor = vec4(texture2D(_CameraDepthTexture, uv).rrr, 1.0); 
                                                               0));
     ASSERT_NE(show, nullptr);
     RenderTexture::SetActive(nullptr);
-    GetGfxDevice().SetViewport(0, 0, kSize, kSize);
+    GetGfxDevice().SetViewport(0, 0, kRenderSize, kRenderSize);
     ImageFilters::Blit(nullptr, nullptr, *show, -1, true);
     glFinish();
 
@@ -699,7 +699,7 @@ TEST_F(RenderPixelTests, TextureCoordinatesFromPositionsKeepTheCubesApart)
                                     ColorRGBA32(40, 40, 250, 255), ColorRGBA32(250, 250, 40, 255) };
     ASSERT_TRUE(checker->SetPixels32(0, texels, 4));
     checker->UpdateImageData();
-    material->SetTexture(Name("_MainTex"), checker);
+    material->SetTexture(PropertyName("_MainTex"), checker);
     for (int i = 0; i < 3; ++i)
     {
         MeshRenderer& cube = MakeCube(material);

@@ -10,11 +10,11 @@
 
 namespace
 {
-    constexpr int kSize = 32;
+    constexpr int kSkyboxSize = 32;
 
     // The built-in six-sided sky on a 32 x 32 headless surface, a solid colour on each face, seen by
     // a camera at the origin with a 90 degree view, so that each face fills it when looked at.
-    class SkyboxPixelTests : public BuiltinResourcesCameraScene<kSize>
+    class SkyboxPixelTests : public BuiltinResourcesCameraScene<kSkyboxSize>
     {
     protected:
         void SetUp() override
@@ -59,7 +59,7 @@ namespace
             m_Camera->QueryComponent<Transform>()->SetRotation(rotation);
             m_RenderManager->RenderCameras();
             const std::vector<uint8_t> pixels = ReadSurface();
-            const size_t at = (size_t(kSize / 2) * kSize + kSize / 2) * 4;
+            const size_t at = (size_t(kSkyboxSize / 2) * kSkyboxSize + kSkyboxSize / 2) * 4;
             return { pixels[at], pixels[at + 1], pixels[at + 2] };
         }
 

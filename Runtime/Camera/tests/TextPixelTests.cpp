@@ -21,12 +21,12 @@
 
 namespace
 {
-    const int kWidth = 480, kHeight = 320;
+    const int kTextWidth = 480, kTextHeight = 320;
     const char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Screen-space text and text meshes on a 480 x 320 headless surface (llvmpipe) with the packed
     // built-in font.
-    class GUITextPixelTests : public BuiltinResourcesCameraScene<kWidth, kHeight>
+    class GUITextPixelTests : public BuiltinResourcesCameraScene<kTextWidth, kTextHeight>
     {
     protected:
         Camera& MakeGUICamera()
@@ -47,9 +47,9 @@ namespace
 
         static std::vector<uint8_t> ReadRed()
         {
-            std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-            glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            std::vector<uint8_t> red(size_t(kWidth) * kHeight);
+            std::vector<uint8_t> rgba(size_t(kTextWidth) * kTextHeight * 4);
+            glReadPixels(0, 0, kTextWidth, kTextHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            std::vector<uint8_t> red(size_t(kTextWidth) * kTextHeight);
             for (size_t i = 0; i < red.size(); ++i)
                 red[i] = rgba[i * 4];
             return red;
@@ -69,7 +69,7 @@ namespace
     {
         FT_Library library;
         FT_Face face;
-        std::vector<uint8_t> image(size_t(kWidth) * kHeight, 0);
+        std::vector<uint8_t> image(size_t(kTextWidth) * kTextHeight, 0);
         inBox.assign(image.size(), false);
         if (FT_Init_FreeType(&library) != 0)
             return image;
@@ -94,10 +94,11 @@ namespace
                 for (int column = 0; column < int(slot->bitmap.width); ++column)
                 {
                     const int px = pen + slot->bitmap_left + column, py = baseline + slot->bitmap_top - 1 - row;
-                    if (px < 0 || px >= kWidth || py < 0 || py >= kHeight)
+                    if (px < 0 || px >= kTextWidth || py < 0 || py >= kTextHeight)
                         continue;
-                    image[size_t(py) * kWidth + size_t(px)] = slot->bitmap.buffer[row * slot->bitmap.pitch + column];
-                    inBox[size_t(py) * kWidth + size_t(px)] = true;
+                    image[size_t(py) * kTextWidth + size_t(px)] =
+                        slot->bitmap.buffer[row * slot->bitmap.pitch + column];
+                    inBox[size_t(py) * kTextWidth + size_t(px)] = true;
                 }
             boxesChecked += slot->bitmap.width > 0;
             pen += int(slot->advance.x / 64);
@@ -210,13 +211,13 @@ TEST_F(GUITextPixelTests, PixelOffsetAndCulledLayers)
     RenderFrame();
     std::vector<uint8_t> drawn = ReadRed();
     const int row = int(moved.y + moved.height / 2), column = int(moved.x + moved.width / 2);
-    EXPECT_GT(drawn[size_t(row) * kWidth + size_t(column)], 128) << "the I is drawn where its rectangle says";
+    EXPECT_GT(drawn[size_t(row) * kTextWidth + size_t(column)], 128) << "the I is drawn where its rectangle says";
 
     element.GetGameObject().SetLayer(3);
     camera.SetCullingMask(~(1U << 3));
     RenderFrame();
     drawn = ReadRed();
-    EXPECT_EQ(drawn[size_t(row) * kWidth + size_t(column)], 0) << "a culled layer is not drawn";
+    EXPECT_EQ(drawn[size_t(row) * kTextWidth + size_t(column)], 0) << "a culled layer is not drawn";
 }
 
 TEST_F(GUITextPixelTests, EmptyTextAndNoLayerDrawNothing)
@@ -243,7 +244,7 @@ TEST_F(GUITextPixelTests, ATextPastTheIndexRangeDrawsItsFirst16383Characters)
     EXPECT_TRUE(log.Contains("GUIText shows only the first 16383 characters of its 20000"));
     const std::vector<uint8_t> drawn = ReadRed();
     const int row = int(first.y + first.height / 2), column = int(first.x + first.width / 2);
-    EXPECT_GT(drawn[size_t(row) * kWidth + size_t(column)], 128) << "the first I is drawn";
+    EXPECT_GT(drawn[size_t(row) * kTextWidth + size_t(column)], 128) << "the first I is drawn";
 }
 
 TEST_F(GUITextPixelTests, OverridesOnAFixedFontAreCleared)
@@ -316,7 +317,7 @@ TEST_F(GUITextPixelTests, TextMeshShowsItsGlyphInTheScene)
     const float right = left + vert.width * scale, bottom = top + vert.height * scale;
     auto at = [&](float x, float y) {
         const Vector3f screen = camera.WorldToScreenPoint(Vector3f(x, y, 0));
-        return int(drawn[size_t(screen.y) * kWidth + size_t(screen.x)]);
+        return int(drawn[size_t(screen.y) * kTextWidth + size_t(screen.x)]);
     };
     // The H's stems fill the texel columns at the box's left and right edges (at their centres,
     // where filtering adds nothing), the box's middle row holds its bar; beyond the box nothing shows.

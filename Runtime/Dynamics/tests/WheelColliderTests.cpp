@@ -5,7 +5,7 @@
 
 namespace
 {
-    const float kGravity = 9.81F;
+    const float kWheelGravity = 9.81F;
     const float kRadius = 0.4F, kTravel = 0.3F, kMass = 100.0F;
 
     class WheelColliderTest : public PhysicsTest
@@ -52,7 +52,7 @@ namespace
             std::vector<WheelCollider*> wheels;
             Rigidbody& car = Car(Vector3f(x, 1.2F, 0), spring, wheels);
             Step(300);
-            float compression = kMass * kGravity / (4.0F * c.spring);
+            float compression = kMass * kWheelGravity / (4.0F * c.spring);
             float restingY = 0.25F + kRadius + kTravel - compression;
             EXPECT_NEAR(restingY, car.GetTransform().GetPosition().y, 0.01F) << c.spring;
             for (WheelCollider* wheel : wheels)
@@ -61,7 +61,7 @@ namespace
                 ASSERT_TRUE(wheel->GetGroundHit(hit)) << c.spring;
                 EXPECT_TRUE(wheel->IsGrounded());
                 EXPECT_EQ(&floor, hit.collider);
-                EXPECT_NEAR(kMass * kGravity / 4.0F, hit.force, 10.0F) << c.spring;
+                EXPECT_NEAR(kMass * kWheelGravity / 4.0F, hit.force, 10.0F) << c.spring;
                 EXPECT_NEAR(1.0F, hit.normal.y, 1e-4F);
             }
             x += 10.0F;

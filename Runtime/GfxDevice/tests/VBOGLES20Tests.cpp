@@ -17,10 +17,10 @@ namespace
     };
     const uint32_t kColoredChannels = kShaderChannelMaskVertex | kShaderChannelMaskColor;
 
-    const GLES20DeviceFixture::RGBA kRed = { 255, 0, 0, 255 };
-    const GLES20DeviceFixture::RGBA kGreen = { 0, 255, 0, 255 };
-    const GLES20DeviceFixture::RGBA kBlue = { 0, 0, 255, 255 };
-    const GLES20DeviceFixture::RGBA kClear = { 0, 0, 0, 0 };
+    const GLES20DeviceFixture::RGBA kVertexRed = { 255, 0, 0, 255 };
+    const GLES20DeviceFixture::RGBA kVertexGreen = { 0, 255, 0, 255 };
+    const GLES20DeviceFixture::RGBA kVertexBlue = { 0, 0, 255, 255 };
+    const GLES20DeviceFixture::RGBA kVertexClear = { 0, 0, 0, 0 };
 
     // A quad from x0 to x1 over the whole height, corners in strip order: (x0, -1), (x1, -1),
     // (x0, 1), (x1, 1).
@@ -41,8 +41,8 @@ namespace
     std::vector<ColoredVertex> MakeHalves()
     {
         std::vector<ColoredVertex> vertices;
-        AppendQuad(vertices, -1.0f, 0.0f, kRed);
-        AppendQuad(vertices, 0.0f, 1.0f, kGreen);
+        AppendQuad(vertices, -1.0f, 0.0f, kVertexRed);
+        AppendQuad(vertices, 0.0f, 1.0f, kVertexGreen);
         return vertices;
     }
     const uint16_t kHalvesIndices[12] = { 0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7 };
@@ -123,13 +123,13 @@ TEST_F(VBOGLES20Test, DrawsIndexRangesOfItsBuffersWithAndWithoutVertexArrayObjec
         {
             ClearTo(0, 0, 0, 0);
             vbo->DrawVBO(channels, 0, 6, false, 0, 4);
-            EXPECT_TRUE(Halves(kRed, kClear));
+            EXPECT_TRUE(Halves(kVertexRed, kVertexClear));
             ClearTo(0, 0, 0, 0);
             vbo->DrawVBO(channels, 12, 6, false, 4, 4);
-            EXPECT_TRUE(Halves(kClear, kGreen));
+            EXPECT_TRUE(Halves(kVertexClear, kVertexGreen));
             ClearTo(0, 0, 0, 0);
             vbo->DrawCustomIndexed(channels, kLeftStrip, 4, true, 0, 4);
-            EXPECT_TRUE(Halves(kRed, kClear));
+            EXPECT_TRUE(Halves(kVertexRed, kVertexClear));
         }
         m_Device->DeleteVBO(vbo);
     }
@@ -143,19 +143,19 @@ TEST_F(VBOGLES20Test, NewVerticesReachTheNextDraw)
 
     // The same size (the buffers are rewritten), then a larger one (they are reallocated).
     std::vector<ColoredVertex> blue;
-    AppendQuad(blue, -1.0f, 0.0f, kBlue);
-    AppendQuad(blue, 0.0f, 1.0f, kBlue);
+    AppendQuad(blue, -1.0f, 0.0f, kVertexBlue);
+    AppendQuad(blue, 0.0f, 1.0f, kVertexBlue);
     Update(*vbo, blue);
     ClearTo(0, 0, 0, 0);
     vbo->DrawVBO(channels, 0, 12, false, 0, 8);
-    EXPECT_TRUE(Halves(kBlue, kBlue));
+    EXPECT_TRUE(Halves(kVertexBlue, kVertexBlue));
 
     std::vector<ColoredVertex> larger = MakeHalves();
-    AppendQuad(larger, -1.0f, 1.0f, kBlue);
+    AppendQuad(larger, -1.0f, 1.0f, kVertexBlue);
     Update(*vbo, larger);
     ClearTo(0, 0, 0, 0);
     vbo->DrawVBO(channels, 0, 12, false, 0, 8);
-    EXPECT_TRUE(Halves(kRed, kGreen));
+    EXPECT_TRUE(Halves(kVertexRed, kVertexGreen));
     EXPECT_EQ(vbo->GetVertexDataSize(), int(32 + larger.size() * sizeof(ColoredVertex) + sizeof(kHalvesIndices)));
     m_Device->DeleteVBO(vbo);
 }
@@ -181,7 +181,7 @@ TEST_F(VBOGLES20Test, MappedDynamicStreamIsDrawnOnceUnmapped)
             ASSERT_NE(stream.channels[kShaderChannelColor], nullptr);
             EXPECT_EQ(stream.channels[kShaderChannelNormal], nullptr);
             EXPECT_EQ(stream.stride, sizeof(ColoredVertex));
-            const RGBA& color = round % 2 ? kGreen : kBlue;
+            const RGBA& color = round % 2 ? kVertexGreen : kVertexBlue;
             // Every vertex moves to the other half and takes the round's colour.
             std::vector<ColoredVertex> moved = MakeHalves();
             for (size_t v = 0; v < moved.size(); ++v)
@@ -196,7 +196,7 @@ TEST_F(VBOGLES20Test, MappedDynamicStreamIsDrawnOnceUnmapped)
             EXPECT_FALSE(vbo->AllowsVertexArrayObjects());
             ClearTo(0, 0, 0, 0);
             vbo->DrawVBO(channels, 0, 6, false, 0, 4);
-            EXPECT_TRUE(Halves(kClear, color)) << "round " << round;
+            EXPECT_TRUE(Halves(kVertexClear, color)) << "round " << round;
         }
         m_Device->DeleteVBO(vbo);
     }
@@ -210,7 +210,7 @@ TEST_F(VBOGLES20Test, OnlyADynamicStreamCanBeMapped)
     EXPECT_FALSE(vbo->IsMapped());
     ClearTo(0, 0, 0, 0);
     vbo->DrawVBO(PositionAndColor(), 0, 6, false, 0, 4);
-    EXPECT_TRUE(Halves(kRed, kClear)) << "the refused map left the buffer as it was";
+    EXPECT_TRUE(Halves(kVertexRed, kVertexClear)) << "the refused map left the buffer as it was";
     m_Device->DeleteVBO(vbo);
 }
 
@@ -223,12 +223,12 @@ TEST_F(VBOGLES20Test, RebuildsItsBuffersFromTheKeptData)
     EXPECT_TRUE(vbo->IsVertexBufferLost());
     ClearTo(0, 0, 0, 0);
     vbo->DrawVBO(channels, 0, 12, false, 0, 8);
-    EXPECT_TRUE(Halves(kClear, kClear)) << "a lost buffer draws nothing";
+    EXPECT_TRUE(Halves(kVertexClear, kVertexClear)) << "a lost buffer draws nothing";
 
     vbo->Recreate();
     EXPECT_FALSE(vbo->IsVertexBufferLost());
     vbo->DrawVBO(channels, 0, 12, false, 0, 8);
-    EXPECT_TRUE(Halves(kRed, kGreen));
+    EXPECT_TRUE(Halves(kVertexRed, kVertexGreen));
     m_Device->DeleteVBO(vbo);
 }
 
@@ -246,7 +246,7 @@ TEST_F(VBOGLES20Test, RefusesIndexRangesOutsideItsIndexData)
         ClearTo(0, 0, 0, 0);
         vbo->DrawVBO(PositionAndColor(), c.firstByte, c.count, false, 0, 8);
         EXPECT_TRUE(log.Contains("Index range outside the index buffer")) << c.firstByte << " + " << c.count;
-        EXPECT_TRUE(Halves(kClear, kClear));
+        EXPECT_TRUE(Halves(kVertexClear, kVertexClear));
     }
     EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 0);
     m_Device->DeleteVBO(vbo);
@@ -285,10 +285,10 @@ namespace
 TEST_F(VBOGLES20Test, DynamicChunksDrawEveryTopology)
 {
     const ChunkCase cases[] = {
-        { "triangles", kDynamicTriangles, { 0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7 }, kRed, kGreen, 4 },
-        { "strip of the first four", kDynamicTriangleStrip, {}, kRed, kClear, 2 },
-        { "quads", kDynamicQuads, {}, kRed, kGreen, 4 },
-        { "indexed strip", kDynamicIndexedTriangleStrip, { 4, 5, 6, 7 }, kClear, kGreen, 2 },
+        { "triangles", kDynamicTriangles, { 0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7 }, kVertexRed, kVertexGreen, 4 },
+        { "strip of the first four", kDynamicTriangleStrip, {}, kVertexRed, kVertexClear, 2 },
+        { "quads", kDynamicQuads, {}, kVertexRed, kVertexGreen, 4 },
+        { "indexed strip", kDynamicIndexedTriangleStrip, { 4, 5, 6, 7 }, kVertexClear, kVertexGreen, 2 },
     };
     const std::vector<ColoredVertex> halves = MakeHalves();
     for (const ChunkCase& c : cases)
@@ -335,7 +335,7 @@ TEST_F(VBOGLES20Test, ChunksDrawnAfterImmediateModeStillFeedTheirArrays)
         dynamic.ReleaseChunk(8, 12);
         ClearTo(0, 0, 0, 0);
         dynamic.DrawChunk(PositionAndColor());
-        EXPECT_TRUE(Halves(kRed, kGreen));
+        EXPECT_TRUE(Halves(kVertexRed, kVertexGreen));
 
         const float triangle[3][2] = { { -1, -1 }, { 1, -1 }, { 0, 1 } };
         m_Device->ImmediateBegin(kPrimitiveTriangles);
@@ -405,7 +405,7 @@ TEST_F(VBOGLES20Test, EmptyAndOversizedChunksDrawNothing)
         m_Device->ResetFrameStats();
         ClearTo(0, 0, 0, 0);
         dynamic.DrawChunk(PositionAndColor());
-        EXPECT_TRUE(Halves(kClear, kClear));
+        EXPECT_TRUE(Halves(kVertexClear, kVertexClear));
         EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 0);
         EXPECT_EQ(c.message != nullptr && log.Contains(c.message), c.message != nullptr);
     }
@@ -459,7 +459,7 @@ TEST_F(VBOGLES20Test, UnitsGeneratingFromNormalsReadTheNormalChannel)
 
     ClearTo(0, 0, 0, 0);
     vbo->DrawVBO(channels, 0, 12, false, 0, 8);
-    EXPECT_TRUE(Halves(kRed, kGreen));
+    EXPECT_TRUE(Halves(kVertexRed, kVertexGreen));
     // Left in the default vertex array, not recorded into an object of the buffer's own.
     GLint enabled = 0, buffer = 0;
     void* pointer = nullptr;
@@ -533,7 +533,7 @@ TEST_F(VBOGLES20Test, StaticBatchDrawsIndexRangesOfOneBufferAtOnce)
         m_Device->StaticBatchMesh(4, 4, indices, perMesh * 2 + 2, perMesh);
         EXPECT_TRUE(log.Contains("outside their buffer")) << "indices past the end are refused";
         m_Device->EndStaticBatching(*vbo, Matrix4x4f::identity.GetPtr(), 0);
-        EXPECT_TRUE(Halves(kRed, kGreen));
+        EXPECT_TRUE(Halves(kVertexRed, kVertexGreen));
         EXPECT_TRUE(OneBatchOfTwoQuads());
         // A joined strip also counts its degenerate triangles.
         EXPECT_EQ(m_Device->GetFrameStats().counters.batchedTriangles, strip ? 8 : 4);
@@ -587,7 +587,7 @@ TEST_F(VBOGLES20Test, DynamicBatchPlacesEachMeshByItsMatrix)
             m_Device->DynamicBatchMesh(moved, positionsOnly, 0, 1, indices, 0, 0);
             EXPECT_EQ(log.Count(), 2u) << "a mesh without the batch's colours is refused too";
             m_Device->EndDynamicBatching(0);
-            EXPECT_TRUE(Halves(kRed, kRed));
+            EXPECT_TRUE(Halves(kVertexRed, kVertexRed));
             EXPECT_TRUE(OneBatchOfTwoQuads());
         }
 }
@@ -630,7 +630,7 @@ TEST_F(VBOGLES20Test, SkinningWritesEachMeshIntoItsMappedBuffer)
     EXPECT_EQ(std::memcmp(own[0].rgba, halves[0].rgba, 4), 0);
     ClearTo(0, 0, 0, 0);
     skinned->DrawVBO(PositionAndColor(), 0, 12, false, 0, 8);
-    EXPECT_TRUE(Halves(kClear, kRed));
+    EXPECT_TRUE(Halves(kVertexClear, kVertexRed));
     m_Device->DeleteVBO(fixed);
     m_Device->DeleteVBO(skinned);
     DestroyJobScheduler();

@@ -41,15 +41,15 @@ namespace
         return rgba;
     }
 
-    struct Decoded
+    struct DecodedImage
     {
         bool ok;
         std::unique_ptr<Image> image;
     };
 
-    Decoded Decode(bool png, const std::vector<uint8_t>& bytes)
+    DecodedImage Decode(bool png, const std::vector<uint8_t>& bytes)
     {
-        Decoded d { false, nullptr };
+        DecodedImage d { false, nullptr };
         const int format = png ? kTexFormatARGB32 : kTexFormatRGB24;
         auto destination = [&](int width, int height) {
             d.image = std::make_unique<Image>(width, height, format);
@@ -113,7 +113,7 @@ TEST(DecodePNG, EveryColourTypeAgreesWithImageMagick)
         RunTool(kMagick + " -size 13x7 -depth 8 rgba:" + folder / "in.rgba" + " " + c.options +
                 " -define png:exclude-chunk=gAMA,cHRM,sRGB " + folder / "t.png");
         RunTool(kMagick + " " + folder / "t.png" + " -depth 8 rgba:" + folder / "oracle.rgba");
-        Decoded d = Decode(true, ReadBytes(folder / "t.png"));
+        DecodedImage d = Decode(true, ReadBytes(folder / "t.png"));
         ASSERT_TRUE(d.ok) << c.name;
         ASSERT_EQ(d.image->GetWidth(), width) << c.name;
         ExpectPixels(*d.image, ReadBytes(folder / "oracle.rgba"), 4, 0, c.name);
@@ -125,7 +125,7 @@ TEST(DecodePNG, GammaChunksAreCorrectedForScreenGammaTwo)
     TemporaryFolder folder;
     // ImageMagick's default gamma chunk says 0.45455.
     RunTool(kMagick + " -size 4x4 xc:'rgb(128,64,200)' PNG24:" + folder / "g.png");
-    Decoded d = Decode(true, ReadBytes(folder / "g.png"));
+    DecodedImage d = Decode(true, ReadBytes(folder / "g.png"));
     ASSERT_TRUE(d.ok);
     const uint8_t* p = d.image->GetRowPtr(0);
     const int expected[3] = { 128, 64, 200 };
@@ -149,7 +149,7 @@ TEST(DecodeJPEG, ColourAndGreyAgreeWithDjpeg)
         RunTool("cjpeg " + std::string(c.cjpegOptions) + " -outfile " + folder / "t.jpg" + " " + folder / "in.ppm");
         RunTool("djpeg -pnm -outfile " + folder / "oracle.pnm" + " " + folder / "t.jpg");
         RunTool(kMagick + " " + folder / "oracle.pnm" + " -depth 8 rgb:" + folder / "oracle.rgb");
-        Decoded d = Decode(false, ReadBytes(folder / "t.jpg"));
+        DecodedImage d = Decode(false, ReadBytes(folder / "t.jpg"));
         ASSERT_TRUE(d.ok) << c.name;
         ExpectPixels(*d.image, ReadBytes(folder / "oracle.rgb"), 3, 1, c.name);
     }

@@ -21,7 +21,7 @@
 
 namespace
 {
-    const float kStep = 1.0F / 30.0F;
+    const float kAgentStep = 1.0F / 30.0F;
 
     class NavMeshAgentTest : public NavMeshSceneTest
     {
@@ -52,7 +52,7 @@ namespace
         void Run(int frames)
         {
             for (int i = 0; i < frames; ++i)
-                GetNavMeshManagerPtr()->Update(kStep);
+                GetNavMeshManagerPtr()->Update(kAgentStep);
         }
         const CrowdAgent& CrowdOf(int index) { return *GetNavMeshManagerPtr()->GetCrowd()->GetAgent(index); }
 
@@ -110,9 +110,9 @@ TEST_F(NavMeshAgentTest, ArrivesWithinItsStoppingDistanceAndDropsThePath)
     bool hadPath = false;
     for (int i = 0; i < 300 && (walker.HasPath() || !hadPath); ++i)
     {
-        GetNavMeshManagerPtr()->Update(kStep);
+        GetNavMeshManagerPtr()->Update(kAgentStep);
         hadPath = hadPath || walker.HasPath();
-        time += kStep;
+        time += kAgentStep;
     }
     EXPECT_TRUE(hadPath);
     EXPECT_FALSE(walker.IsPathStale());
@@ -175,19 +175,19 @@ TEST_F(NavMeshAgentTest, StopAndResumeRestoreFollowingAndTurning)
     NavMeshAgent& walker = Make(Vector3f(1, 0, 5));
     ASSERT_TRUE(walker.SetDestination(Vector3f(9, 0, 5)));
     for (int i = 0; i < 10; ++i)
-        GetNavMeshManagerPtr()->Update(kStep);
+        GetNavMeshManagerPtr()->Update(kAgentStep);
     walker.Stop(true);
     EXPECT_FALSE(walker.GetUpdatePosition());
     EXPECT_FALSE(walker.GetUpdateRotation());
     const Vector3f held = walker.GetTransform().GetPosition();
     for (int i = 0; i < 10; ++i)
-        GetNavMeshManagerPtr()->Update(kStep);
+        GetNavMeshManagerPtr()->Update(kAgentStep);
     EXPECT_NEAR(0.0F, Magnitude(walker.GetTransform().GetPosition() - held), 1e-5F);
     walker.Resume();
     EXPECT_TRUE(walker.GetUpdatePosition());
     EXPECT_TRUE(walker.GetUpdateRotation());
     for (int i = 0; i < 120; ++i)
-        GetNavMeshManagerPtr()->Update(kStep);
+        GetNavMeshManagerPtr()->Update(kAgentStep);
     EXPECT_GT(walker.GetTransform().GetPosition().x, 8.0F);
 }
 
@@ -226,7 +226,7 @@ TEST_F(NavMeshAgentTest, RemainingDistanceRunsToTheEndOnceInSight)
     NavMeshAgent& walker = Make(Vector3f(1, 0, 3.5F));
     ASSERT_TRUE(walker.SetDestination(Vector3f(8, 0, 0.5F)));
     for (int i = 0; i < 3; ++i)
-        GetNavMeshManagerPtr()->Update(kStep);
+        GetNavMeshManagerPtr()->Update(kAgentStep);
     const CrowdAgent& agent = CrowdOf(0);
     ASSERT_GT(agent.cornerCount, 0);
     // Through the door the end is the third corner, within the four the crowd keeps.

@@ -14,7 +14,7 @@ namespace
                  { "cells", 1 },     { "colors", { { r, g, b, 255 }, { r, g, b, 255 } } } };
     }
 
-    nlohmann::json Scene(const nlohmann::json& atlas, const nlohmann::json& states)
+    nlohmann::json AtlasScene(const nlohmann::json& atlas, const nlohmann::json& states)
     {
         return {
             { "objects",
@@ -36,7 +36,8 @@ TEST(AtlasDescription, PacksTheCellsOnShelvesAndGivesEachFrameItsCellsUVs)
         { "padding", 1 },
         { "cells", { Solid("red", 8, 8, 255, 0, 0), Solid("green", 8, 4, 0, 255, 0), Solid("blue", 20, 6, 0, 0, 255) } }
     };
-    nlohmann::json scene = Scene(atlas, { { { "name", "spin" }, { "frameTextureIds", { "green", "blue", "red" } } } });
+    nlohmann::json scene =
+        AtlasScene(atlas, { { { "name", "spin" }, { "frameTextureIds", { "green", "blue", "red" } } } });
     std::string error;
     ASSERT_TRUE(ExpandAtlasDescriptions(scene, ".", error)) << error;
     const nlohmann::json& texture = scene["objects"][0];
@@ -128,7 +129,7 @@ TEST(AtlasDescription, RefusesMalformedAtlasesAndFramesWithTheirFault)
                     "its \"frames\" come from the atlas" },
          })
     {
-        nlohmann::json scene = Scene(c.atlas, c.states);
+        nlohmann::json scene = AtlasScene(c.atlas, c.states);
         std::string error;
         EXPECT_FALSE(ExpandAtlasDescriptions(scene, ".", error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -136,12 +137,12 @@ TEST(AtlasDescription, RefusesMalformedAtlasesAndFramesWithTheirFault)
     }
 
     // A component naming what is no atlas, and one without states.
-    nlohmann::json scene = Scene({ { "width", 32 }, { "cells", { cell } } }, spin);
+    nlohmann::json scene = AtlasScene({ { "width", 32 }, { "cells", { cell } } }, spin);
     scene["objects"][1]["atlasFrames"] = 7;
     std::string error;
     EXPECT_FALSE(ExpandAtlasDescriptions(scene, ".", error));
     EXPECT_NE(error.find("object 1: \"atlasFrames\" 7 is not the id of an atlas"), std::string::npos) << error;
-    scene = Scene({ { "width", 32 }, { "cells", { cell } } }, spin);
+    scene = AtlasScene({ { "width", 32 }, { "cells", { cell } } }, spin);
     scene["objects"][1]["fields"].erase("states");
     EXPECT_FALSE(ExpandAtlasDescriptions(scene, ".", error));
     EXPECT_NE(error.find("it has none"), std::string::npos) << error;
@@ -159,7 +160,7 @@ TEST(AtlasDescription, ExtrudedCellsRepeatTheirEdgesIntoARing)
                                    { "padding", kPadding },
                                    { "extrude", kExtrude },
                                    { "cells", { checker, Solid("green", 5, 3, 0, 255, 0) } } };
-    nlohmann::json scene = Scene(atlas, { { { "name", "show" }, { "frameTextureIds", { "checker", "green" } } } });
+    nlohmann::json scene = AtlasScene(atlas, { { { "name", "show" }, { "frameTextureIds", { "checker", "green" } } } });
     std::string error;
     ASSERT_TRUE(ExpandAtlasDescriptions(scene, ".", error)) << error;
     const nlohmann::json& fields = scene["objects"][0]["fields"];
@@ -206,8 +207,9 @@ TEST(AtlasDescription, ExtrudedCellsRepeatTheirEdgesIntoARing)
     const int y0 = int(std::lround(first["y"].get<float>() * float(height)));
     EXPECT_NE(texel(x0, y0)[0], texel(x0 + 5, y0)[0]);
 
-    nlohmann::json bad = Scene({ { "width", 32 }, { "extrude", 9 }, { "cells", { Solid("red", 4, 4, 255, 0, 0) } } },
-                               nlohmann::json::array());
+    nlohmann::json bad =
+        AtlasScene({ { "width", 32 }, { "extrude", 9 }, { "cells", { Solid("red", 4, 4, 255, 0, 0) } } },
+                   nlohmann::json::array());
     EXPECT_FALSE(ExpandAtlasDescriptions(bad, ".", error));
     EXPECT_NE(error.find("the atlas \"extrude\" must be 0 to 8 texels"), std::string::npos) << error;
 }

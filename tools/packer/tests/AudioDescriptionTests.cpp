@@ -7,8 +7,8 @@
 
 namespace
 {
-    nlohmann::json Scene(const char* className, const nlohmann::json& audio,
-                         const nlohmann::json& fields = { { "m_Name", "Cue" } })
+    nlohmann::json AudioScene(const char* className, const nlohmann::json& audio,
+                              const nlohmann::json& fields = { { "m_Name", "Cue" } })
     {
         return { { "objects", { { { "id", 1 }, { "class", className }, { "audio", audio }, { "fields", fields } } } } };
     }
@@ -37,7 +37,7 @@ TEST(AudioDescription, TheFilesBytesAndContainerBecomeTheClipsData)
     };
     for (const Case& c : cases)
     {
-        nlohmann::json scene = Scene("AudioClip", c.audio);
+        nlohmann::json scene = AudioScene("AudioClip", c.audio);
         std::string error;
         ASSERT_TRUE(ExpandAudioDescriptions(scene, folder.Path(), error)) << error;
         const nlohmann::json& object = scene["objects"][0];
@@ -90,7 +90,7 @@ TEST(AudioDescription, AMisplacedOrUnknownSoundIsRefusedWithItsReason)
     };
     for (const Case& c : cases)
     {
-        nlohmann::json scene = Scene(c.className, c.audio, c.fields);
+        nlohmann::json scene = AudioScene(c.className, c.audio, c.fields);
         std::string error;
         EXPECT_FALSE(ExpandAudioDescriptions(scene, folder.Path(), error)) << c.audio.dump();
         EXPECT_NE(error.find(c.error), std::string::npos) << error;

@@ -12,7 +12,7 @@ namespace
 {
     typedef ObjectPtr<AnimationClip> ClipPtr;
 
-    ClipPtr PackAndRead(const nlohmann::json& description)
+    ClipPtr PackAndReadClip(const nlohmann::json& description)
     {
         ClipPtr clip = PackAndReadObject<AnimationClip>(&PackClipDescription, description);
         clip->AwakeAfterLoad(kAwakeDidLoadFromDisk);
@@ -40,7 +40,7 @@ namespace
 
 TEST(ClipDescription, CurvesOfEveryKindAndEventsLoadBackFromThePackedClip)
 {
-    ClipPtr clip = PackAndRead(kWalk);
+    ClipPtr clip = PackAndReadClip(kWalk);
     EXPECT_EQ(clip->GetName(), "Walk");
     EXPECT_EQ(clip->GetSampleRate(), 30.0F);
     EXPECT_EQ(clip->GetWrapMode(), kWrapRepeat);
@@ -84,7 +84,7 @@ TEST(ClipDescription, KeysWithoutSlopesGetSmoothOnesAndCompressedClipsUnpack)
     description["compressed"] = true;
     // Three keys on a line: the middle key's smooth slope follows the line.
     description["curves"][2]["keys"] = nlohmann::json::parse("[[0, [1, 1, 1]], [0.5, [2, 2, 2]], [1, [3, 3, 3]]]");
-    ClipPtr clip = PackAndRead(description);
+    ClipPtr clip = PackAndReadClip(description);
     EXPECT_TRUE(clip->IsCompressed());
     EXPECT_NEAR(clip->GetScaleCurves()[0].curve.GetKey(1).inSlope.x, 2.0F, 1e-6);
     EXPECT_NEAR(clip->GetScaleCurves()[0].curve.GetKey(1).outSlope.x, 2.0F, 1e-6);

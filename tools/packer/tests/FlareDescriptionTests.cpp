@@ -9,7 +9,7 @@
 
 namespace
 {
-    nlohmann::json Scene(const nlohmann::json& flare, const nlohmann::json& fields = nlohmann::json::object())
+    nlohmann::json FlareScene(const nlohmann::json& flare, const nlohmann::json& fields = nlohmann::json::object())
     {
         return { { "objects",
                    { { { "id", 1 }, { "class", "Flare" }, { "flare", flare }, { "fields", fields } },
@@ -30,7 +30,8 @@ namespace
 
 TEST(FlareDescription, DrawsTheElevenImagesOfLayoutOneIntoTheFlaresTexture)
 {
-    nlohmann::json scene = Scene({ { "texture", 2 }, { "size", 32 } }, { { "m_Name", "sun" }, { "m_UseFog", false } });
+    nlohmann::json scene =
+        FlareScene({ { "texture", 2 }, { "size", 32 } }, { { "m_Name", "sun" }, { "m_UseFog", false } });
     std::string error;
     ASSERT_TRUE(ExpandFlareDescriptions(scene, error)) << error;
     PackedFile file;
@@ -87,7 +88,7 @@ TEST(FlareDescription, RefusesWhatCannotBecomeAnAtlas)
              Case { { { "texture", 2 }, { "size", 32 } }, { { "m_TextureLayout", 3 } }, "come from \"flare\"" },
          })
     {
-        nlohmann::json scene = Scene(c.flare, c.fields.is_null() ? nlohmann::json::object() : c.fields);
+        nlohmann::json scene = FlareScene(c.flare, c.fields.is_null() ? nlohmann::json::object() : c.fields);
         std::string error;
         EXPECT_FALSE(ExpandFlareDescriptions(scene, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;

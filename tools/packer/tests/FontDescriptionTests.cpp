@@ -14,7 +14,7 @@ namespace
     const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const char* const kCjkFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-    nlohmann::json Scene(const nlohmann::json& bmfont, const nlohmann::json& fields = nlohmann::json::object())
+    nlohmann::json FontScene(const nlohmann::json& bmfont, const nlohmann::json& fields = nlohmann::json::object())
     {
         return { { "objects",
                    { { { "id", 1 }, { "class", "TextAsset" }, { "bmfont", bmfont }, { "fields", fields } },
@@ -38,11 +38,11 @@ namespace
 // The font text read back as a BMFont reader reads it, held against the page it describes.
 TEST(FontDescription, BakesABitmapFontWhoseGlyphRectanglesHoldTheirCoverage)
 {
-    nlohmann::json scene = Scene({ { "face", kFace },
-                                   { "size", 16 },
-                                   { "texture", 2 },
-                                   { "characters", { { 32, 32 }, { 65, 90 }, { 0x4E00, 0x4E00 } } } },
-                                 { { "m_Name", "HUD Sans" } });
+    nlohmann::json scene = FontScene({ { "face", kFace },
+                                       { "size", 16 },
+                                       { "texture", 2 },
+                                       { "characters", { { 32, 32 }, { 65, 90 }, { 0x4E00, 0x4E00 } } } },
+                                     { { "m_Name", "HUD Sans" } });
     std::string error;
     ASSERT_TRUE(ExpandFontDescriptions(scene, ".", error)) << error;
     const nlohmann::json& asset = scene["objects"][0];
@@ -140,11 +140,11 @@ TEST(FontDescription, BakesTheCharactersOfATextFileFromACollectionFace)
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "texts.tsv", std::ios::binary) << "key\t\xEC\x96\xB8\xEC\x96\xB4\t"
                                                              "\xE8\xA8\x80\xE8\xAA\x9E\t\xE3\x81\x8B\xE3\x81\x8B\n";
-    nlohmann::json scene = Scene({ { "face", kCjkFace },
-                                   { "size", 20 },
-                                   { "texture", 2 },
-                                   { "characters", { { 48, 49 } } },
-                                   { "charactersOf", "texts.tsv" } });
+    nlohmann::json scene = FontScene({ { "face", kCjkFace },
+                                       { "size", 20 },
+                                       { "texture", 2 },
+                                       { "characters", { { 48, 49 } } },
+                                       { "charactersOf", "texts.tsv" } });
     std::string error;
     ASSERT_TRUE(ExpandFontDescriptions(scene, folder.string(), error)) << error;
     const std::string text = scene["objects"][0]["fields"]["m_Script"].get<std::string>();
@@ -251,7 +251,7 @@ TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
         cases.push_back(c);
     for (const Case& c : cases)
     {
-        nlohmann::json scene = Scene(c.bmfont, c.fields.is_null() ? nlohmann::json::object() : c.fields);
+        nlohmann::json scene = FontScene(c.bmfont, c.fields.is_null() ? nlohmann::json::object() : c.fields);
         std::string error;
         EXPECT_FALSE(ExpandFontDescriptions(scene, ".", error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -325,12 +325,12 @@ TEST(FontDescription, ADynamicFontCarriesItsFaceAndAnEmptyCacheTexture)
 TEST(FontDescription, AFontOnAnAtlasSharesItsTextureWithTheCells)
 {
     const nlohmann::json bmfont = { { "face", kFace }, { "size", 14 }, { "characters", { { 65, 90 } } } };
-    nlohmann::json alone = Scene(bmfont);
+    nlohmann::json alone = FontScene(bmfont);
     alone["objects"][0]["bmfont"]["texture"] = 2;
     nlohmann::json cell = { { "name", "red" }, { "generate", "checker" },
                             { "width", 40 },   { "height", 24 },
                             { "cells", 1 },    { "colors", { { 255, 0, 0, 255 }, { 255, 0, 0, 255 } } } };
-    nlohmann::json shared = Scene(bmfont);
+    nlohmann::json shared = FontScene(bmfont);
     shared["objects"][0]["bmfont"]["texture"] = 2;
     shared["objects"][1]["atlas"] = { { "width", 256 }, { "padding", 1 }, { "cells", { cell } } };
     std::string error;
@@ -393,7 +393,7 @@ TEST(FontDescription, AFontOnAnAtlasSharesItsTextureWithTheCells)
         EXPECT_GT(ink, 0) << code;
     }
 
-    nlohmann::json bad = Scene({ { "face", "/no/such/face.ttf" }, { "size", 14 }, { "texture", 2 } });
+    nlohmann::json bad = FontScene({ { "face", "/no/such/face.ttf" }, { "size", 14 }, { "texture", 2 } });
     bad["objects"][1]["atlas"] = { { "width", 256 }, { "cells", { cell } } };
     ASSERT_TRUE(ExpandFontDescriptions(bad, ".", error));
     EXPECT_FALSE(ExpandAtlasDescriptions(bad, ".", error));

@@ -10,7 +10,7 @@
 
 namespace
 {
-    nlohmann::json Scene(const nlohmann::json& terrain, const nlohmann::json& fields = { { "m_Name", "hill" } })
+    nlohmann::json TerrainScene(const nlohmann::json& terrain, const nlohmann::json& fields = { { "m_Name", "hill" } })
     {
         return { { "objects",
                    { { { "id", 1 }, { "class", "TerrainData" }, { "terrain", terrain }, { "fields", fields } } } } };
@@ -41,7 +41,7 @@ TEST(TerrainDescription, PacksTheHeightsOfItsWaves)
                                      { "base", 0.5 },
                                      { "waves",
                                        { { { "amplitude", 0.3 }, { "frequency", { 1, 0.5 } }, { "phase", 0.2 } } } } };
-    nlohmann::json scene = Scene(terrain);
+    nlohmann::json scene = TerrainScene(terrain);
     TerrainData* data = nullptr;
     ASSERT_NO_FATAL_FAILURE(PackAndLoad(scene, data));
     const Heightmap& map = data->GetHeightmap();
@@ -77,13 +77,13 @@ TEST(TerrainDescription, RefusesWhatItCannotBuild)
     };
     for (const auto& c : cases)
     {
-        nlohmann::json scene = Scene(c.terrain);
+        nlohmann::json scene = TerrainScene(c.terrain);
         std::string error;
         EXPECT_FALSE(ExpandTerrainDescriptions(scene, error)) << c.terrain.dump();
         EXPECT_EQ(error, std::string("object 0: ") + c.message);
     }
-    nlohmann::json twice =
-        Scene({ { "resolution", 33 }, { "size", { 1, 1, 1 } } }, { { "m_Heightmap", nlohmann::json::object() } });
+    nlohmann::json twice = TerrainScene({ { "resolution", 33 }, { "size", { 1, 1, 1 } } },
+                                        { { "m_Heightmap", nlohmann::json::object() } });
     std::string error;
     EXPECT_FALSE(ExpandTerrainDescriptions(twice, error));
     EXPECT_EQ(error, "object 0: \"terrain\" makes the \"m_Heightmap\" field, which may not be given as well");
@@ -101,7 +101,8 @@ TEST(TerrainDescription, PaintsDetailLayersFromTheirWaves)
                                        { { "resolution", 16 }, { "perPatch", 8 }, { "layers", { layer } } } } };
     nlohmann::json prototype = { { "renderMode", 2 } };
     nlohmann::json scene =
-        Scene(terrain, { { "m_Name", "meadow" }, { "m_DetailDatabase", { { "m_DetailPrototypes", { prototype } } } } });
+        TerrainScene(terrain,
+                     { { "m_Name", "meadow" }, { "m_DetailDatabase", { { "m_DetailPrototypes", { prototype } } } } });
     TerrainData* data = nullptr;
     ASSERT_NO_FATAL_FAILURE(PackAndLoad(scene, data));
     const DetailDatabase& details = data->GetDetailDatabase();
@@ -119,10 +120,10 @@ TEST(TerrainDescription, PaintsDetailLayersFromTheirWaves)
         }
     Object::DestroyAndUnregister(data);
 
-    nlohmann::json bare =
-        Scene({ { "resolution", 33 },
-                { "size", { 1, 1, 1 } },
-                { "details", { { "resolution", 20 }, { "perPatch", 8 }, { "layers", nlohmann::json::array() } } } });
+    nlohmann::json bare = TerrainScene(
+        { { "resolution", 33 },
+          { "size", { 1, 1, 1 } },
+          { "details", { { "resolution", 20 }, { "perPatch", 8 }, { "layers", nlohmann::json::array() } } } });
     std::string error;
     EXPECT_FALSE(ExpandTerrainDescriptions(bare, error));
     EXPECT_EQ(error, "object 0: \"details\" needs a \"perPatch\" of 8 … 64 cells and a \"resolution\" of 8 … 1024 "
@@ -141,7 +142,7 @@ TEST(TerrainDescription, ScattersTreesOnHighEnoughGround)
         { "trees",
           { { "count", 40 }, { "prototypes", 3 }, { "seed", 9 }, { "minHeight", 0.5 }, { "scale", { 0.5, 2 } } } }
     };
-    nlohmann::json scene = Scene(terrain, { { "m_Name", "wood" } });
+    nlohmann::json scene = TerrainScene(terrain, { { "m_Name", "wood" } });
     TerrainData* data = nullptr;
     ASSERT_NO_FATAL_FAILURE(PackAndLoad(scene, data));
     const std::vector<TreeInstance>& trees = data->GetTreeDatabase().GetInstances();
@@ -165,7 +166,7 @@ TEST(TerrainDescription, ScattersTreesOnHighEnoughGround)
          { nlohmann::json { { "count", 0 }, { "prototypes", 1 } }, nlohmann::json { { "count", 5 } },
            nlohmann::json { { "count", 5 }, { "prototypes", 1 }, { "scale", { 2, 1 } } } })
     {
-        nlohmann::json faulty = Scene({ { "resolution", 33 }, { "size", { 1, 1, 1 } }, { "trees", trees } });
+        nlohmann::json faulty = TerrainScene({ { "resolution", 33 }, { "size", { 1, 1, 1 } }, { "trees", trees } });
         std::string error;
         EXPECT_FALSE(ExpandTerrainDescriptions(faulty, error)) << trees.dump();
         EXPECT_EQ(error, "object 0: \"trees\" needs a \"count\" of 1 … 100000 and \"prototypes\" of 1 … 255, and may "

@@ -19,7 +19,7 @@
 
 namespace
 {
-    const char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const char kCacheFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Glyphs are solid boxes of a size per character; texel (x, y) of a box holds 1 + x + 16 * y, so
     // that a turned or shifted copy shows. Control characters do not advance.
@@ -79,7 +79,7 @@ namespace
     {
         void operator()(T* object) const { Object::DestroyAndUnregister(object); }
     };
-    typedef std::unique_ptr<Font, ObjectDeleter<Font>> FontPtr;
+    typedef std::unique_ptr<Font, ObjectDeleter<Font>> CachedFontPtr;
     typedef std::unique_ptr<Texture2D, ObjectDeleter<Texture2D>> TexturePtr;
 
     class FontCache : public ::testing::Test
@@ -122,7 +122,7 @@ namespace
         }
 
         TexturePtr m_Texture;
-        FontPtr m_Font;
+        CachedFontPtr m_Font;
     };
 }
 
@@ -385,7 +385,7 @@ TEST_F(FontCache, AGlyphLargerThanTheLargestTextureFailsWithAMessage)
 // FreeType's own renders of DejaVu Sans against the glyphs the cache made from the same file.
 TEST_F(FontCache, FreeTypeGlyphsMatchFreeTypesMetricsAndBitmaps)
 {
-    std::ifstream file(kFace, std::ios::binary);
+    std::ifstream file(kCacheFace, std::ios::binary);
     ASSERT_TRUE(file.good());
     std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Font& font = MakeFont(&GetFreeTypeRasterizer(), data);
@@ -397,7 +397,7 @@ TEST_F(FontCache, FreeTypeGlyphsMatchFreeTypesMetricsAndBitmaps)
     FT_Library library;
     FT_Face face;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Face(library, kFace, 0, &face), 0);
+    ASSERT_EQ(FT_New_Face(library, kCacheFace, 0, &face), 0);
     int flippedGlyphs = 0;
     const std::pair<std::u16string, int> runs[] = { { text, 16 }, { u"Hg", 30 } };
     for (const auto& [run, size] : runs)
@@ -454,7 +454,7 @@ TEST_F(FontCache, FreeTypeGlyphsMatchFreeTypesMetricsAndBitmaps)
 // moves the second glyph by that, in proportion for another size.
 TEST_F(FontCache, DynamicFontsKernThePairsOfTheirTexts)
 {
-    std::ifstream file(kFace, std::ios::binary);
+    std::ifstream file(kCacheFace, std::ios::binary);
     ASSERT_TRUE(file.good());
     std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Font& font = MakeFont(&GetFreeTypeRasterizer(), data);
@@ -464,7 +464,7 @@ TEST_F(FontCache, DynamicFontsKernThePairsOfTheirTexts)
     FT_Library library;
     FT_Face face;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Face(library, kFace, 0, &face), 0);
+    ASSERT_EQ(FT_New_Face(library, kCacheFace, 0, &face), 0);
     ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 16), 0);
     int kerned = 0;
     for (size_t i = 1; i < text.size(); ++i)
@@ -523,7 +523,7 @@ TEST_F(FontCache, DynamicFontsKernThePairsOfTheirTexts)
 // fontconfig's nearest face for a name it lacks is not taken.
 TEST_F(FontCache, FontsWithoutAFileRenderFromTheFirstInstalledFaceOfTheirNames)
 {
-    std::ifstream file(kFace, std::ios::binary);
+    std::ifstream file(kCacheFace, std::ios::binary);
     ASSERT_TRUE(file.good());
     std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Font& fromFile = MakeFont(&GetFreeTypeRasterizer(), data);
@@ -575,7 +575,7 @@ TEST_F(FontCache, FontsWithoutAFileRenderFromTheFirstInstalledFaceOfTheirNames)
 // FreeType gives them; faces that cannot tell (the boxes) leave the font's own.
 TEST_F(FontCache, ARunTimeFontTakesItsLineMetricsFromItsFace)
 {
-    std::ifstream file(kFace, std::ios::binary);
+    std::ifstream file(kCacheFace, std::ios::binary);
     ASSERT_TRUE(file.good());
     std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Font& font = MakeFont(&GetFreeTypeRasterizer(), data);
@@ -583,7 +583,7 @@ TEST_F(FontCache, ARunTimeFontTakesItsLineMetricsFromItsFace)
     FT_Library library;
     FT_Face face;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Face(library, kFace, 0, &face), 0);
+    ASSERT_EQ(FT_New_Face(library, kCacheFace, 0, &face), 0);
     ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 16), 0);
     EXPECT_EQ(font.GetLineSpacing(), float(face->size->metrics.height) / 64.0F);
     EXPECT_GT(font.GetLineSpacing(), 16.0F);
