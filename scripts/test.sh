@@ -42,9 +42,10 @@ ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
 ctest --test-dir build-tsan "${run[@]}" --repeat until-pass:2 -L threads || status=1
 # The play scripts and the packed stages' tests walk a character in real frames: on a loaded machine
 # one now and then runs out of time, so a failed one runs once more (both runs stay in the log). A
-# play lasts as long as its script's clock whatever frames it gets, so three run to a core: the plays
-# (the longest first) beside each other and beside the quick tests, which take the frames' time.
-ctest --test-dir build-managed "${run[@]}" -j $((3 * jobs)) --repeat until-pass:2 -L managed || status=1
+# play lasts as long as its script's clock whatever frames it gets, so two run to a core: the plays
+# (the longest first) beside each other and beside the quick tests, which take the frames' time. At
+# three to a core the stage walks and the coin pick-up ran out of time now and then.
+ctest --test-dir build-managed "${run[@]}" -j $((2 * jobs)) --repeat until-pass:2 -L managed || status=1
 # The docs against the repository: the player's options, the scripts and files they name.
 scripts/check-docs.sh build-managed || status=1
 exit $status
