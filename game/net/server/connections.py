@@ -49,6 +49,10 @@ class Outbox:
         if unsent > self.limit:
             self.dropped("%d bytes of its answers lie unread" % unsent)
 
+    def close(self):
+        """Ends the connection once what it was sent has gone."""
+        self.transport.close()
+
 
 class Stream(asyncio.Protocol):
     """One accepted connection: its packets, in order, to the conversation's receiver."""

@@ -2,9 +2,10 @@
 """Morvask's game server for the tests and the demo: the login server, the game server and the
 account server of the game server protocol on 127.0.0.1, all on one event loop, keeping accounts,
 characters, currencies, inventories, gifts, rankings and tower records in a store of its own
-(store.py: SQLite, owner-only, a transaction a request, written by a thread of its own); a room's match is a battle against the wave of the wave file (battle.py).
-Every request acts for the device the connection logged in, and prices come from the server's own
-catalogue, the game's configuration and the game's skill table.
+(store.py: SQLite, owner-only, a transaction a request, written by a thread of its own); a room's
+match is a battle against the wave of the wave file (battle.py). Every request acts for the device
+the connection logged in, and prices come from the server's own catalogue, the game's
+configuration and the game's skill table.
 
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
@@ -43,6 +44,7 @@ import traceback
 
 import battle
 import connections
+import proof
 import rankings
 import rooms
 import store
@@ -261,11 +263,16 @@ class Server:
         return {"out": outbox, "sequence": 0, "device": None, "account": None}
 
     def receive(self, conversation, session, ident, payload):
+        if session.get("closing"):
+            return
         handler = conversation.get(ident)
         if handler is None:
             log("message %d not handled" % ident)
             return
         self.request(handler, session, payload, ident)
+        if session.get("closing"):
+            # Once what it was answered before has gone out.
+            self.store.after_stored(session["out"].close)
 
     def ended(self, session):
         def leave():
@@ -385,11 +392,24 @@ class Server:
             raise PermissionError("a request for another device")
         return self.store.device(session["device"])
 
+    def bound_key(self, device_id):
+        """The user key the login server bound the device to, if any."""
+        return next((a["login_name"] for a in self.store.state["accounts"].values() if a.get("device") == device_id), None)
+
     def on_session_login(self, session, payload):
+        """A device bound to a user key proves it holds the key, with a proof good once; a
+        login without it ends the connection."""
         request = self.message("SessionLoginReq", payload)
         if not request.DeviceId:
             raise LookupError("a login without a device")
+        key = self.bound_key(request.DeviceId)
         device = self.store.device(request.DeviceId, create=True)
+        if key is not None:
+            at = proof.proven_at(request.Proof, key, request.DeviceId, int(self.now() * 1000), device.get("proven_at", 0))
+            if at is None:
+                session["closing"] = True
+                raise PermissionError("a login without the device's proof")
+            device["proven_at"] = at
         session["device"] = request.DeviceId
         if not any(talker is session for talker in self.talkers):
             self.talkers.append(session)
