@@ -104,6 +104,31 @@ namespace Morvask.Screens.RootTests
                 silent.Stop();
             }
         }
+
+        // No server at the login port refuses the connect at once: the message shows then, not at
+        // the time-out, and its retry connects again.
+        [Test]
+        public void ARefusedConnectSaysSoAtOnce()
+        {
+            var closed = new TcpListener(IPAddress.Loopback, 0);
+            closed.Start();
+            var port = (ushort)((IPEndPoint)closed.LocalEndpoint).Port;
+            closed.Stop();
+            ConnectScreen screen = Screen(port);
+            PlayerProbe.RunFrames(20, 0.1f);
+            Assert.AreEqual(ConnectScreen.ConnectState.Idle, screen.State, "given up within two seconds");
+            Assert.IsFalse(m_Waiting.active);
+            var dialog = (ModalDialogController)UnityObjects.FindShown();
+            Keep(dialog.gameObject);
+            Assert.AreEqual(LanguageManager.MissingText("net_disconnected"), dialog.messageText.Text);
+            dialog.OnFirstButton();
+            Assert.AreEqual(ConnectScreen.ConnectState.ConnectingLogin, screen.State, "the retry connects again");
+            PlayerProbe.RunFrames(20, 0.1f);
+            Keep(UnityObjects.FindShown().gameObject);
+            Assert.AreEqual(ConnectScreen.ConnectState.Idle, screen.State, "and is refused again at once");
+            foreach (string error in UIKitPlayer.TakeErrors())
+                StringAssert.Contains("Game server connect failed", error, "a refusal is all it logs");
+        }
     }
 
     static class UnityObjects
