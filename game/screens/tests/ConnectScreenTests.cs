@@ -52,6 +52,14 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(condition(), what);
         }
 
+        static ModalDialogController Shown()
+        {
+            foreach (ModalDialogController dialog in VarurIzorov.Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (dialog.IsShown)
+                    return dialog;
+            return null;
+        }
+
         [Test]
         public void ItLogsInEntersTheGameServerAndTheServerKeepsTheAccount()
         {
@@ -115,17 +123,18 @@ namespace Morvask.Screens.RootTests
             var port = (ushort)((IPEndPoint)closed.LocalEndpoint).Port;
             closed.Stop();
             ConnectScreen screen = Screen(port);
-            PlayerProbe.RunFrames(20, 0.1f);
-            Assert.AreEqual(ConnectScreen.ConnectState.Idle, screen.State, "given up within two seconds");
+            float started = Time.time;
+            RunUntil(() => Shown() != null, 0.01f, "the refused connect's message");
+            Assert.Less(Time.time - started, ConnectScreen.TimeoutSeconds / 3, "at once, not at the time-out");
+            Assert.AreEqual(ConnectScreen.ConnectState.Idle, screen.State, "given up");
             Assert.IsFalse(m_Waiting.active);
-            var dialog = (ModalDialogController)UnityObjects.FindShown();
+            ModalDialogController dialog = Shown();
             Keep(dialog.gameObject);
             Assert.AreEqual(LanguageManager.MissingText("net_disconnected"), dialog.messageText.Text);
             dialog.OnFirstButton();
             Assert.AreEqual(ConnectScreen.ConnectState.ConnectingLogin, screen.State, "the retry connects again");
-            PlayerProbe.RunFrames(20, 0.1f);
-            Keep(UnityObjects.FindShown().gameObject);
-            Assert.AreEqual(ConnectScreen.ConnectState.Idle, screen.State, "and is refused again at once");
+            RunUntil(() => Shown() != null, 0.01f, "the retry refused again");
+            Keep(Shown().gameObject);
             foreach (string error in UIKitPlayer.TakeErrors())
                 StringAssert.Contains("Game server connect failed", error, "a refusal is all it logs");
         }
