@@ -134,16 +134,16 @@ def add_capped(value, amount):
 
 
 def read_items(path):
-    """The item table's category, grade, level and enchantable flag by item type (tab-separated,
-    # comments)."""
+    """The item table's category, usable flag, stack limit, grade, level and enchantable flag by
+    item type (tab-separated, # comments)."""
     items = {}
     with open(path, encoding="utf-8") as source:
         for line in source:
             if not line.strip() or line.startswith("#"):
                 continue
             cells = line.rstrip("\n").split("\t")
-            items[int(cells[0])] = {"category": int(cells[3]), "grade": int(cells[12]), "level": int(cells[13]),
-                                    "enchantable": cells[17] == "yes"}
+            items[int(cells[0])] = {"category": int(cells[3]), "usable": cells[9] == "yes", "stack": int(cells[10]),
+                                    "grade": int(cells[12]), "level": int(cells[13]), "enchantable": cells[17] == "yes"}
     return items
 
 
