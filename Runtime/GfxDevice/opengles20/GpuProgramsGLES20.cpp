@@ -214,7 +214,7 @@ namespace
     std::string FragmentPrecision()
     {
         return gGraphicsCaps.gles20IsTegra || gGraphicsCaps.gles20FullPrecision ? "precision highp float;\n"
-                                                                                 : "precision mediump float;\n";
+                                                                                : "precision mediump float;\n";
     }
 
     void UploadVector(GLint location, int columns, const float* v)
