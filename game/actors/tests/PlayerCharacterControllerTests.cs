@@ -432,9 +432,11 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(20f, player.potion1CooldownLeft);
             Assert.IsTrue(stage.playerHud.potionCooling[1]);
             Assert.AreEqual(0f, player.potion2CooldownLeft, "the other slot stays ready");
+            stage.scene.Keep(new GameObject("Texts")).AddComponent(typeof(LanguageManager));
             player.UsePotion1();
             Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "nothing is used while cooling");
             Assert.AreEqual(notices + 1, stage.hud.notices.Count, "one notice of the cooling potion");
+            Assert.AreEqual("The potion is not ready yet.", stage.hud.notices[notices], "in the player's language");
             stage.scene.Run(19.3f);
             Assert.AreEqual("1", stage.playerHud.potionTexts[1]);
             stage.scene.Run(1f);

@@ -176,7 +176,8 @@ public partial class GameFlowController : MonoBehaviour
         });
     }
 
-    // The network panels open over the room list, the sub-panel over its parent.
+    // The network panels open over the room list, the sub-panel over its parent; the shop's side
+    // is a target of its own, which the shop panel reads as it starts.
     void OpenTarget(string target)
     {
         if (!string.IsNullOrEmpty(target) && target != MainPanel)
@@ -185,6 +186,12 @@ public partial class GameFlowController : MonoBehaviour
             SwitchPanel(RoomListPanel, true);
         else if (target == SubPanel)
             SwitchPanel(SubPanelParent, true);
+        if (target == ShopScreen.ShopTarget)
+        {
+            SwitchPanel(HomeScreen.PanelC, true);
+            GameDataManager.Instance.TargetPanelName = target;
+            return;
+        }
         SwitchPanel(string.IsNullOrEmpty(target) ? MainPanel : target, true);
     }
 

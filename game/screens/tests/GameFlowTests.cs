@@ -773,15 +773,16 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
-        public void TheFloorResultsPricesShowTheirAmountBesideAnIcon()
+        public void TheFloorResultShowsOnlyTheRewardItPaysBesideAnIcon()
         {
             var prefab = Resources.Load(FloorGoalZone.ResultPanelPath, typeof(GameObject)) as GameObject;
             var result = (FloorResultPanel)prefab.GetComponent(typeof(FloorResultPanel));
-            foreach (PriceLabel label in new[] { result.rewardLabel, result.bonusLabel })
-            {
-                Assert.IsNotNull(label.amountText, label.name);
-                Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
-            }
+            Component[] prices = prefab.GetComponentsInChildren(typeof(PriceLabel), true);
+            Assert.AreEqual(1, prices.Length, "one amount, the first currency the floor pays");
+            PriceLabel label = result.rewardLabel;
+            Assert.AreSame(label, prices[0]);
+            Assert.IsNotNull(label.amountText, label.name);
+            Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
         }
 
         [Test]
