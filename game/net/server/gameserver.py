@@ -41,6 +41,7 @@ import traceback
 
 import battle
 import connections
+import proof
 import rankings
 import rooms
 import store
@@ -269,6 +270,8 @@ class Server:
                     log("message %d not handled" % ident)
                     continue
                 self.request(handler, session, payload, ident)
+                if session.get("closing"):
+                    return
         finally:
             with self.store.lock:
                 self.rooms.leave(session)
@@ -379,11 +382,24 @@ class Server:
             raise PermissionError("a request for another device")
         return self.store.device(session["device"])
 
+    def bound_key(self, device_id):
+        """The user key the login server bound the device to, if any."""
+        return next((a["login_name"] for a in self.store.state["accounts"].values() if a.get("device") == device_id), None)
+
     def on_session_login(self, session, payload):
+        """A device bound to a user key proves it holds the key, with a proof good once; a
+        login without it ends the connection."""
         request = self.message("SessionLoginReq", payload)
         if not request.DeviceId:
             raise LookupError("a login without a device")
+        key = self.bound_key(request.DeviceId)
         device = self.store.device(request.DeviceId, create=True)
+        if key is not None:
+            at = proof.proven_at(request.Proof, key, request.DeviceId, int(self.now() * 1000), device.get("proven_at", 0))
+            if at is None:
+                session["closing"] = True
+                raise PermissionError("a login without the device's proof")
+            device["proven_at"] = at
         session["device"] = request.DeviceId
         if not any(talker is session for talker in self.talkers):
             self.talkers.append(session)

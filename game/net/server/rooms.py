@@ -30,6 +30,12 @@ ENTRY_BYTES = 1500
 FIRST_ACTOR = 1000
 
 
+def public_number(actor):
+    """What the other members know a member by: connection numbers are odd, so no member takes
+    another's for its own."""
+    return (actor << 1) & 0xFFFFFFFF
+
+
 class Rooms:
     def __init__(self, server):
         self.server = server
@@ -133,6 +139,8 @@ class Rooms:
             self.refuse(session, NO_ROOM, request.RoomNo, True)
             return
         player = request.Player
+        # The device id is the account server's login name: it never reaches another member.
+        player.User.ClearField("DeviceId")
         player.User.UserNo = session["connection"]
         player.Actor.Field3 = self.next_actor
         self.next_actor += 1
@@ -148,13 +156,21 @@ class Rooms:
         answer = self.server.message("RoomEnterAns", Result=ENTERED, RoomNo=room["number"], HostId=room["host"],
                                      DatagramPort=self.datagram_port, HostFlag=int(room["host"] == player.Actor.Field3),
                                      Mode=room["mode"], NoRoom=False, TeamEntries=entries)
-        answer.Players.extend(m["player"] for m in self.members(room))
+        answer.Players.extend(m["player"] if m is session else self.public_entry(m) for m in self.members(room))
         self.server.send(session, ROOM_ENTER_ANSWER, answer)
         joined = self.server.message("PlayerJoinNotify", Field1=room["number"])
-        joined.Player.CopyFrom(player)
+        joined.Player.CopyFrom(self.public_entry(session))
         if entries:
             joined.TeamEntry.CopyFrom(self.server.message("ResultEntry", **entries[-1]))
         self.tell(room, PLAYER_JOINED, joined, but=session)
+
+    def public_entry(self, member):
+        """A member's entry as the others see it: its connection number, which binds its datagram
+        channel, stands replaced by an even number of its actor id, which no connection number is."""
+        entry = self.server.message("PlayerInfo")
+        entry.CopyFrom(member["player"])
+        entry.User.UserNo = public_number(entry.Actor.Field3)
+        return entry
 
     def refuse(self, session, result, number, no_room):
         self.server.send(session, ROOM_ENTER_ANSWER, self.server.message(
@@ -236,7 +252,7 @@ class Rooms:
             return
         if room["host"] == actor:
             room["host"] = left[0]["player"].Actor.Field3
-        self.tell(room, PLAYER_LEFT, self.server.message("PlayerLeaveNotify", ConnectionNo=session["connection"],
+        self.tell(room, PLAYER_LEFT, self.server.message("PlayerLeaveNotify", ConnectionNo=public_number(actor),
                                                          ActorId=actor, HostId=room["host"]))
         if room["started"]:
             self.begin_when_loaded(room)

@@ -17,6 +17,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "gameserver.py")
 sys.path.insert(0, os.path.join(HERE, ".."))
+import proof  # noqa: E402
 import wire  # noqa: E402
 
 LOGIN, GAME, ACCOUNT = range(3)
@@ -32,7 +33,8 @@ def requests(game, user):
     steps = [(LOGIN, 68, game.LoginReq(LoginName=user, Field3=device, DataVersion=1), 69),
              (GAME, 70, None, 69),
              (ACCOUNT, 79, game.SessionLoginReq(DeviceId=device, CharacterName=user, CharacterNumber=1, CharacterKind=1,
-                                                Field5=True, Language=2, Field8=1), 80),
+                                                Field5=True, Language=2, Field8=1,
+                                                Proof=proof.session_proof(user, device, int(time.time() * 1000))), 80),
              (ACCOUNT, 93, game.OpRecvGiftReq(GiftId=1), 94)]
     for _ in range(ROUNDS):
         steps += [(ACCOUNT, 36, game.ProductListReq(CharacterKind=1, Language=2), 37),
