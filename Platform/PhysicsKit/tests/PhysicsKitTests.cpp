@@ -75,8 +75,8 @@ namespace
                 EXPECT_NEAR(blockerFace, hit.distance, 1e-4F) << x << ", " << y;
             }
         RaycastHit hit;
-        EXPECT_EQ(blocker, scene->raycastClosestShape(Ray { Vector3f(0, 0, -9.7F), Vector3f(0, 0, 1) }, 0xFFFFFFFFU, hit,
-                                                      1000.0F));
+        EXPECT_EQ(blocker, scene->raycastClosestShape(Ray { Vector3f(0, 0, -9.7F), Vector3f(0, 0, 1) }, 0xFFFFFFFFU,
+                                                      hit, 1000.0F));
         EXPECT_NEAR(blockerFace, hit.distance, 1e-4F);
         EXPECT_EQ(nullptr, scene->raycastClosestShape(Ray { Vector3f(0, 1001, -9.7F), Vector3f(0, 0, 1) }, 0xFFFFFFFFU,
                                                       hit, 1000.0F));
