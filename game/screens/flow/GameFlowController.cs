@@ -282,20 +282,10 @@ public partial class GameFlowController : MonoBehaviour
         }
         else if (Current != null && Current.Instance != null)
             Destroy(Current.Instance);
+        // A panel is left by its Back button or the back key alone, never by a tap beside its
+        // controls: it holds no listener of the kit's taps.
         Current = GetPanel(name);
         LogShown();
-        UIManager manager = UIManager.Instance;
-        if (manager != null && Current.Instance != null)
-        {
-            Transform shown = Current.Instance.transform;
-            manager.AddObjectListener(shown, touched =>
-            {
-                if (touched != null && touched != shown)
-                    return;
-                GoBack();
-                manager.RemoveObjectListener(shown);
-            });
-        }
     }
 
     public const string ShownFormat = "The menu shows its {0}";
@@ -322,10 +312,16 @@ public partial class GameFlowController : MonoBehaviour
         return entry;
     }
 
-    // The back key closes the dialog on top, else goes back a panel (from the first, asks to quit).
+    // The back key closes the dialog on top, else the open chat, else goes back a panel (from the
+    // first, asks to quit).
     void Update()
     {
-        if (Input.GetKeyDown(FlowLinks.BackKey) && !FlowLinks.DismissDialog())
+        if (!Input.GetKeyDown(FlowLinks.BackKey) || FlowLinks.DismissDialog())
+            return;
+        ChatPanel chat = ChatPanel.Find();
+        if (chat != null && chat.IsOpen)
+            chat.Close();
+        else
             GoBack();
     }
 
