@@ -168,12 +168,16 @@ public partial class PlayerCharacterController
             if (action == null)
                 continue;
             bool hasMana = (uint)mp >= (uint)action.mpCost;
-            if (action.coolDownLeft > SmallestNormal)
+            bool cooling = action.coolDownLeft > SmallestNormal;
+            if (cooling)
                 action.coolDownLeft = Mathf.Max(0f, action.coolDownLeft - Time.deltaTime);
             if (!hasMana)
                 UpdateSkillButton(action, false);
             else if (action.coolDownLeft > SmallestNormal)
                 UpdateSkillButton(action, false);
+            // At full energy nothing else would redraw the button: it would keep its last "0".
+            else if (cooling)
+                UpdateSkillButton(action, true);
         }
     }
 
