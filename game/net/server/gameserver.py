@@ -635,9 +635,7 @@ class Server:
         character = device["characters"].setdefault(str(request.CharacterNumber), {})
         character.update({"name": request.CharacterName, "kind": request.CharacterKind})
         self.rankings.roll_over(self.now())
-        tower = self.store.board(rankings.TOWER)
-        name = self.ranking_name(device, character) + "+0"
-        tower[name] = max(tower.get(name, 0), request.Value)
+        self.rankings.record_floor(device, self.ranking_name(device, character) + "+0", request.Value)
         self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
 
     def on_chat(self, session, payload):
