@@ -41,6 +41,7 @@ import traceback
 
 import battle
 import connections
+import deliveries
 import proof
 import rankings
 import rooms
@@ -213,6 +214,7 @@ class Server:
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
+        self.deliveries = deliveries.Deliveries(self)
         self.connections = connections.Connections(limits or connections.Limits(), log)
         self.pending = None
         self.numbers = set()
@@ -256,7 +258,7 @@ class Server:
         return self.connections.listen(port, lambda sock, outbox, read: self.serve(outbox, read, conversation))
 
     def serve(self, outbox, read, conversation):
-        session = {"out": outbox, "sequence": 0, "device": None, "account": None}
+        session = {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8)}
         try:
             waiting = True
             while True:
@@ -432,6 +434,8 @@ class Server:
                 device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
             elif record.Kind == SKILL_RECORD and record.SkillDetail.PaidWithSecondCurrency:
                 self.charge_skill(device, record)
+            elif record.Kind == deliveries.DELIVERED_RECORD:
+                self.deliveries.acknowledge(device, record.Delivery)
             device["acked_sequence"], following = record.Sequence, record.Sequence + 1
             device["next_sequence"] = following
 
@@ -478,6 +482,9 @@ class Server:
         if device is None or product is None:
             self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_REFUSED, **fields))
             return
+        again = "buy %d %s" % (request.ProductId, request.RequestTime) if request.RequestTime else None
+        if self.deliveries.answered_again(session, device, again):
+            return
         second, third = product.get("SecondPrice", 0), product.get("ThirdPrice", 0)
         balances = {"SecondCurrency": device["second_currency"], "ThirdCurrency": device["third_currency"]}
         if device["second_currency"] < second:
@@ -490,9 +497,9 @@ class Server:
         device["third_currency"] -= third
         goods = [self.opened(device, entry) for entry in product.get("Goods", [])]
         self.grant(device, goods)
-        self.send(session, PRODUCT_BUY_ANSWER, self.message(
+        self.deliveries.hand_over(session, device, PRODUCT_BUY_ANSWER, self.message(
             "ProductBuyAns", Result=BUY_DONE, Goods=goods, SecondCurrency=device["second_currency"],
-            ThirdCurrency=device["third_currency"], **fields))
+            ThirdCurrency=device["third_currency"], **fields), goods=goods, request=again)
 
     def opened(self, device, entry):
         """A box is answered with what it holds, rolled by the catalogue's weights; equipment comes
@@ -530,6 +537,10 @@ class Server:
                                                             EnchantLevel=request.EnchantLevel, **fields))
             return
         step = steps[request.EnchantLevel]
+        again = "enchant %d %d %s" % (request.ItemSerial, request.EnchantLevel, request.RequestTime) if request.RequestTime else None
+        if self.deliveries.answered_again(session, device, again):
+            return
+        price = 0
         if request.Field10:
             price = enchant_price(request.EnchantLevel + 1, step, item["level"])[1]
             if device["second_currency"] < price:
@@ -545,9 +556,9 @@ class Server:
         else:
             level, result, first, second = request.EnchantLevel + 1, ENCHANT_FAILED, request.ItemStat1, request.ItemStat2
         device.setdefault("forged", []).append({"item": request.ItemType, "serial": serial, "result": result})
-        self.send(session, ENCHANT_ANSWER, self.message(
+        self.deliveries.hand_over(session, device, ENCHANT_ANSWER, self.message(
             "EnchantItemAns", Result=result, EnchantLevel=level, ItemStat1=first, ItemStat2=second, ItemSerial=serial,
-            **fields))
+            **fields), refund=price, request=again)
 
     def next_serial(self, device):
         serial = device.get("next_serial", 1)
@@ -562,14 +573,15 @@ class Server:
         if row is None:
             self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_REFUSED, **fields))
             return
-        if request.Field5:
-            if device["second_currency"] < row["second_price"]:
-                self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_SECOND_SHORT, **fields))
-                return
-            device["second_currency"] -= row["second_price"]
+        price = row["second_price"] if request.Field5 else 0
+        if device["second_currency"] < price:
+            self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_SECOND_SHORT, **fields))
+            return
+        device["second_currency"] -= price
         result = COMPOSE_DONE if self.roll.randrange(100) < row["rate"] else COMPOSE_FAILED
         device.setdefault("forged", []).append({"item": request.ItemType, "result": result})
-        self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields))
+        self.deliveries.hand_over(session, device, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields),
+                                  refund=price)
 
     def on_tower_key(self, session, payload):
         request = self.message("BuyTowerKeyReq", payload)
@@ -584,7 +596,8 @@ class Server:
             return
         device["second_currency"] -= price
         device["tower_keys"] = 5
-        self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE))
+        self.deliveries.hand_over(session, device, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE),
+                                  refund=price)
 
     def on_character_report(self, session, payload):
         request = self.message("CharacterReportReq", payload)
@@ -593,19 +606,22 @@ class Server:
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=device["gifts"]))
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.gifts(session, device)))
 
     def on_receive_gift(self, session, payload):
         request = self.message("OpRecvGiftReq", payload)
         device = self.known(session)
         gift = next((g for g in device["gifts"] if g["GiftId"] == request.GiftId), None)
         if gift is None:
-            self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
+            # Goods handed over before and never acknowledged come again; a gift taken is taken.
+            if not self.deliveries.claimed(session, device, request.GiftId):
+                self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
             return
         device["gifts"].remove(gift)
         self.grant(device, gift["Goods"])
-        self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=True,
-                                                             Goods=gift["Goods"]))
+        self.deliveries.hand_over(session, device, RECEIVE_GIFT_ANSWER, self.message(
+            "OpRecvGiftAns", Success=True, Goods=gift["Goods"]), number=gift["GiftId"], goods=gift["Goods"],
+            message=gift.get("Message"))
 
     def on_save_state_report(self, session, payload):
         request = self.message("SaveStateReportReq", payload)

@@ -33,8 +33,8 @@ namespace Morvask.Screens.RootTests
             GameState.SetLevel(2);
             GameState.SetCurrency(0);
             GameState.SetSecondCurrency(0);
-            // The granted gift ids an earlier run kept.
-            KeyValueStore.DeleteKey("GrantedGifts");
+            // The deliveries an earlier test took.
+            GameState.GetRecordList().Clear();
             m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
         }
 
