@@ -547,7 +547,8 @@ public static partial class GameState
         {
             Time = DateTime.UtcNow.ToString(RecordTimeFormat, CultureInfo.InvariantCulture),
             Kind = kind,
-            CharacterNumber = currentCharacter.CharacterNumber,
+            // A delivery may come before a character is chosen.
+            CharacterNumber = currentCharacter == null ? 0 : currentCharacter.CharacterNumber,
             CharacterKind = (uint)GetCharacterKind(),
             Level = GetLevel(),
             Sequence = saveRecord.NextRecordNumber,
