@@ -42,6 +42,7 @@ import traceback
 import battle
 import connections
 import deliveries
+import failures
 import proof
 import rankings
 import rooms
@@ -62,8 +63,11 @@ ENCHANT, ENCHANT_ANSWER = 64, 65
 COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
-# Item categories up to this one are equipment.
-EQUIPMENT_CATEGORY = 5
+# Item categories up to this one are equipment; the first is the weapons', whose second stat is a
+# range's high end.
+EQUIPMENT_CATEGORY, WEAPON_CATEGORY = 5, 0
+# The most a drop rolls a weapon's low end above the table's.
+DROP_ROLL = 1.12
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
@@ -79,6 +83,8 @@ NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
 # Pending records: a continue, paid in the second currency at the game configuration's offer, and
 # a skill learned or raised, paid at the skill table's price when the record says so.
 CONTINUE_RECORD, SKILL_RECORD = 0, 1
+# A record's sequence number lies below the next one's plus this many, and below the largest number.
+SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -132,16 +138,16 @@ def add_capped(value, amount):
 
 
 def read_items(path):
-    """The item table's category, grade, level and enchantable flag by item type (tab-separated,
-    # comments)."""
+    """The item table's category, value range, grade, level and enchantable flag by item type
+    (tab-separated, # comments)."""
     items = {}
     with open(path, encoding="utf-8") as source:
         for line in source:
             if not line.strip() or line.startswith("#"):
                 continue
             cells = line.rstrip("\n").split("\t")
-            items[int(cells[0])] = {"category": int(cells[3]), "grade": int(cells[12]), "level": int(cells[13]),
-                                    "enchantable": cells[17] == "yes"}
+            items[int(cells[0])] = {"category": int(cells[3]), "low": float(cells[4]), "high": float(cells[5]),
+                                    "grade": int(cells[12]), "level": int(cells[13]), "enchantable": cells[17] == "yes"}
     return items
 
 
@@ -186,6 +192,15 @@ def enchant_price(step, row, level):
     """The first-currency price of an enchant step, as the client computes it, and the second's."""
     first = row["base"] + int(float(step) * row["factor"] / 100.0 * float(level * level) + 0.1)
     return first, first // 100 + 1
+
+
+def stat_range(item, steps, level):
+    """The least and the most a stat of the item holds at that enchant level: its table range as a
+    drop rolls it (the least up to 12 % above its low end), raised step by step."""
+    low, high = int(item["low"]), int(max(item["high"], item["low"] * DROP_ROLL)) + 1
+    for step in range(level):
+        low, high = enchanted(low, steps, step, item["category"]), enchanted(high, steps, step, item["category"])
+    return low, high
 
 
 def enchanted(value, steps, level, category):
@@ -293,14 +308,21 @@ class Server:
                             raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
             except self.refusals as error:
                 log("message %d refused: %s" % (ident, error))
-                return
+                pending = self.failed(session, ident, payload)
             except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
                 log("message %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
-                return
+                pending = self.failed(session, ident, payload)
+            else:
+                pending = self.pending
             finally:
-                pending, self.pending = self.pending, None
+                self.pending = None
             for answer in pending:
                 self.deliver(*answer)
+
+    def failed(self, session, ident, payload):
+        """The protocol's failure answer to a request turned down, where it has one."""
+        failure = failures.failure_answer(self.game, ident, payload)
+        return [] if failure is None or session.get("closing") else [(session, failure[0], failure[1], 0)]
 
     def send(self, session, ident, record, room=0):
         with self.store.lock:
@@ -430,6 +452,11 @@ class Server:
         for record in sorted(records, key=lambda r: r.Sequence):
             if record.Sequence < following:
                 continue
+            # The device numbers its records one by one: one far past the next is no record of it,
+            # and the last number would leave no next one.
+            if record.Sequence >= min(following + SEQUENCE_WINDOW, SEQUENCE_LIMIT):
+                log("record %d refused: the next is %d" % (record.Sequence, following))
+                break
             if record.Kind == CONTINUE_RECORD:
                 device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
             elif record.Kind == SKILL_RECORD and record.SkillDetail.PaidWithSecondCurrency:
@@ -537,6 +564,14 @@ class Server:
                                                             EnchantLevel=request.EnchantLevel, **fields))
             return
         step = steps[request.EnchantLevel]
+        low, high = stat_range(item, steps, request.EnchantLevel)
+        stats = (request.ItemStat1, request.ItemStat2) if item["category"] == WEAPON_CATEGORY else (request.ItemStat1,)
+        if any(not low <= stat <= high for stat in stats):
+            log("enchant of item %d refused: its stats %s are not %d to %d at level %d"
+                % (request.ItemType, list(stats), low, high, request.EnchantLevel))
+            self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_REFUSED,
+                                                            EnchantLevel=request.EnchantLevel, **fields))
+            return
         again = "enchant %d %d %s" % (request.ItemSerial, request.EnchantLevel, request.RequestTime) if request.RequestTime else None
         if self.deliveries.answered_again(session, device, again):
             return
@@ -602,7 +637,12 @@ class Server:
     def on_character_report(self, session, payload):
         request = self.message("CharacterReportReq", payload)
         device = self.known(session)
-        device["currency"] = request.Currency
+        # The report's balances are the device's word: the first currency is the device's own and
+        # never stored, and the others the server holds are logged when the report disagrees.
+        held = (device["second_currency"], device["third_currency"])
+        if (request.SecondCurrency, request.ThirdCurrency) != held:
+            log("the character report's balances %d, %d are not the server's %d, %d: not taken"
+                % ((request.SecondCurrency, request.ThirdCurrency) + held))
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
