@@ -135,11 +135,10 @@ def start(records, folder):
 
 
 def sign_in(game, ports):
-    """The three conversations of one logged-in player in a started room, and its datagram port. Its
-    requests read nothing meanwhile, so that no answer it waits for is read past."""
+    """The three conversations of one logged-in player in a started room, and its datagram port. A
+    request whose answer is awaited drains nothing: the answer may be there at once."""
     login, play, account = (Client(port) for port in ports)
-    login.send(68, game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString(),
-               drain=False)
+    login.send(68, game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString(), drain=False)
     answer = game.LoginAns()
     answer.ParseFromString(login.until(69))
     play.send(70, game.ReloginReq(LoginName="searcher", AccountKey=answer.AccountKey, DataVersion=1).SerializePartialToString(),
