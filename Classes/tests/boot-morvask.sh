@@ -68,8 +68,9 @@ echo "$out" | grep -q "kept aside as $save.lost\( (\|$\)" || fail "the unreadabl
 echo "$out" | grep -q "A new installation: making the user key and the first save" || fail "no new installation after the lost key"
 echo "$out" | grep -q "The save file was read with code 0$" || fail "the new save was not read"
 
-# A second player on a folder that a first one plays from is refused before the title; once the
-# first is gone, however it went, the folder is free again.
+# A second player on a folder that a first one plays from is refused before the engine starts, with
+# its reason and status 3, and the first plays on; once the first is gone, however it went, the
+# folder is free again.
 first_log=$work/first.log
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" -v --headless --frames 100000 \
   > "$first_log" 2>&1 &
@@ -80,9 +81,17 @@ until grep -q "^Loaded level 4: .*Title Logo" "$first_log"; do
   [ $waited -le 600 ] && kill -0 $first 2>/dev/null || { kill -9 $first 2>/dev/null; fail "the first player did not reach the title"; }
   sleep 0.1
 done
+held=$(cksum < "$save")
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" -v --headless --frames 2 2>&1)
+status=$?
+sleep 0.5
+kill -0 $first 2>/dev/null || fail "the first player did not outlive the second start"
 kill -9 $first
-echo "$out" | grep -q "Another Morvask is playing from the user folder .*; close it first" || fail "the second player was not refused"
-echo "$out" | grep -q "^Loaded level 4: " && fail "the second player went on to the title"
+echo "$out"
+[ $status -eq 3 ] || fail "the second player ended with status $status, not 3"
+echo "$out" | grep -q "^morvask: Another Morvask is playing from the user folder $home/.local/share/Morvask; close it first$" ||
+  fail "the second player was not refused with its reason"
+echo "$out" | grep -q "^Loaded level " && fail "the second player started the game"
+[ "$(cksum < "$save")" = "$held" ] || fail "the second player touched the save"
 boot
 echo "booted a new, a sound, a damaged-save, a damaged-settings and a lost-key installation, and refused a second player"

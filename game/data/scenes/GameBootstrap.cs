@@ -5,8 +5,8 @@ using Random = VarurIzorov.Random;
 // The first scene's start-up: brings in the user key and the save (retrying a failed read once,
 // from the backup it put in place), seeds the random generator and loads the title scene, the
 // network level when the player was started as a network server or client, or the level that the
-// environment variable MORVASK_LEVEL names (the demo's harbour is played so). The title's road
-// refuses a user folder that another player holds.
+// environment variable MORVASK_LEVEL names (the demo's harbour is played so). The shell has
+// refused a user folder that another player holds before the engine started.
 public class GameBootstrap : MonoBehaviour
 {
     public const string TitleScene = "Title";
@@ -34,15 +34,6 @@ public class GameBootstrap : MonoBehaviour
         string named = Environment.GetEnvironmentVariable(LevelVariable);
         bool network = Network.player.port != 0;
         enabled = false;
-        // The game's own road keeps a save; the network and named levels are demos that several
-        // players may run from one folder at once.
-        if (!network && string.IsNullOrEmpty(named) && !UserFolderLock.Take())
-        {
-            GameLog.LogError("Another Morvask is playing from the user folder " + Application.persistentDataPath +
-                             "; close it first");
-            Application.Quit();
-            return;
-        }
         Application.LoadLevelAsync(network ? NetworkScene : string.IsNullOrEmpty(named) ? TitleScene : named);
     }
 }
