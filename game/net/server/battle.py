@@ -99,7 +99,8 @@ class Battle:
         self.rooms.tell(self.room, ident, record, number=self.room["number"])
 
     def status(self):
-        """The two teams' members with their kills, falls and damage so far; a team scores its kills."""
+        """The two teams' members with their kills, falls, scores and damage so far; a member scores
+        its kills, as the week's online board counts them, and a team the kills of its members."""
         teams = {True: {"Score": 0, "Members": []}, False: {"Score": 0, "Members": []}}
         for member in self.rooms.members(self.room):
             actor = member["player"].Actor.Field3
@@ -107,7 +108,7 @@ class Battle:
             team = teams[member["player"].TeamFlag]
             team["Score"] += fighter["kills"]
             team["Members"].append({"ActorId": actor, "Count1": fighter["kills"], "Count2": int(fighter["hp"] <= 0),
-                                    "Count3": 0, "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
+                                    "Count3": fighter["kills"], "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
                                     "Points": fighter["damage"]})
         return self.server.message("BattleStatus", TimeLeft=0.0, FirstTeam=teams[True], SecondTeam=teams[False],
                                    StatusNumber=0, Field5=False)

@@ -30,6 +30,7 @@ public partial class GameFlowController : MonoBehaviour
     public const string MainPanel = "HomePanel";
     public const string RoomListPanel = "LobbyPanel";
     public const string RoomPanel = "RoomPanel";
+    public const string ConnectPanel = "ConnectPanel";
     public const string FourthPanel = "TowerPanel";
     public const string SubPanel = "SkillPanel";
     public const string SubPanelParent = "CharacterPanel";
@@ -176,9 +177,14 @@ public partial class GameFlowController : MonoBehaviour
         });
     }
 
-    // The network panels open over the room list, the sub-panel over its parent.
+    // The network panels open over the room list, the sub-panel over its parent. They stand on the
+    // game server's login: asked for without it (back from a lost connection), the connect panel
+    // opens in their place, logs in again and opens the lobby, or says the server does not answer.
     void OpenTarget(string target)
     {
+        NetManager net = NetManager.Instance;
+        if ((target == RoomListPanel || target == RoomPanel) && (net == null || !net.IsLoggedIn))
+            target = ConnectPanel;
         if (!string.IsNullOrEmpty(target) && target != MainPanel)
             SwitchPanel(MainPanel, true);
         if (target == RoomPanel)
