@@ -3,7 +3,7 @@ using VarurIzorov;
 using Random = VarurIzorov.Random;
 
 // The first scene's start-up: brings in the user key and the save (retrying a failed read once,
-// from the backup it put in place), seeds the random generator and loads the title scene, the
+// from the backup it put in place, or keeping both aside for a new game when neither reads), seeds the random generator and loads the title scene, the
 // network level when the player was started as a network server or client, or the level that the
 // environment variable MORVASK_LEVEL names (the demo's harbour is played so). The shell has
 // refused a user folder that another player holds before the engine started.
@@ -19,9 +19,12 @@ public class GameBootstrap : MonoBehaviour
         DontDestroyOnLoad(this);
         GameState.GetUserKey();
         int result = GameState.ReadSaveFile();
-        // No file and no backup: the retry would report success over an empty record.
+        // No copy that reads: the retry would report success over an empty record.
         if (result == GameState.NoBackup || (result != GameState.ReadSucceeded && GameState.ReadSaveFile() != GameState.ReadSucceeded))
-            GameState.ResetSave();
+        {
+            if (GameState.StartOver())
+                result = GameState.SavesSetAside;
+        }
         GameState.SetLoadResult(result);
         GameLog.Log("The save file was read with code " + result);
     }
