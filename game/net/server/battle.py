@@ -6,11 +6,13 @@ the others, sends chase updates towards the nearest standing member every tick, 
 when a monster stands close enough and strikes that member with the monster's attack after the
 wind-up, and decides the members' hits: each hit report takes the member's blow from each monster
 it names within the member's reach, once, and tells everyone their hit points left, a kill at 0; a
-fallen member's revive request puts it back on its feet. A member's hit points are its entry's up
+fallen member's revive request puts it back on its feet once the wave file's countdown has passed
+since the server felled it, so many times a match. A member's hit points are its entry's up
 to the wave file's most, lowered only by the server. The room ends with a battle result for every
 member when the wave has fallen or every member has."""
+import asyncio
 import math
-import threading
+import time
 
 MOVE, ACTION, POSITION = 1, 5, 6
 MOVE_NOTICE = 2
@@ -58,14 +60,16 @@ def from_point(p):
 
 
 class Battle:
-    """One room's match: its monsters and, by member, the place and hit points. Every call comes
-    under the server's lock; the tick and the wind-up timers take it themselves, in
-    a transaction of their own, so that what a match's end records reaches the store."""
+    """One room's match: its monsters and, by member, the place and hit points. Every call comes on
+    the server's loop; the tick and the wind-up timers each run as a transaction of their own, so
+    that what a match's end records reaches the store."""
 
     def __init__(self, server, rooms, room):
         self.server, self.rooms, self.room = server, rooms, room
         wave, tables = server.wave, server.tables
         self.blow, self.reach = wave["playerBlow"], wave["playerReach"]
+        # A fallen member stands up again after the game's countdown, so many times a match.
+        self.revive_seconds, self.revives = wave["reviveSeconds"], wave["revives"]
         self.fighters = {}
         members = rooms.members(room)
         for number, member in enumerate(members):
@@ -78,7 +82,7 @@ class Battle:
             hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
             entry.Actor.Field1 = hp
             self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "full": hp, "mp": entry.Actor.Field2,
-                                                 "kills": 0, "damage": 0}
+                                                 "kills": 0, "damage": 0, "fell": 0.0, "revived": 0}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
         self.tell(MATCH_START, start)
@@ -88,12 +92,13 @@ class Battle:
             row = tables[entry["kind"]]
             self.mobs[FIRST_MOB + number] = {"kind": entry["kind"], "at": list(entry["at"]), "hp": int(row["hp"]),
                                              "attack": int(row["attack"]), "speed": row["moveSpeed"], "pause": 0.0}
-        self.ended = threading.Event()
+        self.ended = False
         self.tell(MOB_SPAWN, server.message("MobSpawnNotify", Mobs=[
             {"MobKind": m["kind"], "ActorId": number, "Position": point(*m["at"]), "Heading": 180.0, "SpawnState": 1,
              "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0}, "StartValue": 1}
             for number, m in sorted(self.mobs.items())]))
-        threading.Thread(target=self.run, daemon=True).start()
+        self.loop = asyncio.get_running_loop()
+        self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
 
     def tell(self, ident, record):
         self.rooms.tell(self.room, ident, record, number=self.room["number"])
@@ -127,7 +132,7 @@ class Battle:
         """A member's room message. A member also reports the moves of the monsters chasing it,
         naming them: only a place that names the member's own actor id is the member's."""
         fighter = self.fighters.get(actor)
-        if fighter is None or self.ended.is_set():
+        if fighter is None or self.ended:
             return
         if ident == MOVE:
             request = self.server.message("MoveReq", payload)
@@ -146,12 +151,19 @@ class Battle:
         elif ident == HIT and fighter["hp"] > 0:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
         elif ident == REVIVE and fighter["hp"] <= 0:
-            self.revive(actor, fighter)
+            waited = time.monotonic() - fighter["fell"]
+            if waited < self.revive_seconds:
+                self.server.log("revive of actor %d refused: %.1f s after its fall" % (actor, waited))
+            elif fighter["revived"] >= self.revives:
+                self.server.log("revive of actor %d refused: revived %d times" % (actor, fighter["revived"]))
+            else:
+                self.revive(actor, fighter)
 
     def revive(self, actor, fighter):
         """A fallen member's request: back on its feet with its entry's hit points, where it fell,
         told to every member. A request of a member standing (sent twice for one fall) is none."""
         fighter["hp"] = fighter["full"]
+        fighter["revived"] += 1
         self.server.log("actor %d revived with %d hit points" % (actor, fighter["full"]))
         self.tell(REVIVAL, self.server.message("ActorActionNotify", SourceId=0, ActorId=actor, ActionId=fighter["full"],
                                                ActionValue=fighter["mp"], Pos=point(*fighter["at"]), Heading=0.0))
@@ -182,16 +194,15 @@ class Battle:
             self.tell(BATTLE_STATUS, self.status())
         self.end_when_decided()
 
-    def run(self):
-        while not self.ended.wait(TICK):
-            with self.server.store.transaction():
-                if self.ended.is_set():
-                    return
-                targets = self.standing()
-                for number, mob in sorted(self.mobs.items()):
-                    if mob["hp"] > 0 and targets:
-                        self.step(number, mob, targets)
-                self.end_when_decided()
+    def tick(self):
+        if self.ended:
+            return
+        self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
+        targets = self.standing()
+        for number, mob in sorted(self.mobs.items()):
+            if mob["hp"] > 0 and targets:
+                self.step(number, mob, targets)
+        self.end_when_decided()
 
     def step(self, number, mob, targets):
         def distance_to(actor):
@@ -214,35 +225,35 @@ class Battle:
             self.tell(MOB_ATTACK, self.server.message("MobAttackNotify", MobId=number, TargetId=actor, AttackId=0,
                                                       MobPos=point(*mob["at"]), Heading=heading, Field6=False,
                                                       DelayMs=int(WINDUP * 1000)))
-            timer = threading.Timer(WINDUP, self.strike, args=(number, actor))
-            timer.daemon = True
-            timer.start()
+            self.loop.call_later(WINDUP, self.server.act, lambda: self.strike(number, actor), "a monster's strike")
 
     def strike(self, number, actor):
-        with self.server.store.transaction():
-            mob = self.mobs[number]
-            fighter = self.standing().get(actor)
-            if self.ended.is_set() or mob["hp"] <= 0 or fighter is None:
-                return
-            damage = min(mob["attack"], fighter["hp"])
-            fighter["hp"] -= damage
-            at = point(*fighter["at"])
-            self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
-                                                      StepIndex=0, HitIndex=0, Targets=[{
-                                                          "TargetId": actor, "Damage": -damage, "DamageFlag": False,
-                                                          "Killed": fighter["hp"] <= 0, "HitPos": at, "PushPos": at,
-                                                          "Field7": True, "Field8": False, "RemainHp": fighter["hp"],
-                                                          "EffectKind": 0}]))
-            self.end_when_decided()
+        mob = self.mobs[number]
+        fighter = self.standing().get(actor)
+        if self.ended or mob["hp"] <= 0 or fighter is None:
+            return
+        damage = min(mob["attack"], fighter["hp"])
+        fighter["hp"] -= damage
+        if fighter["hp"] <= 0:
+            fighter["fell"] = time.monotonic()
+        at = point(*fighter["at"])
+        self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
+                                                  StepIndex=0, HitIndex=0, Targets=[{
+                                                      "TargetId": actor, "Damage": -damage, "DamageFlag": False,
+                                                      "Killed": fighter["hp"] <= 0, "HitPos": at, "PushPos": at,
+                                                      "Field7": True, "Field8": False, "RemainHp": fighter["hp"],
+                                                      "EffectKind": 0}]))
+        self.end_when_decided()
 
     def end_when_decided(self):
         """Once the wave or every member has fallen, each member is told the result, once."""
-        if self.ended.is_set():
+        if self.ended:
             return
         won = all(m["hp"] <= 0 for m in self.mobs.values())
         if not won and self.standing():
             return
-        self.ended.set()
+        self.ended = True
+        self.ticking.cancel()
         self.tell(BATTLE_STATUS, self.status())
         entries = [{"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]} for actor, f in sorted(self.fighters.items())]
         for member in self.rooms.members(self.room):
@@ -250,11 +261,12 @@ class Battle:
             outcome = (FIRST_TEAM_WON if member["player"].TeamFlag else SECOND_TEAM_WON) if won else OVER
             result = self.server.message("BattleResult", EndKind=ENDED, Outcome=outcome, FirstTeamReward=0,
                                          SecondTeamReward=0, Entries=entries)
-            self.rooms.send(member, BATTLE_RESULT, result, self.room["number"])
+            self.server.send(member, BATTLE_RESULT, result, self.room["number"])
             fighter = self.fighters.get(member["player"].Actor.Field3)
             device = self.server.store.device(member["device"], create=True) if member.get("device") else None
             if fighter is not None:
                 self.server.rankings.record_match(device, member["player"].User.Name, fighter["kills"], won)
 
     def close(self):
-        self.ended.set()
+        self.ended = True
+        self.ticking.cancel()

@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Morvask's game server for the tests and the demo: the login server, the game server and the
-account server of the game server protocol on 127.0.0.1, keeping accounts, characters, currencies,
-inventories, gifts, rankings and tower records in a store of its own (store.py: SQLite, owner-only,
-a transaction a request); a room's match is a battle against the wave of the wave file (battle.py).
-Every request acts for the device the connection logged in, and prices come from the server's own
-catalogue, the game's configuration and the game's skill table.
+account server of the game server protocol on 127.0.0.1, all on one event loop, keeping accounts,
+characters, currencies, inventories, gifts, rankings and tower records in a store of its own
+(store.py: SQLite, owner-only, a transaction a request, written by a thread of its own); a room's
+match is a battle against the wave of the wave file (battle.py). Every request acts for the device
+the connection logged in, and prices come from the server's own catalogue, the game's
+configuration and the game's skill table.
 
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
-                     [--max-per-address N] [--idle-seconds S] [--release-seconds S] [--period-ended]
-                     [--no-welcome-gift]
+                     [--max-per-address N] [--address-prefix BITS] [--idle-seconds S]
+                     [--release-seconds S] [--period-ended] [--no-welcome-gift]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -20,8 +21,9 @@ the server charges (by default beside the script, else the game data's), --skill
 whose second-currency prices a learned skill's record is charged; --seed fixes the enchant,
 compose and box rolls; --wave the battle's monsters and --tables the monster tables whose level-1
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
-address is closed at once, and one that sends no first packet, or stops
-inside a packet, for --idle-seconds is closed. --period-ended starts the server with the rankings'
+address is closed at once: the addresses of one --address-prefix (32, an address alone, by
+default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
+default) without a whole packet, silent or stopped inside one, is closed. --period-ended starts the server with the rankings'
 period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
 A new device is given a welcome gift of the second currency, unless --no-welcome-gift.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
@@ -29,6 +31,7 @@ starter, a player, quitting) ends it once no connection has been open for --rele
 that other players on it play on.
 """
 import argparse
+import asyncio
 import json
 import os
 import random
@@ -41,6 +44,8 @@ import traceback
 
 import battle
 import connections
+import deliveries
+import failures
 import proof
 import rankings
 import rooms
@@ -61,8 +66,11 @@ ENCHANT, ENCHANT_ANSWER = 64, 65
 COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
-# Item categories up to this one are equipment.
-EQUIPMENT_CATEGORY = 5
+# Item categories up to this one are equipment; the first is the weapons', whose second stat is a
+# range's high end.
+EQUIPMENT_CATEGORY, WEAPON_CATEGORY = 5, 0
+# The most a drop rolls a weapon's low end above the table's.
+DROP_ROLL = 1.12
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
@@ -78,6 +86,8 @@ NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
 # Pending records: a continue, paid in the second currency at the game configuration's offer, and
 # a skill learned or raised, paid at the skill table's price when the record says so.
 CONTINUE_RECORD, SKILL_RECORD = 0, 1
+# A record's sequence number lies below the next one's plus this many, and below the largest number.
+SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -131,16 +141,16 @@ def add_capped(value, amount):
 
 
 def read_items(path):
-    """The item table's category, grade, level and enchantable flag by item type (tab-separated,
-    # comments)."""
+    """The item table's category, value range, grade, level and enchantable flag by item type
+    (tab-separated, # comments)."""
     items = {}
     with open(path, encoding="utf-8") as source:
         for line in source:
             if not line.strip() or line.startswith("#"):
                 continue
             cells = line.rstrip("\n").split("\t")
-            items[int(cells[0])] = {"category": int(cells[3]), "grade": int(cells[12]), "level": int(cells[13]),
-                                    "enchantable": cells[17] == "yes"}
+            items[int(cells[0])] = {"category": int(cells[3]), "low": float(cells[4]), "high": float(cells[5]),
+                                    "grade": int(cells[12]), "level": int(cells[13]), "enchantable": cells[17] == "yes"}
     return items
 
 
@@ -187,6 +197,15 @@ def enchant_price(step, row, level):
     return first, first // 100 + 1
 
 
+def stat_range(item, steps, level):
+    """The least and the most a stat of the item holds at that enchant level: its table range as a
+    drop rolls it (the least up to 12 % above its low end), raised step by step."""
+    low, high = int(item["low"]), int(max(item["high"], item["low"] * DROP_ROLL)) + 1
+    for step in range(level):
+        low, high = enchanted(low, steps, step, item["category"]), enchanted(high, steps, step, item["category"])
+    return low, high
+
+
 def enchanted(value, steps, level, category):
     """A stat value raised from the item's level to the next by the steps' summed bonuses."""
     weight = 0.8 if category in (1, 2) else 0.6 if category in (3, 4) else 1.0
@@ -213,6 +232,7 @@ class Server:
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
+        self.deliveries = deliveries.Deliveries(self)
         self.connections = connections.Connections(limits or connections.Limits(), log)
         self.pending = None
         self.numbers = set()
@@ -253,59 +273,77 @@ class Server:
                 setattr(record, key, value)
 
     def listen(self, port, conversation):
-        return self.connections.listen(port, lambda sock, outbox, read: self.serve(outbox, read, conversation))
+        return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
+            conversation, session, ident, payload), self.ended))
 
-    def serve(self, outbox, read, conversation):
-        session = {"out": outbox, "sequence": 0, "device": None, "account": None}
-        try:
-            waiting = True
-            while True:
-                packet = read(waiting)
-                if packet is None:
-                    return
-                waiting = False
-                ident, room, payload = packet
-                handler = conversation.get(ident)
-                if handler is None:
-                    log("message %d not handled" % ident)
-                    continue
-                self.request(handler, session, payload, ident)
-                if session.get("closing"):
-                    return
-        finally:
-            with self.store.lock:
-                self.rooms.leave(session)
-                self.numbers.discard(session.get("connection"))
-                self.talkers = [talker for talker in self.talkers if talker is not session]
+    def new_session(self, outbox):
+        return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8)}
+
+    def receive(self, conversation, session, ident, payload):
+        if session.get("closing"):
+            return
+        handler = conversation.get(ident)
+        if handler is None:
+            log("message %d not handled" % ident)
+            return
+        self.request(handler, session, payload, ident)
+        if session.get("closing"):
+            # Once what it was answered before has gone out.
+            self.store.after_stored(session["out"].close)
+
+    def ended(self, session):
+        def leave():
+            self.rooms.leave(session)
+            self.numbers.discard(session.get("connection"))
+            self.talkers = [talker for talker in self.talkers if talker is not session]
+        self.act(leave, "a connection's end")
 
     def request(self, handler, session, payload, ident):
-        """A request as one transaction: its answers go out once its changes are stored, and
-        neither its changes nor its answers outlive a failure."""
-        with self.store.lock:
-            self.pending = []
-            try:
-                with self.store.transaction():
-                    handler(session, payload)
-                    for _, answer_ident, record, _ in self.pending:
-                        if not wire.fits(record.ByteSize()):
-                            raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
-            except self.refusals as error:
-                log("message %d refused: %s" % (ident, error))
-                return
-            except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
-                log("message %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
-                return
-            finally:
-                pending, self.pending = self.pending, None
-            for answer in pending:
-                self.deliver(*answer)
+        self.act(lambda: handler(session, payload), "message %d" % ident, lambda: self.failed(session, ident, payload))
+
+    def act(self, work, what, failure=list):
+        """A request (or a tick of the server's own) as one transaction: its answers go out once
+        its changes, and every change before them, are stored, and neither its changes nor its
+        answers outlive a failure; a request turned down, or whose changes could not be stored,
+        gets the answers failure() gives instead."""
+        self.pending = []
+        try:
+            with self.store.transaction():
+                work()
+                for _, answer_ident, record, _ in self.pending:
+                    if not wire.fits(record.ByteSize()):
+                        raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
+        except self.refusals as error:
+            log("%s refused: %s" % (what, error))
+            pending = failure()
+        except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
+            log("%s failed: %s" % (what, "".join(traceback.format_exception(error)).strip()))
+            pending = failure()
+        else:
+            pending = self.pending
+        finally:
+            self.pending = None
+        if pending:
+            self.store.after_stored(lambda: self.deliver_all(pending), lambda error: self.unstored(what, failure))
+
+    def unstored(self, what, failure):
+        log("%s refused: its changes were not stored" % what)
+        self.deliver_all(failure())
+
+    def deliver_all(self, pending):
+        for answer in pending:
+            self.deliver(*answer)
+
+    def failed(self, session, ident, payload):
+        """The protocol's failure answer to a request turned down, where it has one."""
+        failure = failures.failure_answer(self.game, ident, payload)
+        return [] if failure is None or session.get("closing") else [(session, failure[0], failure[1], 0)]
 
     def send(self, session, ident, record, room=0):
-        with self.store.lock:
-            if self.pending is not None:
-                self.pending.append((session, ident, record, room))
-            else:
-                self.deliver(session, ident, record, room)
+        if self.pending is not None:
+            self.pending.append((session, ident, record, room))
+        else:
+            self.deliver(session, ident, record, room)
 
     def deliver(self, session, ident, record, room):
         try:
@@ -428,10 +466,17 @@ class Server:
         for record in sorted(records, key=lambda r: r.Sequence):
             if record.Sequence < following:
                 continue
+            # The device numbers its records one by one: one far past the next is no record of it,
+            # and the last number would leave no next one.
+            if record.Sequence >= min(following + SEQUENCE_WINDOW, SEQUENCE_LIMIT):
+                log("record %d refused: the next is %d" % (record.Sequence, following))
+                break
             if record.Kind == CONTINUE_RECORD:
                 device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
             elif record.Kind == SKILL_RECORD and record.SkillDetail.PaidWithSecondCurrency:
                 self.charge_skill(device, record)
+            elif record.Kind == deliveries.DELIVERED_RECORD:
+                self.deliveries.acknowledge(device, record.Delivery)
             device["acked_sequence"], following = record.Sequence, record.Sequence + 1
             device["next_sequence"] = following
 
@@ -478,6 +523,9 @@ class Server:
         if device is None or product is None:
             self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_REFUSED, **fields))
             return
+        again = "buy %d %s" % (request.ProductId, request.RequestTime) if request.RequestTime else None
+        if self.deliveries.answered_again(session, device, again):
+            return
         second, third = product.get("SecondPrice", 0), product.get("ThirdPrice", 0)
         balances = {"SecondCurrency": device["second_currency"], "ThirdCurrency": device["third_currency"]}
         if device["second_currency"] < second:
@@ -490,9 +538,9 @@ class Server:
         device["third_currency"] -= third
         goods = [self.opened(device, entry) for entry in product.get("Goods", [])]
         self.grant(device, goods)
-        self.send(session, PRODUCT_BUY_ANSWER, self.message(
+        self.deliveries.hand_over(session, device, PRODUCT_BUY_ANSWER, self.message(
             "ProductBuyAns", Result=BUY_DONE, Goods=goods, SecondCurrency=device["second_currency"],
-            ThirdCurrency=device["third_currency"], **fields))
+            ThirdCurrency=device["third_currency"], **fields), goods=goods, request=again)
 
     def opened(self, device, entry):
         """A box is answered with what it holds, rolled by the catalogue's weights; equipment comes
@@ -530,6 +578,18 @@ class Server:
                                                             EnchantLevel=request.EnchantLevel, **fields))
             return
         step = steps[request.EnchantLevel]
+        low, high = stat_range(item, steps, request.EnchantLevel)
+        stats = (request.ItemStat1, request.ItemStat2) if item["category"] == WEAPON_CATEGORY else (request.ItemStat1,)
+        if any(not low <= stat <= high for stat in stats):
+            log("enchant of item %d refused: its stats %s are not %d to %d at level %d"
+                % (request.ItemType, list(stats), low, high, request.EnchantLevel))
+            self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_REFUSED,
+                                                            EnchantLevel=request.EnchantLevel, **fields))
+            return
+        again = "enchant %d %d %s" % (request.ItemSerial, request.EnchantLevel, request.RequestTime) if request.RequestTime else None
+        if self.deliveries.answered_again(session, device, again):
+            return
+        price = 0
         if request.Field10:
             price = enchant_price(request.EnchantLevel + 1, step, item["level"])[1]
             if device["second_currency"] < price:
@@ -545,9 +605,9 @@ class Server:
         else:
             level, result, first, second = request.EnchantLevel + 1, ENCHANT_FAILED, request.ItemStat1, request.ItemStat2
         device.setdefault("forged", []).append({"item": request.ItemType, "serial": serial, "result": result})
-        self.send(session, ENCHANT_ANSWER, self.message(
+        self.deliveries.hand_over(session, device, ENCHANT_ANSWER, self.message(
             "EnchantItemAns", Result=result, EnchantLevel=level, ItemStat1=first, ItemStat2=second, ItemSerial=serial,
-            **fields))
+            **fields), refund=price, request=again)
 
     def next_serial(self, device):
         serial = device.get("next_serial", 1)
@@ -562,14 +622,15 @@ class Server:
         if row is None:
             self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_REFUSED, **fields))
             return
-        if request.Field5:
-            if device["second_currency"] < row["second_price"]:
-                self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_SECOND_SHORT, **fields))
-                return
-            device["second_currency"] -= row["second_price"]
+        price = row["second_price"] if request.Field5 else 0
+        if device["second_currency"] < price:
+            self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_SECOND_SHORT, **fields))
+            return
+        device["second_currency"] -= price
         result = COMPOSE_DONE if self.roll.randrange(100) < row["rate"] else COMPOSE_FAILED
         device.setdefault("forged", []).append({"item": request.ItemType, "result": result})
-        self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields))
+        self.deliveries.hand_over(session, device, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields),
+                                  refund=price)
 
     def on_tower_key(self, session, payload):
         request = self.message("BuyTowerKeyReq", payload)
@@ -584,28 +645,37 @@ class Server:
             return
         device["second_currency"] -= price
         device["tower_keys"] = 5
-        self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE))
+        self.deliveries.hand_over(session, device, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE),
+                                  refund=price)
 
     def on_character_report(self, session, payload):
         request = self.message("CharacterReportReq", payload)
         device = self.known(session)
-        device["currency"] = request.Currency
+        # The report's balances are the device's word: the first currency is the device's own and
+        # never stored, and the others the server holds are logged when the report disagrees.
+        held = (device["second_currency"], device["third_currency"])
+        if (request.SecondCurrency, request.ThirdCurrency) != held:
+            log("the character report's balances %d, %d are not the server's %d, %d: not taken"
+                % ((request.SecondCurrency, request.ThirdCurrency) + held))
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=device["gifts"]))
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.gifts(session, device)))
 
     def on_receive_gift(self, session, payload):
         request = self.message("OpRecvGiftReq", payload)
         device = self.known(session)
         gift = next((g for g in device["gifts"] if g["GiftId"] == request.GiftId), None)
         if gift is None:
-            self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
+            # Goods handed over before and never acknowledged come again; a gift taken is taken.
+            if not self.deliveries.claimed(session, device, request.GiftId):
+                self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
             return
         device["gifts"].remove(gift)
         self.grant(device, gift["Goods"])
-        self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=True,
-                                                             Goods=gift["Goods"]))
+        self.deliveries.hand_over(session, device, RECEIVE_GIFT_ANSWER, self.message(
+            "OpRecvGiftAns", Success=True, Goods=gift["Goods"]), number=gift["GiftId"], goods=gift["Goods"],
+            message=gift.get("Message"))
 
     def on_save_state_report(self, session, payload):
         request = self.message("SaveStateReportReq", payload)
@@ -706,6 +776,7 @@ def main(arguments=None):
     parser.add_argument("--max-connections", type=int, default=defaults.connections)
     parser.add_argument("--max-per-address", type=int, default=defaults.per_address)
     parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
+    parser.add_argument("--address-prefix", type=int, default=defaults.prefix)
     parser.add_argument("--release-seconds", type=float, default=30.0)
     options = parser.parse_args(arguments)
     try:
@@ -744,33 +815,49 @@ def main(arguments=None):
     except (ValueError, OSError, IndexError) as error:
         log("the wave or the monster tables cannot be read: %s" % error)
         return 1
-    limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds)
+    limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds,
+                                prefix=options.address_prefix)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
                     limits, config, content.get("boxes"), skills)
+    try:
+        asyncio.run(serve(server, records, options))
+    except KeyboardInterrupt:
+        pass
+    records.close()
+    return 0
+
+
+async def serve(server, records, options):
+    """The server's ports on this thread's loop until its input says to end: "quit", or its end."""
+    loop = asyncio.get_running_loop()
+    records.write_behind(loop, lambda error: log("the store cannot be written: %s" % error))
     login, game, account = server.conversations()
-    server.rooms.listen_datagrams()
+    await server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)
     login_port = server.listen(options.login_port, login)
     account_port = server.listen(options.account_port, account)
     print("ports %d %d %d" % (login_port, server.game_port, account_port), flush=True)
-    try:
+    lines = asyncio.Queue()
+
+    def read_input():
         for line in sys.stdin:
-            if line.strip() == "quit":
-                break
-            if line.strip() == "release":
-                log("released by its starter: it ends once unused for %g seconds" % options.release_seconds)
-                server.connections.wait_until_unused(options.release_seconds)
-                break
-        else:
+            loop.call_soon_threadsafe(lines.put_nowait, line.strip())
+        loop.call_soon_threadsafe(lines.put_nowait, None)
+    threading.Thread(target=read_input, daemon=True).start()
+    while True:
+        line = await lines.get()
+        if line == "quit":
+            return
+        if line == "release":
+            log("released by its starter: it ends once unused for %g seconds" % options.release_seconds)
+            await server.connections.until_unused(options.release_seconds)
+            return
+        if line is None:
             # A pipe's end is its starter gone (a player that was killed): the server goes with it.
             # Started without input (from /dev/null), it runs until Ctrl-C.
-            if not stat.S_ISFIFO(os.fstat(sys.stdin.fileno()).st_mode):
-                threading.Event().wait()
-    except KeyboardInterrupt:
-        pass
-    with records.lock:
-        records.close()
-    return 0
+            if stat.S_ISFIFO(os.fstat(sys.stdin.fileno()).st_mode):
+                return
+            await asyncio.Event().wait()
 
 
 if __name__ == "__main__":

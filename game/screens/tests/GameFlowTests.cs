@@ -324,6 +324,61 @@ namespace Morvask.Flow.Tests
             }
         }
 
+        // A point of the screen, counted from its top, where the UI camera's ray meets no control of
+        // the panel's (its own back at most).
+        static Vector2 EmptySpot(Transform panel)
+        {
+            Camera camera = KitUIManagerLink.FirstUICamera;
+            for (float y = 0.95f; y > 0.05f; y -= 0.05f)
+                for (float x = 0.05f; x < 0.95f; x += 0.05f)
+                {
+                    var screen = new Vector3(x * Camera.GetScreenWidth(), y * Camera.GetScreenHeight(), 0);
+                    bool empty = true;
+                    foreach (RaycastHit hit in Physics.RaycastAll(camera.ScreenPointToRay(screen), 1000f, camera.cullingMask))
+                        empty &= hit.collider.transform == panel;
+                    if (empty)
+                        return new Vector2(screen.x, Camera.GetScreenHeight() - screen.y);
+                }
+            Assert.Fail("no empty spot on " + panel.name);
+            return Vector2.zero;
+        }
+
+        // Only Back or the back key leaves a panel: a tap where it has no control leaves none, nor
+        // asks to quit from home; the back key closes the open chat before anything else.
+        [Test]
+        public void ATapOnEmptySpaceLeavesNoPanelAndTheBackKeyClosesTheOpenChatFirst()
+        {
+            ReachTheMenu();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            if (!Flow.IsMainPanelCurrent())
+                Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            overlay.Shown = false;
+            foreach (string name in new[] { GameFlowController.MainPanel, GameFlowController.FourthPanel, GameFlowController.RoomListPanel })
+            {
+                if (name != GameFlowController.MainPanel)
+                    Flow.SwitchPanel(name, true);
+                PlayerProbe.RunFrames(2, kFrame);
+                Vector2 spot = EmptySpot(Flow.Current.Instance.transform);
+                Tap(spot.x, spot.y);
+                Assert.AreEqual(name, Flow.Current.Name, "a tap at " + spot + " leaves " + name + " showing");
+                Assert.IsFalse(overlay.Shown, "nor asks to quit, on " + name);
+            }
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            var opener = Flow.Current.Instance.GetComponentInChildren(typeof(ChatOpener)) as ChatOpener;
+            Assert.IsNotNull(opener, "home opens the chat");
+            opener.OnChatButton();
+            Assert.IsTrue(opener.Chat.IsOpen);
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsFalse(opener.Chat.IsOpen, "the back key closes the chat");
+            Assert.IsFalse(overlay.Shown, "and asks nothing");
+            Assert.AreEqual(GameFlowController.MainPanel, Flow.Current.Name);
+        }
+
         // The packed room list and room panels as the network conversation reaches them through the
         // screens' link the boot installs: the room opens over the list, with the seats the game
         // server gives a team, and without a connection it closes again at its start.
@@ -883,15 +938,16 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
-        public void TheFloorResultsPricesShowTheirAmountBesideAnIcon()
+        public void TheFloorResultShowsOnlyTheRewardItPaysBesideAnIcon()
         {
             var prefab = Resources.Load(FloorGoalZone.ResultPanelPath, typeof(GameObject)) as GameObject;
             var result = (FloorResultPanel)prefab.GetComponent(typeof(FloorResultPanel));
-            foreach (PriceLabel label in new[] { result.rewardLabel, result.bonusLabel })
-            {
-                Assert.IsNotNull(label.amountText, label.name);
-                Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
-            }
+            Component[] prices = prefab.GetComponentsInChildren(typeof(PriceLabel), true);
+            Assert.AreEqual(1, prices.Length, "one amount, the first currency the floor pays");
+            PriceLabel label = result.rewardLabel;
+            Assert.AreSame(label, prices[0]);
+            Assert.IsNotNull(label.amountText, label.name);
+            Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
         }
 
         [Test]
