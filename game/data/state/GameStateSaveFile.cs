@@ -216,8 +216,9 @@ public static partial class GameState
     static bool RestoreBackup()
     {
         int backupHash;
+        string keptKey;
         bool hashesRecorded = KeyValueStore.HasKey(SaveHashKey) || KeyValueStore.HasKey(BackupHashKey);
-        if (!ReadableRecordHash(BackupPath, out backupHash) ||
+        if (!ReadableRecordHash(BackupPath, out backupHash, out keptKey) ||
             (hashesRecorded && backupHash != KeyValueStore.GetInt(BackupHashKey) && backupHash != KeyValueStore.GetInt(SaveHashKey)))
             return false;
         try
