@@ -6,6 +6,7 @@
 #include "Classes/ZiruzViewController.h"
 #include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/Monkey.h"
 #include "Platform/Host/PlayScript.h"
 #include <memory>
 #include <string>
@@ -40,6 +41,12 @@ struct LaunchOptions
     // step, or fails with status 1 when a step fails. Its shots go into shotsFolder.
     std::vector<host::PlayStep> playSteps;
     std::string shotsFolder = ".";
+    // The monkey's random input from its seed after the play script's steps (if any), its moves
+    // monkeyFrom to monkeyLast (0: no end), kept as a play script (monkey.play) in shotsFolder.
+    bool monkey = false;
+    uint64_t monkeySeed = 0;
+    int monkeyFrom = 1;
+    int monkeyLast = 0;
     // Prints the frame profile with every frame-rate report.
     bool profile = false;
 };
@@ -54,7 +61,15 @@ public:
     // Starts the engine, then drives frames from the display link until the process ends.
     [[noreturn]] void Run(const std::string& bundlePath);
 
+    // The status a second start on a user folder ends with.
+    static constexpr int kSecondStartStatus = 3;
+
     // The start-up and the frame driver's steps, in the order Run takes them.
+    // One player at a time plays from a user folder, as both would write one save (the network
+    // roles' demos and the levels MORVASK_LEVEL names may share one): a second start says why, in a
+    // dialog where a window would show, asks the first to come forward and ends with
+    // kSecondStartStatus.
+    void TakeUserFolder();
     // The notification the application was launched with reaches the received list before the
     // engine starts; a payload that cannot be taken is reported and the launch goes on.
     void HandLaunchNotifications();
@@ -113,6 +128,8 @@ private:
     void ReportFrameRate(bool final);
     // The play script's input of this frame; a script that ended or failed ends the run after it.
     void AdvancePlayScript(std::vector<host::InputEvent>& input);
+    // The monkey's next move, appended to the script; false when the monkey is done or failed.
+    bool AppendMonkeyMove();
     // Shows the last frame (and writes its screenshot), shuts the player down and ends the process:
     // 0, or 1 when the screenshot asked for was not written or the play script failed.
     [[noreturn]] void Finish();
@@ -142,6 +159,7 @@ private:
     std::unique_ptr<FrameProfile> m_Profile;
     std::unique_ptr<host::PlayScript> m_PlayScript;
     std::unique_ptr<host::PlayWorld> m_PlayWorld;
+    std::unique_ptr<host::Monkey> m_Monkey;
     bool m_PlayEnded = false;
     int m_ExitStatus = 0;
 };
