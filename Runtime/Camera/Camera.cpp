@@ -127,7 +127,8 @@ void Camera::Reset()
     m_OrthographicSize = 100;
     m_FieldOfView = 60;
     m_ClearFlags = kSkybox;
-    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    m_DirtyWorldToCameraMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::CheckConsistency()
@@ -148,7 +149,8 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
         RemoveFromManager();
         AddToManager();
     }
-    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    m_DirtyWorldToCameraMatrix = true;
+    ProjectionChanged();
     if (m_ImplicitAspect)
         ResetAspect();
     if (m_ClearFlags < 1 || m_ClearFlags > 4)
@@ -250,37 +252,37 @@ void Camera::SetLayerCullDistances(const float distances[32]) { std::copy_n(dist
 void Camera::SetFieldOfView(float degrees)
 {
     m_FieldOfView = degrees;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetNear(float distance)
 {
     m_NearClip = distance;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetFar(float distance)
 {
     m_FarClip = distance;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetOrthographicSize(float size)
 {
     m_OrthographicSize = size;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetOrthographic(bool orthographic)
 {
     m_Orthographic = orthographic;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetAspect(float aspect)
 {
     m_Aspect = aspect;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
     m_ImplicitAspect = false;
 }
 
@@ -290,7 +292,7 @@ void Camera::ResetAspect()
     // An empty rectangle has no aspect: the last one stays, so the projection stays finite.
     if (r.width > 0.0F && r.height > 0.0F)
         m_Aspect = r.width / r.height;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
     m_ImplicitAspect = true;
 }
 
@@ -363,7 +365,7 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
 void Camera::ResetProjectionMatrix()
 {
     m_ImplicitProjectionMatrix = true;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
@@ -390,7 +392,7 @@ void Camera::RefreshImplicitAspect() const
     if (r.width > 0.0F && r.height > 0.0F && r.width / r.height != m_Aspect)
     {
         m_Aspect = r.width / r.height;
-        m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+        ProjectionChanged();
     }
 }
 
@@ -975,7 +977,7 @@ bool Camera::RenderCubeFaces(RenderTexture& target, int faceMask, const std::fun
         m_FieldOfView = fieldOfView;
         m_Aspect = aspect;
         m_ImplicitAspect = implicitAspect;
-        m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+        ProjectionChanged();
         m_RenderingPath = path;
         m_TargetTexture = ownTarget;
     }
