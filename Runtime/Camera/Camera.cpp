@@ -53,6 +53,22 @@ namespace
     int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
     int BuiltinMatrix(const char* name) { return FindBuiltinShaderParam(kBuiltinMatrixParam, name); }
 
+    // The distance of the plane a projection clips at, from its third and fourth rows: side 1 the
+    // near plane, -1 the far one. A matrix with any term off the diagonal of its 3x3 part is not read:
+    // the clip value stands.
+    float ProjectionPlaneDistance(const Matrix4x4f& p, float side, float clip)
+    {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (r != c && p.Get(r, c) != 0.0F)
+                    return clip;
+        float r2[4], r3[4];
+        GetMatrixRow(p, 2, r2);
+        GetMatrixRow(p, 3, r3);
+        const Vector3f normal(r3[0] + side * r2[0], r3[1] + side * r2[1], r3[2] + side * r2[2]);
+        return -side * (r3[3] + side * r2[3]) / Magnitude(normal);
+    }
+
     Camera::TerrainCull s_TerrainCull = nullptr;
     const Camera::AnimationBoundsCulling* s_AnimationBoundsCulling = nullptr;
 }
@@ -432,34 +448,12 @@ Matrix4x4f Camera::GetCameraToWorldMatrix() const
 
 float Camera::GetProjectionNear() const
 {
-    if (m_ImplicitProjectionMatrix)
-        return m_NearClip;
-    const Matrix4x4f& p = m_ProjectionMatrix;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (r != c && p.Get(r, c) != 0.0F)
-                return m_NearClip;
-    float r2[4], r3[4];
-    GetMatrixRow(p, 2, r2);
-    GetMatrixRow(p, 3, r3);
-    const Vector3f sum(r3[0] + r2[0], r3[1] + r2[1], r3[2] + r2[2]);
-    return -(r3[3] + r2[3]) / Magnitude(sum);
+    return m_ImplicitProjectionMatrix ? m_NearClip : ProjectionPlaneDistance(m_ProjectionMatrix, 1.0F, m_NearClip);
 }
 
 float Camera::GetProjectionFar() const
 {
-    if (m_ImplicitProjectionMatrix)
-        return m_FarClip;
-    const Matrix4x4f& p = m_ProjectionMatrix;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (r != c && p.Get(r, c) != 0.0F)
-                return m_FarClip;
-    float r2[4], r3[4];
-    GetMatrixRow(p, 2, r2);
-    GetMatrixRow(p, 3, r3);
-    const Vector3f difference(r3[0] - r2[0], r3[1] - r2[1], r3[2] - r2[2]);
-    return (r3[3] - r2[3]) / Magnitude(difference);
+    return m_ImplicitProjectionMatrix ? m_FarClip : ProjectionPlaneDistance(m_ProjectionMatrix, -1.0F, m_FarClip);
 }
 
 Vector2f Camera::GetTargetSize() const
