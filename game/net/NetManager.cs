@@ -20,6 +20,8 @@ public partial class NetManager : MonoBehaviour
     const string LostMessageKey = "net_lost_message";
     const string ConfirmKey = "common_confirm";
     const int TeamBattleMode = 2;
+    const string LoginServer = "Login server";
+    const string GameServer = "Game server";
 
     static NetManager instance;
 
@@ -37,6 +39,8 @@ public partial class NetManager : MonoBehaviour
     Action<RankRangeAns> rankRangeCallback;
     Action<RankListAns> rankListCallback;
     bool connectPending;
+    // Which server the pending connect reaches: the login server first, then the game server.
+    string connecting;
     volatile bool userDisconnect;
     bool datagramInUse;
     // True while the game runs without the server.
@@ -149,6 +153,7 @@ public partial class NetManager : MonoBehaviour
         if (!client.BeginConnect(host, port, OnConnected, null))
             return false;
         connectPending = true;
+        connecting = LoginServer;
         room.Reset();
         return true;
     }
@@ -161,6 +166,7 @@ public partial class NetManager : MonoBehaviour
         if (!client.BeginConnect(gameHost, gamePort, OnConnected, OnDisconnected))
             return false;
         connectPending = true;
+        connecting = GameServer;
         return true;
     }
 
@@ -180,11 +186,11 @@ public partial class NetManager : MonoBehaviour
             connectPending = false;
             if (!client.IsConnected())
             {
-                GameLog.LogError("Game server connect failed: " + client.LastError);
+                GameLog.LogError(connecting + " connect failed: " + client.LastError);
                 client.Close();
                 return;
             }
-            GameLog.Log("Game server connected");
+            GameLog.Log(connecting + " connected");
             StopCoroutine("KeepAlive");
             StartCoroutine("KeepAlive");
         }
