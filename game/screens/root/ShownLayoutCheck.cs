@@ -153,32 +153,27 @@ public static class ShownLayoutCheck
     }
 
     // The UI camera that draws the object: the one given when it draws the object's layer, else the
-    // last drawn of those that do; none for an object of the world, whose labels float with their
-    // actors and may meet.
+    // first UI camera (where a kit text without a camera of its own measures itself), else the last
+    // drawn of those that do; none for an object only the world's cameras draw, whose labels float
+    // with their actors and may meet.
     static Camera CameraOf(GameObject shown, Camera given)
-    {
-        Camera camera = DrawingCamera(shown, given);
-        return camera != null && camera.orthographic ? camera : null;
-    }
-
-    static Camera DrawingCamera(GameObject shown, Camera given)
     {
         int layer = 1 << shown.layer;
         if (Draws(given, layer))
             return given;
-        // Where a kit text without a camera of its own measures itself.
         if (Draws(KitUIManagerLink.FirstUICamera, layer))
             return KitUIManagerLink.FirstUICamera;
         Camera found = null;
         foreach (Camera camera in Camera.allCameras)
-            if ((camera.cullingMask & layer) != 0 && (found == null || camera.depth > found.depth))
+            if (Draws(camera, layer) && (found == null || camera.depth > found.depth))
                 found = camera;
         return found;
     }
 
     static bool Draws(Camera camera, int layer)
     {
-        return camera != null && camera.enabled && camera.gameObject.active && (camera.cullingMask & layer) != 0;
+        return camera != null && camera.enabled && camera.gameObject.active && camera.orthographic &&
+               (camera.cullingMask & layer) != 0;
     }
 
     // The first sprite above the text that holds the text's own point: what it is written on.
