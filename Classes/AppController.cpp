@@ -76,7 +76,8 @@ namespace
     class PlayerPlayWorld : public host::PlayWorld
     {
     public:
-        explicit PlayerPlayWorld(const std::string& shotsFolder) : m_ShotsFolder(shotsFolder)
+        PlayerPlayWorld(const AppController& controller, const std::string& shotsFolder)
+            : m_Controller(controller), m_ShotsFolder(shotsFolder)
         {
             SetConsoleObserver(&KeepPrinted);
         }
@@ -109,7 +110,15 @@ namespace
             return true;
         }
 
+        bool ChangeWindow(host::WindowChange change, std::string& error) override
+        {
+            return host::PostWindowChange(change, error);
+        }
+
+        bool IsApplicationPaused() const override { return m_Controller.IsPaused(); }
+
     private:
+        const AppController& m_Controller;
         std::string m_ShotsFolder;
     };
 }
@@ -140,7 +149,7 @@ void AppController::Run(const std::string& bundlePath)
     host::CatchTerminationSignals();
     // The play script waits for lines printed from the launch on.
     if (!m_Options.playSteps.empty())
-        m_PlayWorld = std::make_unique<PlayerPlayWorld>(m_Options.shotsFolder);
+        m_PlayWorld = std::make_unique<PlayerPlayWorld>(*this, m_Options.shotsFolder);
     host::NotificationCenter& center = host::GetNotificationCenter();
     if (const char* servers = std::getenv("MORVASK_PUBLISHER_SERVERS"); servers != nullptr && *servers != 0)
     {
@@ -387,7 +396,12 @@ void AppController::DrainRunLoop()
 void AppController::Repaint()
 {
     if (m_Paused)
+    {
+        // A play script may end while the window is away.
+        if (m_PlayEnded)
+            Finish();
         return;
+    }
     // A movie's frames stand in for the paused player's and count as its frames.
     if (IsMoviePlaying())
     {

@@ -677,6 +677,20 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     // headless as it does beside a window.
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
     auto push = [](SDL_Event event) { ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError(); };
+    // So do the desktop's changes to the window: minimised, the player and its frames pause as when
+    // the focus leaves, and restored they run again.
+    std::string windowError;
+    ASSERT_TRUE(host::PostWindowChange(host::kWindowMinimised, windowError)) << windowError;
+    const int framesShown = controller.GetFramesRun();
+    controller.RepaintDisplayLink();
+    EXPECT_TRUE(controller.IsPaused());
+    EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
+    EXPECT_EQ(controller.GetFramesRun(), framesShown);
+    ASSERT_TRUE(host::PostWindowChange(host::kWindowRestored, windowError)) << windowError;
+    controller.RepaintDisplayLink();
+    EXPECT_FALSE(controller.IsPaused());
+    EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+    EXPECT_EQ(controller.GetFramesRun(), framesShown + 1);
     SDL_Event click = {};
     click.type = SDL_MOUSEBUTTONDOWN;
     click.button.button = SDL_BUTTON_LEFT;

@@ -25,8 +25,11 @@ namespace host
                 input.push_back(std::move(left));
                 break;
             }
-            case SDL_WINDOWEVENT_FOCUS_LOST: events.push_back(kWillResignActive); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: events.push_back(kDidBecomeActive); break;
+            // A minimised window runs no frames, even where the desktop leaves it the focus.
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: events.push_back(kWillResignActive); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: events.push_back(kDidBecomeActive); break;
             default: break;
             }
         }
@@ -244,5 +247,31 @@ namespace host
             s_TerminationRequested = 0;
             events.push_back(kWillTerminate);
         }
+    }
+
+    bool PostWindowChange(WindowChange change, std::string& error)
+    {
+        if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.timestamp = SDL_GetTicks();
+        switch (change)
+        {
+        case kWindowFocusLost: event.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+        case kWindowFocusGained: event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+        case kWindowMinimised: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+        case kWindowRestored: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
+        }
+        const int pushed = SDL_PushEvent(&event);
+        if (pushed != 1)
+        {
+            error = pushed == 0 ? "an event filter dropped it" : SDL_GetError();
+            return false;
+        }
+        return true;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/Host/InputEvents.h"
+#include <string>
 #include <vector>
 
 // Stands in for the application delegate's lifecycle calls: the window system's focus and close
@@ -13,10 +14,25 @@ namespace host
         kWillTerminate,
     };
 
+    // What the desktop does to the window: the window system reports each as an event of its own.
+    // Losing the focus or being minimised makes the application resign being active; the focus
+    // regained or the window restored makes it active again.
+    enum WindowChange
+    {
+        kWindowFocusLost,
+        kWindowFocusGained,
+        kWindowMinimised,
+        kWindowRestored,
+    };
+
     // Makes SIGINT and SIGTERM arrive as kWillTerminate. Call once at launch.
     void CatchTerminationSignals();
     // The events since the last call, in order: the application's, and the input's (fingers, the
     // mouse as a finger where no touch screen is present, the pointer hovering and leaving, the
     // wheel, keys and text). Window system events only while its event queue runs.
     void PollApplicationEvents(std::vector<ApplicationEvent>& events, std::vector<InputEvent>& input);
+    // Puts a change into the window system's event queue, as the desktop's window manager does, for
+    // the next poll to take; headless, the queue starts for it. False, with the window system's
+    // reason in error, when the queue takes nothing.
+    bool PostWindowChange(WindowChange change, std::string& error);
 }

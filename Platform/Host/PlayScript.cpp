@@ -82,6 +82,11 @@ namespace host
             { "type", PlayStep::kType, "type \"TEXT\"", 0, true, false },
             { "until", PlayStep::kUntil, "until \"TEXT\" [SECONDS]", 0, true, true },
             { "shot", PlayStep::kShot, "shot NAME", 0, false, false },
+            { "unfocus", PlayStep::kUnfocus, "unfocus", 0, false, false },
+            { "focus", PlayStep::kFocus, "focus", 0, false, false },
+            { "minimise", PlayStep::kMinimise, "minimise", 0, false, false },
+            { "restore", PlayStep::kRestore, "restore", 0, false, false },
+            { "pause", PlayStep::kPause, "pause SECONDS", 1, false, false },
         };
 
         // A shot's name becomes a file name: letters, digits, '-' and '_' only.
@@ -119,7 +124,8 @@ namespace host
             if (form == nullptr)
             {
                 error = where + "no step \"" + words[0].text +
-                        "\" (wait, tap, hold, drag, point, wheel, leave, type, until or shot)";
+                        "\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, unfocus, focus, "
+                        "minimise, restore or pause)";
                 return false;
             }
             PlayStep step;
@@ -148,7 +154,8 @@ namespace host
             }
             switch (form->kind)
             {
-            case PlayStep::kWait: step.seconds = numbers[0]; break;
+            case PlayStep::kWait:
+            case PlayStep::kPause: step.seconds = numbers[0]; break;
             case PlayStep::kHold:
                 step.seconds = numbers[2];
                 if (holdUntil)
@@ -160,7 +167,11 @@ namespace host
                 step.y = float(numbers[1]);
                 break;
             case PlayStep::kWheel: step.notches = float(numbers[0]); break;
-            case PlayStep::kLeave: break;
+            case PlayStep::kLeave:
+            case PlayStep::kUnfocus:
+            case PlayStep::kFocus:
+            case PlayStep::kMinimise:
+            case PlayStep::kRestore: break;
             case PlayStep::kDrag:
                 step.x = float(numbers[0]);
                 step.y = float(numbers[1]);
@@ -316,8 +327,51 @@ namespace host
                 return Fail(step, "the shot " + step.text + " was not taken");
             return false;
         }
+        case PlayStep::kUnfocus: yield = true; return ChangeWindow(step, world, { kWindowFocusLost });
+        case PlayStep::kFocus: yield = true; return ChangeWindow(step, world, { kWindowFocusGained });
+        // As a window manager does: the window minimised loses the focus, restored it gets it.
+        case PlayStep::kMinimise:
+            yield = true;
+            return ChangeWindow(step, world, { kWindowMinimised, kWindowFocusLost });
+        case PlayStep::kRestore:
+            yield = true;
+            return ChangeWindow(step, world, { kWindowRestored, kWindowFocusGained });
+        case PlayStep::kPause: yield = true; return Pause(step, now, world);
         }
         return true;
+    }
+
+    bool PlayScript::ChangeWindow(const PlayStep& step, PlayWorld& world, std::initializer_list<WindowChange> changes)
+    {
+        for (WindowChange change : changes)
+        {
+            std::string error;
+            if (!world.ChangeWindow(change, error))
+                return Fail(step, "the window system took no event: " + error);
+        }
+        return true;
+    }
+
+    // The pause counts from the frame on which the application is paused, not from the event sent.
+    bool PlayScript::Pause(const PlayStep& step, double now, PlayWorld& world)
+    {
+        if (!m_FocusLeft)
+        {
+            m_FocusLeft = true;
+            ChangeWindow(step, world, { kWindowFocusLost });
+            return false;
+        }
+        if (m_PausedSince < 0)
+        {
+            if (!world.IsApplicationPaused())
+                return now - m_StepStart > kPauseStartSeconds ? Fail(step, "the application did not pause") : false;
+            m_PausedSince = now;
+        }
+        if (now - m_PausedSince < step.seconds)
+            return false;
+        m_FocusLeft = false;
+        m_PausedSince = -1;
+        return ChangeWindow(step, world, { kWindowFocusGained });
     }
 
     void PlayScript::Touch(int phase, float x, float y, double now, std::vector<InputEvent>& input)

@@ -1,6 +1,8 @@
 #pragma once
+#include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/InputEvents.h"
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@
 //   type "TEXT"                     typed text
 //   until "TEXT" [SECONDS]          waits until the log prints TEXT (at most 60 s by default)
 //   shot NAME                       keeps a screenshot NAME.png
+//   unfocus, focus                  the window loses the input focus, or gets it back
+//   minimise, restore               the window minimised (and its focus lost), or restored (and focused)
+//   pause SECONDS                   the window loses the focus, the application stays paused for SECONDS,
+//                                   then the focus comes back
+// The desktop's steps reach the application as the window system's events, through its queue.
 namespace host
 {
     struct PlayStep
@@ -37,6 +44,11 @@ namespace host
             kType,
             kUntil,
             kShot,
+            kUnfocus,
+            kFocus,
+            kMinimise,
+            kRestore,
+            kPause,
         };
         Kind kind = kWait;
         int line = 0;
@@ -59,6 +71,10 @@ namespace host
         virtual void RequestShot(const std::string& name) = 0;
         // Whether the shot asked for last is no longer pending; written tells whether it was kept.
         virtual bool IsShotFinished(bool& written) = 0;
+        // Hands a change of the window to the window system as the desktop would; false with the
+        // reason in error when it could not.
+        virtual bool ChangeWindow(WindowChange change, std::string& error) = 0;
+        virtual bool IsApplicationPaused() const = 0;
     };
 
     // Plays the steps in order, frame by frame.
@@ -82,11 +98,16 @@ namespace host
 
         // A shot taking longer than this has failed.
         static constexpr double kShotSeconds = 20;
+        // A pause whose application has not paused this long after the focus left has failed.
+        static constexpr double kPauseStartSeconds = 5;
 
     private:
         // Whether the current step is done; it may have added input, after which the frame ends.
         bool Play(const PlayStep& step, double now, PlayWorld& world, std::vector<InputEvent>& input, bool& yield);
         void Touch(int phase, float x, float y, double now, std::vector<InputEvent>& input);
+        // Hands the window its changes in order; false once one failed.
+        bool ChangeWindow(const PlayStep& step, PlayWorld& world, std::initializer_list<WindowChange> changes);
+        bool Pause(const PlayStep& step, double now, PlayWorld& world);
         bool Fail(const PlayStep& step, const std::string& what);
         static std::string NotPrinted(const PlayStep& step);
 
@@ -96,6 +117,8 @@ namespace host
         double m_StepStart = 0; // when it began
         bool m_FingerDown = false;
         bool m_ShotRequested = false;
+        bool m_FocusLeft = false; // a pause has taken the focus away
+        double m_PausedSince = -1; // when the application was seen paused, below 0 before
         uint64_t m_Identity;
         float m_LastX = 0, m_LastY = 0;
         std::string m_Failure;

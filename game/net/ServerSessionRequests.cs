@@ -46,6 +46,7 @@ public partial class ServerSession
             CharacterNumber = character == null ? 0 : character.CharacterNumber, CharacterKind = character == null ? 0 : character.Kind,
             Field5 = true, DeviceUuid = publisher == null ? "" : publisher.DeviceUuid, Language = Language(), Field8 = 1,
             ServiceText = serviceText, DeviceModel = SystemInfo.deviceModel, Platform = PlatformText, ServiceText2 = serviceText,
+            Proof = SessionProof.Now(GameState.GetUserKey(), GameState.GetDeviceId()),
         };
         return Send(MessageId.SessionLoginReq, 0, request);
     }

@@ -242,3 +242,33 @@ TEST_F(InputEventsTest, TypedTextAndTheApplicationsEventsStayApart)
     EXPECT_EQ(host::InputEvent::kText, input[0].kind);
     EXPECT_EQ("é!", input[0].text);
 }
+
+// The desktop's changes to the window, posted as its window manager sends them, come out of the
+// queue as the application's events: a minimised window resigns being active as one without the
+// focus does, and a restored one becomes active again.
+TEST_F(InputEventsTest, TheWindowsFocusAndMinimisingMakeTheApplicationInactive)
+{
+    std::string error;
+    for (host::WindowChange change :
+         { host::kWindowFocusLost, host::kWindowFocusGained, host::kWindowMinimised, host::kWindowRestored })
+        ASSERT_TRUE(host::PostWindowChange(change, error)) << error;
+    std::vector<host::ApplicationEvent> events;
+    std::vector<host::InputEvent> input;
+    host::PollApplicationEvents(events, input);
+    EXPECT_EQ(events, (std::vector<host::ApplicationEvent> { host::kWillResignActive, host::kDidBecomeActive,
+                                                             host::kWillResignActive, host::kDidBecomeActive }));
+    EXPECT_TRUE(input.empty());
+}
+
+// Headless, the queue starts for the desktop's change.
+TEST(InputEvents, AWindowChangeStartsTheQueueHeadless)
+{
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_EVENTS));
+    std::string error;
+    ASSERT_TRUE(host::PostWindowChange(host::kWindowFocusLost, error)) << error;
+    std::vector<host::ApplicationEvent> events;
+    std::vector<host::InputEvent> input;
+    host::PollApplicationEvents(events, input);
+    EXPECT_EQ(events, std::vector<host::ApplicationEvent> { host::kWillResignActive });
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}

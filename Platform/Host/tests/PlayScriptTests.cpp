@@ -20,6 +20,8 @@ namespace
         size_t taken = 0;
         std::vector<std::string> shots;
         bool shotPending = false, shotWritten = true;
+        std::vector<host::WindowChange> changes;
+        bool paused = false, windowTakes = true;
 
         bool TakeLogged(const std::string& text) override
         {
@@ -39,6 +41,17 @@ namespace
             written = shotWritten;
             return !shotPending;
         }
+        bool ChangeWindow(host::WindowChange change, std::string& error) override
+        {
+            if (!windowTakes)
+            {
+                error = "no queue";
+                return false;
+            }
+            changes.push_back(change);
+            return true;
+        }
+        bool IsApplicationPaused() const override { return paused; }
     };
 
     std::vector<host::PlayStep> Steps(const std::string& text)
@@ -105,7 +118,8 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         const char* script;
         const char* error;
     } cases[] = {
-        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, point, wheel, leave, type, until or shot)" },
+        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, "
+                      "unfocus, focus, minimise, restore or pause)" },
         { "wait 1\ntap 1", "line 2: takes the form tap X Y" },
         { "tap 1 2 3", "line 1: takes the form tap X Y" },
         { "tap 1 two", "line 1: takes the form tap X Y" },
@@ -130,7 +144,14 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         { "shot ../../etc/passwd", "line 1: takes the form shot NAME" },
         { "shot \"title\"", "line 1: takes the form shot NAME" },
         { "shot", "line 1: takes the form shot NAME" },
-        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, point, wheel, leave, type, until or shot)" },
+        { "unfocus 2", "line 1: takes the form unfocus" },
+        { "restore \"now\"", "line 1: takes the form restore" },
+        { "pause", "line 1: takes the form pause SECONDS" },
+        { "pause -2", "line 1: seconds cannot be negative" },
+        { "minimize", "line 1: no step \"minimize\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, "
+                      "unfocus, focus, minimise, restore or pause)" },
+        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, "
+                         "unfocus, focus, minimise, restore or pause)" },
         { "# nothing but this\n", "no steps" },
         { "", "no steps" },
     };
@@ -348,4 +369,69 @@ TEST(PlayScript, ShotWaitsForItsFile)
     world.shotPending = false;
     EXPECT_EQ(script.Advance(0.3, world, input), host::PlayScript::kFinished);
     EXPECT_TRUE(input.empty());
+}
+
+// The desktop's steps hand the window system its events, one step a frame, as a window manager
+// orders them: a minimised window loses its focus, a restored one gets it back.
+TEST(PlayScript, TheDesktopTakesTheFocusAndMinimisesTheWindow)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("unfocus\nfocus\nminimise\nrestore\n"));
+    std::vector<host::InputEvent> input;
+    const std::vector<std::vector<host::WindowChange>> expected = {
+        { host::kWindowFocusLost },
+        { host::kWindowFocusGained },
+        { host::kWindowMinimised, host::kWindowFocusLost },
+        { host::kWindowRestored, host::kWindowFocusGained },
+    };
+    for (size_t frame = 0; frame < expected.size(); ++frame)
+    {
+        SCOPED_TRACE(frame);
+        world.changes.clear();
+        EXPECT_EQ(script.Advance(frame * 0.1, world, input),
+                  frame + 1 == expected.size() ? host::PlayScript::kFinished : host::PlayScript::kPlaying);
+        EXPECT_EQ(world.changes, expected[frame]);
+    }
+    EXPECT_TRUE(input.empty()) << "no touch";
+}
+
+// A pause takes the focus away and gives it back once the application has been paused for its
+// seconds, counted from the frame on which it is seen paused; the steps after it wait.
+TEST(PlayScript, APauseCountsFromTheApplicationsPause)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("pause 30\ntap 1 2\n"));
+    std::vector<host::InputEvent> input;
+    EXPECT_EQ(script.Advance(0, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(world.changes, std::vector<host::WindowChange> { host::kWindowFocusLost });
+    EXPECT_EQ(script.Advance(1, world, input), host::PlayScript::kPlaying) << "not paused yet";
+    world.paused = true;
+    for (double now = 2; now < 32; now += 0.5)
+        EXPECT_EQ(script.Advance(now, world, input), host::PlayScript::kPlaying) << now;
+    EXPECT_EQ(world.changes.size(), 1u) << "the focus stays away for 30 s of the pause";
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(script.Advance(32, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(world.changes, (std::vector<host::WindowChange> { host::kWindowFocusLost, host::kWindowFocusGained }));
+    EXPECT_TRUE(input.empty()) << "the tap comes on the next frame";
+    EXPECT_EQ(script.Advance(32.1, world, input), host::PlayScript::kPlaying);
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].touch.phase, host::kTouchEventBegan);
+}
+
+TEST(PlayScript, FailsAPauseTheApplicationDoesNotTakeAndAWindowWithoutAQueue)
+{
+    FakeWorld unpaused;
+    host::PlayScript pause(Steps("wait 1\npause 2\n"));
+    std::vector<host::InputEvent> input;
+    host::PlayScript::Progress progress = host::PlayScript::kPlaying;
+    for (double now = 0; now < 10 && progress == host::PlayScript::kPlaying; now += 0.5)
+        progress = pause.Advance(now, unpaused, input);
+    EXPECT_EQ(progress, host::PlayScript::kFailed);
+    EXPECT_EQ(pause.GetFailure(), "line 2: the application did not pause");
+
+    FakeWorld noQueue;
+    noQueue.windowTakes = false;
+    host::PlayScript unfocus(Steps("unfocus\n"));
+    EXPECT_EQ(unfocus.Advance(0, noQueue, input), host::PlayScript::kFailed);
+    EXPECT_EQ(unfocus.GetFailure(), "line 1: the window system took no event: no queue");
 }

@@ -287,6 +287,33 @@ namespace Morvask.StageTests
             Assert.IsNotNull(figure.GetComponent(typeof(ActorController)), "a character's figure");
         }
 
+        // The application paused and resumed as the shell does it, through the player's pause, whose
+        // message the publisher services' manager answers by letting the race context go of its
+        // prefabs: every race keeps its figures, from the scene or the resources, and the next
+        // spawn has its character.
+        [Test]
+        public void APauseAndResumeLeaveEveryRaceItsFigures()
+        {
+            var services = new GameObject("Publisher Services").AddComponent<QuellonManager>();
+            TolvarRaceContext races = TolvarRaceContext.Instance;
+            Transform warriorFigure = races.GetRaceEntry(eRaceID.R_Warrior).basePrefab;
+            Transform rangerShowcase = races.GetRaceEntry(eRaceID.R_Ranger).showcasePrefab;
+            CharacterRegistry.Instance.DestroyLocalCharacter();
+            PlayerProbe.SetPaused(true);
+            PlayerProbe.RunFrames(1, Frame);
+            PlayerProbe.SetPaused(false);
+            PlayerProbe.RunFrames(2, Frame);
+            StringAssert.Contains("QuellonManager: application pause True", string.Join("\n", PlayerProbe.TakeLog()));
+            Assert.IsTrue(warriorFigure != null && rangerShowcase != null, "no prefab is destroyed");
+            Assert.AreSame(warriorFigure, races.GetRaceEntry(eRaceID.R_Warrior).basePrefab);
+            Assert.AreSame(rangerShowcase, races.GetRaceEntry(eRaceID.R_Ranger).showcasePrefab);
+            Assert.IsNotNull(Resources.Load("Warrior_Character") as GameObject, "the resources still hold the figure");
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
+            Assert.IsNotNull(spawned, "the warrior spawns after the pause");
+            warrior = spawned.GetComponent<PlayerCharacterController>();
+            Object.Destroy(services.gameObject);
+        }
+
         [Test]
         public void TheRangersBowComesInItsRightHandFromItsRacesWeapons()
         {

@@ -4,7 +4,7 @@ using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // The registry of the game's races, placed in the start scene and kept for the whole run: each
-// race's two model prefabs, loaded from the resources on first request.
+// race's two model prefabs, given by the scene or loaded from the resources on first request.
 public class TolvarRaceContext : MonoBehaviour
 {
     // The names, less their first two characters, are the races' resource names and caption keys.
@@ -37,6 +37,8 @@ public class TolvarRaceContext : MonoBehaviour
 
     public RaceEntry[] races;
     Hashtable table = new Hashtable();
+    // Each race's prefabs as the scene gave them, which a release goes back to.
+    Hashtable given = new Hashtable();
 
     public static TolvarRaceContext Instance
     {
@@ -75,6 +77,7 @@ public class TolvarRaceContext : MonoBehaviour
                 continue;
             }
             table.Add(entry.race, entry);
+            given.Add(entry.race, new RaceEntry { showcasePrefab = entry.showcasePrefab, basePrefab = entry.basePrefab, race = entry.race });
         }
     }
 
@@ -105,16 +108,16 @@ public class TolvarRaceContext : MonoBehaviour
         return GetRaceEntry(race);
     }
 
+    // Forgets the prefabs loaded from the resources, for the next request to load them again. The
+    // prefabs are the resources' own and are never destroyed: a destroyed one is gone from its file
+    // for the rest of the run. Those the scene gave stay, as nothing could load them again.
     public void ReleaseAll()
     {
         foreach (RaceEntry entry in table.Values)
         {
-            if (entry.showcasePrefab != null)
-                Destroy(entry.showcasePrefab.gameObject);
-            if (entry.basePrefab != null)
-                Destroy(entry.basePrefab.gameObject);
-            entry.showcasePrefab = null;
-            entry.basePrefab = null;
+            RaceEntry scene = (RaceEntry)given[entry.race];
+            entry.showcasePrefab = scene.showcasePrefab;
+            entry.basePrefab = scene.basePrefab;
         }
     }
 

@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using Morvask.Testing;
+using Ziruz.Testing;
 using NUnit.Framework;
 using VarurIzorov;
 using Object = VarurIzorov.Object;
@@ -311,6 +312,17 @@ namespace Morvask.Tests
             using (var log = new LogCapture())
             {
                 Assert.AreSame(prefab, context.GetRaceEntry((TolvarRaceContext.eRaceID)40).basePrefab);
+                Assert.AreEqual(0, log.ErrorLines.Length, log.Errors);
+            }
+            // A release (the application's pause) keeps what nothing could load again, and destroys nothing.
+            context.ReleaseAll();
+            PlayerProbe.RunFrames(1, 0.02f);
+            using (var log = new LogCapture())
+            {
+                TolvarRaceContext.RaceEntry entry = context.GetRaceEntry((TolvarRaceContext.eRaceID)40);
+                Assert.IsTrue(prefab != null, "the prefab is not destroyed");
+                Assert.AreSame(prefab, entry.basePrefab);
+                Assert.AreSame(prefab, entry.showcasePrefab);
                 Assert.AreEqual(0, log.ErrorLines.Length, log.Errors);
             }
         }

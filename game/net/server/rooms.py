@@ -5,9 +5,7 @@ datagram channel with the connection number the game conversation's login gave t
 stranger can guess; an address is one member's channel. A started room's match is its battle (battle.py), which begins once every member
 has said its stage has loaded, and whose messages come on the stream or on a member's bound
 channel. A member's requests are taken as its own: the actor id in them is never trusted."""
-import socket
-import threading
-import traceback
+import asyncio
 
 import battle
 import wire
@@ -30,6 +28,12 @@ ENTRY_BYTES = 1500
 FIRST_ACTOR = 1000
 
 
+def public_number(actor):
+    """What the other members know a member by: connection numbers are odd, so no member takes
+    another's for its own."""
+    return (actor << 1) & 0xFFFFFFFF
+
+
 class Rooms:
     def __init__(self, server):
         self.server = server
@@ -37,38 +41,27 @@ class Rooms:
         self.next_room = FIRST_ROOM
         self.next_actor = FIRST_ACTOR
         self.datagram_port = 0
+        self.channel = None
 
-    def listen_datagrams(self):
+    async def listen_datagrams(self):
         """The port a room's members bind their datagram channel on; it answers each bind."""
-        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        sock.bind(("127.0.0.1", 0))
-        self.datagram_port = sock.getsockname()[1]
-        threading.Thread(target=self.answer_binds, args=(sock,), daemon=True).start()
+        loop = asyncio.get_running_loop()
+        self.channel, _ = await loop.create_datagram_endpoint(lambda: Datagrams(self), local_addr=("127.0.0.1", 0))
+        self.datagram_port = self.channel.get_extra_info("sockname")[1]
 
-    def answer_binds(self, sock):
-        while True:
-            try:
-                data, peer = sock.recvfrom(65536)
-            except OSError:
-                return
-            if len(data) < wire.HEADER:
-                continue
-            length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[:wire.HEADER])
-            payload = data[wire.HEADER:length]
-            if reserved or length != len(data) or wire.payload_hash(payload) != digest:
-                continue
-            try:
-                with self.server.store.transaction():
-                    if ident == ROOM_BIND:
-                        self.on_bind(sock, peer, sequence, payload)
-                    else:
-                        self.on_datagram(peer, ident, payload)
-            except self.server.refusals as error:
-                self.server.log("datagram %d refused: %s" % (ident, error))
-            except Exception as error:  # noqa: BLE001 - a datagram the server fails on ends no one
-                self.server.log("datagram %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
+    def on_packet(self, data, peer):
+        if len(data) < wire.HEADER:
+            return
+        length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[:wire.HEADER])
+        payload = data[wire.HEADER:length]
+        if reserved or length != len(data) or wire.payload_hash(payload) != digest:
+            return
+        if ident == ROOM_BIND:
+            self.server.act(lambda: self.on_bind(peer, sequence, payload), "datagram %d" % ident)
+        else:
+            self.server.act(lambda: self.on_datagram(peer, ident, payload), "datagram %d" % ident)
 
-    def on_bind(self, sock, peer, sequence, payload):
+    def on_bind(self, peer, sequence, payload):
         """Only a room's member binds, only in its own room, and its channel stays on the first
         address that bound it."""
         request = self.server.message("RoomBindReq", payload)
@@ -77,7 +70,8 @@ class Rooms:
         if member is None or self.bound(peer) not in (None, member) or member.setdefault("datagram", peer) != peer:
             return
         answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
-        sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True), peer)
+        self.channel.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True),
+                            peer)
 
     def bound(self, peer):
         """The member whose channel that address is."""
@@ -93,16 +87,10 @@ class Rooms:
     def members(self, room):
         return [m for m in room["members"] if m.get("room") is room]
 
-    def send(self, member, ident, record, number=0):
-        try:
-            self.server.send(member, ident, record, number)
-        except OSError:
-            pass
-
     def tell(self, room, ident, record, but=None, number=0):
         for member in self.members(room):
             if member is not but:
-                self.send(member, ident, record, number)
+                self.server.send(member, ident, record, number)
 
     def team_entries(self, room):
         return [{"EntryId": m["player"].Actor.Field3, "ValueA": 0, "ValueB": 0} for m in self.members(room)]
@@ -133,6 +121,8 @@ class Rooms:
             self.refuse(session, NO_ROOM, request.RoomNo, True)
             return
         player = request.Player
+        # The device id is the account server's login name: it never reaches another member.
+        player.User.ClearField("DeviceId")
         player.User.UserNo = session["connection"]
         player.Actor.Field3 = self.next_actor
         self.next_actor += 1
@@ -148,13 +138,21 @@ class Rooms:
         answer = self.server.message("RoomEnterAns", Result=ENTERED, RoomNo=room["number"], HostId=room["host"],
                                      DatagramPort=self.datagram_port, HostFlag=int(room["host"] == player.Actor.Field3),
                                      Mode=room["mode"], NoRoom=False, TeamEntries=entries)
-        answer.Players.extend(m["player"] for m in self.members(room))
+        answer.Players.extend(m["player"] if m is session else self.public_entry(m) for m in self.members(room))
         self.server.send(session, ROOM_ENTER_ANSWER, answer)
         joined = self.server.message("PlayerJoinNotify", Field1=room["number"])
-        joined.Player.CopyFrom(player)
+        joined.Player.CopyFrom(self.public_entry(session))
         if entries:
             joined.TeamEntry.CopyFrom(self.server.message("ResultEntry", **entries[-1]))
         self.tell(room, PLAYER_JOINED, joined, but=session)
+
+    def public_entry(self, member):
+        """A member's entry as the others see it: its connection number, which binds its datagram
+        channel, stands replaced by an even number of its actor id, which no connection number is."""
+        entry = self.server.message("PlayerInfo")
+        entry.CopyFrom(member["player"])
+        entry.User.UserNo = public_number(entry.Actor.Field3)
+        return entry
 
     def refuse(self, session, result, number, no_room):
         self.server.send(session, ROOM_ENTER_ANSWER, self.server.message(
@@ -236,7 +234,7 @@ class Rooms:
             return
         if room["host"] == actor:
             room["host"] = left[0]["player"].Actor.Field3
-        self.tell(room, PLAYER_LEFT, self.server.message("PlayerLeaveNotify", ConnectionNo=session["connection"],
+        self.tell(room, PLAYER_LEFT, self.server.message("PlayerLeaveNotify", ConnectionNo=public_number(actor),
                                                          ActorId=actor, HostId=room["host"]))
         if room["started"]:
             self.begin_when_loaded(room)
@@ -271,3 +269,11 @@ class Rooms:
         fights = (battle.MOVE, battle.ACTION, battle.POSITION, battle.HIT, battle.REVIVE, battle.FEVER)
         handlers.update({ident: self.on_room_message(ident) for ident in fights})
         return handlers
+
+
+class Datagrams(asyncio.DatagramProtocol):
+    def __init__(self, rooms):
+        self.rooms = rooms
+
+    def datagram_received(self, data, peer):
+        self.rooms.on_packet(data, peer)

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Globalization;
 using System.Linq;
 using Newtonsoft.Json.Linq;
 using NUnit.Framework;
@@ -54,6 +55,11 @@ namespace Morvask.Tests
             Assert.AreEqual("publisher-uuid", (string)login["record"]["DeviceUuid"]);
             Assert.AreEqual(1, (int)login["record"]["Field8"]);
             Assert.AreEqual("service", (string)login["record"]["ServiceText2"]);
+            string proof = (string)login["record"]["Proof"];
+            long at = long.Parse(proof.Split(':')[0], CultureInfo.InvariantCulture);
+            Assert.AreEqual(SessionProof.For(GameState.GetUserKey(), GameState.GetDeviceId(), at), proof,
+                            "the login proves the user key");
+            StringAssert.DoesNotContain(GameState.GetUserKey(), proof, "without the key itself");
             Assert.AreEqual(7u, session.ServerNumber);
             CollectionAssert.AreEqual(new[] { "welcome", "notice" }, session.LoginTexts);
             JObject upload = peer.Received(52);
@@ -107,7 +113,10 @@ namespace Morvask.Tests
             peer.On(79, 1, Login(1008));
             peer.Expect(e => (string)e["event"] == "accepted" && (int)e["conn"] == 1, "the reconnection");
             Until(() => session.ServerNumber == 8, "the second login answer");
-            Assert.AreEqual(2, peer.All(79).Count);
+            List<JObject> logins = peer.All(79);
+            Assert.AreEqual(2, logins.Count);
+            Func<JObject, long> time = l => long.Parse(((string)l["record"]["Proof"]).Split(':')[0], CultureInfo.InvariantCulture);
+            Assert.Less(time(logins[0]), time(logins[1]), "each login's proof later than the last, as the server takes them");
         }
 
         [Test]

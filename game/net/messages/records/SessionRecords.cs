@@ -21,6 +21,8 @@ namespace qirn.Game
         public string DeviceModel { get; set; }
         public string Platform { get; set; }
         public string ServiceText2 { get; set; }
+        // The device's proof of its user key for this login, good once.
+        public string Proof { get; set; }
     }
 
     public class SessionLoginAns

@@ -19,6 +19,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "gameserver.py")
 sys.path.insert(0, os.path.join(HERE, ".."))
+import proof  # noqa: E402
 import wire  # noqa: E402
 
 # The record each handled message carries.
@@ -134,18 +135,23 @@ def start(records, folder):
 
 
 def sign_in(game, ports):
-    """The three conversations of one logged-in player in a started room, and its datagram port."""
+    """The three conversations of one logged-in player in a started room, and its datagram port. A
+    request whose answer is awaited drains nothing: the answer may be there at once."""
     login, play, account = (Client(port) for port in ports)
-    login.send(68, game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString())
+    login.send(68, game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString(), drain=False)
     answer = game.LoginAns()
     answer.ParseFromString(login.until(69))
-    play.send(70, game.ReloginReq(LoginName="searcher", AccountKey=answer.AccountKey, DataVersion=1).SerializePartialToString())
+    play.send(70, game.ReloginReq(LoginName="searcher", AccountKey=answer.AccountKey, DataVersion=1).SerializePartialToString(),
+              drain=False)
     entered = game.LoginAns()
     entered.ParseFromString(play.until(69))
     account.send(79, game.SessionLoginReq(DeviceId="device-s", CharacterName="S", CharacterNumber=1, CharacterKind=1,
-                                          Field5=True, Language=2, Field8=1).SerializePartialToString())
+                                          Field5=True, Language=2, Field8=1, Proof=proof.session_proof(
+                                              "searcher", "device-s", int(time.time() * 1000))).SerializePartialToString(),
+                 drain=False)
     account.until(80)
-    play.send(29, game.RoomEnterReq(ConnectionNo=entered.ConnectionNumber, Mode=0, QuickEntry=False).SerializePartialToString())
+    play.send(29, game.RoomEnterReq(ConnectionNo=entered.ConnectionNumber, Mode=0, QuickEntry=False).SerializePartialToString(),
+              drain=False)
     room = game.RoomEnterAns()
     room.ParseFromString(play.until(16))
     play.send(45, game.StartSignal(ActorId=0, Start=False).SerializePartialToString())
@@ -180,8 +186,14 @@ def search(records, seconds, seed):
             else:
                 port = rng.randrange(3)
                 ident = rng.choice(sorted(conversations[port]))
-                clients[port].send(ident, finder.payload(ident), rng.choice((0, 12)))
                 sent[(port, ident)] = sent.get((port, ident), 0) + 1
+                try:
+                    clients[port].send(ident, finder.payload(ident), rng.choice((0, 12)))
+                except ConnectionError:
+                    # A refused login ends its connection: the player signs in again.
+                    for client in clients.values():
+                        client.sock.close()
+                    clients, datagram_port, _ = sign_in(game, ports)
             if rounds % 40 == 0:
                 # Still answering, on each conversation; a connection the server ended is opened again.
                 try:

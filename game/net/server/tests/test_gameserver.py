@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(SERVER))
 sys.path.insert(0, RECORDS)
 import battle  # noqa: E402
 import gameserver  # noqa: E402
+import proof  # noqa: E402
 import records_pb2 as game  # noqa: E402
 import wire  # noqa: E402
 
@@ -44,6 +45,18 @@ class Connection:
 
     def close(self):
         self.sock.close()
+
+
+def session_login(device, name="Arin", number=1, key=None, at_ms=None):
+    """The account server's login as the game sends it, its proof made with the user key."""
+    at_ms = at_ms or int(time.time() * 1000)
+    return game.SessionLoginReq(DeviceId=device, CharacterName=name, CharacterNumber=number, CharacterKind=1, Field5=True,
+                                Language=2, Field8=1, Proof=proof.session_proof(key, device, at_ms) if key else None)
+
+
+def closed_without_answer(connection):
+    """True when the server ends the connection and sends nothing."""
+    return connection.sock.recv(1) == b""
 
 
 class RunningServer(unittest.TestCase):
@@ -99,11 +112,11 @@ class RunningServer(unittest.TestCase):
                                 timeout=10, check=True)
         return json.loads(dumped.stdout)
 
-    def account(self, device="device-1", name="Arin", number=1):
+    def account(self, device="device-1", name="Arin", number=1, key=None):
+        """The account conversation logged in for the device; with the user key the device was
+        bound to, its login proves it."""
         connection = Connection(self.account_port)
-        answer = connection.ask(79, game.SessionLoginReq(DeviceId=device, CharacterName=name, CharacterNumber=number,
-                                                         CharacterKind=1, Field5=True, Language=2, Field8=1),
-                                80, "SessionLoginAns")
+        answer = connection.ask(79, session_login(device, name, number, key), 80, "SessionLoginAns")
         self.assertEqual(1, answer.ServerNumber)
         self.assertEqual(["notice_welcome", "notice_maintenance"], list(answer.Texts), "the notice board's texts")
         return connection
@@ -174,6 +187,38 @@ class GameServerTests(RunningServer):
         self.assertEqual({first: "device-1", second: "device-2"}, {a["login_name"]: a["device"] for a in accounts.values()})
         with open(self.log_path, encoding="utf-8") as log:
             self.assertIn("login refused: the device it names is another user key's", log.read())
+
+    def test_a_device_bound_to_a_user_key_logs_in_to_the_account_server_only_with_a_fresh_proof_of_it(self):
+        key, device = "0123456789abcdef0123456789abcdef", "device-1"
+        login = Connection(self.login_port)
+        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
+                                      69, "LoginAns").Result)
+        now = int(time.time() * 1000)
+        proven = session_login(device, key=key, at_ms=now)
+        first = Connection(self.account_port)
+        self.assertEqual(1, first.ask(79, proven, 80, "SessionLoginAns").ServerNumber)
+        cases = [
+            ("the bare device id", session_login(device)),
+            ("the same proof again, on another connection", proven),
+            ("an earlier proof", session_login(device, key=key, at_ms=now - 1)),
+            ("a proof under another key", session_login(device, key="f" * 32)),
+            ("a proof of another device", session_login(device, key=key)),
+            ("a proof far from the server's clock", session_login(device, key=key, at_ms=now + 3600 * 1000)),
+        ]
+        cases[4][1].Proof = proof.session_proof(key, "device-2", int(time.time() * 1000) + 10)
+        for name, request in cases:
+            with self.subTest(name):
+                stranger = Connection(self.account_port)
+                stranger.ask(79, request)
+                self.assertTrue(closed_without_answer(stranger), "the login is refused and its connection ended")
+                stranger.close()
+        with self.subTest("nothing of the device's for the refused ones"):
+            listed = first.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
+            self.assertEqual(5, listed.SecondCurrency)
+        for connection in (login, first):
+            connection.close()
+        with open(self.log_path, encoding="utf-8") as log:
+            self.assertIn("message 79 refused: a login without the device's proof", log.read())
 
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()

@@ -110,7 +110,7 @@ class RankingTests(unittest.TestCase):
         self.assertEqual((1, 100, 0), (tower.Summary.Value1, tower.Summary.Value2, tower.Summary.Value3))
         self.assertFalse(self.page(connection, 1, 5, flag=True).HasSummary, "handed over once")
         self.assertEqual(2, self.page(connection, 1, 5, board=2).Count, "the records board is no period's")
-        listed = self.account(name="").ask(36, base.game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
+        listed = self.account(name="", key=USER).ask(36, base.game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
         self.assertEqual((60, 100), (listed.SecondCurrency, listed.ThirdCurrency),
                          "the server's balances took the rewards the device pays as it shows them")
 

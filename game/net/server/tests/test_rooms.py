@@ -31,8 +31,9 @@ class Player(base.Connection):
         return record
 
     def enter(self, room=0, quick=False, mode=2, hp=100):
+        # The game puts its device id into its entry.
         player = game.PlayerInfo(User=game.UserInfo(UserNo=0, Name=self.user, CharacterKind=1, Field4=7, Exp=0, Field6=1,
-                                                    Language=2),
+                                                    Language=2, DeviceId="device-" + self.user),
                                  Actor=game.ActorInfo(Field1=hp, Field2=50, Field3=0))
         return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
                                               QuickEntry=quick), 16, "RoomEnterAns")
@@ -89,7 +90,7 @@ class RoomTests(unittest.TestCase):
         self.assertEqual(2, len(joined.TeamEntries), "a team battle's entries, one a player")
         notice = host.receive(10, "PlayerJoinNotify")
         guest_id = notice.Player.Actor.Field3
-        self.assertEqual(("guest", guest.connection), (notice.Player.User.Name, notice.Player.User.UserNo))
+        self.assertEqual("guest", notice.Player.User.Name)
 
         guest.ask(44, game.PlayerReady(ActorId=own.Actor.Field3, Ready=True))
         for member in (host, guest):
@@ -170,11 +171,12 @@ class RoomTests(unittest.TestCase):
         self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
         for member, first in ((host, True), (guest, False)):
             _, standing = member.until(56, "BattleStatus")
-            self.assertEqual(([(made.HostId, 1, 145)], [(guest_id, 2, 170)], 1, 2),
-                             ([(m.ActorId, m.Count1, m.Points) for m in standing.FirstTeam.Members],
-                              [(m.ActorId, m.Count1, m.Points) for m in standing.SecondTeam.Members],
+            # A member's score is its kills, as the week's online board counts them.
+            self.assertEqual(([(made.HostId, 1, 1, 145)], [(guest_id, 2, 2, 170)], 1, 2),
+                             ([(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.FirstTeam.Members],
+                              [(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.SecondTeam.Members],
                               standing.FirstTeam.Score, standing.SecondTeam.Score),
-                             "the teams' kills and damage just before the result")
+                             "the teams' kills, scores and damage just before the result")
             _, result = member.until(58, "BattleResult")
             self.assertEqual((1, 0 if first else 1), (result.EndKind, result.Outcome), "won, for the member's own team")
             self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
@@ -343,10 +345,38 @@ class RoomTests(unittest.TestCase):
         host.ask(49, game.LeaveRoomReq(ActorId=0))
         left = guest.receive(24, "PlayerLeaveNotify")
         guest_id = guest_entry.Players[1].Actor.Field3
-        self.assertEqual((host.connection, made.HostId, guest_id), (left.ConnectionNo, left.ActorId, left.HostId))
+        self.assertEqual((made.HostId, guest_id), (left.ActorId, left.HostId))
+        self.assertNotIn(left.ConnectionNo, (host.connection, guest.connection), "no connection number reaches another")
         guest.close()
         listed = host.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
         self.assertEqual(0, listed.Field3, "the room closed with its last member")
+
+    def test_a_member_learns_nothing_of_another_that_logs_it_in_or_binds_its_channel(self):
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter()
+        joined = guest.enter(room=made.RoomNo)
+        seen_by_host = host.receive(10, "PlayerJoinNotify").Player
+        seen_by_guest = joined.Players[0]
+        own = joined.Players[1]
+        self.assertEqual(guest.connection, own.User.UserNo, "a member's own entry names its own connection")
+        for name, entry, member in (("the host in the guest's answer", seen_by_guest, host),
+                                    ("the guest in the host's notice", seen_by_host, guest)):
+            with self.subTest(name):
+                self.assertFalse(entry.User.HasField("DeviceId"), "no device id")
+                self.assertNotIn(entry.User.UserNo, (host.connection, guest.connection), "no connection number")
+        with self.subTest("the number a member is known by binds nothing"):
+            channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            channel.settimeout(0.5)
+            request = game.RoomBindReq(ConnectionNumber=seen_by_guest.User.UserNo, LocalId=1, RoomNumber=made.RoomNo)
+            channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True),
+                           ("127.0.0.1", made.DatagramPort))
+            self.assertRaises(socket.timeout, channel.recvfrom, 4096)
+            channel.close()
+        with self.subTest("nor does a leave notice name a connection"):
+            host.ask(49, game.LeaveRoomReq(ActorId=0))
+            left = guest.receive(24, "PlayerLeaveNotify")
+            self.assertNotIn(left.ConnectionNo, (host.connection, guest.connection))
+            self.assertEqual(seen_by_guest.User.UserNo, left.ConnectionNo, "the number the member was known by")
 
     def test_a_stranger_guessing_connection_numbers_binds_no_channel(self):
         host = Player(self, "host")
