@@ -2,7 +2,8 @@
 # Boots the demo headless on a user's installation, as it comes to be: a new one gets its user key,
 # its settings and its enciphered save (both owner-only) and goes on to the title scene; the next
 # start reads them with code 0 and keeps the key; a damaged save falls back to its backup; damaged
-# settings get a new key and keep the save; a save nothing opens is kept aside for a new installation.
+# settings take the key back from the save and keep it; a save nothing opens is kept aside for a new
+# installation.
 # Usage: boot-morvask.sh <morvask> <work folder>
 set -u
 program=$1 work=$2
@@ -47,15 +48,16 @@ echo "$out" | grep -Eq "The save file was read with code [123]$" || fail "the da
 echo "$out" | grep -q "Save record read" || fail "the backup was not read"
 [ "$(cksum < "$save")" = "$saved" ] || fail "the backup did not take the save's place"
 
-# Settings that are no settings lose the key, not the save: a new key, the save read as it is.
+# Settings that are no settings lose the hashes, not the save nor the key the servers know the
+# device by: the save keeps the key, which comes back, and the save is read as it is.
 printf '\001~|~|~|x\377' > "$settings"
 boot
-echo "$out" | grep -q "The settings were lost: a new user key, the save in place is kept" || fail "damaged settings did not keep the save"
+echo "$out" | grep -q "The settings were lost: the user key is taken back from the save, the save in place is kept" \
+  || fail "damaged settings did not keep the save and its key"
 echo "$out" | grep -q "A new installation" && fail "damaged settings made a new installation"
 echo "$out" | grep -q "The save file was read with code 0$" || fail "the kept save was not read"
 [ "$(cksum < "$save")" = "$saved" ] || fail "the kept save changed"
-new=$(grep -ao 'UserKey|~|[0-9a-f]*' "$settings")
-echo "$new" | grep -Eq '^UserKey\|~\|[0-9a-f]{32}$' && [ "$new" != "$key" ] || fail "no new user key"
+[ "$(grep -ao 'UserKey|~|[0-9a-f]*' "$settings")" = "$key" ] || fail "the user key did not come back from the save"
 [ "$(mode "$settings")" = 600 ] || fail "the new settings are not owner-only"
 
 # No settings and a save nothing here opens: it is kept aside, untouched, for a new installation.

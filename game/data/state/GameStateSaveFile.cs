@@ -67,6 +67,8 @@ public static partial class GameState
         bool hashesMoved = false;
         try
         {
+            if (userKey != null)
+                saveRecord.UserKey = userKey;
             byte[] plain = Serialize(saveRecord);
             int hash = PayloadHash.Compute(plain, plain.Length);
             GameLog.Log("Saving the record: hash " + hash + ", " + plain.Length + " bytes");
@@ -164,6 +166,9 @@ public static partial class GameState
             KeyValueStore.Save();
         }
         saveRecord = record;
+        // A save of before the key was kept in it takes the key at its next write.
+        if (userKey != null && record.UserKey != userKey)
+            dirty = true;
         GameLog.Log("Save record read: " + stream.Length + " bytes, hash " + hash + ", recorded " + stored);
 
         currentCharacterId = (uint)KeyValueStore.GetInt(LastCharacterKey, 0);
@@ -255,10 +260,10 @@ public static partial class GameState
 
     public static string GetUserKey()
     {
-        if (userKey != null && userKey.Length == UserKeyLength)
+        if (IsUserKey(userKey))
             return userKey;
         userKey = KeyValueStore.GetString(UserKeyKey);
-        if (userKey != null && userKey.Length == UserKeyLength)
+        if (IsUserKey(userKey))
             return userKey;
 
         KeyValueStore.DeleteAll();
@@ -266,10 +271,18 @@ public static partial class GameState
         InitServerSelection();
         StoreUserSettings();
         // Lost settings take the hashes with them, not the save: a save this device deciphers
-        // is still the player's.
-        if (AdoptReadableSaves())
+        // is still the player's, and the key it keeps is the one the servers know the device by.
+        string keptKey;
+        if (AdoptReadableSaves(out keptKey))
         {
-            GameLog.Log("The settings were lost: a new user key, the save in place is kept");
+            if (keptKey != null)
+            {
+                userKey = keptKey;
+                StoreUserSettings();
+                GameLog.Log("The settings were lost: the user key is taken back from the save, the save in place is kept");
+            }
+            else
+                GameLog.Log("The settings were lost: a new user key, the save in place is kept");
             KeyValueStore.Save();
             return userKey;
         }
@@ -280,12 +293,15 @@ public static partial class GameState
         return userKey;
     }
 
-    // Records the hashes of the save and the backup that decipher to a record; false when neither does.
-    static bool AdoptReadableSaves()
+    // Records the hashes of the save and the backup that decipher to a record; false when neither
+    // does. The user key is the save's, else the backup's, when one keeps a key.
+    static bool AdoptReadableSaves(out string keptKey)
     {
         int saveHash, backupHash;
-        bool saveReadable = ReadableRecordHash(savePath, out saveHash);
-        bool backupReadable = ReadableRecordHash(BackupPath, out backupHash);
+        string saveKey, backupKey;
+        bool saveReadable = ReadableRecordHash(savePath, out saveHash, out saveKey);
+        bool backupReadable = ReadableRecordHash(BackupPath, out backupHash, out backupKey);
+        keptKey = IsUserKey(saveKey) ? saveKey : IsUserKey(backupKey) ? backupKey : null;
         if (!saveReadable && !backupReadable)
             return false;
         if (saveReadable)
@@ -295,9 +311,15 @@ public static partial class GameState
         return true;
     }
 
-    static bool ReadableRecordHash(string path, out int hash)
+    static bool IsUserKey(string key)
+    {
+        return key != null && key.Length == UserKeyLength;
+    }
+
+    static bool ReadableRecordHash(string path, out int hash, out string keptKey)
     {
         hash = 0;
+        keptKey = null;
         if (!File.Exists(path))
             return false;
         MemoryStream stream = OpenSaveStream(path);
@@ -305,7 +327,7 @@ public static partial class GameState
             return false;
         try
         {
-            serializer.Deserialize(stream, null, typeof(RXSaveData_v1));
+            keptKey = ((RXSaveData_v1)serializer.Deserialize(stream, null, typeof(RXSaveData_v1))).UserKey;
         }
         catch (Exception e)
         {

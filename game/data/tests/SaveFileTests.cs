@@ -264,6 +264,36 @@ namespace Morvask.Tests
             Assert.Contains(GameState.GetCurrency(), new[] { 222u, 333u });
         }
 
+        // What the account server delivered and the record acknowledging it share one write: a run
+        // killed at that write (the server hands the goods over again at the next login) keeps
+        // neither, a write that lands keeps both, and a delivery taken is not taken again.
+        [TestCase("")]
+        [TestCase("Enciphered")]
+        [TestCase("TemporaryWritten")]
+        public void ADeliveryAndItsAcknowledgementReachTheDiskTogether(string stopAt)
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(100);
+            GameState.writeStepReached = reached =>
+            {
+                if (reached.ToString() == stopAt)
+                    throw new IOException("killed at " + stopAt);
+            };
+            Assert.IsTrue(GameState.RecordDelivery(7), "a delivery not taken before");
+            GameState.SetCurrency(150);
+            GameState.SaveGame();
+            GameState.writeStepReached = null;
+
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            bool landed = stopAt.Length == 0;
+            Assert.AreEqual(landed ? 150u : 100u, GameState.GetCurrency(), "the goods");
+            Assert.AreEqual(landed ? 1 : 0, GameState.GetRecordList().Count(r => r.Kind == Kind120.Delivered && r.Delivery == 7),
+                            "and its acknowledgement");
+            Assert.AreEqual(!landed, GameState.RecordDelivery(7), "taken once");
+            Assert.IsTrue(GameState.RecordDelivery(0), "an answer without a delivery takes nothing to acknowledge");
+        }
+
         // A write that fails once its hashes are recorded (a rename refused, not a crash) is followed
         // by another in the same run: the hashes must still name the files that are in place.
         [TestCase("HashesRecorded")]

@@ -6,11 +6,13 @@ the others, sends chase updates towards the nearest standing member every tick, 
 when a monster stands close enough and strikes that member with the monster's attack after the
 wind-up, and decides the members' hits: each hit report takes the member's blow from each monster
 it names within the member's reach, once, and tells everyone their hit points left, a kill at 0; a
-fallen member's revive request puts it back on its feet. A member's hit points are its entry's up
+fallen member's revive request puts it back on its feet once the wave file's countdown has passed
+since the server felled it, so many times a match. A member's hit points are its entry's up
 to the wave file's most, lowered only by the server. The room ends with a battle result for every
 member when the wave has fallen or every member has."""
 import asyncio
 import math
+import time
 
 MOVE, ACTION, POSITION = 1, 5, 6
 MOVE_NOTICE = 2
@@ -66,6 +68,8 @@ class Battle:
         self.server, self.rooms, self.room = server, rooms, room
         wave, tables = server.wave, server.tables
         self.blow, self.reach = wave["playerBlow"], wave["playerReach"]
+        # A fallen member stands up again after the game's countdown, so many times a match.
+        self.revive_seconds, self.revives = wave["reviveSeconds"], wave["revives"]
         self.fighters = {}
         members = rooms.members(room)
         for number, member in enumerate(members):
@@ -78,7 +82,7 @@ class Battle:
             hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
             entry.Actor.Field1 = hp
             self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "full": hp, "mp": entry.Actor.Field2,
-                                                 "kills": 0, "damage": 0}
+                                                 "kills": 0, "damage": 0, "fell": 0.0, "revived": 0}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
         self.tell(MATCH_START, start)
@@ -147,12 +151,19 @@ class Battle:
         elif ident == HIT and fighter["hp"] > 0:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
         elif ident == REVIVE and fighter["hp"] <= 0:
-            self.revive(actor, fighter)
+            waited = time.monotonic() - fighter["fell"]
+            if waited < self.revive_seconds:
+                self.server.log("revive of actor %d refused: %.1f s after its fall" % (actor, waited))
+            elif fighter["revived"] >= self.revives:
+                self.server.log("revive of actor %d refused: revived %d times" % (actor, fighter["revived"]))
+            else:
+                self.revive(actor, fighter)
 
     def revive(self, actor, fighter):
         """A fallen member's request: back on its feet with its entry's hit points, where it fell,
         told to every member. A request of a member standing (sent twice for one fall) is none."""
         fighter["hp"] = fighter["full"]
+        fighter["revived"] += 1
         self.server.log("actor %d revived with %d hit points" % (actor, fighter["full"]))
         self.tell(REVIVAL, self.server.message("ActorActionNotify", SourceId=0, ActorId=actor, ActionId=fighter["full"],
                                                ActionValue=fighter["mp"], Pos=point(*fighter["at"]), Heading=0.0))
@@ -223,6 +234,8 @@ class Battle:
             return
         damage = min(mob["attack"], fighter["hp"])
         fighter["hp"] -= damage
+        if fighter["hp"] <= 0:
+            fighter["fell"] = time.monotonic()
         at = point(*fighter["at"])
         self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
                                                   StepIndex=0, HitIndex=0, Targets=[{

@@ -250,6 +250,8 @@ public class TowerScreen : MonoBehaviour
             ShowBuyKeyError(answer.Result);
             return;
         }
+        if (!GameState.RecordDelivery(answer.Field2))
+            return;
         if (!GameState.SpendCurrency(CurrencyKind.Second, (uint)GameDataManager.TowerKeyPrice))
             GameLog.LogWarning("The tower keys' price exceeds the balance; it stays until the server's next record");
         GameState.SetTowerKeys(KeysBought);

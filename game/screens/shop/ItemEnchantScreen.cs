@@ -430,7 +430,7 @@ public class ItemEnchantScreen : MonoBehaviour
             return;
         }
         TolvarItemDef.ItemEnchantData row = ItemEnchantTable.GetEnchantStep((TolvarItemDef.ItemType)answer.ItemType, answer.EnchantLevel);
-        if (row == null)
+        if (row == null || !GameState.RecordDelivery(answer.Field1))
             return;
         ApplyEnchantResult(row, answer.EnchantLevel, answer.ItemStat1, answer.ItemStat2, answer.ItemSerial, result == EnchantDone,
                            answer.PaidWithSecondCurrency);
@@ -506,7 +506,7 @@ public class ItemEnchantScreen : MonoBehaviour
             return;
         }
         TolvarItemDef.ItemCompositionData row = ItemCompositionTable.GetComposition((TolvarItemDef.ItemType)answer.ItemType);
-        if (row == null)
+        if (row == null || !GameState.RecordDelivery(answer.Field1))
             return;
         ApplyComposeResult(row, result == ComposeDone, answer.PaidWithSecondCurrency);
     }

@@ -284,6 +284,11 @@ public partial class ShopScreen
             UIPrefabFactory.Instance.CreatePanel(false);
             return;
         }
+        if (!GameState.RecordDelivery(answer.Field7))
+        {
+            UIPrefabFactory.Instance.CreatePanel(false);
+            return;
+        }
         ProductInfo product = AnsweredProduct(answer.ProductId);
         if (product != null && product.Price > 0)
             GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);

@@ -13,7 +13,7 @@ namespace Morvask.Screens.RootTests
     public class NoticeBoardPopupTests : RootFixture
     {
         [Test]
-        public void TheServersNoticesAreNumberedShownOnceAndOnlyATapOnThePopupClosesIt()
+        public void TheServersNoticesAreNumberedShownOnceAndATapOnThePopupClosesIt()
         {
             using (var server = new GameServerProcess())
             {
@@ -49,10 +49,10 @@ namespace Morvask.Screens.RootTests
                                 "2. Online battles rest while the servers are being serviced.\n", popup.bodyLabel.Text);
                 Assert.IsTrue(UIRootController.blocker.active && popup.content.gameObject.active);
 
+                popup.OnObjectTapped(m_Dialog.transform);
+                Assert.IsTrue(root.active, "a tap on another object leaves it open");
                 popup.OnObjectTapped(content);
-                Assert.IsTrue(root.active, "a tap elsewhere leaves it open");
-                popup.OnObjectTapped(root.transform);
-                Assert.IsFalse(root.active || UIRootController.blocker.active);
+                Assert.IsFalse(root.active || UIRootController.blocker.active, "a tap on its panel closes it");
                 popup.Show();
                 Assert.IsFalse(root.active, "once a run");
                 session.Disconnect();

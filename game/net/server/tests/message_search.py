@@ -154,8 +154,8 @@ def sign_in(game, ports):
               drain=False)
     room = game.RoomEnterAns()
     room.ParseFromString(play.until(16))
-    play.send(45, game.StartSignal(ActorId=0, Start=False).SerializePartialToString())
-    play.send(50, game.PlayerEventReq(ActorId=0).SerializePartialToString())
+    play.send(45, game.StartSignal(ActorId=0, Start=False).SerializePartialToString(), drain=False)
+    play.send(50, game.PlayerEventReq(ActorId=0).SerializePartialToString(), drain=False)
     return {0: login, 1: play, 2: account}, room.DatagramPort, entered.ConnectionNumber
 
 

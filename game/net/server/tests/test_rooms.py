@@ -2,6 +2,7 @@
 the teams, readying, the host's countdown and start, the battle both fight, the datagram binding,
 and leaving."""
 import socket
+import time
 import unittest
 
 import test_gameserver as base
@@ -216,6 +217,7 @@ class RoomTests(unittest.TestCase):
         self.assertEqual({"host": 0xFFFFFFFF - 1}, Player(self, "host").board(2), "kept by the store though a monster ended it")
 
     def test_a_fallen_member_s_revive_request_stands_it_up_once_for_every_member(self):
+        self.restart_with_wave(reviveSeconds=1.0, revives=1)
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -244,6 +246,8 @@ class RoomTests(unittest.TestCase):
         _, felled = blows_on_guest(True)
         self.assertEqual(0, felled.RemainHp)
         guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
+        time.sleep(1.0)
+        guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
         for member in (host, guest):
             _, revival = member.until(54, "ActorActionNotify")
             self.assertEqual((guest_id, 100, 50), (revival.ActorId, revival.ActionId, revival.ActionValue),
@@ -252,6 +256,17 @@ class RoomTests(unittest.TestCase):
         heard, blow = blows_on_guest(False)
         self.assertNotIn(54, heard, "a request of a member standing revives nothing")
         self.assertGreater(blow.RemainHp, 0, "the next blow strikes a member on its feet")
+        blows_on_guest(True)
+        time.sleep(1.0)
+        guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
+        heard, end = [], time.monotonic() + 1.5
+        while time.monotonic() < end:
+            heard.append(wire.read_packet(host.sock)[0])
+        self.assertNotIn(54, heard, "past the wave file's count of revives, none")
+        with open(self.log_path, encoding="utf-8") as log:
+            text = log.read()
+        self.assertIn("revive of actor %d refused: 0.0 s after its fall" % guest_id, text, "none before the countdown")
+        self.assertIn("revive of actor %d refused: revived 1 times" % guest_id, text)
 
     def test_a_member_s_own_moves_places_actions_and_fever_reach_the_other_and_its_monsters_moves_do_not(self):
         host, guest = Player(self, "host"), Player(self, "guest")
