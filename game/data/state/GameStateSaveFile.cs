@@ -30,6 +30,8 @@ public static partial class GameState
     public const int RecordInvalid = 2;
     public const int HashMismatch = 3;
     public const int NoBackup = 4;
+    // Neither the save nor its backup read: both were kept aside for a new game.
+    public const int SavesSetAside = 5;
 
     // The steps of a write, for tests that stop a write between two of them.
     internal enum WriteStep { Enciphered, TemporaryWritten, HashesRecorded, BackupLinked }
@@ -209,15 +211,16 @@ public static partial class GameState
         }
     }
 
-    // Puts a copy of the backup in the save file's place, so that the next read reads it.
+    // Puts a copy of the backup in the save file's place, so that the next read reads it; only a
+    // backup that reads, as a save nothing reads is never written over (StartOver keeps it aside).
     static bool RestoreBackup()
     {
-        if (!File.Exists(BackupPath))
-        {
-            if (File.Exists(savePath))
-                File.Delete(savePath);
+        int backupHash;
+        string keptKey;
+        bool hashesRecorded = KeyValueStore.HasKey(SaveHashKey) || KeyValueStore.HasKey(BackupHashKey);
+        if (!ReadableRecordHash(BackupPath, out backupHash, out keptKey) ||
+            (hashesRecorded && backupHash != KeyValueStore.GetInt(BackupHashKey) && backupHash != KeyValueStore.GetInt(SaveHashKey)))
             return false;
-        }
         try
         {
             DurableFile.Write(savePath, TemporaryPath, File.ReadAllBytes(BackupPath));
@@ -338,10 +341,22 @@ public static partial class GameState
         return true;
     }
 
-    // Saves no key of this device opens are moved out of the way, never overwritten: they may
-    // still be opened where they were made.
-    static void SetAsideUnreadableSaves()
+    // The save and its backup could not be read: both are kept aside before a new game starts, so
+    // nothing is written over them. True when one was kept aside.
+    public static bool StartOver()
     {
+        bool keptAside = SetAsideUnreadableSaves();
+        if (keptAside)
+            GameLog.LogWarning("Neither the save nor its backup can be read: a new game starts");
+        ResetSave();
+        return keptAside;
+    }
+
+    // Saves no key of this device opens are moved out of the way, never overwritten: they may
+    // still be opened where they were made. True when one was.
+    static bool SetAsideUnreadableSaves()
+    {
+        bool keptAside = false;
         foreach (string path in new[] { savePath, BackupPath })
         {
             if (!File.Exists(path))
@@ -352,6 +367,7 @@ public static partial class GameState
             try
             {
                 File.Move(path, aside);
+                keptAside = true;
                 GameLog.LogWarning("A save this installation cannot read was kept aside as " + aside);
             }
             catch (Exception e)
@@ -359,6 +375,7 @@ public static partial class GameState
                 GameLog.LogError("The unreadable save " + path + " could not be kept aside: " + e.Message);
             }
         }
+        return keptAside;
     }
 
     public static void InitServerSelection()

@@ -200,6 +200,44 @@ namespace Morvask.Tests
             Assert.AreEqual(500u, GameState.GetCurrency());
         }
 
+        // Neither copy reads, the settings intact: nothing is written over them, both are kept aside
+        // as they were, and a new game starts only then.
+        [TestCase("flipped")]
+        [TestCase("another device")]
+        public void BothCopiesUnreadableAreKeptAsideBeforeANewGame(string damage)
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            SaveWithCurrency(222);
+            var damaged = new System.Collections.Generic.List<byte[]>();
+            foreach (string path in new[] { SavePath, BackupPath })
+            {
+                byte[] bytes = File.ReadAllBytes(path);
+                if (damage == "flipped")
+                    bytes[bytes.Length / 2] ^= 0x40;
+                else
+                    bytes = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
+                File.WriteAllBytes(path, bytes);
+                damaged.Add(bytes);
+            }
+            folder.Restart();
+            GameState.GetUserKey();
+            Assert.AreEqual(GameState.NoBackup, GameState.ReadSaveFile());
+            CollectionAssert.AreEqual(damaged[0], File.ReadAllBytes(SavePath), "the failed read wrote nothing over the save");
+            CollectionAssert.AreEqual(damaged[1], File.ReadAllBytes(BackupPath));
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                Assert.IsTrue(GameState.StartOver());
+                StringAssert.Contains("kept aside as " + SavePath + ".lost", log.Errors);
+                StringAssert.Contains("kept aside as " + BackupPath + ".lost", log.Errors);
+            }
+            GameState.SaveGame();
+            CollectionAssert.AreEqual(damaged[0], File.ReadAllBytes(SavePath + ".lost"));
+            CollectionAssert.AreEqual(damaged[1], File.ReadAllBytes(BackupPath + ".lost"));
+            Assert.AreEqual(500u, ReadCurrencyOf(SavePath), "the new game's save");
+            Assert.IsFalse(File.Exists(BackupPath), "no backup made of what nothing reads");
+        }
+
         [Test]
         public void NoSaveAndNoBackupIsCodeFourOnce()
         {

@@ -141,8 +141,8 @@ def add_capped(value, amount):
 
 
 def read_items(path):
-    """The item table's category, value range, grade, level and enchantable flag by item type
-    (tab-separated, # comments)."""
+    """The item table's category, value range, usable flag, stack limit, grade, level and
+    enchantable flag by item type (tab-separated, # comments)."""
     items = {}
     with open(path, encoding="utf-8") as source:
         for line in source:
@@ -150,6 +150,7 @@ def read_items(path):
                 continue
             cells = line.rstrip("\n").split("\t")
             items[int(cells[0])] = {"category": int(cells[3]), "low": float(cells[4]), "high": float(cells[5]),
+                                    "usable": cells[9] == "yes", "stack": int(cells[10]),
                                     "grade": int(cells[12]), "level": int(cells[13]), "enchantable": cells[17] == "yes"}
     return items
 
@@ -695,9 +696,7 @@ class Server:
         character = device["characters"].setdefault(str(request.CharacterNumber), {})
         character.update({"name": request.CharacterName, "kind": request.CharacterKind})
         self.rankings.roll_over(self.now())
-        tower = self.store.board(rankings.TOWER)
-        name = self.ranking_name(device, character) + "+0"
-        tower[name] = max(tower.get(name, 0), request.Value)
+        self.rankings.record_floor(device, self.ranking_name(device, character) + "+0", request.Value)
         self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
 
     def on_chat(self, session, payload):

@@ -156,24 +156,29 @@ class FaultTests(base.RunningServer):
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
         account = self.account()
+        account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
+                                          Language=2), 76, "RankRangeAns")
 
-        # Each request names the character anew and ranks it: a device row and a ranking row.
-        def profile(value, answer=True):
-            request = game.ProfileReq(CharacterNumber=1, CharacterName="N%d" % value, CharacterKind=1, Value=value, Language=2)
+        # Each request names the character anew and ranks its next tower floor: a device row and a
+        # ranking row, of which the board keeps the device's last three names.
+        def profile(floor, answer=True):
+            request = game.ProfileReq(CharacterNumber=1, CharacterName="N%d" % floor, CharacterKind=1, Value=floor * 1000,
+                                      Language=2)
             return account.ask(77, request, 78 if answer else None, "ProfileAns")
-        for value in range(1, 101):
-            profile(value)
-        for value in range(101, 600):
-            profile(value, answer=False)
+        for floor in range(1, 101):
+            profile(floor)
+        for floor in range(101, 600):
+            profile(floor, answer=False)
         self.process.send_signal(signal.SIGKILL)
         self.process.wait(10)
         self.process.stdout.close()
         records = self.records()
-        name = records["devices"]["device-1"]["characters"]["1"]["name"]
-        board = records["rankings"]["0"]
-        self.assertEqual(int(name[1:]), board.get("1+%s+2+0" % name), "the device's name and its ranking came together")
-        self.assertEqual(int(name[1:]), len(board), "no ranking without its request's name, none lost before it")
-        self.assertTrue(all(board.get("1+N%d+2+0" % v) == v for v in range(1, 101)), "every answered request is kept")
+        device = records["devices"]["device-1"]
+        floor = int(device["characters"]["1"]["name"][1:])
+        self.assertEqual(floor, device["tower_floor"], "the device's name and its floor came together")
+        self.assertGreaterEqual(floor, 100, "every answered request is kept")
+        self.assertEqual({"1+N%d+2+0" % f: f * 1000 for f in range(floor - 2, floor + 1)}, records["rankings"]["0"],
+                         "no ranking without its request's name, none lost before it")
         self.start()
 
     def test_requests_act_only_for_the_logged_in_device(self):

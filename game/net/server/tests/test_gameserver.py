@@ -499,15 +499,19 @@ class GameServerTests(RunningServer):
         self.assertEqual(1, self.records()["devices"]["device-1"]["second_currency"])
 
     def test_tower_records_rank_by_score_and_name_no_device(self):
+        def tower(connection):
+            return connection.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
+                                                        Flag=False, Language=2), 76, "RankRangeAns")
         first = self.account(device="device-1", name="Arin")
-        first.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=40, Language=2),
+        tower(first)
+        first.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=1040, Language=2),
                   78, "ProfileAns")
         second = self.account(device="device-2", name="Bora")
-        second.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Bora", CharacterKind=1, Value=90, Language=1),
+        tower(second)
+        second.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Bora", CharacterKind=1, Value=1090, Language=1),
                    78, "ProfileAns")
-        ranked = second.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
-                                                  Flag=False, Language=2), 76, "RankRangeAns")
-        self.assertEqual([(1, 90), (2, 40)], [(e.Rank, e.Score) for e in ranked.Entries])
+        ranked = tower(second)
+        self.assertEqual([(1, 1090), (2, 1040)], [(e.Rank, e.Score) for e in ranked.Entries])
         self.assertEqual("Bora", ranked.Entries[0].Name.split("+")[1])
         self.assertTrue(all("device" not in e.Name for e in ranked.Entries))
 
