@@ -47,6 +47,7 @@ public class CharacterCreateScreen : MonoBehaviour
     public int selectedKind;
     // The save slot the character goes to, set by the selection screen that opens the panel.
     public uint slot = 1;
+    ModalDialogController notice;
 
     void Awake()
     {
@@ -218,8 +219,12 @@ public class CharacterCreateScreen : MonoBehaviour
 
     void ShowNameLengthError() { ShowNotice(namePanel, -1.0f, LengthKey); }
 
-    static void ShowNotice(Transform parent, float depth, string messageKey)
+    // One notice of the name at a time: the keyboard's Done both hands the field its text and ends
+    // the edit, and each checks the name; the player is told once and answers that.
+    void ShowNotice(Transform parent, float depth, string messageKey)
     {
+        if (notice != null && notice.IsShown)
+            return;
         ModalDialogController dialog = UIRootController.ShowOverlay(parent, depth);
         if (dialog == null)
             return;
@@ -228,6 +233,7 @@ public class CharacterCreateScreen : MonoBehaviour
         dialog.messageText.Text = GameState.GetText(messageKey);
         dialog.firstButton.Text = GameState.GetText(ConfirmKey);
         dialog.SetModal(true);
+        notice = dialog;
     }
 
     // A name cut at the field's limit says why, and so does one that loses a character its font

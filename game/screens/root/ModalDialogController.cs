@@ -60,18 +60,23 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
     // meets the one on top and never a button of one below.
     public const float StackStep = 0.25f;
 
+    // The blocker lies under the first dialog shown, not the last: every dialog of a stack stands in
+    // front of it, so each takes its own taps and closes by its own button, in any order.
     public void SetModal(bool show)
     {
         showing.RemoveAll(dialog => dialog == null);
         showing.Remove(this);
-        if (show && showing.Count > 0)
+        bool under = showing.Count == 0;
+        if (show && !under)
             StandInFrontOf(showing[showing.Count - 1].transform);
-        UIRootController.SetModalBlocker(transform, show);
+        if (under || !show)
+            UIRootController.SetModalBlocker(transform, show);
+        else
+            gameObject.SetActiveRecursively(true);
         shown = show;
         if (show)
-            showing.Add(this);
-        if (show)
         {
+            showing.Add(this);
             LayoutButtons();
             BroadcastMessage(OpenedMessage, SendMessageOptions.DontRequireReceiver);
             if (UIManager.Exists)
@@ -80,9 +85,9 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
         }
         if (UIManager.Exists)
             UIManager.Instance.RemoveObjectListener(transform);
-        // The dialog left on top keeps the screen behind it covered.
+        // The dialogs left keep the screen behind them covered.
         if (showing.Count > 0)
-            showing[showing.Count - 1].RaiseBlocker();
+            showing[0].RaiseBlocker();
     }
 
     void StandInFrontOf(Transform below)

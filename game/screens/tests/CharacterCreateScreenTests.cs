@@ -160,6 +160,47 @@ namespace Morvask.Screens.RootTests
             UIManager.Instance.SetKeyFocus(null);
         }
 
+        // The keyboard's Done hands the field its whole text and ends the edit, as a commit does: a
+        // name cut at the limit or without its emoji, and still too heavy when the edit ends, is told
+        // once, not once by each check. The fixture's font draws ASCII only: for this test it draws
+        // the Hangul letters too, as the game's does, with the glyph of 'A'.
+        const string kHangul = "\uD558\uB098\uB458\uC14B\uB137\uB2E4\uC77C";
+
+        [TestCase("\uD558Abcdefghijkl", "char_name_rule", TestName = "a cut name still too heavy is told once")]
+        [TestCase("\uD558\uB098\uD83D\uDE00\uB458\uC14B\uB137\uB2E4\uC77C", "char_name_invalid",
+                  TestName = "a heavy name with an emoji is told once")]
+        public void ADoneOnARefusedNameRaisesOneNotice(string typed, string toldKey)
+        {
+            var glyphs = (System.Collections.Generic.Dictionary<char, int>)typeof(GlyphFont)
+                             .GetField("glyphIndex", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance)
+                             .GetValue(m_Screen.nameField.label.Font);
+            foreach (char letter in kHangul)
+                glyphs[letter] = glyphs['A'];
+            try
+            {
+                m_Screen.nameField.lengthLimit = 12;
+                m_Screen.OnNextButton();
+                UIManager.Instance.SetKeyFocus(m_Screen.nameField);
+                int insertion = typed.Length;
+                m_Screen.nameField.AcceptTypedText(typed, ref insertion);
+                UIManager.Instance.SetKeyFocus(null);
+                UIKitPlayer.Run(1);
+            }
+            finally
+            {
+                foreach (char letter in kHangul)
+                    glyphs.Remove(letter);
+            }
+            var told = new System.Collections.Generic.List<string>();
+            foreach (ModalDialogController shown in Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (shown.IsShown)
+                {
+                    Keep(shown.gameObject);
+                    told.Add(shown.messageText.Text);
+                }
+            CollectionAssert.AreEqual(new[] { GameState.GetText(toldKey) }, told);
+        }
+
         [Test]
         public void AGoodNameMakesTheCharacterInTheChosenSlotSelectedAndSaved()
         {

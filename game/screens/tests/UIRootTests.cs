@@ -204,32 +204,42 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
-        public void TheSharedBlockerFollowsTheLastModalDialogAndStaysUnderTheOneLeftOnTop()
+        public void TheSharedBlockerLiesUnderTheFirstModalDialogAndStaysUnderTheOnesLeft()
         {
             var parent = Keep(new GameObject("Panel"));
             UIRootController.blocker = null;
             UIRootController.SetModalBlocker(parent.transform, false);
             Assert.IsFalse(parent.active, "without a blocker the parent is still hidden");
 
-            ModalDialogController first = NewDialog("First"), second = NewDialog("Second");
+            ModalDialogController first = NewDialog("First"), second = NewDialog("Second"), third = NewDialog("Third");
             first.SetModal(true);
             second.SetModal(true);
-            Assert.AreSame(second.transform, UIRootController.blocker.transform.parent);
+            third.SetModal(true);
+            Assert.AreSame(first.transform, UIRootController.blocker.transform.parent, "under the whole stack");
             first.OnFirstButton();
-            Assert.IsTrue(second.gameObject.active);
-            Assert.IsTrue(UIRootController.blocker.active, "the dialog left keeps the screen covered");
+            Assert.IsTrue(second.gameObject.active && third.gameObject.active);
+            Assert.IsTrue(UIRootController.blocker.active, "the dialogs left keep the screen covered");
             Assert.AreSame(second.transform, UIRootController.blocker.transform.parent);
+            third.OnFirstButton();
+            Assert.IsTrue(second.gameObject.active && UIRootController.blocker.active);
+            Assert.AreSame(second.transform, UIRootController.blocker.transform.parent);
+            second.OnFirstButton();
+            Assert.IsFalse(UIRootController.blocker.active, "the last one closed uncovers the screen");
         }
 
-        // Two notices raised at once, as a name with an emoji raises them: the later stands in front
-        // and takes the taps, and each closes by its own button in either order, the one left on top
-        // keeping the blocker.
+        // Two notices raised at once, the lower one standing lower on the screen as the name entry's
+        // does: the later stands in front, and each closes by a tap on its own button in either
+        // order, the one left keeping the blocker.
         [TestCase(true, TestName = "TwoNoticesAtOnceCloseByTheirOwnButtonsTopFirst")]
         [TestCase(false, TestName = "TwoNoticesAtOnceCloseByTheirOwnButtonsLowerFirst")]
         public void TwoNoticesAtOnceCloseByTheirOwnButtons(bool topFirst)
         {
             var heard = new List<string>();
+            // A blocker that takes the taps it covers, as the packed one does.
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            ((BoxCollider)m_Blocker.AddComponent(typeof(BoxCollider))).size = new Vector3(2000, 2000, 0.01f);
             ModalDialogController lower = NewDialog("Lower"), upper = NewDialog("Upper");
+            lower.transform.position += Vector3.down * 100;
             foreach (ModalDialogController dialog in new[] { lower, upper })
             {
                 string name = dialog.titleControl.Text;
@@ -241,10 +251,7 @@ namespace Morvask.Screens.RootTests
             Transform camera = UIKitPlayer.UICamera.transform;
             Assert.Less(Vector3.Dot(upper.transform.position - camera.position, camera.forward),
                         Vector3.Dot(lower.transform.position - camera.position, camera.forward) - 0.2f, "the later stands in front");
-            if (topFirst)
-                Finger.Tap(upper.firstButton.transform.position);
-            else
-                lower.OnFirstButton();
+            Finger.Tap((topFirst ? upper : lower).firstButton.transform.position);
             ModalDialogController left = topFirst ? lower : upper;
             Assert.AreEqual(new[] { topFirst ? "Upper" : "Lower" }, heard.ToArray());
             Assert.IsTrue(left.IsShown && left.gameObject.active && left.firstButton.gameObject.active);
