@@ -107,11 +107,19 @@ namespace
             RequestScreenshotAtPath(AppendPathName(m_ShotsFolder, name + ".png"), 0);
             WriteShownObjects(AppendPathName(m_ShotsFolder, name + ".objects"));
             WriteClassesAtWork(name);
+            m_TookShots = true;
         }
 
         void WriteClassesAtWork(const std::string& name) const
         {
             WriteLines(AppendPathName(m_ShotsFolder, name + ".components"), m_ClassesAtWork);
+        }
+
+        // At the script's end, beside the shots it took: a script without shots keeps nothing.
+        void WriteClassesAtEnd(const std::string& scriptName) const
+        {
+            if (m_TookShots)
+                WriteClassesAtWork(scriptName);
         }
 
         // Once a frame: the script classes of the behaviours on active objects, whose code has run
@@ -154,6 +162,7 @@ namespace
         std::string m_ShotsFolder;
         std::unordered_set<int> m_ScriptsAtWork;
         std::set<std::string> m_ClassesAtWork;
+        bool m_TookShots = false;
     };
 }
 
@@ -574,7 +583,7 @@ void AppController::AdvancePlayScript(std::vector<host::InputEvent>& input)
         m_ExitStatus = 1;
         break;
     }
-    world.WriteClassesAtWork(m_Options.playName);
+    world.WriteClassesAtEnd(m_Options.playName);
     m_PlayEnded = true;
 }
 
