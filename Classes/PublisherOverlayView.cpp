@@ -584,6 +584,14 @@ namespace
         if (base.width > 0)
             DrawBundleImage("quellonLive.bundle/live_login_base", base.x * scale, base.y * scale, base.width * scale,
                             base.height * scale);
+        const LiveViewFrame close = portal.GetLoginCloseFrame();
+        if (close.width > 0)
+        {
+            FillOverlayRect(close.x * scale, close.y * scale, close.width * scale, close.height * scale,
+                            ColorRGBAf(0.1F, 0.1F, 0.1F, 0.9F));
+            DrawLabel(close.x * scale, close.y * scale, close.width * scale, close.height * scale, "X", kMiddleCenter,
+                      ColorRGBAf(1, 1, 1, 1));
+        }
     }
 
     void DrawPortalTabs(const QuellonWebView& portal, float scale)
@@ -776,14 +784,27 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
         if (ended && TapWebSlotButton(*slot, x, y))
             return true;
     }
-    // The full portal's tabs, beside its page.
-    if (QuellonWebView* portal = QuellonVel::shared().GetWebView(); portal != nullptr)
+    // The full portal's tabs, beside its page, and the login dialog's close control.
+    QuellonWebView* portal = QuellonVel::shared().GetWebView();
+    if (portal != nullptr)
+    {
         if (const int tab = portal->TabAt(x, y); tab != 0)
         {
             if (ended)
                 portal->ClickTab(tab);
             return true;
         }
+        // A finger's width around the drawn control.
+        const LiveViewFrame close = portal->GetLoginCloseFrame();
+        const float slop = close.width / 4;
+        if (close.width > 0 &&
+            Box { close.x - slop, close.y - slop, close.width + 2 * slop, close.height + 2 * slop }.Holds(x, y))
+        {
+            if (ended)
+                portal->CloseLoginDialog();
+            return true;
+        }
+    }
     // The pages from the newest down.
     for (size_t i = GetLivePageCount(); i-- > 0;)
     {
@@ -801,9 +822,10 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
     if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
         slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
         return true;
-    // The full portal is modal; the login dialog lets the game have the rest.
+    // The portal is modal, its login dialog too: a tap beside it would move the game under a dialog
+    // that stays, which its close control lets go of.
     QuellonVel& vel = QuellonVel::shared();
-    if (vel.IsDlg() && vel.IsLiveDlg())
+    if (vel.IsDlg())
         return true;
     if (vel.IsButtonShown() && PortalButtonBox(vel).Holds(x, y))
     {

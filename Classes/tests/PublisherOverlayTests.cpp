@@ -222,6 +222,20 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     EXPECT_GT(page[2], 180);
     const uint8_t* beside = pixel(120, 330);
     EXPECT_GT(beside[1], 120) << "the harbour beside the dialog";
+    // The dialog is modal: a tap beside it is its own. Its close control, on its background's upper
+    // right corner beside the page, lets go of it without logging in.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(60, 165, true)) << "a tap beside the dialog is the dialog's";
+    ASSERT_NE(vel.GetWebView(), nullptr);
+    const LiveViewFrame close = vel.GetWebView()->GetLoginCloseFrame();
+    const LiveViewFrame dialog = vel.GetWebView()->GetPageFrame();
+    EXPECT_GT(close.x + close.width / 2, dialog.x + dialog.width) << "beside the page, not over it";
+    EXPECT_LT(close.y + close.height / 2, dialog.y);
+    EXPECT_TRUE(HandlePublisherOverlayTouch(close.x + close.width / 2, close.y + close.height / 2, false));
+    EXPECT_TRUE(vel.IsDlg()) << "a press alone closes nothing";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(close.x + close.width / 2, close.y + close.height / 2, true));
+    EXPECT_FALSE(vel.IsDlg()) << "the close control closed the dialog";
+    EXPECT_FALSE(vel.isLogined());
+    EXPECT_FALSE(HandlePublisherOverlayTouch(60, 165, true)) << "the game has its taps again";
     QuellonVel::Destory();
 
     // The web slot's page in a web view of its own, 456 points wide in the middle; it is modal.
@@ -579,8 +593,8 @@ TEST(PublisherOverlay, TheKeyboardTypesIntoThePageTappedLast)
     EXPECT_TRUE(HandlePublisherOverlayKey(host::kKeyReturn, true));
     EXPECT_TRUE(quellon::GetServiceRunLoop().RunUntil([&] { return !vel.getLoginString().empty(); }, 20));
     EXPECT_EQ(vel.getLoginString(), "abc");
-    // A tap beside the dialog reaches the game, and the typing with it.
-    EXPECT_FALSE(HandlePublisherOverlayTouch(10, 10, true));
+    // A tap beside the dialog is the modal dialog's, and lets go of the page's typing.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10, 10, true));
     EXPECT_FALSE(HandlePublisherOverlayText("z"));
     EXPECT_FALSE(HandlePublisherOverlayKey('z', true));
 

@@ -3,6 +3,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>] [--carrier <country-network>] [--publisher <servers.json>]
+                       [--drop-server <text>=<text>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -54,6 +55,10 @@ packs, Classes/boot-first-demo beside the program) name the scene's file.
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
 a room. Both must reach their script's end, and their last battle-status lines must be the same.
+
+--drop-server <gone>=<back> stops the game server once the (first) player's log prints the text gone,
+as a server lost in mid-play is, and starts it again on the same ports and state once the log then
+prints the text back; a play that never prints gone fails the run.
 """
 import json
 import os
@@ -62,6 +67,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -79,10 +85,11 @@ def shots_of(script):
     return [m.group(1) for m in re.finditer(r"^\s*shot\s+(\S+)", open(script, encoding="utf-8").read(), re.M)]
 
 
-def start_server(server, folder, options=()):
+def start_server(server, folder, options=(), ports="0,0,0"):
+    login, game, account = ports.split(",")
     with open(os.path.join(folder, "server.log"), "a", encoding="utf-8") as log:
         process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
-                                    "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed",
+                                    "--login-port", login, "--game-port", game, "--account-port", account, "--seed",
                                     str(SERVER_SEED)] + list(options),
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
     words = process.stdout.readline().split()
@@ -201,6 +208,43 @@ def start_player(program, script, folder, window, ports, carrier, settings, appl
     return subprocess.Popen(command, env=environment, stdout=output, stderr=subprocess.STDOUT), output
 
 
+class ServerDrop:
+    """Stops the game server once the player's output shows the text gone and starts it again, on
+    the same ports and state, once the output then shows the text back."""
+
+    def __init__(self, gone, back, start):
+        self.gone, self.back, self.start = gone, back, start
+        self.process, self.dropped, self.finished = None, False, threading.Event()
+
+    def watch(self, process, output, player):
+        self.process = process
+        self.thread = threading.Thread(target=self.follow, args=(output, player), daemon=True)
+        self.thread.start()
+
+    def follow(self, output, player):
+        waited, read = self.gone, 0
+        while not self.finished.is_set() and waited is not None:
+            text = os.pread(output.fileno(), 1 << 24, 0).decode("utf-8", "replace")
+            at = text.find(waited, read)
+            if at < 0:
+                if player.poll() is not None:
+                    return
+                time.sleep(0.1)
+                continue
+            read = at + len(waited)
+            if waited == self.gone:
+                stop_server(self.process)
+                self.dropped, waited = True, self.back
+            else:
+                self.process, waited = self.start(), None
+
+    def stop(self):
+        self.finished.set()
+        self.thread.join(timeout=30)
+        if self.process.poll() is None:
+            stop_server(self.process)
+
+
 def finish_player(process, output, deadline):
     """The player's log and its faults once it has ended, or been ended at the deadline."""
     try:
@@ -270,19 +314,30 @@ def status_faults(logs):
     return []
 
 
-def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None):
+def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives), on the application
-    folder given or the program's; each player's log and faults."""
-    process, ports = start_server(server_of(program), scripts[0][1], server_options)
+    folder given or the program's, the server dropped and started again as the (gone, back) texts of
+    drop say; each player's log and faults."""
+    server, state = server_of(program), scripts[0][1]
+    process, ports = start_server(server, state, server_options)
+    server_drop = ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) \
+        if drop else None
     publisher_process, settings = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
         players = [start_player(program, script, folder, window, ports, carrier, settings, application)
                    for script, folder in scripts]
+        if server_drop:
+            server_drop.watch(process, players[0][1], players[0][0])
         results = [finish_player(player, output, deadline) for player, output in players]
     finally:
-        stop_server(process)
+        if server_drop:
+            server_drop.stop()
+        else:
+            stop_server(process)
+    if server_drop and not server_drop.dropped:
+        results[0][1].append("the log never printed %r, so the game server was not dropped" % drop[0])
         for server in publisher_process or []:
             server.stdin.close()
             server.wait(timeout=10)
@@ -388,12 +443,17 @@ def main(arguments):
             raise SystemExit("--share wants a share above 0 and at most 1, not %r" % arguments[at + 1])
         arguments = arguments[:at] + arguments[at + 2:]
     options = {}
-    for option in ("--restart", "--guest", "--carrier", "--publisher", "--without-scene"):
+    for option in ("--restart", "--guest", "--carrier", "--publisher", "--without-scene", "--drop-server"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
     again, guest, carrier = options.get("--restart"), options.get("--guest"), options.get("--carrier")
     publisher = options.get("--publisher")
+    drop = options.get("--drop-server")
+    if drop is not None:
+        drop = drop.split("=", 1)
+        if len(drop) != 2 or not all(drop):
+            raise SystemExit("--drop-server wants <gone>=<back>, two texts of the log, not %r" % options["--drop-server"])
     if len(arguments) != 3:
         raise SystemExit(__doc__)
     program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
@@ -407,7 +467,7 @@ def main(arguments):
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window, carrier, publisher, server_options, application)
+    results = play(program, scripts, window, carrier, publisher, server_options, application, drop)
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)

@@ -66,6 +66,8 @@ namespace physicskit
         uint16_t getMaterial() const override { return m_Material; }
         Bounds getWorldBounds() const override;
         bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+        // A box's hit by a ray within length, exact: its distance and the normal of the face entered.
+        bool ExactBoxHit(const Ray& ray, float length, float& distance, Vector3f& normal) const;
         bool checkOverlapSphere(const Sphere& sphere) const override;
         void setDimensions(const Vector3f& halfExtents) override;
         Vector3f getDimensions() const override { return m_Dimensions; }

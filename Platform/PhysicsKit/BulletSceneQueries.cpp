@@ -54,21 +54,29 @@ namespace physicskit
                 RaycastHit found;
                 found.shape = shape;
                 found.distance = result.m_hitFraction * length;
-                found.worldImpact = ray.orig + ray.dir * found.distance;
                 btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                                       : result.m_collisionObject->getWorldTransform().getBasis() *
                                                             result.m_hitNormalLocal;
                 found.worldNormal = FromBt(normal.normalized());
+                // Bullet's cast only finds the box: where the ray meets it is worked out exactly,
+                // and the closest hit so far is not narrowed by the cast's estimate.
+                bool box = shape->getType() == kBoxShape;
+                if (box && !shape->ExactBoxHit(ray, length, found.distance, found.worldNormal))
+                    return m_closestHitFraction;
+                found.worldImpact = ray.orig + ray.dir * found.distance;
                 found.faceID = FaceOf(result.m_localShapeInfo);
                 shape->TriangleWeights(found.faceID, found.worldImpact, found.u, found.v);
+                if (mode == kClosest && count > 0 && found.distance >= hit.distance)
+                    return m_closestHitFraction;
                 ++count;
                 switch (mode)
                 {
                 case kClosest:
                     hit = found;
                     m_collisionObject = result.m_collisionObject;
-                    m_closestHitFraction = result.m_hitFraction;
-                    return result.m_hitFraction;
+                    if (!box)
+                        m_closestHitFraction = result.m_hitFraction;
+                    return m_closestHitFraction;
                 case kAny:
                     m_collisionObject = result.m_collisionObject;
                     stopped = true;

@@ -201,6 +201,49 @@ namespace physicskit
         return Bounds { FromBt(min), FromBt(max) };
     }
 
+    // Bullet finds a box on a ray by a convex cast, which can err by a fair part of the box: a wide
+    // flat box came out a fifth of a unit before its plane where the ray crossed its middle, in front
+    // of the smaller box lying there. Where the cast found a box, its slabs say where the ray meets it.
+    bool BulletShape::ExactBoxHit(const Ray& ray, float length, float& distance, Vector3f& normal) const
+    {
+        const Pose pose = GetGeometryGlobalPose();
+        const Pose inverse = Inverse(pose);
+        const Vector3f origin = TransformPoint(inverse, ray.orig);
+        const Vector3f direction = RotateVectorByQuat(inverse.q, ray.dir);
+        float enter = 0.0F, leave = length;
+        Vector3f face(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float half = m_Dimensions[axis];
+            if (direction[axis] == 0.0F)
+            {
+                if (origin[axis] < -half || origin[axis] > half)
+                    return false;
+                continue;
+            }
+            float in = (-half - origin[axis]) / direction[axis], out = (half - origin[axis]) / direction[axis];
+            float side = -1.0F;
+            if (in > out)
+            {
+                std::swap(in, out);
+                side = 1.0F;
+            }
+            if (in > enter)
+            {
+                enter = in;
+                face = Vector3f(0, 0, 0);
+                face[axis] = side;
+            }
+            leave = std::min(leave, out);
+            if (enter > leave)
+                return false;
+        }
+        distance = enter;
+        // A ray that starts inside meets no face: its own direction stands in.
+        normal = enter > 0.0F ? RotateVectorByQuat(pose.q, face) : -ray.dir;
+        return true;
+    }
+
     bool BulletShape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     {
         Bounds bounds = getWorldBounds();
@@ -218,8 +261,10 @@ namespace physicskit
             return false;
         hit.shape = const_cast<BulletShape*>(this);
         hit.distance = result.m_closestHitFraction * length;
-        hit.worldImpact = ray.orig + ray.dir * hit.distance;
         hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
+        if (m_Type == kBoxShape && !ExactBoxHit(ray, length, hit.distance, hit.worldNormal))
+            return false;
+        hit.worldImpact = ray.orig + ray.dir * hit.distance;
         hit.faceID = result.face;
         TriangleWeights(hit.faceID, hit.worldImpact, hit.u, hit.v);
         return true;

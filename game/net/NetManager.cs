@@ -38,6 +38,8 @@ public partial class NetManager : MonoBehaviour
     Action<RankListAns> rankListCallback;
     bool connectPending;
     volatile bool userDisconnect;
+    PausedKeepAlive pausedKeepAlive;
+    DateTime pausedAt;
     bool datagramInUse;
     // True while the game runs without the server.
     public bool LocalPlay = true;
@@ -221,6 +223,35 @@ public partial class NetManager : MonoBehaviour
         }
     }
 
+    // No frame runs the keep-alive while the application is paused: a thread of its own sends the
+    // stream's checks meanwhile, so the server does not take the connection for an idle one, and
+    // the pause does not count as the server's silence once the frames run again.
+    void OnApplicationPause(bool paused)
+    {
+        if (paused)
+        {
+            if (pausedKeepAlive != null || !client.IsConnected())
+                return;
+            Serialize(new ConnectionCheck { ConnectionNo = room.ConnectionNumber });
+            var check = new byte[(int)sendStream.Position];
+            Array.Copy(sendStream.GetBuffer(), check, check.Length);
+            pausedAt = NetClock.Now;
+            pausedKeepAlive = new PausedKeepAlive(client, (ushort)MessageId.ConnectionCheck, check, KeepAliveInterval);
+            return;
+        }
+        if (StopPausedKeepAlive())
+            client.PassOver(NetClock.Now - pausedAt);
+    }
+
+    bool StopPausedKeepAlive()
+    {
+        if (pausedKeepAlive == null)
+            return false;
+        pausedKeepAlive.Stop();
+        pausedKeepAlive = null;
+        return true;
+    }
+
     public void Disconnect()
     {
         userDisconnect = true;
@@ -274,6 +305,7 @@ public partial class NetManager : MonoBehaviour
 
     void OnApplicationQuit()
     {
+        StopPausedKeepAlive();
         client.Close();
     }
 

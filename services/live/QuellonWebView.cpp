@@ -238,6 +238,21 @@ LiveViewFrame QuellonWebView::GetLoginBaseFrame() const
     return { page.x + page.width / 2 + 3 - 315.0F / 2, page.y + page.height / 2 + 3 - 195.0F / 2, 315, 195 };
 }
 
+LiveViewFrame QuellonWebView::GetLoginCloseFrame() const
+{
+    const LiveViewFrame base = GetLoginBaseFrame();
+    if (base.width <= 0)
+        return {};
+    return { base.x + base.width - kLoginCloseSize / 2, base.y - kLoginCloseSize / 2, kLoginCloseSize,
+             kLoginCloseSize };
+}
+
+void QuellonWebView::CloseLoginDialog()
+{
+    if (m_Shape == kLoginDialog)
+        RunCommand({ "liveapp", "login_container_close" });
+}
+
 LiveViewFrame QuellonWebView::GetTabBarFrame() const
 {
     if (!m_Tabs || m_Shape != kPortal)

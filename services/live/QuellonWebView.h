@@ -57,6 +57,12 @@ public:
     LiveViewFrame GetPageFrame() const;
     // The login dialog's background, a little larger than its page and set off from it.
     LiveViewFrame GetLoginBaseFrame() const;
+    // The login dialog's close control on its background's upper right corner, beside the page: the
+    // way out without logging in, as the page's own "login_container_close" is. Zero size for the
+    // full portal and for none.
+    LiveViewFrame GetLoginCloseFrame() const;
+    void CloseLoginDialog();
+    static constexpr float kLoginCloseSize = 24;
     // The tab bar beneath the full portal's page, and tab 1 to 4 on it, each the size of its picture.
     LiveViewFrame GetTabBarFrame() const;
     LiveViewFrame GetTabFrame(int tab) const;

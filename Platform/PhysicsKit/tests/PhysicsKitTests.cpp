@@ -41,6 +41,47 @@ namespace
         }
     };
 
+    struct HitList : UserRaycastReport
+    {
+        std::map<Shape*, float> distances;
+        bool onHit(const RaycastHit& hit) override
+        {
+            distances[hit.shape] = hit.distance;
+            return true;
+        }
+    };
+
+    // A button a fifth of a unit before a wide flat blocker, as a dialog lies over its blocker: a ray
+    // straight through the blocker's middle line, or anywhere on the button, meets the button first,
+    // each box where its face lies.
+    TEST_F(PhysicsKitTest, ARayMeetsEachBoxAtItsFaceEvenThroughTheMiddleOfAWideFlatOne)
+    {
+        Shape* blocker = Box(Vector3f(0, 0, -7.9F), Vector3f(1000, 1000, 0.0005F), false)->getShapes()[0];
+        Shape* button = Box(Vector3f(0, -80, -8.1F), Vector3f(80, 28, 0.0005F), false)->getShapes()[0];
+        const float buttonFace = 1.5995F, blockerFace = 1.7995F;
+        for (float x : { 0.0F, 1.0F, -79.9F, 79.9F, 0.001F })
+            for (float y : { -80.0F, -52.1F, -107.9F })
+            {
+                const Ray ray { Vector3f(x, y, -9.7F), Vector3f(0, 0, 1) };
+                RaycastHit hit;
+                EXPECT_EQ(button, scene->raycastClosestShape(ray, 0xFFFFFFFFU, hit, 1000.0F)) << x << ", " << y;
+                EXPECT_NEAR(buttonFace, hit.distance, 1e-4F) << x << ", " << y;
+                EXPECT_NEAR(-1.0F, hit.worldNormal.z, 1e-4F) << x << ", " << y;
+                HitList all;
+                EXPECT_EQ(2U, scene->raycastAllShapes(ray, all, 0xFFFFFFFFU, 1000.0F)) << x << ", " << y;
+                EXPECT_NEAR(buttonFace, all.distances[button], 1e-4F) << x << ", " << y;
+                EXPECT_NEAR(blockerFace, all.distances[blocker], 1e-4F) << x << ", " << y;
+                ASSERT_TRUE(blocker->raycast(ray, 1000.0F, hit)) << x << ", " << y;
+                EXPECT_NEAR(blockerFace, hit.distance, 1e-4F) << x << ", " << y;
+            }
+        RaycastHit hit;
+        EXPECT_EQ(blocker, scene->raycastClosestShape(Ray { Vector3f(0, 0, -9.7F), Vector3f(0, 0, 1) }, 0xFFFFFFFFU,
+                                                      hit, 1000.0F));
+        EXPECT_NEAR(blockerFace, hit.distance, 1e-4F);
+        EXPECT_EQ(nullptr, scene->raycastClosestShape(Ray { Vector3f(0, 1001, -9.7F), Vector3f(0, 0, 1) }, 0xFFFFFFFFU,
+                                                      hit, 1000.0F));
+    }
+
     TEST_F(PhysicsKitTest, OnlyOneSDKAtATime) { EXPECT_EQ(nullptr, CreatePhysicsSDK(nullptr, nullptr)); }
 
     TEST_F(PhysicsKitTest, StepsThatAreNotFiniteOrAreNegativeAreRefused)

@@ -8,11 +8,11 @@ public interface IMobAI
 {
 }
 
-// A monster or a breakable object: the hit description of one of its server-decided hits, or null
-// when it has no such hit.
+// A monster or a breakable object: whether it has the attack the server names, and that attack's
+// hit description, null for an attack without one (a shot).
 public interface IServerHitSource
 {
-    HitInfo ServerHitTemplate(int actionIndex, int hitIndex);
+    bool ServerHitTemplate(int actionIndex, int hitIndex, out HitInfo template);
 }
 
 // Every hit an actor takes: the hit-point bookkeeping with its damage number, the local and the
@@ -119,11 +119,14 @@ public partial class ActorController
                 PlayHitReaction(attacker, currentHit);
             }
         }
-        // A monster's attack without a melee hit (a shot) still strikes: the server has counted
-        // the damage and the fall, so only the look is missing.
+        // An attack the monster does not have is refused; one without a melee hit (a shot) still
+        // strikes: the server has counted the damage and the fall, so only the look is missing.
         var source = InterfaceLookup.Find<IServerHitSource>(attacker);
-        if (source != null)
-            template = source.ServerHitTemplate(actionIndex, hitIndex);
+        if (source != null && !source.ServerHitTemplate(actionIndex, hitIndex, out template))
+        {
+            GameLog.LogError("Server hit names no attack of its monster: " + actionIndex);
+            return false;
+        }
         if (state == ActorState.Dead)
         {
             GameLog.LogError("Server hit for a dead actor: " + actorId + " " + name);

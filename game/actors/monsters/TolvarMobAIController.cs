@@ -357,12 +357,15 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     }
 
     // The server names an attack and a hit by index: the hit of a melee attack.
-    public HitInfo ServerHitTemplate(int actionIndex, int hitIndex)
+    public bool ServerHitTemplate(int actionIndex, int hitIndex, out HitInfo template)
     {
+        template = null;
         MobAttack entry = actionIndex >= 0 ? AttackByIndex((uint)actionIndex) : null;
-        if (entry == null || entry.meleeHits == null || hitIndex < 0 || hitIndex >= entry.meleeHits.Length)
-            return null;
-        return entry.meleeHits[hitIndex].hit;
+        if (entry == null)
+            return false;
+        if (entry.meleeHits != null && hitIndex >= 0 && hitIndex < entry.meleeHits.Length)
+            template = entry.meleeHits[hitIndex].hit;
+        return true;
     }
 
     public void ScaleAttacks(float speedScale, float recoveryScale)

@@ -14,9 +14,9 @@ public partial class PlayerCharacterController
     const string SkillAttackRoutine = "SkillAttack";
     const string FarTargetTag = "FarTarget";
     const string GhostFadeProperty = "_Alpha";
-    const string NoticeLocked = "battle_notice_skill_locked";
-    const string NoticeCooling = "battle_notice_skill_cooling";
-    const string NoticeNoMana = "battle_notice_no_mana";
+    const string NoticeLockedKey = "battle_notice_skill_locked";
+    const string NoticeCoolingKey = "battle_notice_skill_cooling";
+    const string NoticeNoManaKey = "battle_notice_no_mana";
     const string LaunchedFormat = "Skill {0} launched";
     public const int SkillBuff = 900906;
 
@@ -168,12 +168,16 @@ public partial class PlayerCharacterController
             if (action == null)
                 continue;
             bool hasMana = (uint)mp >= (uint)action.mpCost;
-            if (action.coolDownLeft > SmallestNormal)
+            bool cooling = action.coolDownLeft > SmallestNormal;
+            if (cooling)
                 action.coolDownLeft = Mathf.Max(0f, action.coolDownLeft - Time.deltaTime);
             if (!hasMana)
                 UpdateSkillButton(action, false);
             else if (action.coolDownLeft > SmallestNormal)
                 UpdateSkillButton(action, false);
+            // At full energy nothing else would redraw the button: it would keep its last "0".
+            else if (cooling)
+                UpdateSkillButton(action, true);
         }
     }
 
@@ -335,19 +339,19 @@ public partial class PlayerCharacterController
         {
             if (activeBuff == null || (int)activeBuff.Type != SkillBuff)
             {
-                QueueNotice(NoticeLocked);
+                QueueNotice(NoticeLockedKey);
                 return false;
             }
             EndBuff();
         }
         else if (action.coolDownLeft > 0.01f)
         {
-            QueueNotice(NoticeCooling);
+            QueueNotice(NoticeCoolingKey);
             return false;
         }
         else if (action.mpCost > mp)
         {
-            QueueNotice(NoticeNoMana);
+            QueueNotice(NoticeNoManaKey);
             return false;
         }
         if (!HasMotionData(index))

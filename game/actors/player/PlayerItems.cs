@@ -8,9 +8,9 @@ public partial class PlayerCharacterController
 {
     public const int GuardBuff = 900904;
     public const int SpeedBuff = 900905;
-    const string NoticePotionCooling = "battle_notice_potion_cooling";
-    const string NoticeHpFull = "battle_notice_hp_full";
-    const string NoticeMpFull = "battle_notice_mp_full";
+    const string NoticePotionCoolingKey = "battle_notice_potion_cooling";
+    const string NoticeHpFullKey = "battle_notice_hp_full";
+    const string NoticeMpFullKey = "battle_notice_mp_full";
     public const string PotionUsedFormat = "Potion {0} used, {1} left";
     public const string PotionKeptFormat = "Potion {0} kept: nothing to restore";
     // Whether each slot's cool-down overlay is up, by slot number.
@@ -58,13 +58,13 @@ public partial class PlayerCharacterController
     {
         if (left > SmallestNormal)
         {
-            QueueNotice(NoticePotionCooling);
+            QueueNotice(NoticePotionCoolingKey);
             return;
         }
         // A potion drunk at full health or mana would be lost for nothing.
         if (itemType == Potion1 ? hp >= maxHp : mp >= maxMp)
         {
-            QueueNotice(itemType == Potion1 ? NoticeHpFull : NoticeMpFull);
+            QueueNotice(itemType == Potion1 ? NoticeHpFullKey : NoticeMpFullKey);
             GameLog.Log(string.Format(PotionKeptFormat, itemType));
             return;
         }

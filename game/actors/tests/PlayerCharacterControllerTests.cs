@@ -212,6 +212,29 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(GameState.GetSkillNotice());
         }
 
+        // At full energy nothing else redraws the button: the end of its cool-down shows it ready.
+        [Test]
+        public void ASkillButtonShowsItsSecondsAndIsReadyAgainWhenTheCoolDownEnds()
+        {
+            player.actions = new[] { player.actions[0], new ActionData { kind = 1, skillMotion = new SkillMotionData() } };
+            uint low = 0, high = 0;
+            Assert.IsTrue(LevelTable.GetExpRange(1, ref low, ref high));
+            player.GainExp(high - GameState.GetExp() + 1);
+            ActionData whirlwind = player.actions[1];
+            int button = ((ActiveSkillRank)whirlwind.skillRecord).Button;
+            whirlwind.mpCost = 1f;
+            player.mp = player.maxMp;
+            whirlwind.coolDownLeft = 1.2f;
+            stage.scene.Run(0.3f);
+            Assert.AreEqual("1", stage.playerHud.skillTexts[button], "the seconds left, rounded");
+            stage.scene.Run(0.6f);
+            Assert.AreEqual("0", stage.playerHud.skillTexts[button]);
+            stage.scene.Run(0.5f);
+            Assert.AreEqual(0f, whirlwind.coolDownLeft);
+            Assert.AreEqual(player.maxMp, player.mp, "no energy changed to redraw it");
+            Assert.AreEqual("", stage.playerHud.skillTexts[button], "ready again: no seconds");
+        }
+
         [Test]
         public void TheCounterStartsFeverAndItsTimeEndsIt()
         {
@@ -432,9 +455,11 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(20f, player.potion1CooldownLeft);
             Assert.IsTrue(stage.playerHud.potionCooling[1]);
             Assert.AreEqual(0f, player.potion2CooldownLeft, "the other slot stays ready");
+            stage.scene.Keep(new GameObject("Texts")).AddComponent(typeof(LanguageManager));
             player.UsePotion1();
             Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "nothing is used while cooling");
             Assert.AreEqual(notices + 1, stage.hud.notices.Count, "one notice of the cooling potion");
+            Assert.AreEqual("The potion is not ready yet.", stage.hud.notices[notices], "in the player's language");
             stage.scene.Run(19.3f);
             Assert.AreEqual("1", stage.playerHud.potionTexts[1]);
             stage.scene.Run(1f);

@@ -9,8 +9,8 @@ it names within the member's reach, once, and tells everyone their hit points le
 fallen member's revive request puts it back on its feet. A member's hit points are its entry's up
 to the wave file's most, lowered only by the server. The room ends with a battle result for every
 member when the wave has fallen or every member has."""
+import asyncio
 import math
-import threading
 
 MOVE, ACTION, POSITION = 1, 5, 6
 MOVE_NOTICE = 2
@@ -58,9 +58,9 @@ def from_point(p):
 
 
 class Battle:
-    """One room's match: its monsters and, by member, the place and hit points. Every call comes
-    under the server's lock; the tick and the wind-up timers take it themselves, in
-    a transaction of their own, so that what a match's end records reaches the store."""
+    """One room's match: its monsters and, by member, the place and hit points. Every call comes on
+    the server's loop; the tick and the wind-up timers each run as a transaction of their own, so
+    that what a match's end records reaches the store."""
 
     def __init__(self, server, rooms, room):
         self.server, self.rooms, self.room = server, rooms, room
@@ -88,18 +88,20 @@ class Battle:
             row = tables[entry["kind"]]
             self.mobs[FIRST_MOB + number] = {"kind": entry["kind"], "at": list(entry["at"]), "hp": int(row["hp"]),
                                              "attack": int(row["attack"]), "speed": row["moveSpeed"], "pause": 0.0}
-        self.ended = threading.Event()
+        self.ended = False
         self.tell(MOB_SPAWN, server.message("MobSpawnNotify", Mobs=[
             {"MobKind": m["kind"], "ActorId": number, "Position": point(*m["at"]), "Heading": 180.0, "SpawnState": 1,
              "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0}, "StartValue": 1}
             for number, m in sorted(self.mobs.items())]))
-        threading.Thread(target=self.run, daemon=True).start()
+        self.loop = asyncio.get_running_loop()
+        self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
 
     def tell(self, ident, record):
         self.rooms.tell(self.room, ident, record, number=self.room["number"])
 
     def status(self):
-        """The two teams' members with their kills, falls and damage so far; a team scores its kills."""
+        """The two teams' members with their kills, falls, scores and damage so far; a member scores
+        its kills, as the week's online board counts them, and a team the kills of its members."""
         teams = {True: {"Score": 0, "Members": []}, False: {"Score": 0, "Members": []}}
         for member in self.rooms.members(self.room):
             actor = member["player"].Actor.Field3
@@ -107,7 +109,7 @@ class Battle:
             team = teams[member["player"].TeamFlag]
             team["Score"] += fighter["kills"]
             team["Members"].append({"ActorId": actor, "Count1": fighter["kills"], "Count2": int(fighter["hp"] <= 0),
-                                    "Count3": 0, "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
+                                    "Count3": fighter["kills"], "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
                                     "Points": fighter["damage"]})
         return self.server.message("BattleStatus", TimeLeft=0.0, FirstTeam=teams[True], SecondTeam=teams[False],
                                    StatusNumber=0, Field5=False)
@@ -126,7 +128,7 @@ class Battle:
         """A member's room message. A member also reports the moves of the monsters chasing it,
         naming them: only a place that names the member's own actor id is the member's."""
         fighter = self.fighters.get(actor)
-        if fighter is None or self.ended.is_set():
+        if fighter is None or self.ended:
             return
         if ident == MOVE:
             request = self.server.message("MoveReq", payload)
@@ -181,16 +183,15 @@ class Battle:
             self.tell(BATTLE_STATUS, self.status())
         self.end_when_decided()
 
-    def run(self):
-        while not self.ended.wait(TICK):
-            with self.server.store.transaction():
-                if self.ended.is_set():
-                    return
-                targets = self.standing()
-                for number, mob in sorted(self.mobs.items()):
-                    if mob["hp"] > 0 and targets:
-                        self.step(number, mob, targets)
-                self.end_when_decided()
+    def tick(self):
+        if self.ended:
+            return
+        self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
+        targets = self.standing()
+        for number, mob in sorted(self.mobs.items()):
+            if mob["hp"] > 0 and targets:
+                self.step(number, mob, targets)
+        self.end_when_decided()
 
     def step(self, number, mob, targets):
         def distance_to(actor):
@@ -213,35 +214,33 @@ class Battle:
             self.tell(MOB_ATTACK, self.server.message("MobAttackNotify", MobId=number, TargetId=actor, AttackId=0,
                                                       MobPos=point(*mob["at"]), Heading=heading, Field6=False,
                                                       DelayMs=int(WINDUP * 1000)))
-            timer = threading.Timer(WINDUP, self.strike, args=(number, actor))
-            timer.daemon = True
-            timer.start()
+            self.loop.call_later(WINDUP, self.server.act, lambda: self.strike(number, actor), "a monster's strike")
 
     def strike(self, number, actor):
-        with self.server.store.transaction():
-            mob = self.mobs[number]
-            fighter = self.standing().get(actor)
-            if self.ended.is_set() or mob["hp"] <= 0 or fighter is None:
-                return
-            damage = min(mob["attack"], fighter["hp"])
-            fighter["hp"] -= damage
-            at = point(*fighter["at"])
-            self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
-                                                      StepIndex=0, HitIndex=0, Targets=[{
-                                                          "TargetId": actor, "Damage": -damage, "DamageFlag": False,
-                                                          "Killed": fighter["hp"] <= 0, "HitPos": at, "PushPos": at,
-                                                          "Field7": True, "Field8": False, "RemainHp": fighter["hp"],
-                                                          "EffectKind": 0}]))
-            self.end_when_decided()
+        mob = self.mobs[number]
+        fighter = self.standing().get(actor)
+        if self.ended or mob["hp"] <= 0 or fighter is None:
+            return
+        damage = min(mob["attack"], fighter["hp"])
+        fighter["hp"] -= damage
+        at = point(*fighter["at"])
+        self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
+                                                  StepIndex=0, HitIndex=0, Targets=[{
+                                                      "TargetId": actor, "Damage": -damage, "DamageFlag": False,
+                                                      "Killed": fighter["hp"] <= 0, "HitPos": at, "PushPos": at,
+                                                      "Field7": True, "Field8": False, "RemainHp": fighter["hp"],
+                                                      "EffectKind": 0}]))
+        self.end_when_decided()
 
     def end_when_decided(self):
         """Once the wave or every member has fallen, each member is told the result, once."""
-        if self.ended.is_set():
+        if self.ended:
             return
         won = all(m["hp"] <= 0 for m in self.mobs.values())
         if not won and self.standing():
             return
-        self.ended.set()
+        self.ended = True
+        self.ticking.cancel()
         self.tell(BATTLE_STATUS, self.status())
         entries = [{"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]} for actor, f in sorted(self.fighters.items())]
         for member in self.rooms.members(self.room):
@@ -249,11 +248,12 @@ class Battle:
             outcome = (FIRST_TEAM_WON if member["player"].TeamFlag else SECOND_TEAM_WON) if won else OVER
             result = self.server.message("BattleResult", EndKind=ENDED, Outcome=outcome, FirstTeamReward=0,
                                          SecondTeamReward=0, Entries=entries)
-            self.rooms.send(member, BATTLE_RESULT, result, self.room["number"])
+            self.server.send(member, BATTLE_RESULT, result, self.room["number"])
             fighter = self.fighters.get(member["player"].Actor.Field3)
             device = self.server.store.device(member["device"], create=True) if member.get("device") else None
             if fighter is not None:
                 self.server.rankings.record_match(device, member["player"].User.Name, fighter["kills"], won)
 
     def close(self):
-        self.ended.set()
+        self.ended = True
+        self.ticking.cancel()

@@ -1,209 +1,209 @@
-"""The game server's stream connections: a listener that survives running out of descriptors and
-caps the connections in all and by address, a reader that closes a connection which stalls
-before its first packet or inside one, and for each connection its own bounded queue of outgoing
-packets written by a thread of its own, so that a client which never reads holds up nobody but
-itself and is dropped once its queue is full."""
+"""The game server's stream connections on one event loop: a listener that survives running out of
+descriptors and caps the connections in all and by address (the whole loopback range, or any
+address's configured prefix, counting as one), packets cut from each connection's bytes and handed
+on in order, a connection closed once it has gone --idle-seconds without a whole packet (silent,
+or stopped inside one), and for each connection its outgoing bytes bounded, so that a client which
+never reads holds up nobody but itself and is dropped once they are full."""
+import asyncio
 import collections
 import errno
-import select
+import ipaddress
 import socket
-import threading
-import time
 
 import wire
 
 # Accept errors that pass: out of descriptors or memory, or a peer gone before it was accepted.
 PASSING = {errno.EMFILE, errno.ENFILE, errno.ENOBUFS, errno.ENOMEM, errno.ECONNABORTED, errno.EPROTO, errno.EPERM}
 FIRST_PAUSE, LONGEST_PAUSE = 0.01, 0.5
+# The most connections taken at one readiness of a listener, so that a flood still lets others run.
+ACCEPTS_AT_ONCE = 64
+LOOPBACK = ipaddress.ip_network("127.0.0.0/8")
 
 
 class Limits:
-    def __init__(self, connections=1000, per_address=800, idle_seconds=10.0, queued_bytes=1 << 20):
+    def __init__(self, connections=1000, per_address=800, idle_seconds=60.0, queued_bytes=1 << 20, prefix=32):
         self.connections, self.per_address = connections, per_address
-        self.idle_seconds, self.queued_bytes = idle_seconds, queued_bytes
+        self.idle_seconds, self.queued_bytes, self.prefix = idle_seconds, queued_bytes, prefix
 
 
-class Stalled(Exception):
-    pass
+def address_group(address, prefix):
+    """What the per-address cap counts a peer under: its network of that prefix, the loopback
+    range whole (every address in it is this machine)."""
+    ip = ipaddress.ip_address(address)
+    if ip in LOOPBACK:
+        return str(LOOPBACK)
+    return str(ipaddress.ip_network("%s/%d" % (ip, min(prefix, ip.max_prefixlen)), strict=False))
 
 
 class Outbox:
-    """Packets waiting for the peer, at most a number of bytes; a thread of its own writes them."""
+    """A connection's packets on their way to the peer, at most a number of bytes unsent."""
 
-    def __init__(self, sock, limit, dropped):
-        self.sock, self.limit, self.dropped = sock, limit, dropped
-        self.packets, self.size, self.closed = collections.deque(), 0, False
-        self.ready = threading.Condition()
-        self.writer = threading.Thread(target=self.write, daemon=True)
-        self.writer.start()
+    def __init__(self, transport, limit, dropped):
+        self.transport, self.limit, self.dropped = transport, limit, dropped
 
     def put(self, data):
-        with self.ready:
-            if self.closed:
-                return
-            if self.size + len(data) > self.limit:
-                self.closed = True
-                self.ready.notify()
-                self.dropped("%d bytes of its answers lie unread" % self.size)
-                return
-            self.packets.append(data)
-            self.size += len(data)
-            self.ready.notify()
-
-    def write(self):
-        while True:
-            with self.ready:
-                while not self.packets and not self.closed:
-                    self.ready.wait()
-                if self.closed:
-                    break
-                data = self.packets.popleft()
-                self.size -= len(data)
-            try:
-                self.sock.sendall(data)
-            except OSError:
-                break
-        with self.ready:
-            self.closed = True
-        shut(self.sock)
+        if self.transport.is_closing():
+            return
+        self.transport.write(data)
+        unsent = self.transport.get_write_buffer_size()
+        if unsent > self.limit:
+            self.dropped("%d bytes of its answers lie unread" % unsent)
 
     def close(self):
-        with self.ready:
-            self.closed = True
-            self.ready.notify()
-        self.writer.join(5)
+        """Ends the connection once what it was sent has gone."""
+        self.transport.close()
 
 
-def shut(sock):
-    """Ends both directions, which wakes the connection's reader and writer."""
-    try:
-        sock.shutdown(socket.SHUT_RDWR)
-    except OSError:
-        pass
+class Stream(asyncio.Protocol):
+    """One accepted connection: its packets, in order, to the conversation's receiver."""
 
+    def __init__(self, connections, address, group, conversation):
+        self.connections, self.address, self.group = connections, address, group
+        self.opened, self.received, self.ended = conversation
+        self.buffer = bytearray()
+        self.session = self.transport = None
 
-def read_exactly(sock, count, deadline):
-    data = b""
-    while len(data) < count:
-        if deadline is not None:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([sock], [], [], left)[0]:
-                raise Stalled()
-        chunk = sock.recv(count - len(data))
-        if not chunk:
-            return None
-        data += chunk
-    return data
+    def connection_made(self, transport):
+        self.transport = transport
+        self.since = self.connections.loop.time()
+        self.connections.open.add(self)
+        self.session = self.opened(Outbox(transport, self.connections.limits.queued_bytes, self.drop))
 
+    def drop(self, reason):
+        self.connections.log("a connection from %s dropped: %s" % (self.address, reason))
+        self.transport.abort()
 
-def read_packet(sock, seconds, waiting):
-    """The next (identifier, room, payload); None at the stream's end or a malformed packet. Once a
-    packet has begun it must be whole within the seconds; so must the first one, when waiting."""
-    first = read_exactly(sock, 1, time.monotonic() + seconds if waiting else None)
-    if first is None:
-        return None
-    deadline = time.monotonic() + seconds
-    rest = read_exactly(sock, wire.HEADER - 1, deadline)
-    if rest is None:
-        return None
-    length, _, _, ident, room, digest, reserved = wire.parse_header(first + rest)
-    if reserved or length < wire.HEADER:
-        return None
-    payload = read_exactly(sock, length - wire.HEADER, deadline)
-    if payload is None or wire.payload_hash(payload) != digest:
-        return None
-    return ident, room, payload
+    def data_received(self, data):
+        self.buffer += data
+        while len(self.buffer) >= wire.HEADER and not self.transport.is_closing():
+            length, _, _, ident, room, digest, reserved = wire.parse_header(bytes(self.buffer[:wire.HEADER]))
+            if reserved or length < wire.HEADER:
+                self.transport.close()
+                return
+            if len(self.buffer) < length:
+                return
+            payload = bytes(self.buffer[wire.HEADER:length])
+            del self.buffer[:length]
+            if wire.payload_hash(payload) != digest:
+                self.transport.close()
+                return
+            self.since = self.connections.loop.time()
+            self.received(self.session, ident, room, payload)
+
+    def eof_received(self):
+        return False
+
+    def connection_lost(self, error):
+        self.connections.open.discard(self)
+        self.connections.release(self.group)
+        if self.session is not None:
+            self.ended(self.session)
 
 
 class Connections:
-    """The open stream connections of every port, counted against the limits."""
+    """The open stream connections of every port, counted against the limits, on the running loop."""
 
     def __init__(self, limits, log):
         self.limits, self.log = limits, log
         self.count = 0
-        self.by_address = collections.Counter()
-        self.lock = threading.Lock()
+        self.by_group = collections.Counter()
+        self.open = set()
+        # The connections being set up, held until they are.
+        self.attaching = set()
+        self.loop = None
+        self.sweeping = None
 
-    def listen(self, port, serve):
+    def listen(self, port, conversation):
+        """A port whose connections are each given the conversation: (opened(outbox) -> session,
+        received(session, identifier, room, payload), ended(session))."""
+        self.loop = asyncio.get_running_loop()
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         listener.bind(("127.0.0.1", port))
         listener.listen(128)
-        threading.Thread(target=self.accept, args=(listener, serve), daemon=True).start()
+        listener.setblocking(False)
+        self.loop.add_reader(listener, self.accept, listener, conversation, FIRST_PAUSE)
+        if self.sweeping is None:
+            self.sweep()
         return listener.getsockname()[1]
 
-    def accept(self, listener, serve):
-        pause = FIRST_PAUSE
-        while True:
+    def accept(self, listener, conversation, pause):
+        for _ in range(ACCEPTS_AT_ONCE):
             try:
                 sock, peer = listener.accept()
+            except BlockingIOError:
+                return
             except OSError as error:
                 if error.errno not in PASSING:
+                    self.loop.remove_reader(listener)
                     return
                 if pause == FIRST_PAUSE:
                     self.log("accepting paused: %s" % error.strerror)
-                time.sleep(pause)
-                pause = min(LONGEST_PAUSE, pause * 2)
-                continue
-            pause = FIRST_PAUSE
-            if not self.admit(peer[0]):
-                sock.close()
-                continue
-            try:
-                sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-                threading.Thread(target=self.run, args=(sock, peer[0], serve), daemon=True).start()
-            except (OSError, RuntimeError) as error:
-                self.log("a connection from %s refused: %s" % (peer[0], error))
-                self.release(peer[0])
-                sock.close()
+                # Listening again later, each pause longer while the descriptors stay short.
+                self.loop.remove_reader(listener)
+                self.loop.call_later(pause, self.loop.add_reader, listener, self.accept, listener, conversation,
+                                     min(LONGEST_PAUSE, pause * 2))
+                return
+            if pause != FIRST_PAUSE:
+                self.loop.remove_reader(listener)
+                self.loop.add_reader(listener, self.accept, listener, conversation, FIRST_PAUSE)
+                pause = FIRST_PAUSE
+            self.take(sock, peer[0], conversation)
 
-    def admit(self, address):
-        with self.lock:
-            if self.count >= self.limits.connections:
-                self.log("a connection from %s refused: %d are open" % (address, self.count))
-                return False
-            if self.by_address[address] >= self.limits.per_address:
-                self.log("a connection from %s refused: it has %d open" % (address, self.by_address[address]))
-                return False
-            self.count += 1
-            self.by_address[address] += 1
-            return True
+    def take(self, sock, address, conversation):
+        group = address_group(address, self.limits.prefix)
+        if not self.admit(address, group):
+            sock.close()
+            return
+        attaching = self.loop.create_task(self.attach(sock, address, group, conversation))
+        self.attaching.add(attaching)
+        attaching.add_done_callback(self.attaching.discard)
 
-    def release(self, address):
-        with self.lock:
-            self.count -= 1
-            self.by_address[address] -= 1
-            if not self.by_address[address]:
-                del self.by_address[address]
+    async def attach(self, sock, address, group, conversation):
+        try:
+            sock.setblocking(False)
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation), sock)
+        except (OSError, RuntimeError) as error:
+            self.log("a connection from %s refused: %s" % (address, error))
+            self.release(group)
+            sock.close()
 
-    def wait_until_unused(self, seconds):
+    def admit(self, address, group):
+        if self.count >= self.limits.connections:
+            self.log("a connection from %s refused: %d are open" % (address, self.count))
+            return False
+        if self.by_group[group] >= self.limits.per_address:
+            self.log("a connection from %s refused: %s has %d open" % (address, group, self.by_group[group]))
+            return False
+        self.count += 1
+        self.by_group[group] += 1
+        return True
+
+    def release(self, group):
+        self.count -= 1
+        self.by_group[group] -= 1
+        if not self.by_group[group]:
+            del self.by_group[group]
+
+    def sweep(self):
+        """Closes each connection that went the idle time without a whole packet; looks again in a
+        while, often enough that none outstays it by more than a quarter."""
+        now = self.loop.time()
+        for stream in [s for s in self.open if now - s.since > self.limits.idle_seconds]:
+            self.log("a connection from %s closed: it was idle for %g seconds" % (stream.address, now - stream.since))
+            stream.transport.abort()
+        self.sweeping = self.loop.call_later(min(1.0, self.limits.idle_seconds / 4), self.sweep)
+
+    async def until_unused(self, seconds):
         """Returns once no connection has been open for that long."""
         unused_since = None
         while True:
-            with self.lock:
-                open_now = self.count
-            now = time.monotonic()
-            if open_now:
+            now = self.loop.time()
+            if self.count:
                 unused_since = None
             elif unused_since is None:
                 unused_since = now
             elif now - unused_since >= seconds:
                 return
-            time.sleep(min(0.2, seconds))
-
-    def run(self, sock, address, serve):
-        def dropped(reason):
-            self.log("a connection from %s dropped: %s" % (address, reason))
-            shut(sock)
-        outbox = Outbox(sock, self.limits.queued_bytes, dropped)
-        try:
-            serve(sock, outbox, lambda waiting: read_packet(sock, self.limits.idle_seconds, waiting))
-        except Stalled:
-            self.log("a connection from %s closed: it stalled" % address)
-        except OSError:
-            pass
-        finally:
-            outbox.close()
-            shut(sock)
-            sock.close()
-            self.release(address)
+            await asyncio.sleep(min(0.2, seconds))

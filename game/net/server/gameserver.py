@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Morvask's game server for the tests and the demo: the login server, the game server and the
-account server of the game server protocol on 127.0.0.1, keeping accounts, characters, currencies,
-inventories, gifts, rankings and tower records in a store of its own (store.py: SQLite, owner-only,
-a transaction a request); a room's match is a battle against the wave of the wave file (battle.py).
-Every request acts for the device the connection logged in, and prices come from the server's own
-catalogue, the game's configuration and the game's skill table.
+account server of the game server protocol on 127.0.0.1, all on one event loop, keeping accounts,
+characters, currencies, inventories, gifts, rankings and tower records in a store of its own
+(store.py: SQLite, owner-only, a transaction a request, written by a thread of its own); a room's
+match is a battle against the wave of the wave file (battle.py). Every request acts for the device
+the connection logged in, and prices come from the server's own catalogue, the game's
+configuration and the game's skill table.
 
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
-                     [--max-per-address N] [--idle-seconds S] [--release-seconds S] [--period-ended]
-                     [--no-welcome-gift]
+                     [--max-per-address N] [--address-prefix BITS] [--idle-seconds S]
+                     [--release-seconds S] [--period-ended] [--no-welcome-gift]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -20,8 +21,9 @@ the server charges (by default beside the script, else the game data's), --skill
 whose second-currency prices a learned skill's record is charged; --seed fixes the enchant,
 compose and box rolls; --wave the battle's monsters and --tables the monster tables whose level-1
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
-address is closed at once, and one that sends no first packet, or stops
-inside a packet, for --idle-seconds is closed. --period-ended starts the server with the rankings'
+address is closed at once: the addresses of one --address-prefix (32, an address alone, by
+default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
+default) without a whole packet, silent or stopped inside one, is closed. --period-ended starts the server with the rankings'
 period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
 A new device is given a welcome gift of the second currency, unless --no-welcome-gift.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
@@ -29,6 +31,7 @@ starter, a player, quitting) ends it once no connection has been open for --rele
 that other players on it play on.
 """
 import argparse
+import asyncio
 import json
 import os
 import random
@@ -253,59 +256,66 @@ class Server:
                 setattr(record, key, value)
 
     def listen(self, port, conversation):
-        return self.connections.listen(port, lambda sock, outbox, read: self.serve(outbox, read, conversation))
+        return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
+            conversation, session, ident, payload), self.ended))
 
-    def serve(self, outbox, read, conversation):
-        session = {"out": outbox, "sequence": 0, "device": None, "account": None}
-        try:
-            waiting = True
-            while True:
-                packet = read(waiting)
-                if packet is None:
-                    return
-                waiting = False
-                ident, room, payload = packet
-                handler = conversation.get(ident)
-                if handler is None:
-                    log("message %d not handled" % ident)
-                    continue
-                self.request(handler, session, payload, ident)
-                if session.get("closing"):
-                    return
-        finally:
-            with self.store.lock:
-                self.rooms.leave(session)
-                self.numbers.discard(session.get("connection"))
-                self.talkers = [talker for talker in self.talkers if talker is not session]
+    def new_session(self, outbox):
+        return {"out": outbox, "sequence": 0, "device": None, "account": None}
+
+    def receive(self, conversation, session, ident, payload):
+        if session.get("closing"):
+            return
+        handler = conversation.get(ident)
+        if handler is None:
+            log("message %d not handled" % ident)
+            return
+        self.request(handler, session, payload, ident)
+        if session.get("closing"):
+            # Once what it was answered before has gone out.
+            self.store.after_stored(session["out"].close)
+
+    def ended(self, session):
+        def leave():
+            self.rooms.leave(session)
+            self.numbers.discard(session.get("connection"))
+            self.talkers = [talker for talker in self.talkers if talker is not session]
+        self.act(leave, "a connection's end")
 
     def request(self, handler, session, payload, ident):
-        """A request as one transaction: its answers go out once its changes are stored, and
-        neither its changes nor its answers outlive a failure."""
-        with self.store.lock:
-            self.pending = []
-            try:
-                with self.store.transaction():
-                    handler(session, payload)
-                    for _, answer_ident, record, _ in self.pending:
-                        if not wire.fits(record.ByteSize()):
-                            raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
-            except self.refusals as error:
-                log("message %d refused: %s" % (ident, error))
-                return
-            except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
-                log("message %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
-                return
-            finally:
-                pending, self.pending = self.pending, None
-            for answer in pending:
-                self.deliver(*answer)
+        self.act(lambda: handler(session, payload), "message %d" % ident)
+
+    def act(self, work, what):
+        """A request (or a tick of the server's own) as one transaction: its answers go out once
+        its changes, and every change before them, are stored, and neither its changes nor its
+        answers outlive a failure."""
+        self.pending = []
+        try:
+            with self.store.transaction():
+                work()
+                for _, answer_ident, record, _ in self.pending:
+                    if not wire.fits(record.ByteSize()):
+                        raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
+        except self.refusals as error:
+            log("%s refused: %s" % (what, error))
+            return
+        except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
+            log("%s failed: %s" % (what, "".join(traceback.format_exception(error)).strip()))
+            return
+        finally:
+            pending, self.pending = self.pending, None
+        if pending:
+            self.store.after_stored(lambda: self.deliver_all(pending),
+                                    lambda error: log("%s not answered: its changes were not stored" % what))
+
+    def deliver_all(self, pending):
+        for answer in pending:
+            self.deliver(*answer)
 
     def send(self, session, ident, record, room=0):
-        with self.store.lock:
-            if self.pending is not None:
-                self.pending.append((session, ident, record, room))
-            else:
-                self.deliver(session, ident, record, room)
+        if self.pending is not None:
+            self.pending.append((session, ident, record, room))
+        else:
+            self.deliver(session, ident, record, room)
 
     def deliver(self, session, ident, record, room):
         try:
@@ -706,6 +716,7 @@ def main(arguments=None):
     parser.add_argument("--max-connections", type=int, default=defaults.connections)
     parser.add_argument("--max-per-address", type=int, default=defaults.per_address)
     parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
+    parser.add_argument("--address-prefix", type=int, default=defaults.prefix)
     parser.add_argument("--release-seconds", type=float, default=30.0)
     options = parser.parse_args(arguments)
     try:
@@ -744,33 +755,49 @@ def main(arguments=None):
     except (ValueError, OSError, IndexError) as error:
         log("the wave or the monster tables cannot be read: %s" % error)
         return 1
-    limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds)
+    limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds,
+                                prefix=options.address_prefix)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
                     limits, config, content.get("boxes"), skills)
+    try:
+        asyncio.run(serve(server, records, options))
+    except KeyboardInterrupt:
+        pass
+    records.close()
+    return 0
+
+
+async def serve(server, records, options):
+    """The server's ports on this thread's loop until its input says to end: "quit", or its end."""
+    loop = asyncio.get_running_loop()
+    records.write_behind(loop, lambda error: log("the store cannot be written: %s" % error))
     login, game, account = server.conversations()
-    server.rooms.listen_datagrams()
+    await server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)
     login_port = server.listen(options.login_port, login)
     account_port = server.listen(options.account_port, account)
     print("ports %d %d %d" % (login_port, server.game_port, account_port), flush=True)
-    try:
+    lines = asyncio.Queue()
+
+    def read_input():
         for line in sys.stdin:
-            if line.strip() == "quit":
-                break
-            if line.strip() == "release":
-                log("released by its starter: it ends once unused for %g seconds" % options.release_seconds)
-                server.connections.wait_until_unused(options.release_seconds)
-                break
-        else:
+            loop.call_soon_threadsafe(lines.put_nowait, line.strip())
+        loop.call_soon_threadsafe(lines.put_nowait, None)
+    threading.Thread(target=read_input, daemon=True).start()
+    while True:
+        line = await lines.get()
+        if line == "quit":
+            return
+        if line == "release":
+            log("released by its starter: it ends once unused for %g seconds" % options.release_seconds)
+            await server.connections.until_unused(options.release_seconds)
+            return
+        if line is None:
             # A pipe's end is its starter gone (a player that was killed): the server goes with it.
             # Started without input (from /dev/null), it runs until Ctrl-C.
-            if not stat.S_ISFIFO(os.fstat(sys.stdin.fileno()).st_mode):
-                threading.Event().wait()
-    except KeyboardInterrupt:
-        pass
-    with records.lock:
-        records.close()
-    return 0
+            if stat.S_ISFIFO(os.fstat(sys.stdin.fileno()).st_mode):
+                return
+            await asyncio.Event().wait()
 
 
 if __name__ == "__main__":

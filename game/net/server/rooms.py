@@ -5,9 +5,7 @@ datagram channel with the connection number the game conversation's login gave t
 stranger can guess; an address is one member's channel. A started room's match is its battle (battle.py), which begins once every member
 has said its stage has loaded, and whose messages come on the stream or on a member's bound
 channel. A member's requests are taken as its own: the actor id in them is never trusted."""
-import socket
-import threading
-import traceback
+import asyncio
 
 import battle
 import wire
@@ -43,38 +41,27 @@ class Rooms:
         self.next_room = FIRST_ROOM
         self.next_actor = FIRST_ACTOR
         self.datagram_port = 0
+        self.channel = None
 
-    def listen_datagrams(self):
+    async def listen_datagrams(self):
         """The port a room's members bind their datagram channel on; it answers each bind."""
-        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        sock.bind(("127.0.0.1", 0))
-        self.datagram_port = sock.getsockname()[1]
-        threading.Thread(target=self.answer_binds, args=(sock,), daemon=True).start()
+        loop = asyncio.get_running_loop()
+        self.channel, _ = await loop.create_datagram_endpoint(lambda: Datagrams(self), local_addr=("127.0.0.1", 0))
+        self.datagram_port = self.channel.get_extra_info("sockname")[1]
 
-    def answer_binds(self, sock):
-        while True:
-            try:
-                data, peer = sock.recvfrom(65536)
-            except OSError:
-                return
-            if len(data) < wire.HEADER:
-                continue
-            length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[:wire.HEADER])
-            payload = data[wire.HEADER:length]
-            if reserved or length != len(data) or wire.payload_hash(payload) != digest:
-                continue
-            try:
-                with self.server.store.transaction():
-                    if ident == ROOM_BIND:
-                        self.on_bind(sock, peer, sequence, payload)
-                    else:
-                        self.on_datagram(peer, ident, payload)
-            except self.server.refusals as error:
-                self.server.log("datagram %d refused: %s" % (ident, error))
-            except Exception as error:  # noqa: BLE001 - a datagram the server fails on ends no one
-                self.server.log("datagram %d failed: %s" % (ident, "".join(traceback.format_exception(error)).strip()))
+    def on_packet(self, data, peer):
+        if len(data) < wire.HEADER:
+            return
+        length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[:wire.HEADER])
+        payload = data[wire.HEADER:length]
+        if reserved or length != len(data) or wire.payload_hash(payload) != digest:
+            return
+        if ident == ROOM_BIND:
+            self.server.act(lambda: self.on_bind(peer, sequence, payload), "datagram %d" % ident)
+        else:
+            self.server.act(lambda: self.on_datagram(peer, ident, payload), "datagram %d" % ident)
 
-    def on_bind(self, sock, peer, sequence, payload):
+    def on_bind(self, peer, sequence, payload):
         """Only a room's member binds, only in its own room, and its channel stays on the first
         address that bound it."""
         request = self.server.message("RoomBindReq", payload)
@@ -83,7 +70,8 @@ class Rooms:
         if member is None or self.bound(peer) not in (None, member) or member.setdefault("datagram", peer) != peer:
             return
         answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
-        sock.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True), peer)
+        self.channel.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True),
+                            peer)
 
     def bound(self, peer):
         """The member whose channel that address is."""
@@ -99,16 +87,10 @@ class Rooms:
     def members(self, room):
         return [m for m in room["members"] if m.get("room") is room]
 
-    def send(self, member, ident, record, number=0):
-        try:
-            self.server.send(member, ident, record, number)
-        except OSError:
-            pass
-
     def tell(self, room, ident, record, but=None, number=0):
         for member in self.members(room):
             if member is not but:
-                self.send(member, ident, record, number)
+                self.server.send(member, ident, record, number)
 
     def team_entries(self, room):
         return [{"EntryId": m["player"].Actor.Field3, "ValueA": 0, "ValueB": 0} for m in self.members(room)]
@@ -287,3 +269,11 @@ class Rooms:
         fights = (battle.MOVE, battle.ACTION, battle.POSITION, battle.HIT, battle.REVIVE, battle.FEVER)
         handlers.update({ident: self.on_room_message(ident) for ident in fights})
         return handlers
+
+
+class Datagrams(asyncio.DatagramProtocol):
+    def __init__(self, rooms):
+        self.rooms = rooms
+
+    def datagram_received(self, data, peer):
+        self.rooms.on_packet(data, peer)

@@ -1,7 +1,11 @@
 """The game server's records in one SQLite file (WAL, owner-only): accounts, devices, ranking
-boards and the server's own values, one JSON row each. A request's changes commit together or not
-at all: the rows it touched are written in one transaction, and when that fails (or the request
-does) they are put back in memory as they were last written. Every row is checked on load."""
+boards and the server's own values, one JSON row each, all of them held in memory. A request's
+changes hold together or not at all: the rows it touched are written in one transaction, and when
+the request fails they are put back in memory as they were. Written behind (write_behind), the
+transactions go to a thread of their own, which writes those waiting together, and after_stored
+says when a request's changes, and all before them, are on disk; a write that fails puts every row
+still unwritten back as the file holds it. Every row is checked on load."""
+import collections
 import contextlib
 import json
 import os
@@ -128,7 +132,7 @@ def convert(older, path):
 class Store:
     def __init__(self, path, older=True):
         self.path = path
-        self.lock = threading.RLock()
+        self.loop = None
         folder = os.path.dirname(os.path.abspath(path))
         os.makedirs(folder, mode=0o700, exist_ok=True)
         # Created owner-only before SQLite opens it; its WAL and index files take the same mode.
@@ -149,9 +153,18 @@ class Store:
         finally:
             os.umask(old_mask)
         os.chmod(path, 0o600)
+        # Each row's body as of the last transaction that held, which a failed request goes back to.
         self.written = {(table, key): json.dumps(value, sort_keys=True)
                         for table in TABLES for key, value in self.state[table].items()}
         self.touched = set()
+        # Written behind: the transactions not yet on disk, oldest first, and the writer's queue.
+        self.unstored = collections.deque()
+        self.queue = collections.deque()
+        self.waiting = threading.Condition()
+        self.writer = None
+        self.closing = False
+        # Raised by the loop at each failed write; the writer skips what was staged before it.
+        self.generation, self.refused = 1, 0
 
     def open(self, path):
         self.database.execute("PRAGMA journal_mode=WAL")
@@ -169,29 +182,39 @@ class Store:
     @contextlib.contextmanager
     def transaction(self):
         """One request's changes: written together when it ends, undone in memory when it fails."""
-        with self.lock:
+        self.touched = set()
+        try:
+            yield
+            self.commit()
+        except BaseException:
+            self.undo()
+            raise
+        finally:
             self.touched = set()
-            try:
-                yield
-                self.commit()
-            except BaseException:
-                self.undo()
-                raise
-            finally:
-                self.touched = set()
 
     def commit(self):
-        changes = []
+        changes = {}
         for table, key in self.touched:
             value = self.state[table].get(key)
             body = None if value is None else json.dumps(value, sort_keys=True)
             if body != self.written.get((table, key)):
-                changes.append((table, key, body))
+                changes[(table, key)] = body
         if not changes:
             return
+        if self.writer is None:
+            self.write(changes)
+        else:
+            self.stage(changes)
+        for row, body in changes.items():
+            if body is None:
+                self.written.pop(row, None)
+            else:
+                self.written[row] = body
+
+    def write(self, changes):
         self.database.execute("BEGIN IMMEDIATE")
         try:
-            for table, key, body in changes:
+            for (table, key), body in changes.items():
                 if body is None:
                     self.database.execute("DELETE FROM rows WHERE kind = ? AND key = ?", (table, key))
                 else:
@@ -199,13 +222,12 @@ class Store:
                                           (table, key, body))
             self.database.execute("COMMIT")
         except BaseException:
-            self.database.execute("ROLLBACK")
+            # SQLite may have ended the transaction itself (a full disk does): then there is
+            # nothing to roll back, and the write's own error is the one to tell.
+            if self.database.in_transaction:
+                with contextlib.suppress(sqlite3.Error):
+                    self.database.execute("ROLLBACK")
             raise
-        for table, key, body in changes:
-            if body is None:
-                self.written.pop((table, key), None)
-            else:
-                self.written[(table, key)] = body
 
     def undo(self):
         for table, key in self.touched:
@@ -214,6 +236,86 @@ class Store:
                 self.state[table].pop(key, None)
             else:
                 self.state[table][key] = json.loads(body)
+
+    # Written behind, by a thread of its own; everything else runs on the loop's thread.
+
+    def write_behind(self, loop, failed):
+        """From now on transactions are written by the writer thread; failed(error) is told of a
+        write that failed, whose rows and every later transaction's are then as the file holds them."""
+        self.loop, self.failed = loop, failed
+        self.writer = threading.Thread(target=self.write_queued, daemon=True)
+        self.writer.start()
+
+    def stage(self, changes):
+        before = {row: self.written.get(row) for row in changes}
+        waiting = {"changes": changes, "before": before, "done": [], "generation": self.generation}
+        self.unstored.append(waiting)
+        with self.waiting:
+            self.queue.append(waiting)
+            self.waiting.notify()
+
+    def after_stored(self, done, lost=None):
+        """done() once every transaction so far is on disk, at once when none waits; lost(error)
+        instead when one of them cannot be written."""
+        if not self.unstored:
+            done()
+        else:
+            self.unstored[-1]["done"].append((done, lost))
+
+    def write_queued(self):
+        """The writer: every transaction waiting, in one write; after a failure none is written
+        until the loop has put the unwritten rows back and staged anew."""
+        while True:
+            with self.waiting:
+                while not self.queue and not self.closing:
+                    self.waiting.wait()
+                if not self.queue:
+                    return
+                taken = [waiting for waiting in self.queue if waiting["generation"] > self.refused]
+                self.queue.clear()
+            if not taken:
+                continue
+            changes = {}
+            for waiting in taken:
+                changes.update(waiting["changes"])
+            try:
+                self.write(changes)
+                error = None
+            except sqlite3.Error as failure:
+                error = failure
+                self.refused = taken[-1]["generation"]
+            try:
+                self.loop.call_soon_threadsafe(self.stored, taken, error)
+            except RuntimeError:
+                # The loop has ended: no one waits for the answers any more.
+                pass
+
+    def stored(self, taken, error):
+        if not self.unstored or self.unstored[0] is not taken[0]:
+            # Written after a failure the loop has already undone: those were refused with it.
+            return
+        if error is None:
+            for waiting in taken:
+                self.unstored.popleft()
+                for done, _ in waiting["done"]:
+                    done()
+            return
+        lost = list(self.unstored)
+        self.unstored.clear()
+        self.generation += 1
+        for waiting in reversed(lost):
+            for (table, key), body in waiting["before"].items():
+                if body is None:
+                    self.written.pop((table, key), None)
+                    self.state[table].pop(key, None)
+                else:
+                    self.written[(table, key)] = body
+                    self.state[table][key] = json.loads(body)
+        self.failed(error)
+        for waiting in lost:
+            for _, forget in waiting["done"]:
+                if forget is not None:
+                    forget(error)
 
     def row(self, table, key, create=None):
         """A row of a table, marked as one the request changes; made by create() when missing."""
@@ -229,4 +331,10 @@ class Store:
         return json.dumps({table: self.state[table] for table in TABLES}, indent=1, sort_keys=True)
 
     def close(self):
+        """Once what waits is written."""
+        if self.writer is not None:
+            with self.waiting:
+                self.closing = True
+                self.waiting.notify()
+            self.writer.join()
         self.database.close()

@@ -197,6 +197,35 @@ namespace Morvask.Tests
             Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains("20 s")), log.Errors);
         }
 
+        // No frame runs while the application is paused: a thread sends the stream's checks on, and
+        // a pause of 30 s on the clock does not read as the server's silence once the frames run.
+        [Test]
+        public void APauseKeepsSendingChecksAndDoesNotCountAsTheServersSilence()
+        {
+            SetPlayMode(2);
+            EnterRoom();
+            peer.Settle(100);
+            int before = peer.All(12).Count(e => (string)e["channel"] == "stream");
+            PlayerProbe.SetPaused(true);
+            DateTime end = DateTime.Now.AddMilliseconds(TestPeer.TimeoutMs);
+            while (peer.All(12).Count(e => (string)e["channel"] == "stream") < before + 2)
+            {
+                if (DateTime.Now > end)
+                    Assert.Fail("no check each second with no frame run");
+                peer.Settle(100);
+            }
+            NetClock.Advance(TimeSpan.FromSeconds(30));
+            PlayerProbe.SetPaused(false);
+            PlayerProbe.RunFrames(100, 0.02f);
+            Assert.IsTrue(net.Client.IsConnected());
+            Assert.AreEqual(12u, net.Room.RoomNumber, "still in the room");
+            Assert.AreEqual(0, log.ErrorLines.Count(l => l.Contains("silent")), log.Errors);
+            // The watch still counts the silence after the pause.
+            NetClock.Advance(TimeSpan.FromSeconds(20));
+            peer.Expect(e => (string)e["event"] == "closed" && (int)e["conn"] == 1, "the watchdog's close");
+            AssertPeerHappy();
+        }
+
         [Test]
         public void DisconnectTakesTheQuietBranch()
         {

@@ -4,9 +4,10 @@ using System.Net;
 using System.Net.Sockets;
 
 // One TCP connection to a server plus an optional datagram channel to the same host. Everything
-// but the connect completion runs on the main thread from the owner's per-frame poll, which never
-// waits: packets are cut from what one receive of the socket's data brought, the socket is asked
-// again only when no whole packet is left, and the datagram side only collects a finished receive.
+// but the connect completion and the sends of a paused application's keep-alive runs on the main
+// thread from the owner's per-frame poll, which never waits: packets are cut from what one receive
+// of the socket's data brought, the socket is asked again only when no whole packet is left, and
+// the datagram side only collects a finished receive. Sends take turns.
 public class NetClient
 {
     public delegate void ConnectCallback(int socketError);
@@ -30,6 +31,7 @@ public class NetClient
     string lastError;
     ConnectCallback onConnect;
     DisconnectCallback onDisconnect;
+    readonly object sendTurn = new object();
 
     public DateTime LastSendTime { get { return lastSendTime; } }
     public DateTime LastReceiveTime { get { return lastReceiveTime; } }
@@ -108,6 +110,12 @@ public class NetClient
     // Frames and sends one packet; true when a socket took it. A datagram-mode packet goes over
     // the stream, unchanged, when the datagram channel is missing or refuses it.
     public bool Send(ushort messageId, ushort roomNumber, byte[] payload, int payloadLength, bool datagramMode)
+    {
+        lock (sendTurn)
+            return SendInTurn(messageId, roomNumber, payload, payloadLength, datagramMode);
+    }
+
+    bool SendInTurn(ushort messageId, ushort roomNumber, byte[] payload, int payloadLength, bool datagramMode)
     {
         if (stream == null)
             return false;
@@ -266,6 +274,13 @@ public class NetClient
             pendingReceive = null;
             return result;
         }
+    }
+
+    // A span in which the application was paused: the server's silence is counted without it, as
+    // no frame read what it sent meanwhile.
+    public void PassOver(TimeSpan paused)
+    {
+        lastReceiveTime += paused;
     }
 
     // The connect completed and no loss has been found yet. Unlike IsConnected it does not ask the

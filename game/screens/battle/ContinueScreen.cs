@@ -320,10 +320,9 @@ public class ContinueScreen : MonoBehaviour
         GameFlowController.LoadLevel(GiveUpPanel(PlayMode));
     }
 
-    // Leaving a stage, by giving up or from the pause menu: a tower floor for the tower, the other
-    // modes for the stage select.
+    // Giving up: home from the tower, the shop's own side from the other modes.
     public static string GiveUpPanel(int mode)
     {
-        return mode == 1 ? GameFlowController.FourthPanel : HomeScreen.StagePanel;
+        return mode == 1 ? GameFlowController.MainPanel : ShopScreen.ShopTarget;
     }
 }

@@ -2,7 +2,7 @@ using System.Collections;
 using VarurIzorov;
 
 // The panel a tower floor's goal zone puts up: the floor and the time left, the floor's reward in
-// the first currency, its score (floor × 1000 plus the seconds left, at most 999) kept in the save
+// the first currency (the only amount it shows, as the only one it pays), its score (floor × 1000 plus the seconds left, at most 999) kept in the save
 // and reported to the game server as the tower record, and the ways on, to the next floor or out of
 // the tower. A record the server did not get is sent again on the way on, with a retry dialog.
 public class FloorResultPanel : MonoBehaviour
@@ -31,7 +31,6 @@ public class FloorResultPanel : MonoBehaviour
     public SpriteText timeText;
     public SpriteText infoText;
     public PriceLabel rewardLabel;
-    public PriceLabel bonusLabel;
     public bool recordSent;
     public int score;
 
@@ -39,7 +38,6 @@ public class FloorResultPanel : MonoBehaviour
     static int Floor { get { return Hud == null ? 1 : Hud.floor; } }
 
     public static uint Reward(int secondsLeft) { return (uint)(100 * (100 + secondsLeft) / 100); }
-    public static uint ThirdCurrencyAmount(int floor) { return (uint)(1 + (floor - 1) / 10); }
     public static int Score(int floor, int secondsLeft) { return floor * 1000 + Mathf.Min(999, secondsLeft); }
 
     void Start()
@@ -67,8 +65,6 @@ public class FloorResultPanel : MonoBehaviour
         if (rewardLabel != null)
             rewardLabel.SetFirstCurrency(reward);
         GameState.ChangeCurrency(CurrencyKind.First, reward);
-        if (bonusLabel != null)
-            bonusLabel.SetThirdCurrency(ThirdCurrencyAmount(floor));
         CurrencyLabels.RefreshCurrent();
         score = Score(floor, seconds);
         GameLog.Log(string.Format(ResultFormat, floor, seconds, reward, score));

@@ -149,7 +149,13 @@ public class PausePopup : MonoBehaviour
         var root = camera.GetComponent(typeof(UIRootController)) as UIRootController;
         if (root != null)
             root.ClearNotices();
-        GameFlowController.LoadLevel(ContinueScreen.GiveUpPanel(PlayMode));
+        GameFlowController.LoadLevel(QuitPanel(PlayMode));
+    }
+
+    // Quitting a stage: back to the tower for a tower floor, to the stage select from the other modes.
+    public static string QuitPanel(int mode)
+    {
+        return mode == 1 ? GameFlowController.FourthPanel : HomeScreen.StagePanel;
     }
 
     public void OnOptionButton()

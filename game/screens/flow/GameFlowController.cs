@@ -30,6 +30,7 @@ public partial class GameFlowController : MonoBehaviour
     public const string MainPanel = "HomePanel";
     public const string RoomListPanel = "LobbyPanel";
     public const string RoomPanel = "RoomPanel";
+    public const string ConnectPanel = "ConnectPanel";
     public const string FourthPanel = "TowerPanel";
     public const string SubPanel = "SkillPanel";
     public const string SubPanelParent = "CharacterPanel";
@@ -176,15 +177,27 @@ public partial class GameFlowController : MonoBehaviour
         });
     }
 
-    // The network panels open over the room list, the sub-panel over its parent.
+    // The network panels open over the room list, the sub-panel over its parent. They stand on the
+    // game server's login: asked for without it (back from a lost connection), the connect panel
+    // opens in their place, logs in again and opens the lobby, or says the server does not answer.
+    // The shop's side is a target of its own, which the shop panel reads as it starts.
     void OpenTarget(string target)
     {
+        NetManager net = NetManager.Instance;
+        if ((target == RoomListPanel || target == RoomPanel) && (net == null || !net.IsLoggedIn))
+            target = ConnectPanel;
         if (!string.IsNullOrEmpty(target) && target != MainPanel)
             SwitchPanel(MainPanel, true);
         if (target == RoomPanel)
             SwitchPanel(RoomListPanel, true);
         else if (target == SubPanel)
             SwitchPanel(SubPanelParent, true);
+        if (target == ShopScreen.ShopTarget)
+        {
+            SwitchPanel(HomeScreen.PanelC, true);
+            GameDataManager.Instance.TargetPanelName = target;
+            return;
+        }
         SwitchPanel(string.IsNullOrEmpty(target) ? MainPanel : target, true);
     }
 
@@ -275,20 +288,10 @@ public partial class GameFlowController : MonoBehaviour
         }
         else if (Current != null && Current.Instance != null)
             Destroy(Current.Instance);
+        // A panel is left by its Back button or the back key alone, never by a tap beside its
+        // controls: it holds no listener of the kit's taps.
         Current = GetPanel(name);
         LogShown();
-        UIManager manager = UIManager.Instance;
-        if (manager != null && Current.Instance != null)
-        {
-            Transform shown = Current.Instance.transform;
-            manager.AddObjectListener(shown, touched =>
-            {
-                if (touched != null && touched != shown)
-                    return;
-                GoBack();
-                manager.RemoveObjectListener(shown);
-            });
-        }
     }
 
     public const string ShownFormat = "The menu shows its {0}";
@@ -315,10 +318,16 @@ public partial class GameFlowController : MonoBehaviour
         return entry;
     }
 
-    // The back key closes the dialog on top, else goes back a panel (from the first, asks to quit).
+    // The back key closes the dialog on top, else the open chat, else goes back a panel (from the
+    // first, asks to quit).
     void Update()
     {
-        if (Input.GetKeyDown(FlowLinks.BackKey) && !FlowLinks.DismissDialog())
+        if (!Input.GetKeyDown(FlowLinks.BackKey) || FlowLinks.DismissDialog())
+            return;
+        ChatPanel chat = ChatPanel.Find();
+        if (chat != null && chat.IsOpen)
+            chat.Close();
+        else
             GoBack();
     }
 

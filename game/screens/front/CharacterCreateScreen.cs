@@ -36,7 +36,6 @@ public class CharacterCreateScreen : MonoBehaviour
 
     public Transform namePanel;
     public UITextField nameField;
-    bool promptShown;
     public UIButton descriptionControl;
     public UIButton kindOneButton;
     public UIButton kindTwoButton;
@@ -155,8 +154,8 @@ public class CharacterCreateScreen : MonoBehaviour
     {
         if (on)
         {
-            nameField.Text = GameState.GetText(PromptKey);
-            promptShown = true;
+            nameField.HintText = GameState.GetText(PromptKey);
+            nameField.Text = "";
             if (UIManager.Exists)
                 UIManager.Instance.SetKeyFocus(nameField);
             nextButton.Text = GameState.GetText(CancelKey);
@@ -231,15 +230,10 @@ public class CharacterCreateScreen : MonoBehaviour
         dialog.SetModal(true);
     }
 
-    // The rule stands in the field until the first key replaces it; a name cut at the field's
-    // limit says why, and so does one that loses a character its font cannot draw (an emoji),
-    // which the field would otherwise drop without a word.
+    // A name cut at the field's limit says why, and so does one that loses a character its font
+    // cannot draw (an emoji), which the field would otherwise drop without a word.
     public string OnNameTyped(UITextField field, string text)
     {
-        string prompt = GameState.GetText(PromptKey);
-        if (promptShown && text.StartsWith(prompt))
-            text = text.Substring(prompt.Length);
-        promptShown = false;
         GlyphFont font = field.label == null ? null : field.label.Font;
         string drawn = font == null ? text : font.FilterSupported(text);
         if (drawn != text)
@@ -247,7 +241,8 @@ public class CharacterCreateScreen : MonoBehaviour
             ShowNotice(null, 2.0f, InvalidKey);
             return drawn;
         }
-        if (field.lengthLimit > 0 && text.Length > field.lengthLimit)
+        // Once as the name reaches past the limit, not again for each key after.
+        if (field.lengthLimit > 0 && text.Length > field.lengthLimit && !field.LimitExceeded)
             ShowNameLengthError();
         return text;
     }
@@ -262,8 +257,7 @@ public class CharacterCreateScreen : MonoBehaviour
         if (gained)
         {
             field.Text = "";
-            promptShown = false;
-            // The keyboard opened on the prompt; the edit starts again from the emptied field.
+            // The keyboard opened on the name typed before; the edit starts again from the emptied field.
             if (UIManager.Exists && UIManager.Instance.KeyFocus == (IUIObject)field)
             {
                 UIManager.Instance.SetKeyFocus(null);

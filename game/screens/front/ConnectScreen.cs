@@ -2,8 +2,8 @@ using VarurIzorov;
 
 // The panel between the home screen's match buttons and the match modes: it connects the network
 // manager to the selected server's login server, logs in, connects to the game server the login
-// named, enters it and opens the mode's next panel, one step a frame. A connection that has not
-// come through in 30 s is dropped with a message that offers a retry.
+// named, enters it and opens the mode's next panel, one step a frame. A connection refused, or one
+// that has not come through in 30 s, is dropped with a message that offers a retry.
 public class ConnectScreen : MonoBehaviour
 {
     public enum ConnectState
@@ -109,10 +109,16 @@ public class ConnectScreen : MonoBehaviour
         elapsed += Time.deltaTime;
         if (elapsed >= TimeoutSeconds)
         {
-            TimeOut(net);
+            NoAnswer(net, "Connect screen: no answer in " + TimeoutSeconds + " s");
             return;
         }
         bool connected = net.Client.IsConnected() && !net.ConnectPending;
+        // A server that is not there refuses the connect at once: no use waiting out the time.
+        if (!connected && !net.ConnectPending && (state == ConnectState.ConnectingLogin || state == ConnectState.ConnectingGame))
+        {
+            NoAnswer(net, "Connect screen: the server refused the connection");
+            return;
+        }
         switch (state)
         {
         case ConnectState.ConnectingLogin:
@@ -162,9 +168,9 @@ public class ConnectScreen : MonoBehaviour
         state = ConnectState.Idle;
     }
 
-    void TimeOut(NetManager net)
+    void NoAnswer(NetManager net, string line)
     {
-        Debug.Log("Connect screen: no answer in " + TimeoutSeconds + " s");
+        Debug.Log(line);
         net.Disconnect();
         state = ConnectState.Idle;
         ShowWaiting(false);

@@ -7,7 +7,7 @@ using VarurIzorov;
 public class HomeScreen : MonoBehaviour
 {
     public const string StagePanel = "StagePanel";
-    public const string MatchPanel = "ConnectPanel";
+    public const string MatchPanel = GameFlowController.ConnectPanel;
     public const string PanelC = "CharacterPanel";
     public const string PanelD = "OptionPanel";
     public const string PanelE = "HelpPanel";

@@ -1,12 +1,14 @@
 using VarurIzorov;
 
 // The reward of an ended ranking period: it states the rank, pays one currency at once and saves,
-// and closes when tapped, leaving a one-button confirmation behind. The ranking and tower screens
-// make one from its prefab for each reward summary their answers carry.
+// and closes when tapped anywhere (its OK, its body, the blocker behind it), leaving a one-button
+// confirmation behind. The ranking and tower screens make one from its prefab for each reward
+// summary their answers carry.
 public class RankRewardPopup : MonoBehaviour
 {
     const float Distance = 2.0f;
     public const string ShownFormat = "The ranking reward shows rank {0}: {1} of the third currency, {2} of the second";
+    public const string ClosedLine = "The ranking reward closes";
 
     public UIButton titleControl;
     public UIButton confirmButton;
@@ -58,14 +60,20 @@ public class RankRewardPopup : MonoBehaviour
         GameLog.Log(string.Format(ShownFormat, rank, thirdReward, secondReward));
     }
 
+    // A tap lands on one of the popup's parts, never on its root: the body has no collider of its
+    // own and lets the tap through to the blocker it holds.
     public void OnObjectTapped(Transform tapped)
     {
-        if (tapped == transform)
+        if (this != null && tapped != null && tapped.IsChildOf(transform))
             Close();
     }
 
+    // Its OK is a part of it too: the button and the tap on the popup both close it, once.
     public void Close()
     {
+        if (!gameObject.active)
+            return;
+        GameLog.Log(ClosedLine);
         UIRootController.SetModalBlocker(transform, false);
         if (UIManager.Exists)
             UIManager.Instance.RemoveObjectListener(transform);

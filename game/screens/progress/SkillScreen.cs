@@ -466,7 +466,9 @@ public partial class SkillScreen : MonoBehaviour
                 return null;
             Write(nameText, Text(row.NameKey) + LevelPrefix + row.Level);
             Write(descriptionText, Text(row.DescriptionKey));
-            Write(requirementText, Text("item_required_level") + LineSeparator + row.RequiredLevel);
+            // A level learned, with whichever currency, waits for no character level any more.
+            if (LearnedLevel(skillId) < level)
+                Write(requirementText, Text("item_required_level") + LineSeparator + row.RequiredLevel);
             offered = row;
         }
         return OfferLearning(offered);

@@ -56,11 +56,18 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
 
     public bool IsShown { get { return shown; } }
 
+    // Dialogs shown over each other stand this far apart, the last shown nearest, so that a tap
+    // meets the one on top and never a button of one below.
+    public const float StackStep = 0.25f;
+
     public void SetModal(bool show)
     {
+        showing.RemoveAll(dialog => dialog == null);
+        showing.Remove(this);
+        if (show && showing.Count > 0)
+            StandInFrontOf(showing[showing.Count - 1].transform);
         UIRootController.SetModalBlocker(transform, show);
         shown = show;
-        showing.Remove(this);
         if (show)
             showing.Add(this);
         if (show)
@@ -69,9 +76,29 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
             BroadcastMessage(OpenedMessage, SendMessageOptions.DontRequireReceiver);
             if (UIManager.Exists)
                 UIManager.Instance.AddObjectListener(transform, OnObjectTapped);
+            return;
         }
-        else if (UIManager.Exists)
+        if (UIManager.Exists)
             UIManager.Instance.RemoveObjectListener(transform);
+        // The dialog left on top keeps the screen behind it covered.
+        if (showing.Count > 0)
+            showing[showing.Count - 1].RaiseBlocker();
+    }
+
+    void StandInFrontOf(Transform below)
+    {
+        Vector3 towardsViewer = -below.forward;
+        float ahead = Vector3.Dot(transform.position - below.position, towardsViewer);
+        if (ahead < StackStep)
+            transform.position += towardsViewer * (StackStep - ahead);
+    }
+
+    // The blocker under this dialog again; raising it shows the dialog with all its children, so
+    // the buttons are laid out once more.
+    void RaiseBlocker()
+    {
+        UIRootController.SetModalBlocker(transform, true);
+        LayoutButtons();
     }
 
     public void Close() { SetModal(false); }

@@ -15,9 +15,8 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     // The dialog is made for the menu's UI camera, 320 units from its centre to its top; under a
     // camera that shows less (a stage's HUD) it is shrunk to the same part of the screen.
     public const float DialogCameraSize = 320f;
-    // The blocker's distance behind its dialog, in the dialog's units. Behind a shrunk dialog it
-    // keeps half a world unit: over the pick's long ray the physics finds the blocker's wide box up
-    // to a fifth of a unit before its plane, in front of the buttons.
+    // The blocker's distance behind its dialog, in the dialog's units; behind a shrunk dialog it
+    // keeps half a world unit.
     const float BlockerGap = 0.1f;
     const float ShrunkBlockerGap = 0.5f;
     public const string TimedNoticePath = "UI/TimedNotice";

@@ -5,16 +5,19 @@ using VarurIzorov;
 // in a room, else the main session's), at most one every few seconds; lines from the server join
 // the list and, while the window is closed, mark it unread and pop up the balloon. Other players'
 // texts are shown with their colour tags taken apart, so they cannot colour what follows them.
+// Its close button closes it: a tap on the window itself lands on one of its parts, never on it.
 public class ChatPanel : MonoBehaviour
 {
     public const string ListEntry = "Chat";
     public const string ErrorEntry = "ChatE";
     public const string SaidLine = "Chat said: ";
+    public const string ClosedLine = "The chat window closes";
     const string TitleKey = "chat_title";
     const string RoomKey = "chat_room";
     const string HintKey = "chat_hint";
     const string TooFastKey = "chat_too_fast";
     const string SendFailedKey = "chat_send_failed";
+    const string CloseKey = "btn_close";
     const string Separator = ": ";
     const string RoomClosing = "]";
     const string RoomOpening = " [";
@@ -25,6 +28,7 @@ public class ChatPanel : MonoBehaviour
     public UITextField inputField;
     public SpriteText titleText;
     public SpriteControlBase openButton;
+    public UIButton closeButton;
     public ChatBalloon balloon;
     public float minInterval = 3.0f;
     public float lastSendTime = -1000;
@@ -34,6 +38,8 @@ public class ChatPanel : MonoBehaviour
     {
         if (inputField != null)
             inputField.AddCommitListener(control => OnCommit(inputField));
+        if (closeButton != null)
+            closeButton.Text = GameState.GetText(CloseKey);
         StartCoroutine(StartHint());
     }
 
@@ -92,17 +98,19 @@ public class ChatPanel : MonoBehaviour
             badge.gameObject.SetActiveRecursively(shown);
     }
 
+    // The field commits on the keyboard's Done and again as it lets go: the second, empty commit
+    // is no line, and no attempt that the interval could refuse.
     public void OnCommit(UITextField field)
     {
+        string content = field.Text;
+        if (string.IsNullOrEmpty(content))
+            return;
         if (Time.time - lastSendTime < minInterval)
         {
             List(ListEntry, GameState.GetText(TooFastKey));
             lastSendTime = Time.time;
             return;
         }
-        string content = field.Text;
-        if (string.IsNullOrEmpty(content))
-            return;
         string line = GameState.GetName() + Separator + content;
         List(ListEntry, line.Length > ListedLength ? line.Substring(0, ListedLength) : line);
         if (Send(content))
@@ -172,6 +180,8 @@ public class ChatPanel : MonoBehaviour
 
     public void Close()
     {
+        if (IsOpen)
+            GameLog.Log(ClosedLine);
         gameObject.SetActiveRecursively(false);
         UIManager manager = UIManager.Instance;
         if (manager != null)

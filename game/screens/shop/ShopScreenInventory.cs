@@ -508,15 +508,26 @@ public class ShopSlotComparer : IComparer<GameObject>
 {
     const uint SpecialBase = 900001;
 
+    // The list's sort keeps no order among equals: items of one type follow their order in the
+    // bag, so that the bag reads the same at every visit.
     public int Compare(GameObject a, GameObject b)
     {
-        return Key(a).CompareTo(Key(b));
+        ItemInfo first = EntryOf(a), second = EntryOf(b);
+        int byType = Key(first).CompareTo(Key(second));
+        if (byType != 0)
+            return byType;
+        CharacterSave character = GameState.GetCurrentCharacter();
+        return character == null ? 0 : character.Items.IndexOf(first).CompareTo(character.Items.IndexOf(second));
     }
 
-    static uint Key(GameObject slot)
+    static ItemInfo EntryOf(GameObject slot)
     {
         var toggle = slot == null ? null : slot.GetComponent(typeof(UIGroupToggle)) as UIGroupToggle;
-        var entry = toggle == null ? null : toggle.Payload as ItemInfo;
+        return toggle == null ? null : toggle.Payload as ItemInfo;
+    }
+
+    static uint Key(ItemInfo entry)
+    {
         if (entry == null)
             return 0;
         return entry.ItemType >= SpecialBase ? entry.ItemType - SpecialBase : entry.ItemType;

@@ -123,31 +123,37 @@ namespace Morvask.Screens.RootTests
             dialog.OnFirstButton();
         }
 
-        // Typed through the keyboard: the rule shown in the field goes with the first key, a name
-        // past the field's limit is cut with the rule's notice, and a character the font cannot
-        // draw (an emoji) is left out with the notice that the name cannot be used.
+        // Typed through the keyboard a key a frame: the rule shows in the empty field as its hint,
+        // which the first key replaces; a name past the field's limit is cut with the rule's notice,
+        // once, and a character the font cannot draw (an emoji) is left out with the notice that the
+        // name cannot be used.
         [TestCase("Arin", "Arin", null)]
         [TestCase("Abcdefghijklmn", "Abcdefghijkl", "char_name_rule")]
         [TestCase("Anna\uD83D\uDE00", "Anna", "char_name_invalid", TestName = "an emoji is left out and told")]
-        public void TypingReplacesTheRuleAndACutNameSaysWhy(string typed, string kept, string toldKey)
+        public void TheRuleIsAHintTheFirstKeyReplacesAndACutNameSaysWhyOnce(string typed, string kept, string toldKey)
         {
-            bool told = toldKey != null;
             m_Screen.nameField.lengthLimit = 12;
             m_Screen.OnNextButton();
-            Assert.AreEqual(GameState.GetText("char_name_rule"), m_Screen.nameField.Text, "the rule shows first");
+            Assert.AreEqual("", m_Screen.nameField.Text, "the rule is no text of the field");
+            Assert.AreEqual(GameState.GetText("char_name_rule"), m_Screen.nameField.label.Text, "but shows in it");
             UIManager.Instance.SetKeyFocus(m_Screen.nameField);
             UIKitPlayer.Run(1);
-            InputProbe.Type(typed);
-            UIKitPlayer.Run(2);
+            System.Globalization.TextElementEnumerator keys = System.Globalization.StringInfo.GetTextElementEnumerator(typed);
+            while (keys.MoveNext())
+            {
+                InputProbe.Type((string)keys.Current);
+                UIKitPlayer.Run(1);
+            }
+            UIKitPlayer.Run(1);
             Assert.AreEqual(kept, m_Screen.nameField.Text);
-            ModalDialogController dialog = null;
+            Assert.AreEqual(kept, m_Screen.nameField.label.Text);
+            var told = new System.Collections.Generic.List<ModalDialogController>();
             foreach (ModalDialogController shown in Object.FindObjectsOfType(typeof(ModalDialogController)))
                 if (shown.IsShown)
-                    dialog = shown;
-            Assert.AreEqual(told, dialog != null, "a cut name is told");
-            if (dialog != null)
+                    told.Add(Keep(shown.gameObject).GetComponent(typeof(ModalDialogController)) as ModalDialogController);
+            Assert.AreEqual(toldKey == null ? 0 : 1, told.Count, "a cut name is told once");
+            foreach (ModalDialogController dialog in told)
             {
-                Keep(dialog.gameObject);
                 Assert.AreEqual(GameState.GetText(toldKey), dialog.messageText.Text);
                 dialog.OnFirstButton();
             }

@@ -52,6 +52,14 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(condition(), what);
         }
 
+        static ModalDialogController Shown()
+        {
+            foreach (ModalDialogController dialog in VarurIzorov.Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (dialog.IsShown)
+                    return dialog;
+            return null;
+        }
+
         [Test]
         public void ItLogsInEntersTheGameServerAndTheServerKeepsTheAccount()
         {
@@ -103,6 +111,32 @@ namespace Morvask.Screens.RootTests
             {
                 silent.Stop();
             }
+        }
+
+        // No server at the login port refuses the connect at once: the message shows then, not at
+        // the time-out, and its retry connects again.
+        [Test]
+        public void ARefusedConnectSaysSoAtOnce()
+        {
+            var closed = new TcpListener(IPAddress.Loopback, 0);
+            closed.Start();
+            var port = (ushort)((IPEndPoint)closed.LocalEndpoint).Port;
+            closed.Stop();
+            ConnectScreen screen = Screen(port);
+            float started = Time.time;
+            RunUntil(() => Shown() != null, 0.01f, "the refused connect's message");
+            Assert.Less(Time.time - started, ConnectScreen.TimeoutSeconds / 3, "at once, not at the time-out");
+            Assert.AreEqual(ConnectScreen.ConnectState.Idle, screen.State, "given up");
+            Assert.IsFalse(m_Waiting.active);
+            ModalDialogController dialog = Shown();
+            Keep(dialog.gameObject);
+            Assert.AreEqual(LanguageManager.MissingText("net_disconnected"), dialog.messageText.Text);
+            dialog.OnFirstButton();
+            Assert.AreEqual(ConnectScreen.ConnectState.ConnectingLogin, screen.State, "the retry connects again");
+            RunUntil(() => Shown() != null, 0.01f, "the retry refused again");
+            Keep(Shown().gameObject);
+            foreach (string error in UIKitPlayer.TakeErrors())
+                StringAssert.Contains("Game server connect failed", error, "a refusal is all it logs");
         }
     }
 

@@ -214,6 +214,171 @@ namespace Morvask.Flow.Tests
             Assert.IsNull(Flow.PanelsByName[GameFlowController.RoomListPanel].Prefab, "a closed panel forgets its prefab");
         }
 
+        // A finger's tap on a control over the menu's UI camera, a little off its centre.
+        void TapOn(Component control)
+        {
+            Vector3 at = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(control.transform.position);
+            Tap(at.x + 3, Camera.GetScreenHeight() - at.y + 3);
+        }
+
+        static ModalDialogController ShownDialog()
+        {
+            foreach (ModalDialogController dialog in Object.FindObjectsOfType(typeof(ModalDialogController)))
+                if (dialog.IsShown)
+                    return dialog;
+            return null;
+        }
+
+        // The packed reward popup closes by a tap on its OK and by one on its body, which lands on the
+        // blocker behind it; each time its confirmation shows, and its own OK closes that.
+        [TestCase("the OK")]
+        [TestCase("the body")]
+        public void TheRankRewardPopupClosesByATapOnIt(string where)
+        {
+            ReachTheMenuWithTheWarrior();
+            var made = (GameObject)Object.Instantiate(Resources.Load(RankingScreen.RewardPopupPath, typeof(GameObject)));
+            var popup = (RankRewardPopup)made.GetComponent(typeof(RankRewardPopup));
+            PlayerProbe.RunFrames(1, kFrame);
+            popup.Show(false, 3, 0, 40);
+            PlayerProbe.RunFrames(2, kFrame);
+            try
+            {
+                TapOn(where == "the OK" ? (Component)popup.confirmButton : popup.rankText);
+                Assert.IsTrue(popup == null, where + " closed the popup");
+                ModalDialogController confirmation = ShownDialog();
+                Assert.IsNotNull(confirmation, "the confirmation shows");
+                Assert.AreEqual(GameState.GetText("rank_reward_title"), confirmation.messageText.Text);
+                TapOn(confirmation.firstButton);
+                Assert.IsNull(ShownDialog(), "its OK closes the confirmation");
+            }
+            finally
+            {
+                if (made != null)
+                    Object.Destroy(made);
+                while (ModalDialogController.DismissTop())
+                    PlayerProbe.RunFrames(1, kFrame);
+            }
+        }
+
+        // Home's chat window, opened by its button, closes by its close button; a line sent with the
+        // keyboard's Done goes once, with no too-fast notice from the field's letting go after it.
+        [Test]
+        public void TheHomeChatWindowSendsOnDoneAndClosesByItsButton()
+        {
+            ReachTheMenuWithTheWarrior();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            if (!Flow.IsMainPanelCurrent())
+                Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            PlayerProbe.RunFrames(2, kFrame);
+            ChatOpener opener = null;
+            RunUntil(() => Flow.IsMainPanelCurrent() && Flow.Current.Instance != null && Flow.Current.Instance.active &&
+                           (opener = (ChatOpener)Flow.Current.Instance.GetComponentInChildren(typeof(ChatOpener))) != null &&
+                           opener.Chat != null,
+                     "home shows with its chat button");
+            TapOn(opener.chatButton);
+            ChatPanel chat = opener.Chat;
+            Assert.IsTrue(chat.IsOpen, "its button opens the window");
+            Assert.IsNotNull(chat.closeButton, "the window has a close button");
+            Assert.AreEqual(GameState.GetText("btn_close"), chat.closeButton.Text);
+
+            var lines = (NamedSpawnManager)Object.FindObjectOfType(typeof(NamedSpawnManager));
+            TextChannel list = lines.entries.First(entry => entry.name == ChatPanel.ListEntry);
+            int before = list.lines == null ? 0 : list.lines.Count;
+            chat.inputField.Text = "Hello";
+            UIManager.Instance.SetKeyFocus(chat.inputField);
+            chat.inputField.FireCommit();
+            UIManager.Instance.SetKeyFocus(null);
+            List<string> added = list.lines.Skip(before).Select(line => line.text).ToList();
+            CollectionAssert.AreEqual(new[] { GameState.GetName() + ": Hello" }, added, "one line, no too-fast notice");
+
+            TapOn(chat.closeButton);
+            Assert.IsFalse(chat.IsOpen, "the close button closes the window");
+            Assert.IsTrue(opener.chatButton.gameObject.active, "and home's button shows to open it again");
+        }
+
+        // Back from a lost connection the menu is asked for the lobby, which stands on the game
+        // server's login: the connect panel opens in its place, over home, to log in again.
+        [Test]
+        public void TheLobbyWithoutALoginIsReachedThroughTheConnectPanel()
+        {
+            ReachTheMenuWithTheWarrior();
+            GameDataManager.Instance.PlayMode = 2;
+            GameFlowController before = Flow;
+            GameFlowController.LoadLevel(GameFlowController.RoomListPanel);
+            RunUntil(() => Flow != null && Flow != before && Flow.Current != null, "the menu came back");
+            try
+            {
+                Assert.AreEqual(GameFlowController.ConnectPanel, Flow.Current.Name, "the lobby waits for the login");
+                CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
+            }
+            finally
+            {
+                PlayerProbe.RunFrames(2, kFrame);
+                while (ModalDialogController.DismissTop())
+                    PlayerProbe.RunFrames(1, kFrame);
+                while (Flow.History.Count > 0)
+                    Flow.GoBack();
+                NetManager.Instance.Disconnect();
+                GameDataManager.Instance.PlayMode = 0;
+            }
+        }
+
+        // A point of the screen, counted from its top, where the UI camera's ray meets no control of
+        // the panel's (its own back at most).
+        static Vector2 EmptySpot(Transform panel)
+        {
+            Camera camera = KitUIManagerLink.FirstUICamera;
+            for (float y = 0.95f; y > 0.05f; y -= 0.05f)
+                for (float x = 0.05f; x < 0.95f; x += 0.05f)
+                {
+                    var screen = new Vector3(x * Camera.GetScreenWidth(), y * Camera.GetScreenHeight(), 0);
+                    bool empty = true;
+                    foreach (RaycastHit hit in Physics.RaycastAll(camera.ScreenPointToRay(screen), 1000f, camera.cullingMask))
+                        empty &= hit.collider.transform == panel;
+                    if (empty)
+                        return new Vector2(screen.x, Camera.GetScreenHeight() - screen.y);
+                }
+            Assert.Fail("no empty spot on " + panel.name);
+            return Vector2.zero;
+        }
+
+        // Only Back or the back key leaves a panel: a tap where it has no control leaves none, nor
+        // asks to quit from home; the back key closes the open chat before anything else.
+        [Test]
+        public void ATapOnEmptySpaceLeavesNoPanelAndTheBackKeyClosesTheOpenChatFirst()
+        {
+            ReachTheMenu();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            if (!Flow.IsMainPanelCurrent())
+                Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            overlay.Shown = false;
+            foreach (string name in new[] { GameFlowController.MainPanel, GameFlowController.FourthPanel, GameFlowController.RoomListPanel })
+            {
+                if (name != GameFlowController.MainPanel)
+                    Flow.SwitchPanel(name, true);
+                PlayerProbe.RunFrames(2, kFrame);
+                Vector2 spot = EmptySpot(Flow.Current.Instance.transform);
+                Tap(spot.x, spot.y);
+                Assert.AreEqual(name, Flow.Current.Name, "a tap at " + spot + " leaves " + name + " showing");
+                Assert.IsFalse(overlay.Shown, "nor asks to quit, on " + name);
+            }
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            var opener = Flow.Current.Instance.GetComponentInChildren(typeof(ChatOpener)) as ChatOpener;
+            Assert.IsNotNull(opener, "home opens the chat");
+            opener.OnChatButton();
+            Assert.IsTrue(opener.Chat.IsOpen);
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsFalse(opener.Chat.IsOpen, "the back key closes the chat");
+            Assert.IsFalse(overlay.Shown, "and asks nothing");
+            Assert.AreEqual(GameFlowController.MainPanel, Flow.Current.Name);
+        }
+
         // The packed room list and room panels as the network conversation reaches them through the
         // screens' link the boot installs: the room opens over the list, with the seats the game
         // server gives a team, and without a connection it closes again at its start.
@@ -391,10 +556,10 @@ namespace Morvask.Flow.Tests
                                         "the loading scene's went before the stage's woke");
             // A player with a character comes back to the panel asked for, over the main panel.
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");
-            GameFlowController.LoadLevel(GameFlowController.RoomListPanel);
+            GameFlowController.LoadLevel(HomeScreen.StagePanel);
             RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
                      "the menu came back");
-            Assert.IsTrue(Flow.IsRoomListPanelCurrent());
+            Assert.AreEqual(HomeScreen.StagePanel, Flow.Current.Name);
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
             Transform back = KitUIManagerLink.FirstUICamera.transform.Find("LoadingMarker");
             Assert.IsTrue(back == null || !back.gameObject.active, "the menu back shows no loading marker");
@@ -773,15 +938,16 @@ namespace Morvask.Flow.Tests
         }
 
         [Test]
-        public void TheFloorResultsPricesShowTheirAmountBesideAnIcon()
+        public void TheFloorResultShowsOnlyTheRewardItPaysBesideAnIcon()
         {
             var prefab = Resources.Load(FloorGoalZone.ResultPanelPath, typeof(GameObject)) as GameObject;
             var result = (FloorResultPanel)prefab.GetComponent(typeof(FloorResultPanel));
-            foreach (PriceLabel label in new[] { result.rewardLabel, result.bonusLabel })
-            {
-                Assert.IsNotNull(label.amountText, label.name);
-                Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
-            }
+            Component[] prices = prefab.GetComponentsInChildren(typeof(PriceLabel), true);
+            Assert.AreEqual(1, prices.Length, "one amount, the first currency the floor pays");
+            PriceLabel label = result.rewardLabel;
+            Assert.AreSame(label, prices[0]);
+            Assert.IsNotNull(label.amountText, label.name);
+            Assert.IsNotNull(TransformSearch.FindChild(label.transform, PriceLabel.IconName), label.name + "'s icon");
         }
 
         [Test]
@@ -857,9 +1023,9 @@ namespace Morvask.Flow.Tests
         }
 
         // Panel asked for → whether the room the session is in survives the way back, and the panel
-        // shown: the room opens over the room list, and without a real connection closes at its start.
-        [TestCase(GameFlowController.RoomPanel, true, GameFlowController.RoomListPanel, TestName = "back to the room panel keeps the connection")]
-        [TestCase(GameFlowController.RoomListPanel, true, GameFlowController.RoomListPanel, TestName = "back to the room list keeps the connection")]
+        // shown: without a login on the game server the network panels wait for the connect panel's.
+        [TestCase(GameFlowController.RoomPanel, true, GameFlowController.ConnectPanel, TestName = "back to the room panel keeps the connection")]
+        [TestCase(GameFlowController.RoomListPanel, true, GameFlowController.ConnectPanel, TestName = "back to the room list keeps the connection")]
         [TestCase(GameFlowController.MainPanel, false, GameFlowController.MainPanel, TestName = "back to any other panel disconnects")]
         public void OnlyTheNetworkPanelsKeepTheServerConnection(string panel, bool kept, string shown)
         {
@@ -879,11 +1045,12 @@ namespace Morvask.Flow.Tests
                 DemoPlayer.Run(2);
                 Assert.AreEqual(shown, Flow.Current.Name);
                 string log = string.Join("\n", PlayerProbe.TakeLog());
-                Assert.AreEqual(panel == GameFlowController.RoomPanel, log.Contains("The room closes: no game server connection"),
-                                "the room panel opened, and only when asked for");
+                StringAssert.DoesNotContain("The room closes: no game server connection", log, "no room opens without a login");
             }
             finally
             {
+                while (ModalDialogController.DismissTop())
+                    PlayerProbe.RunFrames(1, kFrame);
                 Object.Destroy(o);
             }
         }

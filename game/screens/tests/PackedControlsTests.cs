@@ -12,8 +12,8 @@ using Object = VarurIzorov.Object;
 namespace Morvask.PackedControls.Tests
 {
     // Every screen the game packs, shown one at a time under the UI camera of the demo's player:
-    // a tap at the centre of each button as drawn lands on that button, and its caption stays
-    // inside it.
+    // a tap at the centre and just inside the edges of each button as drawn lands on that button,
+    // and its caption stays inside it.
     [TestFixture]
     public class PackedControlsTests
     {
@@ -83,8 +83,19 @@ namespace Morvask.PackedControls.Tests
             return own.collider != null && hit.distance <= own.distance + 0.001f;
         }
 
+        // Where a finger meets a button: its drawn centre, and a pixel inside each edge's middle.
+        static IEnumerable<KeyValuePair<string, Vector3>> TapPoints(Bounds drawn)
+        {
+            Vector3 c = drawn.center, e = drawn.extents - new Vector3(1f, 1f, 0f);
+            yield return new KeyValuePair<string, Vector3>("centre", c);
+            yield return new KeyValuePair<string, Vector3>("left edge", c - new Vector3(e.x, 0, 0));
+            yield return new KeyValuePair<string, Vector3>("right edge", c + new Vector3(e.x, 0, 0));
+            yield return new KeyValuePair<string, Vector3>("bottom edge", c - new Vector3(0, e.y, 0));
+            yield return new KeyValuePair<string, Vector3>("top edge", c + new Vector3(0, e.y, 0));
+        }
+
         [Test]
-        public void ATapAtEachButtonsDrawnCentreLandsOnItAndItsCaptionFitsIt()
+        public void ATapAtEachButtonsDrawnCentreAndEdgesLandsOnItAndItsCaptionFitsIt()
         {
             Camera camera = UIManager.Instance.FirstUICamera;
             var faults = new List<string>();
@@ -115,12 +126,16 @@ namespace Morvask.PackedControls.Tests
                     // The title's own controls behind the screen are not the screen's, nor are the
                     // screen's other groups, which its script shows one at a time (a shop's sides).
                     Transform group = Group(button.transform, shown.transform);
-                    RaycastHit[] hits = Physics.RaycastAll(camera.ScreenPointToRay(centre), 1000f, camera.cullingMask)
-                        .Where(h => h.collider.transform.IsChildOf(group)).OrderBy(h => h.distance).ToArray();
-                    if (hits.Length == 0)
-                        faults.Add(where + " takes no tap at its centre");
-                    else if (hits[0].collider.transform != button.transform && !DrawnInFront(hits[0], button, hits))
-                        faults.Add(where + "'s centre lands on " + hits[0].collider.name);
+                    foreach (KeyValuePair<string, Vector3> point in TapPoints(drawn))
+                    {
+                        Ray ray = camera.ScreenPointToRay(camera.WorldToScreenPoint(point.Value));
+                        RaycastHit[] hits = Physics.RaycastAll(ray, 1000f, camera.cullingMask)
+                            .Where(h => h.collider.transform.IsChildOf(group)).OrderBy(h => h.distance).ToArray();
+                        if (hits.Length == 0)
+                            faults.Add(where + " takes no tap at its " + point.Key);
+                        else if (hits[0].collider.transform != button.transform && !DrawnInFront(hits[0], button, hits))
+                            faults.Add(where + "'s " + point.Key + " lands on " + hits[0].collider.name);
+                    }
                     if (button.label != null && button.label.gameObject.active && button.label.renderer.enabled && button.Text != "" &&
                         !Fits(drawn, button.label))
                         faults.Add(where + "'s caption \"" + button.Text + "\" spills out of it (" + button.label.renderer.bounds.size + " in " + drawn.size + ")");
@@ -129,6 +144,50 @@ namespace Morvask.PackedControls.Tests
                 PlayerProbe.RunFrames(1, kFrame);
             }
             Assert.Greater(tried, 0, "some button shows");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
+        // A finger through the shell's input path at a world point of the UI camera's view.
+        static void TapAt(Camera camera, Vector3 world)
+        {
+            Vector3 screen = camera.WorldToScreenPoint(world);
+            float x = screen.x, y = Camera.GetScreenHeight() - screen.y;
+            const long finger = 7;
+            InputProbe.Touch(finger, 0, x, y, x, y, new[] { finger });
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Touch(finger, 3, x, y, x, y, new long[0]);
+            PlayerProbe.RunFrames(2, kFrame);
+        }
+
+        // The packed notice's buttons answer a tap at their centre and just inside each edge and
+        // corner, through the shell's input path as a finger's.
+        [Test]
+        public void ThePackedNoticesButtonsAnswerATapAtTheirCentreAndEdges()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var faults = new List<string>();
+            foreach (int flags in new[] { ModalDialogController.FirstButtonFlag, ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag })
+                for (int second = 0; second < (flags == ModalDialogController.FirstButtonFlag ? 1 : 2); second++)
+                    foreach (Vector2 at in new[] { Vector2.zero, new Vector2(-0.45f, 0), new Vector2(0.45f, 0), new Vector2(0, -0.4f),
+                                                   new Vector2(0, 0.4f), new Vector2(-0.45f, -0.4f), new Vector2(0.45f, 0.4f) })
+                    {
+                        ModalDialogController dialog = UIRootController.ShowOverlay(camera.transform, 2.0f);
+                        dialog.SetTexts("Notice", "A message", "OK", flags == ModalDialogController.FirstButtonFlag ? null : "Cancel");
+                        string heard = "";
+                        dialog.onFirstButton = d => heard += "first";
+                        dialog.onSecondButton = d => heard += "second";
+                        dialog.SetModal(true);
+                        PlayerProbe.RunFrames(2, kFrame);
+                        UIButton button = second == 1 ? dialog.secondButton : dialog.firstButton;
+                        Bounds drawn = button.renderer.bounds;
+                        TapAt(camera, drawn.center + Vector3.Scale(drawn.size, new Vector3(at.x, at.y, 0)));
+                        string expected = second == 1 ? "second" : "first";
+                        if (heard != expected)
+                            faults.Add(button.name + " at " + at + " of " + drawn.size + ": heard \"" + heard + "\"");
+                        if (dialog != null)
+                            Object.DestroyImmediate(dialog.gameObject);
+                        PlayerProbe.RunFrames(1, kFrame);
+                    }
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 

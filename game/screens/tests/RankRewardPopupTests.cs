@@ -68,5 +68,20 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(GameState.GetText(key), dialog.messageText.Text);
             Assert.AreEqual(ModalDialogController.FirstButtonFlag, dialog.buttonFlags);
         }
+
+        // A tap lands on one of the popup's parts, never on its root: on a text, or through its body
+        // on the blocker it holds.
+        [TestCase("Rank")]
+        [TestCase("Blocker")]
+        public void ATapOnAPartOfThePopupClosesIt(string part)
+        {
+            m_Popup.Show(false, 3, 0, 40);
+            Transform tapped = part == "Rank" ? m_Popup.rankText.transform : UIRootController.blocker.transform;
+            Assert.AreSame(m_Popup.transform, tapped.parent, "a part of the popup");
+            m_Popup.OnObjectTapped(tapped);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(m_Popup == null, "gone");
+            Keep(UnityObjects.FindShown().gameObject);
+        }
     }
 }

@@ -147,6 +147,7 @@ namespace Morvask.Screens.RootTests
             Open();
             Tap(Icon("000000002"), false);
             Assert.AreEqual(new[] { 3, 0 }, new[] { m_Skills.learnButton.CurrentState, m_Skills.learnSecondButton.CurrentState });
+            StringAssert.EndsWith("7", m_Skills.requirementText.Text, "the level the first currency waits for");
             int records = GameState.GetRecordList().Count;
             m_Skills.OnLearnWithCurrency();
             Assert.AreEqual(1u, GameState.FindSkill(0).Level, "the first currency needs level 7");
@@ -156,6 +157,9 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(records + 1, GameState.GetRecordList().Count, "the purchase waits for the server");
             Assert.AreSame(m_Learned, Icon("000000002").renderer.sharedMaterial);
             Assert.IsFalse(Marked(Icon("000000002")));
+            Assert.AreEqual("", m_Skills.requirementText.Text, "a level learned asks for no level any more");
+            Tap(Icon("000000002"), false);
+            Assert.AreEqual("", m_Skills.requirementText.Text, "nor when it is looked at again");
             Assert.IsFalse(GameState.IsDirty(), "saved");
         }
 

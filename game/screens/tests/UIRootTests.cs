@@ -204,7 +204,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
-        public void TheSharedBlockerFollowsTheLastModalDialogAndClosingAnEarlierOneHidesIt()
+        public void TheSharedBlockerFollowsTheLastModalDialogAndStaysUnderTheOneLeftOnTop()
         {
             var parent = Keep(new GameObject("Panel"));
             UIRootController.blocker = null;
@@ -217,7 +217,44 @@ namespace Morvask.Screens.RootTests
             Assert.AreSame(second.transform, UIRootController.blocker.transform.parent);
             first.OnFirstButton();
             Assert.IsTrue(second.gameObject.active);
-            Assert.IsFalse(UIRootController.blocker.active, "one blocker for the game: the later dialog loses it");
+            Assert.IsTrue(UIRootController.blocker.active, "the dialog left keeps the screen covered");
+            Assert.AreSame(second.transform, UIRootController.blocker.transform.parent);
+        }
+
+        // Two notices raised at once, as a name with an emoji raises them: the later stands in front
+        // and takes the taps, and each closes by its own button in either order, the one left on top
+        // keeping the blocker.
+        [TestCase(true, TestName = "TwoNoticesAtOnceCloseByTheirOwnButtonsTopFirst")]
+        [TestCase(false, TestName = "TwoNoticesAtOnceCloseByTheirOwnButtonsLowerFirst")]
+        public void TwoNoticesAtOnceCloseByTheirOwnButtons(bool topFirst)
+        {
+            var heard = new List<string>();
+            ModalDialogController lower = NewDialog("Lower"), upper = NewDialog("Upper");
+            foreach (ModalDialogController dialog in new[] { lower, upper })
+            {
+                string name = dialog.titleControl.Text;
+                dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
+                dialog.onFirstButton = d => heard.Add(name);
+                dialog.SetModal(true);
+            }
+            UIKitPlayer.Run(1);
+            Transform camera = UIKitPlayer.UICamera.transform;
+            Assert.Less(Vector3.Dot(upper.transform.position - camera.position, camera.forward),
+                        Vector3.Dot(lower.transform.position - camera.position, camera.forward) - 0.2f, "the later stands in front");
+            if (topFirst)
+                Finger.Tap(upper.firstButton.transform.position);
+            else
+                lower.OnFirstButton();
+            ModalDialogController left = topFirst ? lower : upper;
+            Assert.AreEqual(new[] { topFirst ? "Upper" : "Lower" }, heard.ToArray());
+            Assert.IsTrue(left.IsShown && left.gameObject.active && left.firstButton.gameObject.active);
+            Assert.IsFalse(left.secondButton.gameObject.active, "laid out again as one button");
+            Assert.IsTrue(UIRootController.blocker.active);
+            Assert.AreSame(left.transform, UIRootController.blocker.transform.parent, "the blocker goes under the one left");
+            UIKitPlayer.Run(1);
+            Finger.Tap(left.firstButton.transform.position);
+            Assert.AreEqual(2, heard.Count, "the one left closes by its own button");
+            Assert.IsTrue(left == null);
         }
 
         [Test]

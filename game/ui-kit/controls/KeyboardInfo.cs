@@ -8,4 +8,6 @@ public struct KEYBOARD_INFO
     public bool alert;
     public bool hideInput;
     public int insertion;
+    // What the keyboard shows while its text is empty.
+    public string hint;
 }

@@ -54,8 +54,9 @@ public partial class UIManager
             if (!Application.isEditor)
             {
                 TouchScreenKeyboard.hideInput = keyboardSettings.hideInput;
-                // A secure entry's text never shows as the keyboard's placeholder.
-                string placeholder = keyboardSettings.secure ? "" : keyboardText;
+                // A secure entry's text never shows as the keyboard's placeholder; an empty one
+                // shows the field's hint.
+                string placeholder = keyboardSettings.secure ? "" : keyboardText.Length > 0 ? keyboardText : keyboardSettings.hint ?? "";
                 deviceKeyboard = TouchScreenKeyboard.Open(keyboardText, (TouchScreenKeyboardType)keyboardSettings.keyboardType,
                                                           keyboardSettings.autoCorrection, keyboardSettings.multiline,
                                                           keyboardSettings.secure, keyboardSettings.alert, placeholder);
@@ -100,9 +101,12 @@ public partial class UIManager
         else if (deviceKeyboard.text != keyboardText)
         {
             string old = keyboardText;
-            keyboardText = deviceKeyboard.text;
-            caretIndex = CaretAfterEdit(old, keyboardText);
-            focused.AcceptTypedText(keyboardText, ref caretIndex);
+            caretIndex = CaretAfterEdit(old, deviceKeyboard.text);
+            // The keyboard goes on from what the field took: a text cut at its limit or changed by
+            // its check is not typed on from where the keyboard had it.
+            keyboardText = focused.AcceptTypedText(deviceKeyboard.text, ref caretIndex) ?? "";
+            if (deviceKeyboard.text != keyboardText)
+                deviceKeyboard.text = keyboardText;
         }
     }
 

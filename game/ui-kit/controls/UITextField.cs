@@ -32,6 +32,9 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     protected Vector2 textAreaTopLeft;
     protected Vector2 textAreaBottomRight;
     public int lengthLimit;
+    // Shown in the field, and by the keyboard, while the text is empty; never part of the text, so
+    // the first key typed replaces it.
+    protected string hintText = "";
     public bool allowLineBreaks;
     public bool maskInput;
     public Vector2 cursorSize;
@@ -64,6 +67,16 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     }
 
     public override StateAnimation[] States { get { return states; } set { states = value; } }
+
+    public string HintText
+    {
+        get { return hintText; }
+        set
+        {
+            hintText = value ?? "";
+            Text = labelText ?? "";
+        }
+    }
     public bool LimitExceeded { get { return limitExceeded; } }
     public int InsertIndex { get { return insertIndex; } }
     public StateSprite CursorSprite { get { return cursorSprite; } }
@@ -248,6 +261,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             created = label == null;
             bool atEnd = labelText == null || insertIndex == labelText.Length;
             SetLabelText(value);
+            if (label != null && string.IsNullOrEmpty(labelText) && hintText.Length > 0)
+                label.Text = hintText;
             if (lengthLimit > 0)
                 limitExceeded = value != null && value.Length > lengthLimit;
             if (created && label != null)
@@ -333,6 +348,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         info.alert = alertStyleKeyboard;
         info.hideInput = hideKeyboardTextField;
         info.insertion = insertIndex;
+        info.hint = hintText;
         ShowCursor();
         return labelText;
     }

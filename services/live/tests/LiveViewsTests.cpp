@@ -216,15 +216,35 @@ namespace
         {
             int orientation;
             bool loggedIn;
-            std::vector<float> page, base, bar, tab4;
+            std::vector<float> page, base, close, bar, tab4;
         };
         const Case cases[] = {
-            // The login dialog's background, 315 by 195, 3 points right of and below the page's centre.
-            { 3, false, { 95, 75, 290, 170 }, { 85.5F, 65.5F, 315, 195 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
-            { 1, false, { 15, 155, 290, 170 }, { 5.5F, 145.5F, 315, 195 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
-            // The full portal: its bar right beneath the page, the fourth tab at its right end.
-            { 1, true, { 0, 0, 320, 422 }, { 0, 0, 0, 0 }, { 0, 422, 320, 49 }, { 240, 422, 80, 49 } },
-            { 3, true, { 80, 0, 320, 271 }, { 0, 0, 0, 0 }, { 80, 271, 320, 49 }, { 320, 271, 80, 49 } },
+            // The login dialog's background, 315 by 195, 3 points right of and below the page's centre;
+            // its close control, 24 points, centred on the background's upper right corner.
+            { 3,
+              false,
+              { 95, 75, 290, 170 },
+              { 85.5F, 65.5F, 315, 195 },
+              { 388.5F, 53.5F, 24, 24 },
+              { 0, 0, 0, 0 },
+              { 0, 0, 0, 0 } },
+            { 1,
+              false,
+              { 15, 155, 290, 170 },
+              { 5.5F, 145.5F, 315, 195 },
+              { 308.5F, 133.5F, 24, 24 },
+              { 0, 0, 0, 0 },
+              { 0, 0, 0, 0 } },
+            // The full portal: its bar right beneath the page, the fourth tab at its right end; no close
+            // control, as its page's own button asks first.
+            { 1, true, { 0, 0, 320, 422 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { 0, 422, 320, 49 }, { 240, 422, 80, 49 } },
+            { 3,
+              true,
+              { 80, 0, 320, 271 },
+              { 0, 0, 0, 0 },
+              { 0, 0, 0, 0 },
+              { 80, 271, 320, 49 },
+              { 320, 271, 80, 49 } },
         };
         for (const Case& c : cases)
         {
@@ -238,6 +258,7 @@ namespace
             const std::string where = std::to_string(c.orientation) + (c.loggedIn ? " logged in" : " logged out");
             EXPECT_EQ(Values(view.GetPageFrame()), c.page) << where;
             EXPECT_EQ(Values(view.GetLoginBaseFrame()), c.base) << where;
+            EXPECT_EQ(Values(view.GetLoginCloseFrame()), c.close) << where;
             EXPECT_EQ(Values(view.GetTabBarFrame()), c.bar) << where;
             EXPECT_EQ(Values(view.GetTabFrame(4)), c.tab4) << where;
         }

@@ -246,9 +246,17 @@ namespace Morvask.Tests.Monsters
             TolvarMobAIController mob = maker.Monster("Archer", new Vector3(0f, 0f, 4f));
             mob.settings.normalAttacks = new[] { new MobAttack { clip = mob.settings.normalAttacks[0].clip } };
             maker.scene.Run(2);
-            Assert.IsNull(mob.ServerHitTemplate(0, 0), "the attack has no melee hit");
+            HitInfo template;
+            Assert.IsTrue(mob.ServerHitTemplate(0, 0, out template), "the monster has the attack");
+            Assert.IsNull(template, "the attack has no melee hit");
             var record = new qirn.Game.MobState { Damage = -(int)(1000u - remaining), RemainHp = remaining, Killed = killed,
                                                   HitPos = new qirn.Game.Point() };
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                Assert.IsFalse(player.ReceiveServerHit(mob, mob.transform.position, 99, 0, 0, record), "an attack it has not is refused");
+                Assert.AreEqual(1, log.ErrorLines.Length);
+            }
+            Assert.AreEqual(1000f, player.hp, "and changes nothing");
             Assert.IsTrue(player.ReceiveServerHit(mob, mob.transform.position, 0, 0, 0, record));
             Assert.AreEqual((float)remaining, player.hp);
             Assert.AreEqual(killed, player.state == ActorState.Dead);

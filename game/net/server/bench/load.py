@@ -1,8 +1,8 @@
 """The game server under load on loopback, beside a minimal asyncio echo of the same framing that
 answers the very same requests: 200 clients each log in, open the shop, claim a gift, buy, ask for
 a tower key and fight a room's wave, and the requests a second and the 99th-percentile latency of
-the answered requests are printed for both. The count of requests is fixed and a run is bounded
-in time.
+the answered requests are printed for both, then the server's as shares of the echo's. The count of
+requests is fixed and a run is bounded in time.
 
 Usage: load.py <folder of records_pb2.py> [clients]
 """
@@ -155,6 +155,7 @@ def main(arguments):
     runs = [("game server", [sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--records", records,
                              "--login-port", "0", "--game-port", "0", "--account-port", "0"]),
             ("asyncio echo", [sys.executable, os.path.abspath(__file__), "--echo", json.dumps(answered)])]
+    figures = []
     for name, command in runs:
         process, ports = start(command)
         try:
@@ -162,7 +163,11 @@ def main(arguments):
         finally:
             process.kill()
             process.wait()
+        figures.append((rate, p99))
         print("%-13s %d clients, %d answered requests: %8.0f requests/s, p99 %7.1f ms" % (name, clients, count, rate, p99))
+    (rate, p99), (echo_rate, echo_p99) = figures
+    print("game server beside the echo: %.2f of its requests a second (1/%.1f), %.2f times its p99"
+          % (rate / echo_rate, echo_rate / rate, p99 / echo_p99))
 
 
 if __name__ == "__main__":

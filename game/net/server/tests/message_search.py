@@ -135,19 +135,23 @@ def start(records, folder):
 
 
 def sign_in(game, ports):
-    """The three conversations of one logged-in player in a started room, and its datagram port."""
+    """The three conversations of one logged-in player in a started room, and its datagram port. A
+    request whose answer is awaited drains nothing: the answer may be there at once."""
     login, play, account = (Client(port) for port in ports)
-    login.send(68, game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString())
+    login.send(68, game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString(), drain=False)
     answer = game.LoginAns()
     answer.ParseFromString(login.until(69))
-    play.send(70, game.ReloginReq(LoginName="searcher", AccountKey=answer.AccountKey, DataVersion=1).SerializePartialToString())
+    play.send(70, game.ReloginReq(LoginName="searcher", AccountKey=answer.AccountKey, DataVersion=1).SerializePartialToString(),
+              drain=False)
     entered = game.LoginAns()
     entered.ParseFromString(play.until(69))
     account.send(79, game.SessionLoginReq(DeviceId="device-s", CharacterName="S", CharacterNumber=1, CharacterKind=1,
                                           Field5=True, Language=2, Field8=1, Proof=proof.session_proof(
-                                              "searcher", "device-s", int(time.time() * 1000))).SerializePartialToString())
+                                              "searcher", "device-s", int(time.time() * 1000))).SerializePartialToString(),
+                 drain=False)
     account.until(80)
-    play.send(29, game.RoomEnterReq(ConnectionNo=entered.ConnectionNumber, Mode=0, QuickEntry=False).SerializePartialToString())
+    play.send(29, game.RoomEnterReq(ConnectionNo=entered.ConnectionNumber, Mode=0, QuickEntry=False).SerializePartialToString(),
+              drain=False)
     room = game.RoomEnterAns()
     room.ParseFromString(play.until(16))
     play.send(45, game.StartSignal(ActorId=0, Start=False).SerializePartialToString())

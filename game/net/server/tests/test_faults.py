@@ -84,43 +84,75 @@ class FaultTests(base.RunningServer):
         self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served after the flood")
         self.assertIn("accepting paused", self.server_log())
 
-    def test_connections_past_the_caps_are_closed_and_idle_ones_in_time(self):
-        self.restart(["--max-connections", "30", "--max-per-address", "20", "--idle-seconds", "5"])
-
-        def closed(socks, seconds):
-            """Which of the connections the server ended within the seconds."""
-            ended, deadline = set(), time.monotonic() + seconds
-            while True:
-                for sock in select.select([s for s in socks if s not in ended], [], [], 0.05)[0]:
-                    try:
-                        if sock.recv(1) == b"":
-                            ended.add(sock)
-                    except ConnectionResetError:
+    def closed(self, socks, seconds):
+        """Which of the connections the server ended within the seconds."""
+        ended, deadline = set(), time.monotonic() + seconds
+        while True:
+            for sock in select.select([s for s in socks if s not in ended], [], [], 0.05)[0]:
+                try:
+                    if sock.recv(65536) == b"":
                         ended.add(sock)
-                if len(ended) == len(socks) or time.monotonic() > deadline:
-                    return [s in ended for s in socks]
+                except ConnectionResetError:
+                    ended.add(sock)
+            if len(ended) == len(socks) or time.monotonic() > deadline:
+                return [s in ended for s in socks]
 
-        # Every address of 127/8 is this machine's: a second one counts apart, but within the total.
-        batches = [(self.account_port, "127.0.0.1", 15, False), (self.login_port, "127.0.0.1", 5, False),
-                   (self.login_port, "127.0.0.1", 5, True), (self.account_port, "127.0.0.2", 10, False),
-                   (self.account_port, "127.0.0.2", 5, True)]
-        kept, refused = [], []
-        for port, source, count, past in batches:
-            made = [socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0)) for _ in range(count)]
-            (refused if past else kept).extend(made)
-            # Each port accepts on its own: one batch is counted before the next comes.
-            time.sleep(0.3)
-        # A connection that began a packet and stopped is half-open too.
-        kept[0].sendall(b"\x00")
-        self.assertEqual([True] * 10, closed(refused, 0.5), "past 20 from one address or 30 in all: closed at once")
-        self.assertEqual([False] * 30, closed(kept, 0), "within the caps: open")
-        self.assertEqual([True] * 30, closed(kept, 10.0), "silent for five seconds: closed")
-        for sock in kept + refused:
+    def test_connections_past_the_caps_are_closed_and_the_loopback_range_is_one_address(self):
+        # (caps, batches of (port, source address, count, past the caps)).
+        cases = [
+            ("20 from the loopback range", ["--max-connections", "30", "--max-per-address", "20"],
+             [("account", "127.0.0.1", 15, False), ("login", "127.0.0.2", 5, False), ("login", "127.0.0.3", 5, True),
+              ("account", "127.9.8.7", 5, True)], "127.0.0.0/8 has 20 open"),
+            ("30 in all", ["--max-connections", "30", "--max-per-address", "100"],
+             [("account", "127.0.0.1", 20, False), ("login", "127.0.0.5", 10, False), ("login", "127.0.0.1", 5, True)],
+             "30 are open"),
+        ]
+        for name, caps, batches, line in cases:
+            with self.subTest(name):
+                self.restart(caps)
+                kept, refused = [], []
+                for port, source, count, past in batches:
+                    port = self.account_port if port == "account" else self.login_port
+                    made = [socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0))
+                            for _ in range(count)]
+                    (refused if past else kept).extend(made)
+                    # Each port accepts on its own: one batch is counted before the next comes.
+                    time.sleep(0.3)
+                self.assertEqual([True] * len(refused), self.closed(refused, 1.0), "past the caps: closed at once")
+                self.assertEqual([False] * len(kept), self.closed(kept, 0), "within the caps: open")
+                for sock in kept + refused:
+                    sock.close()
+                self.assertIn(line, self.server_log())
+                time.sleep(0.3)
+                self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served once they closed")
+
+    def test_a_connection_idle_at_any_point_of_its_conversation_is_closed_in_time(self):
+        self.restart(["--idle-seconds", "3"])
+        check = wire.frame(12, game.ConnectionCheck(ConnectionNo=0).SerializePartialToString(), 0)
+        silent = socket.create_connection(("127.0.0.1", self.game_port), timeout=5)
+        # One whole packet, answered, then nothing.
+        answered = base.Connection(self.game_port)
+        answered.ask(12, game.ConnectionCheck(ConnectionNo=0), 12, "ConnectionCheck")
+        # A packet begun and never finished, however slowly its bytes trickle in.
+        stopped = socket.create_connection(("127.0.0.1", self.game_port), timeout=5)
+        lively = socket.create_connection(("127.0.0.1", self.game_port), timeout=5)
+        idle = [silent, answered.sock, stopped]
+        started, trickled = time.monotonic(), 0
+        for at in range(4 * 6):
+            if at % 4 == 0:
+                lively.sendall(check)
+                try:
+                    stopped.sendall(check[trickled:trickled + 1])
+                    trickled += 1
+                except OSError:
+                    pass
+            self.assertEqual([False], self.closed([lively], 0.25), "a connection that keeps talking stays open")
+        self.assertLess(trickled, len(check), "the slow packet was never whole")
+        self.assertGreater(time.monotonic() - started, 5.0)
+        self.assertEqual([True] * 3, self.closed(idle, 0), "idle past three seconds: closed")
+        for sock in idle + [lively]:
             sock.close()
-        self.assertEqual(5, self.product_list(self.account()).SecondCurrency)
-        self.assertIn("it stalled", self.server_log())
-        self.assertIn("it has 20 open", self.server_log())
-        self.assertIn("30 are open", self.server_log())
+        self.assertIn("it was idle for", self.server_log())
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
         account = self.account()

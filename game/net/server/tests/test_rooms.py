@@ -171,11 +171,12 @@ class RoomTests(unittest.TestCase):
         self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
         for member, first in ((host, True), (guest, False)):
             _, standing = member.until(56, "BattleStatus")
-            self.assertEqual(([(made.HostId, 1, 145)], [(guest_id, 2, 170)], 1, 2),
-                             ([(m.ActorId, m.Count1, m.Points) for m in standing.FirstTeam.Members],
-                              [(m.ActorId, m.Count1, m.Points) for m in standing.SecondTeam.Members],
+            # A member's score is its kills, as the week's online board counts them.
+            self.assertEqual(([(made.HostId, 1, 1, 145)], [(guest_id, 2, 2, 170)], 1, 2),
+                             ([(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.FirstTeam.Members],
+                              [(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.SecondTeam.Members],
                               standing.FirstTeam.Score, standing.SecondTeam.Score),
-                             "the teams' kills and damage just before the result")
+                             "the teams' kills, scores and damage just before the result")
             _, result = member.until(58, "BattleResult")
             self.assertEqual((1, 0 if first else 1), (result.EndKind, result.Outcome), "won, for the member's own team")
             self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],

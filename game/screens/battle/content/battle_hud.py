@@ -304,7 +304,11 @@ def player_hud(f, p, camera, s):
                                                                       {"labelText": "", "fireOn": 3, "notifyTarget": p + 2, "notifyMethod": method}),
                parent=potions)
         f.node(id_ + 10, "Count", (10, -10, -0.2), UI_LAYER, text(id_ + 12, T, M, "0", 0.7), parent=id_)
-        f.node(id_ + 20, "Cool Down", (0, 0, -0.1), UI_LAYER, plate(id_ + 22, B, M, 30, 30, "shade"), parent=id_, active=False)
+        # The shade lies over the button and takes its taps: it hands them on, so that a potion
+        # still cooling answers with its notice.
+        f.node(id_ + 20, "Cool Down", (0, 0, -0.1), UI_LAYER, quad(id_ + 22, B, M, 30, 30, BUTTON_STATES, ["shade"] * 4,
+                                                                   {"labelText": "", "fireOn": 3, "notifyTarget": p + 2, "notifyMethod": method}),
+               parent=id_, active=False)
         f.node(id_ + 25, "Seconds", (0, 0, -0.1), UI_LAYER, text(id_ + 27, T, M, "", 1.0), parent=id_ + 20, active=False)
     f.node(combo, "Combo", (120, 20, 0), UI_LAYER, parent=p, active=False)
     for k, name in enumerate(("Units", "Tens", "Hundreds")):

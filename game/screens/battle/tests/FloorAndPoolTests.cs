@@ -15,7 +15,6 @@ namespace Morvask.Screens.Battle.Tests
             panel.nextButton = MakeButton("Next", Vector3.zero);
             panel.exitButton = MakeButton("Exit", Vector3.zero);
             panel.rewardLabel = MakePrice("Reward");
-            panel.bonusLabel = MakePrice("Bonus");
             return panel;
         }
 
@@ -23,13 +22,14 @@ namespace Morvask.Screens.Battle.Tests
         public void TheFloorPaysItsRewardAndKeepsItsScoreAtOnce()
         {
             var cases = new[] {
-                new { floor = 12, left = 65.4f, reward = 165u, third = 2u, score = 12065 },
-                new { floor = 10, left = 0f, reward = 100u, third = 1u, score = 10000 },
-                new { floor = 11, left = 1200f, reward = 1300u, third = 2u, score = 11999 },
+                new { floor = 12, left = 65.4f, reward = 165u, score = 12065 },
+                new { floor = 10, left = 0f, reward = 100u, score = 10000 },
+                new { floor = 11, left = 1200f, reward = 1300u, score = 11999 },
             };
             foreach (var c in cases)
             {
                 GameState.SetCurrency(50);
+                uint thirdBefore = GameState.GetThirdCurrency();
                 GameState.GetCurrentCharacter().BestRecordA = 0;
                 GameState.GetCurrentCharacter().BestRecordB = 0;
                 hud.floor = c.floor;
@@ -40,8 +40,7 @@ namespace Morvask.Screens.Battle.Tests
                 Assert.AreEqual(c.score, panel.score, "floor " + c.floor);
                 Assert.AreEqual(c.reward, panel.rewardLabel.GetAmount(), "floor " + c.floor);
                 Assert.AreEqual(50u + c.reward, GameState.GetCurrency(), "the reward is paid, floor " + c.floor);
-                Assert.AreEqual(c.third, panel.bonusLabel.GetAmount(), "floor " + c.floor);
-                Assert.AreEqual(2, panel.bonusLabel.GetKind(), "third currency");
+                Assert.AreEqual(thirdBefore, GameState.GetThirdCurrency(), "no third currency, floor " + c.floor);
                 Assert.AreEqual((uint)c.floor, GameState.GetCurrentCharacter().BestRecordA, "best floor, floor " + c.floor);
                 Assert.AreEqual((uint)c.score, GameState.GetCurrentCharacter().BestRecordB, "best score, floor " + c.floor);
                 Assert.IsFalse(panel.recordSent, "no server to send to");

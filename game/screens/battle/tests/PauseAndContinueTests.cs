@@ -184,12 +184,17 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
-        public void GivingUpLeavesForAPanelOfTheMenu()
+        public void GivingUpLeavesForHomeOrTheShopAndQuittingForTheTowerOrTheStageSelect()
         {
-            var cases = new[] { new { mode = 0, panel = "StagePanel" }, new { mode = 1, panel = "TowerPanel" },
-                                new { mode = 3, panel = "StagePanel" }, new { mode = 4, panel = "StagePanel" } };
+            var cases = new[] { new { mode = 0, giveUp = ShopScreen.ShopTarget, quit = "StagePanel" },
+                                new { mode = 1, giveUp = "HomePanel", quit = "TowerPanel" },
+                                new { mode = 3, giveUp = ShopScreen.ShopTarget, quit = "StagePanel" },
+                                new { mode = 4, giveUp = ShopScreen.ShopTarget, quit = "StagePanel" } };
             foreach (var c in cases)
-                Assert.AreEqual(c.panel, ContinueScreen.GiveUpPanel(c.mode), "mode " + c.mode);
+            {
+                Assert.AreEqual(c.giveUp, ContinueScreen.GiveUpPanel(c.mode), "give up, mode " + c.mode);
+                Assert.AreEqual(c.quit, PausePopup.QuitPanel(c.mode), "quit, mode " + c.mode);
+            }
         }
 
         [Test]

@@ -207,6 +207,29 @@ namespace Morvask.Screens.Battle.ContentTests
                            (Func<PlayerHudPanel, string>)(p => Shown(p.reviveLabel)), "-" },
         };
 
+        // The cool-down shade lies over its potion: a tap on it still reaches the potion, whose
+        // player then says it is cooling.
+        [Test]
+        public void ATapOnACoolingPotionReachesThePotion()
+        {
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            Camera ui = UIManager.Instance.FirstUICamera;
+            string[] methods = { "OnFirstPotion", "OnSecondPotion" };
+            for (int slot = 1; slot <= PlayerHudPanel.PotionSlots; slot++)
+            {
+                panel.SetPotionCooldown(slot, true, "5");
+                Run(0.1f);
+                Ray ray = ui.ScreenPointToRay(ui.WorldToScreenPoint(panel.potionButtons[slot - 1].transform.position));
+                RaycastHit hit;
+                Assert.IsTrue(Physics.Raycast(ray, out hit, ui.farClipPlane, 1 << panel.gameObject.layer), "slot " + slot + " is hit");
+                var button = hit.collider.GetComponent(typeof(UIButton)) as UIButton;
+                Assert.IsNotNull(button, "slot " + slot + ": " + hit.collider.name);
+                Assert.AreSame(panel, button.notifyTarget, "slot " + slot + ": " + button.name);
+                Assert.AreEqual(methods[slot - 1], button.notifyMethod, "slot " + slot + ": " + button.name);
+                panel.SetPotionCooldown(slot, false, "");
+            }
+        }
+
         [TestCaseSource("HudCalls")]
         public void ThePlayersHudShowsWhatTheCharacterAsks(string what, Action<IPlayerHud> call, Func<PlayerHudPanel, string> shown, string expected)
         {
