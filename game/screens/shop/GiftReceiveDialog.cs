@@ -18,7 +18,6 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     const string ConfirmKey = "btn_ok";
     const string ReceiveKey = "gift_receive";
     const float AnswerSeconds = 10.0f;
-    const uint ThirdCurrencyGoods = 900007;
 
     // The gifts whose goods this installation was granted, kept with its settings: the server grants
     // a gift once, and so does the device, whichever dialog a repeated or late answer reaches; a new
@@ -74,7 +73,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     {
         if (slot == null)
             return;
-        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)ItemKind(goods.Kind));
+        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)AccountAnswers.ItemKind(goods.Kind));
         if (goods != null && definition == null)
             GameLog.LogError("A gift's goods without an item definition: " + goods.Kind);
         GameObject icon = definition == null ? null : ShopScreen.CreateItemIcon(definition, 1.0f);
@@ -144,7 +143,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
             return;
         }
         if (MarkGranted(giftId))
-            Grant(answer.Goods);
+            AccountAnswers.ApplyGoods(answer.Goods);
         else
             GameLog.Log("Gift " + giftId + " was granted before: its answer is ignored");
         if (!mine)
@@ -165,46 +164,6 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
         KeyValueStore.SetString(GrantedGiftsKey, kept.Length == 0 ? id : kept + GiftSeparator + id);
         KeyValueStore.Save();
         return true;
-    }
-
-    static void Grant(IEnumerable<GoodsInfo> goods)
-    {
-        foreach (GoodsInfo entry in goods)
-        {
-            uint kind = ItemKind(entry.Kind);
-            if (kind == ShopCatalogue.FirstCurrencyGoods)
-                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
-            else if (kind == ShopCatalogue.SecondCurrencyGoods)
-                GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount);
-            else if (kind == ThirdCurrencyGoods)
-                GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
-            else
-                GameState.AddItem(GrantedEntry(entry), true);
-        }
-        ShopScreen.RefreshCurrencyLabels();
-    }
-
-    // Equipment comes with its range and options as a bought piece does: the goods name only the
-    // item and its serial, and a weapon without its range would strike with the bare hand.
-    static ItemInfo GrantedEntry(GoodsInfo entry)
-    {
-        TolvarItemDef.ItemData definition = ShopCatalogue.Definition(entry.Kind);
-        if (definition != null && definition.IsEquipment())
-            return ShopScreen.GrantedEntry(definition, entry);
-        return new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial };
-    }
-
-    // The account server names the currencies by the protocol's kinds, the item table by its items:
-    // either is shown and granted as the currency, never as an inventory entry no table knows.
-    static uint ItemKind(uint kind)
-    {
-        switch (kind)
-        {
-        case AccountAnswers.FirstCurrencyGoods: return ShopCatalogue.FirstCurrencyGoods;
-        case AccountAnswers.SecondCurrencyGoods: return ShopCatalogue.SecondCurrencyGoods;
-        case AccountAnswers.ThirdCurrencyGoods: return ThirdCurrencyGoods;
-        default: return kind;
-        }
     }
 
     public void ShowFailure()
