@@ -280,6 +280,9 @@ public partial class ShopScreen
             foreach (ItemInfo added in purchase.Added)
                 AddInventorySlot(added);
             RelayoutInventory();
+            // A new entry's slot marker plays from its start, so the eye finds it in the bag.
+            foreach (ItemInfo added in purchase.Added)
+                FlashSlotOf(added);
             if (isBox && answer.Goods.Count > 0)
                 ShowBoxResult(product.Name, special, answer.Goods[0]);
         }
