@@ -5,6 +5,9 @@
 #include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/AdServices.h"
+#include "Platform/Host/DesktopAlert.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/UserFolderLock.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneAdvertising.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
@@ -189,7 +192,8 @@ AppController::AppController(const LaunchOptions& options) : m_Options(options),
 
 void AppController::Run(const std::string& bundlePath)
 {
-    host::CatchTerminationSignals();
+    host::CatchApplicationSignals();
+    TakeUserFolder();
     // The play script waits for lines printed from the launch on.
     if (!m_Options.playSteps.empty())
         m_PlayWorld = std::make_unique<PlayerPlayWorld>(*this, m_Options.shotsFolder);
@@ -218,6 +222,32 @@ void AppController::Run(const std::string& bundlePath)
     PrepareRunLoop();
     for (;;)
         RunFrame();
+}
+
+void AppController::TakeUserFolder()
+{
+    const char* level = std::getenv("MORVASK_LEVEL");
+    if (m_Options.networkRole != LaunchOptions::kNoNetworkRole || (level != nullptr && *level != 0))
+        return;
+    const std::string folder = host::GetUserDirectory(host::kDocumentDirectory);
+    if (folder.empty())
+        return;
+    int holder = 0;
+    std::string error;
+    switch (host::TakeUserFolderLock(folder, holder, error))
+    {
+    case host::kUserFolderTaken: return;
+    // The save reports its own failure to write there.
+    case host::kUserFolderUnlockable: PrintConsole("The user folder takes no lock file: %s\n", error.c_str()); return;
+    case host::kUserFolderHeld: break;
+    }
+    const std::string text = "Another Morvask is playing from the user folder " + folder + "; close it first";
+    PrintConsole("%s\n", text.c_str());
+    fprintf(stderr, "morvask: %s\n", text.c_str());
+    host::AskToComeForward(holder);
+    if (m_Options.surfaceMode == host::kWindowSurface)
+        host::ShowDesktopAlert("Morvask", text);
+    exit(kSecondStartStatus);
 }
 
 void AppController::HandLaunchNotifications()
@@ -512,6 +542,10 @@ void AppController::HandleEvent(host::ApplicationEvent event)
     {
     case host::kWillResignActive: WillResignActive(); break;
     case host::kDidBecomeActive: DidBecomeActive(); break;
+    case host::kComeForward:
+        if (m_GLView.HasSurface())
+            m_GLView.GetSurface().ComeForward();
+        break;
     case host::kWillTerminate: WillTerminate();
     }
 }

@@ -57,7 +57,15 @@ public:
     // Starts the engine, then drives frames from the display link until the process ends.
     [[noreturn]] void Run(const std::string& bundlePath);
 
+    // The status a second start on a user folder ends with.
+    static constexpr int kSecondStartStatus = 3;
+
     // The start-up and the frame driver's steps, in the order Run takes them.
+    // One player at a time plays from a user folder, as both would write one save (the network
+    // roles' demos and the levels MORVASK_LEVEL names may share one): a second start says why, in a
+    // dialog where a window would show, asks the first to come forward and ends with
+    // kSecondStartStatus.
+    void TakeUserFolder();
     // The notification the application was launched with reaches the received list before the
     // engine starts; a payload that cannot be taken is reported and the launch goes on.
     void HandLaunchNotifications();

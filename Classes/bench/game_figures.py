@@ -208,7 +208,7 @@ def main(arguments):
         tower, = play_scripts(program, environment, ["tower.play"])
         shop, = play_scripts(program, environment, ["shop.play"], gift=True)
         room, _ = play_scripts(program, environment, ["room-host.play"], guest="room-guest.play")
-        harbour_environment = dict(environment, MORVASK_LEVEL="Harbour")
+        harbour_environment = dict(environment, MORVASK_LEVEL="Harbour", MORVASK_SERVER_PORTS=free_ports())
         harbour = launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)
         lines = profiles(harbour[3])
         print("Frame profiles:")

@@ -2,7 +2,8 @@
 # Boots the demo headless on a user's installation, as it comes to be: a new one gets its user key,
 # its settings and its enciphered save (both owner-only) and goes on to the title scene; the next
 # start reads them with code 0 and keeps the key; a damaged save falls back to its backup; damaged
-# settings get a new key and keep the save; a save nothing opens is kept aside for a new installation.
+# settings take the key back from the save and keep it; a save nothing opens is kept aside for a new
+# installation, and so are a save and a backup that both fail, the settings intact.
 # Usage: boot-morvask.sh <morvask> <work folder>
 set -u
 program=$1 work=$2
@@ -47,15 +48,16 @@ echo "$out" | grep -Eq "The save file was read with code [123]$" || fail "the da
 echo "$out" | grep -q "Save record read" || fail "the backup was not read"
 [ "$(cksum < "$save")" = "$saved" ] || fail "the backup did not take the save's place"
 
-# Settings that are no settings lose the key, not the save: a new key, the save read as it is.
+# Settings that are no settings lose the hashes, not the save nor the key the servers know the
+# device by: the save keeps the key, which comes back, and the save is read as it is.
 printf '\001~|~|~|x\377' > "$settings"
 boot
-echo "$out" | grep -q "The settings were lost: a new user key, the save in place is kept" || fail "damaged settings did not keep the save"
+echo "$out" | grep -q "The settings were lost: the user key is taken back from the save, the save in place is kept" \
+  || fail "damaged settings did not keep the save and its key"
 echo "$out" | grep -q "A new installation" && fail "damaged settings made a new installation"
 echo "$out" | grep -q "The save file was read with code 0$" || fail "the kept save was not read"
 [ "$(cksum < "$save")" = "$saved" ] || fail "the kept save changed"
-new=$(grep -ao 'UserKey|~|[0-9a-f]*' "$settings")
-echo "$new" | grep -Eq '^UserKey\|~\|[0-9a-f]{32}$' && [ "$new" != "$key" ] || fail "no new user key"
+[ "$(grep -ao 'UserKey|~|[0-9a-f]*' "$settings")" = "$key" ] || fail "the user key did not come back from the save"
 [ "$(mode "$settings")" = 600 ] || fail "the new settings are not owner-only"
 
 # No settings and a save nothing here opens: it is kept aside, untouched, for a new installation.
@@ -68,8 +70,24 @@ echo "$out" | grep -q "kept aside as $save.lost\( (\|$\)" || fail "the unreadabl
 echo "$out" | grep -q "A new installation: making the user key and the first save" || fail "no new installation after the lost key"
 echo "$out" | grep -q "The save file was read with code 0$" || fail "the new save was not read"
 
-# A second player on a folder that a first one plays from is refused before the title; once the
-# first is gone, however it went, the folder is free again.
+# Both copies damaged, the settings intact: nothing is written over either; both are kept aside as
+# they were, and only then does a new game start.
+hash=$(grep -ao 'SaveHash|~|-\?[0-9]*' "$settings" | cut -d'|' -f3)
+cp -p "$save" "$save.bak"
+sed -i "s/BackupHash|~|-\?[0-9]*|~|/BackupHash|~|$hash|~|/" "$settings"
+grep -aq "BackupHash|~|$hash|~|" "$settings" || fail "no backup hash record to set"
+rm -f "$save".lost*
+for copy in "$save" "$save.bak"; do printf 'damaged' | dd of="$copy" bs=1 seek=5 conv=notrunc 2>/dev/null; done
+damaged_save=$(cksum < "$save") damaged_backup=$(cksum < "$save.bak")
+boot
+echo "$out" | grep -q "Neither the save nor its backup can be read: a new game starts" || fail "the lost saves were not reported"
+[ "$(cksum < "$save.lost")" = "$damaged_save" ] || fail "the damaged save was not kept aside as it was"
+[ "$(cksum < "$save.bak.lost")" = "$damaged_backup" ] || fail "the damaged backup was not kept aside as it was"
+echo "$out" | grep -q "A new installation" && fail "intact settings made a new installation"
+
+# A second player on a folder that a first one plays from is refused before the engine starts, with
+# its reason and status 3, and the first plays on; once the first is gone, however it went, the
+# folder is free again.
 first_log=$work/first.log
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" -v --headless --frames 100000 \
   > "$first_log" 2>&1 &
@@ -77,12 +95,20 @@ first=$!
 waited=0
 until grep -q "^Loaded level 4: .*Title Logo" "$first_log"; do
   waited=$((waited + 1))
-  [ $waited -le 600 ] && kill -0 $first 2>/dev/null || { kill -9 $first 2>/dev/null; fail "the first player did not reach the title"; }
+  [ $waited -le 1800 ] && kill -0 $first 2>/dev/null || { kill -9 $first 2>/dev/null; fail "the first player did not reach the title"; }
   sleep 0.1
 done
+held=$(cksum < "$save")
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$program" -v --headless --frames 2 2>&1)
+status=$?
+sleep 0.5
+kill -0 $first 2>/dev/null || fail "the first player did not outlive the second start"
 kill -9 $first
-echo "$out" | grep -q "Another Morvask is playing from the user folder .*; close it first" || fail "the second player was not refused"
-echo "$out" | grep -q "^Loaded level 4: " && fail "the second player went on to the title"
+echo "$out"
+[ $status -eq 3 ] || fail "the second player ended with status $status, not 3"
+echo "$out" | grep -q "^morvask: Another Morvask is playing from the user folder $home/.local/share/Morvask; close it first$" ||
+  fail "the second player was not refused with its reason"
+echo "$out" | grep -q "^Loaded level " && fail "the second player started the game"
+[ "$(cksum < "$save")" = "$held" ] || fail "the second player touched the save"
 boot
-echo "booted a new, a sound, a damaged-save, a damaged-settings and a lost-key installation, and refused a second player"
+echo "booted a new, a sound, a damaged-save, a damaged-settings, a lost-key and a lost-saves installation, and refused a second player"

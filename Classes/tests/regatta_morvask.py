@@ -2,8 +2,9 @@
 """The demo's network level in three headless players on 127.0.0.1: a server on a port the system
 picks and two clients of it. Each client must see the server's boat move round its course (every
 place it logs on the circle of radius 4 about the origin, further on each time), and each client's
-hail must reach the server from that client and the other client relayed by the server. The players
-end by SIGTERM once all of that is in their logs, or the run fails after its time limit. The first
+hail must reach the server from that client and the other client relayed by the server. Once all of
+that is in their logs the first client ends by SIGTERM, then the server, whose going the second
+client must tell on its screen, and the second client last; or the run fails after its time limit. The first
 client's last frame must show one boat, its red stripes on the course: their pixels' middle, cast from
 the level's camera onto the plane of the hull's top, lies within the hull's length of the circle.
 
@@ -30,6 +31,7 @@ JOINED = re.compile(r"Joined the regatta as player (\d+)$")
 PLACE = re.compile(r"The boat is at (-?[\d.]+) (-?[\d.]+) (-?[\d.]+)$")
 HAIL = re.compile(r"Player (\d+) hails the regatta \(sent by (\d+)\)$")
 LEFT = re.compile(r"Player (\d+) left the regatta$")
+GONE = re.compile(r"The regatta shows: The regatta's server (ended the regatta|stopped answering)$")
 
 
 class Player:
@@ -164,11 +166,13 @@ def main():
         if (number, 0) in hails(client):
             fail("%s heard its own hail back" % client.name, players)
 
-    for client in clients:
-        client.process.send_signal(signal.SIGTERM)
-    left = lambda: {int(m.group(1)) for m in server.matches(LEFT)} == {1, 2}
-    wait_for(left, "clients leaving", [server], deadline)
+    first, second = clients
+    first.process.send_signal(signal.SIGTERM)
+    left = lambda: {int(m.group(1)) for m in server.matches(LEFT)} == {numbers[first.name]}
+    wait_for(left, "%s leaving" % first.name, [server, second], deadline)
     server.process.send_signal(signal.SIGTERM)
+    wait_for(lambda: second.matches(GONE), "%s telling of the server's going" % second.name, [second], deadline)
+    second.process.send_signal(signal.SIGTERM)
     for player in players:
         try:
             status = player.process.wait(max(deadline - time.monotonic(), 1))
@@ -180,7 +184,7 @@ def main():
         if any("Exception" in line for line in player.lines):
             fail("%s logged an exception" % player.name, players)
     check_picture(screenshot, players)
-    print("two clients saw the server's boat sail and heard each other's hail through it")
+    print("two clients saw the server's boat sail and heard each other's hail through it; the one left told of its going")
 
 
 if __name__ == "__main__":

@@ -11,8 +11,10 @@ namespace host
     namespace
     {
         volatile sig_atomic_t s_TerminationRequested = 0;
+        volatile sig_atomic_t s_ComeForwardRequested = 0;
 
         void OnTerminationSignal(int) { s_TerminationRequested = 1; }
+        void OnComeForwardSignal(int) { s_ComeForwardRequested = 1; }
 
         void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<ApplicationEvent>& events,
                                   std::vector<InputEvent>& input)
@@ -207,10 +209,11 @@ namespace host
         }
     }
 
-    void CatchTerminationSignals()
+    void CatchApplicationSignals()
     {
         signal(SIGINT, &OnTerminationSignal);
         signal(SIGTERM, &OnTerminationSignal);
+        signal(SIGUSR1, &OnComeForwardSignal);
     }
 
     void PollApplicationEvents(std::vector<ApplicationEvent>& events, std::vector<InputEvent>& input)
@@ -241,6 +244,11 @@ namespace host
                 }
                 default: break;
                 }
+        }
+        if (s_ComeForwardRequested)
+        {
+            s_ComeForwardRequested = 0;
+            events.push_back(kComeForward);
         }
         if (s_TerminationRequested)
         {

@@ -12,6 +12,8 @@ namespace host
         kWillResignActive,
         kDidBecomeActive,
         kWillTerminate,
+        // A second start on the user folder asks the window to come forward.
+        kComeForward,
     };
 
     // What the desktop does to the window: the window system reports each as an event of its own.
@@ -25,8 +27,9 @@ namespace host
         kWindowRestored,
     };
 
-    // Makes SIGINT and SIGTERM arrive as kWillTerminate. Call once at launch.
-    void CatchTerminationSignals();
+    // Makes SIGINT and SIGTERM arrive as kWillTerminate, and SIGUSR1 (AskToComeForward) as
+    // kComeForward. Call once at launch.
+    void CatchApplicationSignals();
     // The events since the last call, in order: the application's, and the input's (fingers, the
     // mouse as a finger where no touch screen is present, the pointer hovering and leaving, the
     // wheel, keys and text). Window system events only while its event queue runs.

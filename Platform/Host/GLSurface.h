@@ -53,6 +53,8 @@ namespace host
         virtual bool SetColourFormat(ColourFormat format) = 0;
         // Whether the display may sleep while this surface shows.
         virtual void SetScreenSaverAllowed(bool allowed) = 0;
+        // Brings the window forward, restored and focused, where the desktop lets it.
+        virtual void ComeForward() = 0;
     };
 
     // The surface with a current context of the first version in the request that works; null,

@@ -102,4 +102,11 @@ namespace host
         else
             SDL_DisableScreenSaver();
     }
+
+    void WindowSurface::ComeForward()
+    {
+        if ((SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0)
+            SDL_RestoreWindow(m_Window);
+        SDL_RaiseWindow(m_Window);
+    }
 }

@@ -20,6 +20,7 @@ namespace host
         void Present() override;
         bool Resize(int width, int height) override;
         void SetScreenSaverAllowed(bool allowed) override;
+        void ComeForward() override;
         ColourFormat GetColourFormat() const override { return m_ColourFormat; }
         bool SetColourFormat(ColourFormat format) override;
 

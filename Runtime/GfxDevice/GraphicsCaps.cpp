@@ -38,6 +38,22 @@ namespace
         return text != nullptr ? reinterpret_cast<const char*>(text) : "<unknown>";
     }
 
+    bool IsSoftwareRasterizer(const std::string& renderer)
+    {
+        for (const char* name : { "llvmpipe", "softpipe", "SwiftShader" })
+            if (renderer.find(name) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    bool FragmentHighFloatSupported()
+    {
+        GLint range[2] = { 0, 0 };
+        GLint precision = 0;
+        glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
+        return precision > 0;
+    }
+
     GLint GLInteger(GLenum name, GLint preset)
     {
         GLint value = preset;
@@ -185,6 +201,7 @@ void GraphicsCaps::InitGLES20()
     gles20AlphaTestWorkaround =
         rendererString.find("PowerVR") != std::string::npos || rendererString.find("Adreno") != std::string::npos;
     gles20IsTegra = rendererString.find("Tegra") != std::string::npos;
+    gles20FullPrecision = IsSoftwareRasterizer(rendererString) && FragmentHighFloatSupported();
     gles20MaxVertexAttribs = GLInteger(GL_MAX_VERTEX_ATTRIBS, 16);
 }
 
@@ -313,6 +330,7 @@ void GraphicsCaps::InitGLES11()
     skinningFlag = false;
     gles20HasGLSL = gles20HasDepth24 = gles20HasVertexArrayObject = gles20HasMapBuffer = false;
     gles20AlphaTestWorkaround = gles20ColorMaskWorkaround = gles20DynamicInClientMemory = gles20IsTegra = false;
+    gles20FullPrecision = false;
     gles20MaxVertexAttribs = 0;
     noDepthBufferFromTexture = disableBatchingOfFlaggedPasses = false;
 

@@ -88,6 +88,9 @@ struct GraphicsCaps
     bool gles20ColorMaskWorkaround = false;
     bool gles20DynamicInClientMemory = false;
     bool gles20IsTegra = false;
+    // A software rasteriser computes every precision in full and pays for converting to the lower
+    // ones: programs are compiled with every qualifier raised to highp.
+    bool gles20FullPrecision = false;
 
     // Render textures keep a depth buffer of their own instead of taking their depth texture.
     bool noDepthBufferFromTexture = false;

@@ -1,6 +1,8 @@
 #include "Runtime/Utilities/GLSLUtilities.h"
 #include "Runtime/Utilities/Word.h"
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -87,4 +89,30 @@ bool IsArrayUniformName(const char* name, int length, int reportedSize, bool* en
 {
     *endsWithZeroIndex = length >= 4 && std::strncmp(name + length - 3, "[0]", 3) == 0;
     return reportedSize > 1 || *endsWithZeroIndex;
+}
+
+std::string RaisePrecisionQualifiers(const std::string& source)
+{
+    const auto isIdentifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::string result;
+    result.reserve(source.size());
+    size_t pos = 0;
+    while (pos < source.size())
+    {
+        if (!isIdentifier(source[pos]))
+        {
+            result += source[pos++];
+            continue;
+        }
+        size_t end = pos;
+        while (end < source.size() && isIdentifier(source[end]))
+            ++end;
+        const std::string_view word(source.data() + pos, end - pos);
+        if (word == "lowp" || word == "mediump")
+            result += "highp";
+        else
+            result += word;
+        pos = end;
+    }
+    return result;
 }

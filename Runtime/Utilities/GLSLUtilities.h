@@ -15,3 +15,6 @@ bool SkipToNextStatement(const std::string& text, size_t& pos);
 // endsWithZeroIndex tells whether name (of length characters) ends with "[0]"; true when the
 // uniform is an array by its reported size or by that name.
 bool IsArrayUniformName(const char* name, int length, int reportedSize, bool* endsWithZeroIndex);
+
+// The source with every lowp and mediump qualifier (whole words only) written highp.
+std::string RaisePrecisionQualifiers(const std::string& source);

@@ -44,6 +44,17 @@ public static class AccountAnswers
         RefreshCurrencies();
     }
 
+    // A claimed gift: its goods and its delivered record are saved together; false for a gift taken
+    // before, which is not taken again.
+    public static bool ApplyGift(uint giftId, IList<GoodsInfo> goods)
+    {
+        if (!GameState.RecordDelivery(giftId))
+            return false;
+        ApplyGoods(goods);
+        GameState.SaveGame();
+        return true;
+    }
+
     // The item a goods kind names: the protocol's currency kinds are the item table's currencies.
     public static uint ItemKind(uint kind)
     {
@@ -56,11 +67,13 @@ public static class AccountAnswers
         }
     }
 
-    // What a purchase answer did, for the shop to show: its result, the first goods' definition,
-    // and the entries it granted, those new to the inventory and the equipment among them all.
+    // What a purchase answer did, for the shop to show: its result, whether it was delivered now
+    // (not before), the first goods' definition, and the entries it granted, those new to the
+    // inventory and the equipment among them all.
     public class Purchase
     {
         public int Result;
+        public bool Delivered;
         public TolvarItemDef.ItemData First;
         public readonly List<ItemInfo> Added = new List<ItemInfo>();
         public readonly List<ItemInfo> Equipment = new List<ItemInfo>();
@@ -82,6 +95,10 @@ public static class AccountAnswers
             GameState.SaveGame();
             return purchase;
         }
+        // A purchase delivered before is not taken again.
+        purchase.Delivered = GameState.RecordDelivery(answer.Field7);
+        if (!purchase.Delivered)
+            return purchase;
         if (product != null && product.Price != 0)
             GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);
         foreach (GoodsInfo entry in answer.Goods)
@@ -113,10 +130,10 @@ public static class AccountAnswers
     }
 
     // The keys are bought for the second currency at the price the request named; false, with
-    // nothing changed, when the server refused them.
+    // nothing changed, when the server refused them or they were delivered before.
     public static bool ApplyTowerKey(BuyTowerKeyAns answer, uint price)
     {
-        if (answer.Result != BuyTowerKeyResult.Value1)
+        if (answer.Result != BuyTowerKeyResult.Value1 || !GameState.RecordDelivery(answer.Field2))
             return false;
         if (!GameState.SpendCurrency(CurrencyKind.Second, price))
             GameLog.LogWarning("The tower keys' price " + price + " exceeds the balance; it stays until the server's next record");

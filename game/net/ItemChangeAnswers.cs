@@ -8,7 +8,7 @@ using ItemType = TolvarItemDef.ItemType;
 // names and never below 0, and the material or source count; an item used up leaves the
 // inventory, and an equipment item with a serial that leaves it is reported to the server. An
 // answer that is neither success nor a charged failure changes nothing, and neither does one whose
-// row the table lacks: both are false.
+// row the table lacks or that was delivered before: all are false.
 public static class ItemChangeAnswers
 {
     const int EnchantSucceeded = 1;
@@ -28,6 +28,8 @@ public static class ItemChangeAnswers
             GameLog.LogError(string.Format("Enchant answer for item {0} names step {1}, which it has not", answer.ItemType, answer.EnchantLevel));
             return false;
         }
+        if (!GameState.RecordDelivery(answer.Field1))
+            return false;
         TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((ItemType)answer.ItemType);
         int level = definition == null ? 0 : definition.Level;
         uint spent = Charge(answer.PaidWithSecondCurrency, row.GetCost(level), row.GetSecondCost(level));
@@ -58,6 +60,8 @@ public static class ItemChangeAnswers
             GameLog.LogError(string.Format("Compose answer names item {0}, which composes into nothing", answer.ItemType));
             return false;
         }
+        if (!GameState.RecordDelivery(answer.Field1))
+            return false;
         uint spent = Charge(answer.PaidWithSecondCurrency, (uint)row.Cost, (uint)row.SecondCost);
         StatInfo stats = GameState.GetStatBlock();
         if (stats != null)

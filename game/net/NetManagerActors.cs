@@ -57,6 +57,7 @@ public partial class NetManager
         if (NetScene.Actors.IsRemoteCharacter(turn.ActorId))
         {
             NetScene.Actors.SetDestination(turn.ActorId, ToWorldPosition(turn.Pos));
+            GameLog.Log(string.Format("Turn of actor {0} relayed", turn.ActorId));
             return;
         }
         if (!IsFinite(turn.Heading, "heading", turn.ActorId))

@@ -23,7 +23,10 @@ public partial class NetManager
             return;
         foreach (GroundDrop drop in notice.Drops)
             if ((drop.OwnerId == 0 || drop.OwnerId == characters.LocalId) && drop.Item != null)
+            {
                 items.SpawnGroundDrop(drop.DropNo, drop.Item, drop.Field5, ToWorldPosition(drop.Pos));
+                GameLog.Log(string.Format("Server drop {0} of item {1} laid", drop.DropNo, drop.Item.ItemType));
+            }
     }
 
     void OnDropPickup(MemoryStream payload)
@@ -43,6 +46,7 @@ public partial class NetManager
             return;
         }
         items.Collect(drop);
+        GameLog.Log(string.Format("Server drop {0} of item {1} taken by actor {2}", pickup.DropNo, pickup.ItemType, pickup.PlayerNo));
         ApplyPickupEffect(pickup.PlayerNo, pickup.ItemType);
     }
 
@@ -98,6 +102,7 @@ public partial class NetManager
             return;
         item.Count = notice.Count;
         GameState.MarkDirty();
+        GameLog.Log(string.Format("Item {0} counts {1} by the server", item.ItemType, item.Count));
         INetItems items = NetScene.Items;
         if (items != null)
             items.UpdateQuickItem(item.ItemType, item.Count, true);
@@ -114,5 +119,7 @@ public partial class NetManager
         }
         if (!screens.FireStageTrigger(notice.ObjectName))
             GameLog.LogError(string.Format("No stage object {0}", notice.ObjectName));
+        else
+            GameLog.Log(string.Format("Stage trigger {0} activated by the server", notice.ObjectName));
     }
 }

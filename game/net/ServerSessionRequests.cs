@@ -8,7 +8,8 @@ using VarurIzorov;
 // stream and sends it on the stream with room number 0 (the chat line carries the login's number).
 public partial class ServerSession
 {
-    const string RequestTimeFormat = "yyyy-MM-dd HH:mm:ss";
+    // To the millisecond: the account server takes a request of the same time as one sent again.
+    const string RequestTimeFormat = "yyyy-MM-dd HH:mm:ss.fff";
     const string PlatformText = "linux";
 
     bool Send(MessageId id, ushort roomNumber, object message)

@@ -1,6 +1,7 @@
 #include "Platform/Host/ApplicationEvents.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <iterator>
 
 namespace
@@ -271,4 +272,18 @@ TEST(InputEvents, AWindowChangeStartsTheQueueHeadless)
     host::PollApplicationEvents(events, input);
     EXPECT_EQ(events, std::vector<host::ApplicationEvent> { host::kWillResignActive });
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// A second start's request to come forward arrives as the application's event.
+TEST_F(InputEventsTest, ASecondStartsRequestComesAsAnEventToComeForward)
+{
+    host::CatchApplicationSignals();
+    ASSERT_EQ(raise(SIGUSR1), 0);
+    std::vector<host::ApplicationEvent> events;
+    std::vector<host::InputEvent> input;
+    host::PollApplicationEvents(events, input);
+    EXPECT_EQ(events, std::vector<host::ApplicationEvent> { host::kComeForward });
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGUSR1, SIG_DFL);
 }

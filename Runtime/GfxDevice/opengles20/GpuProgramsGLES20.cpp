@@ -213,7 +213,8 @@ namespace
 
     std::string FragmentPrecision()
     {
-        return gGraphicsCaps.gles20IsTegra ? "precision highp float;\n" : "precision mediump float;\n";
+        return gGraphicsCaps.gles20IsTegra || gGraphicsCaps.gles20FullPrecision ? "precision highp float;\n"
+                                                                                : "precision mediump float;\n";
     }
 
     void UploadVector(GLint location, int columns, const float* v)
@@ -228,8 +229,9 @@ namespace
     }
 }
 
-bool CompileShader(uint32_t shader, const std::string& text)
+bool CompileShader(uint32_t shader, const std::string& givenText)
 {
+    const std::string text = gGraphicsCaps.gles20FullPrecision ? RaisePrecisionQualifiers(givenText) : givenText;
     const char* source = text.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

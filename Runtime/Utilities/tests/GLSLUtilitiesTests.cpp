@@ -219,6 +219,23 @@ namespace
     }
 }
 
+TEST(GLSLPrecision, RaisesWholeQualifiersOnly)
+{
+    const struct
+    {
+        const char* source;
+        const char* raised;
+    } cases[] = {
+        { "precision mediump float;\nvarying lowp vec4 c;", "precision highp float;\nvarying highp vec4 c;" },
+        { "uniform highp mat4 m;", "uniform highp mat4 m;" },
+        { "float lowpass; vec2 mediump_uv; lowp2 x;", "float lowpass; vec2 mediump_uv; lowp2 x;" },
+        { "c=(lowp vec4)(1.0);mediump", "c=(highp vec4)(1.0);highp" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.raised, RaisePrecisionQualifiers(c.source)) << c.source;
+}
+
 TEST(GLSLFog, PatchedProgramsCompileAndLinkOnThisMachine)
 {
     GLES2Context context;

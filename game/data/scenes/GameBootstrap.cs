@@ -3,10 +3,10 @@ using VarurIzorov;
 using Random = VarurIzorov.Random;
 
 // The first scene's start-up: brings in the user key and the save (retrying a failed read once,
-// from the backup it put in place), seeds the random generator and loads the title scene, the
+// from the backup it put in place, or keeping both aside for a new game when neither reads), seeds the random generator and loads the title scene, the
 // network level when the player was started as a network server or client, or the level that the
-// environment variable MORVASK_LEVEL names (the demo's harbour is played so). The title's road
-// refuses a user folder that another player holds.
+// environment variable MORVASK_LEVEL names (the demo's harbour is played so). The shell has
+// refused a user folder that another player holds before the engine started.
 public class GameBootstrap : MonoBehaviour
 {
     public const string TitleScene = "Title";
@@ -19,9 +19,12 @@ public class GameBootstrap : MonoBehaviour
         DontDestroyOnLoad(this);
         GameState.GetUserKey();
         int result = GameState.ReadSaveFile();
-        // No file and no backup: the retry would report success over an empty record.
+        // No copy that reads: the retry would report success over an empty record.
         if (result == GameState.NoBackup || (result != GameState.ReadSucceeded && GameState.ReadSaveFile() != GameState.ReadSucceeded))
-            GameState.ResetSave();
+        {
+            if (GameState.StartOver())
+                result = GameState.SavesSetAside;
+        }
         GameState.SetLoadResult(result);
         GameLog.Log("The save file was read with code " + result);
     }
@@ -34,15 +37,6 @@ public class GameBootstrap : MonoBehaviour
         string named = Environment.GetEnvironmentVariable(LevelVariable);
         bool network = Network.player.port != 0;
         enabled = false;
-        // The game's own road keeps a save; the network and named levels are demos that several
-        // players may run from one folder at once.
-        if (!network && string.IsNullOrEmpty(named) && !UserFolderLock.Take())
-        {
-            GameLog.LogError("Another Morvask is playing from the user folder " + Application.persistentDataPath +
-                             "; close it first");
-            Application.Quit();
-            return;
-        }
         Application.LoadLevelAsync(network ? NetworkScene : string.IsNullOrEmpty(named) ? TitleScene : named);
     }
 }

@@ -521,13 +521,34 @@ public static partial class GameState
         AddPendingRecord(record);
     }
 
+    // What the account server delivered, taken into the save with the record that acknowledges it:
+    // both reach the disk in the same write. False when the delivery was taken before (its
+    // acknowledgement still pending), so that goods handed over again are not taken twice. An
+    // answer without a delivery number takes nothing to acknowledge.
+    public static bool RecordDelivery(uint number)
+    {
+        if (number == 0)
+            return true;
+        foreach (PendingRecord pending in saveRecord.PendingRecords)
+            if (pending.Kind == Kind120.Delivered && pending.Delivery == number)
+            {
+                GameLog.Log("Delivery " + number + " was taken before: it is not taken again");
+                return false;
+            }
+        PendingRecord record = NewPendingRecord(Kind120.Delivered);
+        record.Delivery = number;
+        AddPendingRecord(record);
+        return true;
+    }
+
     static PendingRecord NewPendingRecord(Kind120 kind)
     {
         return new PendingRecord
         {
             Time = DateTime.UtcNow.ToString(RecordTimeFormat, CultureInfo.InvariantCulture),
             Kind = kind,
-            CharacterNumber = currentCharacter.CharacterNumber,
+            // A delivery may come before a character is chosen.
+            CharacterNumber = currentCharacter == null ? 0 : currentCharacter.CharacterNumber,
             CharacterKind = (uint)GetCharacterKind(),
             Level = GetLevel(),
             Sequence = saveRecord.NextRecordNumber,

@@ -30,6 +30,8 @@ public static partial class GameState
     public const int RecordInvalid = 2;
     public const int HashMismatch = 3;
     public const int NoBackup = 4;
+    // Neither the save nor its backup read: both were kept aside for a new game.
+    public const int SavesSetAside = 5;
 
     // The steps of a write, for tests that stop a write between two of them.
     internal enum WriteStep { Enciphered, TemporaryWritten, HashesRecorded, BackupLinked }
@@ -67,6 +69,8 @@ public static partial class GameState
         bool hashesMoved = false;
         try
         {
+            if (userKey != null)
+                saveRecord.UserKey = userKey;
             byte[] plain = Serialize(saveRecord);
             int hash = PayloadHash.Compute(plain, plain.Length);
             GameLog.Log("Saving the record: hash " + hash + ", " + plain.Length + " bytes");
@@ -164,6 +168,9 @@ public static partial class GameState
             KeyValueStore.Save();
         }
         saveRecord = record;
+        // A save of before the key was kept in it takes the key at its next write.
+        if (userKey != null && record.UserKey != userKey)
+            dirty = true;
         GameLog.Log("Save record read: " + stream.Length + " bytes, hash " + hash + ", recorded " + stored);
 
         currentCharacterId = (uint)KeyValueStore.GetInt(LastCharacterKey, 0);
@@ -204,15 +211,16 @@ public static partial class GameState
         }
     }
 
-    // Puts a copy of the backup in the save file's place, so that the next read reads it.
+    // Puts a copy of the backup in the save file's place, so that the next read reads it; only a
+    // backup that reads, as a save nothing reads is never written over (StartOver keeps it aside).
     static bool RestoreBackup()
     {
-        if (!File.Exists(BackupPath))
-        {
-            if (File.Exists(savePath))
-                File.Delete(savePath);
+        int backupHash;
+        string keptKey;
+        bool hashesRecorded = KeyValueStore.HasKey(SaveHashKey) || KeyValueStore.HasKey(BackupHashKey);
+        if (!ReadableRecordHash(BackupPath, out backupHash, out keptKey) ||
+            (hashesRecorded && backupHash != KeyValueStore.GetInt(BackupHashKey) && backupHash != KeyValueStore.GetInt(SaveHashKey)))
             return false;
-        }
         try
         {
             DurableFile.Write(savePath, TemporaryPath, File.ReadAllBytes(BackupPath));
@@ -255,10 +263,10 @@ public static partial class GameState
 
     public static string GetUserKey()
     {
-        if (userKey != null && userKey.Length == UserKeyLength)
+        if (IsUserKey(userKey))
             return userKey;
         userKey = KeyValueStore.GetString(UserKeyKey);
-        if (userKey != null && userKey.Length == UserKeyLength)
+        if (IsUserKey(userKey))
             return userKey;
 
         KeyValueStore.DeleteAll();
@@ -266,10 +274,18 @@ public static partial class GameState
         InitServerSelection();
         StoreUserSettings();
         // Lost settings take the hashes with them, not the save: a save this device deciphers
-        // is still the player's.
-        if (AdoptReadableSaves())
+        // is still the player's, and the key it keeps is the one the servers know the device by.
+        string keptKey;
+        if (AdoptReadableSaves(out keptKey))
         {
-            GameLog.Log("The settings were lost: a new user key, the save in place is kept");
+            if (keptKey != null)
+            {
+                userKey = keptKey;
+                StoreUserSettings();
+                GameLog.Log("The settings were lost: the user key is taken back from the save, the save in place is kept");
+            }
+            else
+                GameLog.Log("The settings were lost: a new user key, the save in place is kept");
             KeyValueStore.Save();
             return userKey;
         }
@@ -280,12 +296,15 @@ public static partial class GameState
         return userKey;
     }
 
-    // Records the hashes of the save and the backup that decipher to a record; false when neither does.
-    static bool AdoptReadableSaves()
+    // Records the hashes of the save and the backup that decipher to a record; false when neither
+    // does. The user key is the save's, else the backup's, when one keeps a key.
+    static bool AdoptReadableSaves(out string keptKey)
     {
         int saveHash, backupHash;
-        bool saveReadable = ReadableRecordHash(savePath, out saveHash);
-        bool backupReadable = ReadableRecordHash(BackupPath, out backupHash);
+        string saveKey, backupKey;
+        bool saveReadable = ReadableRecordHash(savePath, out saveHash, out saveKey);
+        bool backupReadable = ReadableRecordHash(BackupPath, out backupHash, out backupKey);
+        keptKey = IsUserKey(saveKey) ? saveKey : IsUserKey(backupKey) ? backupKey : null;
         if (!saveReadable && !backupReadable)
             return false;
         if (saveReadable)
@@ -295,9 +314,15 @@ public static partial class GameState
         return true;
     }
 
-    static bool ReadableRecordHash(string path, out int hash)
+    static bool IsUserKey(string key)
+    {
+        return key != null && key.Length == UserKeyLength;
+    }
+
+    static bool ReadableRecordHash(string path, out int hash, out string keptKey)
     {
         hash = 0;
+        keptKey = null;
         if (!File.Exists(path))
             return false;
         MemoryStream stream = OpenSaveStream(path);
@@ -305,7 +330,7 @@ public static partial class GameState
             return false;
         try
         {
-            serializer.Deserialize(stream, null, typeof(RXSaveData_v1));
+            keptKey = ((RXSaveData_v1)serializer.Deserialize(stream, null, typeof(RXSaveData_v1))).UserKey;
         }
         catch (Exception e)
         {
@@ -316,10 +341,22 @@ public static partial class GameState
         return true;
     }
 
-    // Saves no key of this device opens are moved out of the way, never overwritten: they may
-    // still be opened where they were made.
-    static void SetAsideUnreadableSaves()
+    // The save and its backup could not be read: both are kept aside before a new game starts, so
+    // nothing is written over them. True when one was kept aside.
+    public static bool StartOver()
     {
+        bool keptAside = SetAsideUnreadableSaves();
+        if (keptAside)
+            GameLog.LogWarning("Neither the save nor its backup can be read: a new game starts");
+        ResetSave();
+        return keptAside;
+    }
+
+    // Saves no key of this device opens are moved out of the way, never overwritten: they may
+    // still be opened where they were made. True when one was.
+    static bool SetAsideUnreadableSaves()
+    {
+        bool keptAside = false;
         foreach (string path in new[] { savePath, BackupPath })
         {
             if (!File.Exists(path))
@@ -330,6 +367,7 @@ public static partial class GameState
             try
             {
                 File.Move(path, aside);
+                keptAside = true;
                 GameLog.LogWarning("A save this installation cannot read was kept aside as " + aside);
             }
             catch (Exception e)
@@ -337,6 +375,7 @@ public static partial class GameState
                 GameLog.LogError("The unreadable save " + path + " could not be kept aside: " + e.Message);
             }
         }
+        return keptAside;
     }
 
     public static void InitServerSelection()

@@ -159,6 +159,7 @@ namespace Morvask.Boot.Tests
         public void LostSettingsKeepTheSave(string damage)
         {
             Boot();
+            string key = GameState.GetUserKey();
             GameState.SetCurrency(777);
             GameState.SaveGame();
             GameState.SetCurrency(888);
@@ -178,6 +179,7 @@ namespace Morvask.Boot.Tests
             Boot();
             Assert.AreEqual(GameState.ReadSucceeded, GameState.GetLoadResult());
             Assert.AreEqual(888u, GameState.GetCurrency());
+            Assert.AreEqual(key, GameState.GetUserKey(), "and the user key the save keeps");
             GameState.SetCurrency(999);
             GameState.SaveGame();
             Boot();
@@ -195,7 +197,7 @@ namespace Morvask.Boot.Tests
             Boot();
             string newKey = KeyValueStore.GetString("UserKey");
             StringAssert.IsMatch("^[0-9a-f]{32}$", newKey);
-            Assert.AreNotEqual(key, newKey, "a lost key makes a new installation");
+            Assert.AreEqual(key, newKey, "the key the servers know the device by comes back from the save");
             Assert.AreEqual(500u, GameState.GetCurrency());
         }
     }

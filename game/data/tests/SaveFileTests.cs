@@ -200,6 +200,44 @@ namespace Morvask.Tests
             Assert.AreEqual(500u, GameState.GetCurrency());
         }
 
+        // Neither copy reads, the settings intact: nothing is written over them, both are kept aside
+        // as they were, and a new game starts only then.
+        [TestCase("flipped")]
+        [TestCase("another device")]
+        public void BothCopiesUnreadableAreKeptAsideBeforeANewGame(string damage)
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            SaveWithCurrency(222);
+            var damaged = new System.Collections.Generic.List<byte[]>();
+            foreach (string path in new[] { SavePath, BackupPath })
+            {
+                byte[] bytes = File.ReadAllBytes(path);
+                if (damage == "flipped")
+                    bytes[bytes.Length / 2] ^= 0x40;
+                else
+                    bytes = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
+                File.WriteAllBytes(path, bytes);
+                damaged.Add(bytes);
+            }
+            folder.Restart();
+            GameState.GetUserKey();
+            Assert.AreEqual(GameState.NoBackup, GameState.ReadSaveFile());
+            CollectionAssert.AreEqual(damaged[0], File.ReadAllBytes(SavePath), "the failed read wrote nothing over the save");
+            CollectionAssert.AreEqual(damaged[1], File.ReadAllBytes(BackupPath));
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                Assert.IsTrue(GameState.StartOver());
+                StringAssert.Contains("kept aside as " + SavePath + ".lost", log.Errors);
+                StringAssert.Contains("kept aside as " + BackupPath + ".lost", log.Errors);
+            }
+            GameState.SaveGame();
+            CollectionAssert.AreEqual(damaged[0], File.ReadAllBytes(SavePath + ".lost"));
+            CollectionAssert.AreEqual(damaged[1], File.ReadAllBytes(BackupPath + ".lost"));
+            Assert.AreEqual(500u, ReadCurrencyOf(SavePath), "the new game's save");
+            Assert.IsFalse(File.Exists(BackupPath), "no backup made of what nothing reads");
+        }
+
         [Test]
         public void NoSaveAndNoBackupIsCodeFourOnce()
         {
@@ -262,6 +300,36 @@ namespace Morvask.Tests
             Assert.That(GameState.ReadSaveFile(), Is.InRange(1, 3));
             Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
             Assert.Contains(GameState.GetCurrency(), new[] { 222u, 333u });
+        }
+
+        // What the account server delivered and the record acknowledging it share one write: a run
+        // killed at that write (the server hands the goods over again at the next login) keeps
+        // neither, a write that lands keeps both, and a delivery taken is not taken again.
+        [TestCase("")]
+        [TestCase("Enciphered")]
+        [TestCase("TemporaryWritten")]
+        public void ADeliveryAndItsAcknowledgementReachTheDiskTogether(string stopAt)
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(100);
+            GameState.writeStepReached = reached =>
+            {
+                if (reached.ToString() == stopAt)
+                    throw new IOException("killed at " + stopAt);
+            };
+            Assert.IsTrue(GameState.RecordDelivery(7), "a delivery not taken before");
+            GameState.SetCurrency(150);
+            GameState.SaveGame();
+            GameState.writeStepReached = null;
+
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            bool landed = stopAt.Length == 0;
+            Assert.AreEqual(landed ? 150u : 100u, GameState.GetCurrency(), "the goods");
+            Assert.AreEqual(landed ? 1 : 0, GameState.GetRecordList().Count(r => r.Kind == Kind120.Delivered && r.Delivery == 7),
+                            "and its acknowledgement");
+            Assert.AreEqual(!landed, GameState.RecordDelivery(7), "taken once");
+            Assert.IsTrue(GameState.RecordDelivery(0), "an answer without a delivery takes nothing to acknowledge");
         }
 
         // A write that fails once its hashes are recorded (a rename refused, not a crash) is followed

@@ -4,7 +4,8 @@ using VarurIzorov;
 #pragma warning disable 649
 
 // The network level: its server puts a boat on the water for every player to see, and each side
-// logs who comes and goes.
+// logs who comes and goes. A client whose server is gone, or never answered, says so on the screen:
+// its boat no longer moves.
 public class Regatta : MonoBehaviour
 {
     public GameObject boatPrefab;
@@ -41,10 +42,28 @@ public class Regatta : MonoBehaviour
     void OnFailedToConnect(NetworkConnectionError error)
     {
         GameLog.LogWarning("Could not join the regatta: " + error);
+        message = "Could not join the regatta: " + error;
     }
 
     void OnDisconnectedFromServer(NetworkDisconnection reason)
     {
         GameLog.Log("Left the regatta: " + reason);
+        if (!Network.isServer)
+            message = reason == NetworkDisconnection.LostConnection ? "The regatta's server stopped answering"
+                                                                    : "The regatta's server ended the regatta";
+    }
+
+    string message;
+    bool messageShown;
+
+    void OnGUI()
+    {
+        if (message == null)
+            return;
+        GUI.Label(new Rect(0, 0, Screen.width, 40), message);
+        if (messageShown)
+            return;
+        messageShown = true;
+        GameLog.Log("The regatta shows: " + message);
     }
 }

@@ -1,19 +1,26 @@
 """The game server's battle, a room's match once it starts: the server places the members side by
 side and tells every member where each stands, spawns its wave (the kinds and places of the wave
-file, their level-1 statistics from the monster tables) for every member, tells the teams'
-standing at the start and at the end, relays each member's moves, places, actions and fever to
-the others, sends chase updates towards the nearest standing member every tick, orders an attack
+file, their level-1 statistics from the monster tables) for every member and fires the stage's
+trigger the wave file names, tells the teams' standing at the start and at the end, relays each
+member's moves, turns, places, actions and fever to the others, sends chase updates towards the nearest standing member every tick, orders an attack
 when a monster stands close enough and strikes that member with the monster's attack after the
 wind-up, and decides the members' hits: each hit report takes the member's blow from each monster
 it names within the member's reach, once, and tells everyone their hit points left, a kill at 0; a
-fallen member's revive request puts it back on its feet. A member's hit points are its entry's up
-to the wave file's most, lowered only by the server. The room ends with a battle result for every
-member when the wave has fallen or every member has."""
+fallen member's revive request puts it back on its feet once the wave file's countdown has passed
+since the server felled it, so many times a match; a fallen monster lays the wave file's drop for
+it (drops.py). A member's hit points are its entry's up to the wave file's most, lowered only by
+the server. The match ends with a battle result for every member when the wave has fallen or
+every member has, and the room is open for its next one."""
 import asyncio
 import math
+import time
+
+import drops
 
 MOVE, ACTION, POSITION = 1, 5, 6
 MOVE_NOTICE = 2
+TURN, TURN_NOTICE = 8, 7
+STAGE_TRIGGER = 21
 HIT, HIT_ANSWER = 3, 4
 MOB_SPAWN, MOB_CHASE, MOB_ATTACK = 11, 13, 14
 MATCH_START = 60
@@ -66,6 +73,8 @@ class Battle:
         self.server, self.rooms, self.room = server, rooms, room
         wave, tables = server.wave, server.tables
         self.blow, self.reach = wave["playerBlow"], wave["playerReach"]
+        # A fallen member stands up again after the game's countdown, so many times a match.
+        self.revive_seconds, self.revives = wave["reviveSeconds"], wave["revives"]
         self.fighters = {}
         members = rooms.members(room)
         for number, member in enumerate(members):
@@ -78,7 +87,8 @@ class Battle:
             hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
             entry.Actor.Field1 = hp
             self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "full": hp, "mp": entry.Actor.Field2,
-                                                 "kills": 0, "damage": 0}
+                                                 "kills": 0, "damage": 0, "fell": 0.0, "revived": 0,
+                                                 "items": drops.Drops.counts(entry)}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
         self.tell(MATCH_START, start)
@@ -87,12 +97,17 @@ class Battle:
         for number, entry in enumerate(wave["monsters"]):
             row = tables[entry["kind"]]
             self.mobs[FIRST_MOB + number] = {"kind": entry["kind"], "at": list(entry["at"]), "hp": int(row["hp"]),
-                                             "attack": int(row["attack"]), "speed": row["moveSpeed"], "pause": 0.0}
+                                             "attack": int(row["attack"]), "speed": row["moveSpeed"], "pause": 0.0,
+                                             "drop": entry.get("drop")}
+        self.drops = drops.Drops(self)
         self.ended = False
         self.tell(MOB_SPAWN, server.message("MobSpawnNotify", Mobs=[
             {"MobKind": m["kind"], "ActorId": number, "Position": point(*m["at"]), "Heading": 180.0, "SpawnState": 1,
              "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0}, "StartValue": 1}
             for number, m in sorted(self.mobs.items())]))
+        # The stage's own spawn trigger, fired as the server's wave comes.
+        if wave.get("trigger"):
+            self.tell(STAGE_TRIGGER, server.message("TextNotify", ObjectName=wave["trigger"]))
         self.loop = asyncio.get_running_loop()
         self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
 
@@ -116,8 +131,10 @@ class Battle:
 
     def relay(self, actor, ident, record):
         """What a member does, told to the other members."""
-        sender = next((m for m in self.rooms.members(self.room) if m["player"].Actor.Field3 == actor), None)
-        self.rooms.tell(self.room, ident, record, but=sender, number=self.room["number"])
+        self.rooms.tell(self.room, ident, record, but=self.member(actor), number=self.room["number"])
+
+    def member(self, actor):
+        return next((m for m in self.rooms.members(self.room) if m["player"].Actor.Field3 == actor), None)
 
     def standing(self):
         """The members still in the room and on their feet, by actor id."""
@@ -140,6 +157,14 @@ class Battle:
             if request.ActorId == actor and request.HasField("Position"):
                 fighter["at"] = list(from_point(request.Position))
                 self.relay(actor, POSITION, request)
+        elif ident == TURN:
+            request = self.server.message("TurnReq", payload)
+            if request.ActorId == actor and request.HasField("Pos") and math.isfinite(request.Heading):
+                fighter["at"] = list(from_point(request.Pos))
+                self.relay(actor, TURN_NOTICE, self.server.message("TurnNotify", ActorId=actor, Pos=point(*fighter["at"]),
+                                                                   Heading=request.Heading))
+        elif ident == drops.DROP_PICKUP:
+            self.drops.pick_up(self.member(actor), actor, fighter, payload)
         elif ident in (ACTION, FEVER):
             request = self.server.message("PlayerAction" if ident == ACTION else "PlayerFlag", payload)
             request.ActorId = actor
@@ -147,12 +172,19 @@ class Battle:
         elif ident == HIT and fighter["hp"] > 0:
             self.on_hit(actor, fighter, self.server.message("HitReq", payload))
         elif ident == REVIVE and fighter["hp"] <= 0:
-            self.revive(actor, fighter)
+            waited = time.monotonic() - fighter["fell"]
+            if waited < self.revive_seconds:
+                self.server.log("revive of actor %d refused: %.1f s after its fall" % (actor, waited))
+            elif fighter["revived"] >= self.revives:
+                self.server.log("revive of actor %d refused: revived %d times" % (actor, fighter["revived"]))
+            else:
+                self.revive(actor, fighter)
 
     def revive(self, actor, fighter):
         """A fallen member's request: back on its feet with its entry's hit points, where it fell,
         told to every member. A request of a member standing (sent twice for one fall) is none."""
         fighter["hp"] = fighter["full"]
+        fighter["revived"] += 1
         self.server.log("actor %d revived with %d hit points" % (actor, fighter["full"]))
         self.tell(REVIVAL, self.server.message("ActorActionNotify", SourceId=0, ActorId=actor, ActionId=fighter["full"],
                                                ActionValue=fighter["mp"], Pos=point(*fighter["at"]), Heading=0.0))
@@ -160,7 +192,7 @@ class Battle:
     def on_hit(self, actor, fighter, request):
         """A member's blow lands on each monster it names once, where the server has the monster
         within the member's reach."""
-        states = []
+        states, kills = [], []
         for number in dict.fromkeys(target.TargetId for target in request.Targets):
             mob = self.mobs.get(number)
             if mob is None or mob["hp"] <= 0:
@@ -171,6 +203,8 @@ class Battle:
             mob["hp"] -= damage
             fighter["damage"] += damage
             fighter["kills"] += mob["hp"] <= 0
+            if mob["hp"] <= 0:
+                kills.append((mob, fighter["at"], point(fighter["at"][0], fighter["at"][1] - drops.DROP_LEAD)))
             at = point(*mob["at"])
             states.append({"TargetId": number, "Damage": -damage, "DamageFlag": False, "Killed": mob["hp"] <= 0,
                            "HitPos": at, "PushPos": at, "Field7": True, "Field8": False, "RemainHp": mob["hp"], "EffectKind": 0})
@@ -179,8 +213,9 @@ class Battle:
                                                       SkillId=request.SkillId, StepIndex=request.StepIndex,
                                                       HitIndex=request.HitIndex, Targets=states))
         # A kill scores for the member's team: every member's panel is told the new standing.
-        if any(state["Killed"] for state in states):
+        if kills:
             self.tell(BATTLE_STATUS, self.status())
+            self.drops.lay(kills)
         self.end_when_decided()
 
     def tick(self):
@@ -223,6 +258,8 @@ class Battle:
             return
         damage = min(mob["attack"], fighter["hp"])
         fighter["hp"] -= damage
+        if fighter["hp"] <= 0:
+            fighter["fell"] = time.monotonic()
         at = point(*fighter["at"])
         self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
                                                   StepIndex=0, HitIndex=0, Targets=[{
@@ -253,6 +290,7 @@ class Battle:
             device = self.server.store.device(member["device"], create=True) if member.get("device") else None
             if fighter is not None:
                 self.server.rankings.record_match(device, member["player"].User.Name, fighter["kills"], won)
+        self.rooms.match_ended(self.room)
 
     def close(self):
         self.ended = True

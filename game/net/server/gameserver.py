@@ -44,6 +44,8 @@ import traceback
 
 import battle
 import connections
+import deliveries
+import failures
 import proof
 import rankings
 import rooms
@@ -64,8 +66,11 @@ ENCHANT, ENCHANT_ANSWER = 64, 65
 COMPOSE, COMPOSE_ANSWER = 66, 67
 PROFILE, PROFILE_ANSWER = 77, 78
 CHAT = 9
-# Item categories up to this one are equipment.
-EQUIPMENT_CATEGORY = 5
+# Item categories up to this one are equipment; the first is the weapons', whose second stat is a
+# range's high end.
+EQUIPMENT_CATEGORY, WEAPON_CATEGORY = 5, 0
+# The most a drop rolls a weapon's low end above the table's.
+DROP_ROLL = 1.12
 CONNECTION_CHECK = 12
 
 FIRST_CURRENCY_GOODS, SECOND_CURRENCY_GOODS, THIRD_CURRENCY_GOODS = 165, 166, 167
@@ -81,6 +86,8 @@ NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
 # Pending records: a continue, paid in the second currency at the game configuration's offer, and
 # a skill learned or raised, paid at the skill table's price when the record says so.
 CONTINUE_RECORD, SKILL_RECORD = 0, 1
+# A record's sequence number lies below the next one's plus this many, and below the largest number.
+SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -134,16 +141,17 @@ def add_capped(value, amount):
 
 
 def read_items(path):
-    """The item table's category, grade, level and enchantable flag by item type (tab-separated,
-    # comments)."""
+    """The item table's category, value range, usable flag, stack limit, grade, level and
+    enchantable flag by item type (tab-separated, # comments)."""
     items = {}
     with open(path, encoding="utf-8") as source:
         for line in source:
             if not line.strip() or line.startswith("#"):
                 continue
             cells = line.rstrip("\n").split("\t")
-            items[int(cells[0])] = {"category": int(cells[3]), "grade": int(cells[12]), "level": int(cells[13]),
-                                    "enchantable": cells[17] == "yes"}
+            items[int(cells[0])] = {"category": int(cells[3]), "low": float(cells[4]), "high": float(cells[5]),
+                                    "usable": cells[9] == "yes", "stack": int(cells[10]),
+                                    "grade": int(cells[12]), "level": int(cells[13]), "enchantable": cells[17] == "yes"}
     return items
 
 
@@ -190,6 +198,15 @@ def enchant_price(step, row, level):
     return first, first // 100 + 1
 
 
+def stat_range(item, steps, level):
+    """The least and the most a stat of the item holds at that enchant level: its table range as a
+    drop rolls it (the least up to 12 % above its low end), raised step by step."""
+    low, high = int(item["low"]), int(max(item["high"], item["low"] * DROP_ROLL)) + 1
+    for step in range(level):
+        low, high = enchanted(low, steps, step, item["category"]), enchanted(high, steps, step, item["category"])
+    return low, high
+
+
 def enchanted(value, steps, level, category):
     """A stat value raised from the item's level to the next by the steps' summed bonuses."""
     weight = 0.8 if category in (1, 2) else 0.6 if category in (3, 4) else 1.0
@@ -216,6 +233,7 @@ class Server:
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
+        self.deliveries = deliveries.Deliveries(self)
         self.connections = connections.Connections(limits or connections.Limits(), log)
         self.pending = None
         self.numbers = set()
@@ -260,7 +278,7 @@ class Server:
             conversation, session, ident, payload), self.ended))
 
     def new_session(self, outbox):
-        return {"out": outbox, "sequence": 0, "device": None, "account": None}
+        return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8)}
 
     def receive(self, conversation, session, ident, payload):
         if session.get("closing"):
@@ -282,12 +300,13 @@ class Server:
         self.act(leave, "a connection's end")
 
     def request(self, handler, session, payload, ident):
-        self.act(lambda: handler(session, payload), "message %d" % ident)
+        self.act(lambda: handler(session, payload), "message %d" % ident, lambda: self.failed(session, ident, payload))
 
-    def act(self, work, what):
+    def act(self, work, what, failure=list):
         """A request (or a tick of the server's own) as one transaction: its answers go out once
         its changes, and every change before them, are stored, and neither its changes nor its
-        answers outlive a failure."""
+        answers outlive a failure; a request turned down, or whose changes could not be stored,
+        gets the answers failure() gives instead."""
         self.pending = []
         try:
             with self.store.transaction():
@@ -297,19 +316,29 @@ class Server:
                         raise Unanswerable("its answer %d does not fit a packet" % answer_ident)
         except self.refusals as error:
             log("%s refused: %s" % (what, error))
-            return
+            pending = failure()
         except Exception as error:  # noqa: BLE001 - a request the server fails on still ends no one but itself
             log("%s failed: %s" % (what, "".join(traceback.format_exception(error)).strip()))
-            return
+            pending = failure()
+        else:
+            pending = self.pending
         finally:
-            pending, self.pending = self.pending, None
+            self.pending = None
         if pending:
-            self.store.after_stored(lambda: self.deliver_all(pending),
-                                    lambda error: log("%s not answered: its changes were not stored" % what))
+            self.store.after_stored(lambda: self.deliver_all(pending), lambda error: self.unstored(what, failure))
+
+    def unstored(self, what, failure):
+        log("%s refused: its changes were not stored" % what)
+        self.deliver_all(failure())
 
     def deliver_all(self, pending):
         for answer in pending:
             self.deliver(*answer)
+
+    def failed(self, session, ident, payload):
+        """The protocol's failure answer to a request turned down, where it has one."""
+        failure = failures.failure_answer(self.game, ident, payload)
+        return [] if failure is None or session.get("closing") else [(session, failure[0], failure[1], 0)]
 
     def send(self, session, ident, record, room=0):
         if self.pending is not None:
@@ -438,10 +467,17 @@ class Server:
         for record in sorted(records, key=lambda r: r.Sequence):
             if record.Sequence < following:
                 continue
+            # The device numbers its records one by one: one far past the next is no record of it,
+            # and the last number would leave no next one.
+            if record.Sequence >= min(following + SEQUENCE_WINDOW, SEQUENCE_LIMIT):
+                log("record %d refused: the next is %d" % (record.Sequence, following))
+                break
             if record.Kind == CONTINUE_RECORD:
                 device["second_currency"] = max(0, device["second_currency"] - self.config["offer"])
             elif record.Kind == SKILL_RECORD and record.SkillDetail.PaidWithSecondCurrency:
                 self.charge_skill(device, record)
+            elif record.Kind == deliveries.DELIVERED_RECORD:
+                self.deliveries.acknowledge(device, record.Delivery)
             device["acked_sequence"], following = record.Sequence, record.Sequence + 1
             device["next_sequence"] = following
 
@@ -488,6 +524,9 @@ class Server:
         if device is None or product is None:
             self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_REFUSED, **fields))
             return
+        again = "buy %d %s" % (request.ProductId, request.RequestTime) if request.RequestTime else None
+        if self.deliveries.answered_again(session, device, again):
+            return
         second, third = product.get("SecondPrice", 0), product.get("ThirdPrice", 0)
         balances = {"SecondCurrency": device["second_currency"], "ThirdCurrency": device["third_currency"]}
         if device["second_currency"] < second:
@@ -500,9 +539,9 @@ class Server:
         device["third_currency"] -= third
         goods = [self.opened(device, entry) for entry in product.get("Goods", [])]
         self.grant(device, goods)
-        self.send(session, PRODUCT_BUY_ANSWER, self.message(
+        self.deliveries.hand_over(session, device, PRODUCT_BUY_ANSWER, self.message(
             "ProductBuyAns", Result=BUY_DONE, Goods=goods, SecondCurrency=device["second_currency"],
-            ThirdCurrency=device["third_currency"], **fields))
+            ThirdCurrency=device["third_currency"], **fields), goods=goods, request=again)
 
     def opened(self, device, entry):
         """A box is answered with what it holds, rolled by the catalogue's weights; equipment comes
@@ -540,6 +579,18 @@ class Server:
                                                             EnchantLevel=request.EnchantLevel, **fields))
             return
         step = steps[request.EnchantLevel]
+        low, high = stat_range(item, steps, request.EnchantLevel)
+        stats = (request.ItemStat1, request.ItemStat2) if item["category"] == WEAPON_CATEGORY else (request.ItemStat1,)
+        if any(not low <= stat <= high for stat in stats):
+            log("enchant of item %d refused: its stats %s are not %d to %d at level %d"
+                % (request.ItemType, list(stats), low, high, request.EnchantLevel))
+            self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_REFUSED,
+                                                            EnchantLevel=request.EnchantLevel, **fields))
+            return
+        again = "enchant %d %d %s" % (request.ItemSerial, request.EnchantLevel, request.RequestTime) if request.RequestTime else None
+        if self.deliveries.answered_again(session, device, again):
+            return
+        price = 0
         if request.Field10:
             price = enchant_price(request.EnchantLevel + 1, step, item["level"])[1]
             if device["second_currency"] < price:
@@ -555,9 +606,9 @@ class Server:
         else:
             level, result, first, second = request.EnchantLevel + 1, ENCHANT_FAILED, request.ItemStat1, request.ItemStat2
         device.setdefault("forged", []).append({"item": request.ItemType, "serial": serial, "result": result})
-        self.send(session, ENCHANT_ANSWER, self.message(
+        self.deliveries.hand_over(session, device, ENCHANT_ANSWER, self.message(
             "EnchantItemAns", Result=result, EnchantLevel=level, ItemStat1=first, ItemStat2=second, ItemSerial=serial,
-            **fields))
+            **fields), refund=price, request=again)
 
     def next_serial(self, device):
         serial = device.get("next_serial", 1)
@@ -572,14 +623,15 @@ class Server:
         if row is None:
             self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_REFUSED, **fields))
             return
-        if request.Field5:
-            if device["second_currency"] < row["second_price"]:
-                self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_SECOND_SHORT, **fields))
-                return
-            device["second_currency"] -= row["second_price"]
+        price = row["second_price"] if request.Field5 else 0
+        if device["second_currency"] < price:
+            self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=COMPOSE_SECOND_SHORT, **fields))
+            return
+        device["second_currency"] -= price
         result = COMPOSE_DONE if self.roll.randrange(100) < row["rate"] else COMPOSE_FAILED
         device.setdefault("forged", []).append({"item": request.ItemType, "result": result})
-        self.send(session, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields))
+        self.deliveries.hand_over(session, device, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields),
+                                  refund=price)
 
     def on_tower_key(self, session, payload):
         request = self.message("BuyTowerKeyReq", payload)
@@ -594,28 +646,37 @@ class Server:
             return
         device["second_currency"] -= price
         device["tower_keys"] = 5
-        self.send(session, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE))
+        self.deliveries.hand_over(session, device, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE),
+                                  refund=price)
 
     def on_character_report(self, session, payload):
         request = self.message("CharacterReportReq", payload)
         device = self.known(session)
-        device["currency"] = request.Currency
+        # The report's balances are the device's word: the first currency is the device's own and
+        # never stored, and the others the server holds are logged when the report disagrees.
+        held = (device["second_currency"], device["third_currency"])
+        if (request.SecondCurrency, request.ThirdCurrency) != held:
+            log("the character report's balances %d, %d are not the server's %d, %d: not taken"
+                % ((request.SecondCurrency, request.ThirdCurrency) + held))
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=device["gifts"]))
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.gifts(session, device)))
 
     def on_receive_gift(self, session, payload):
         request = self.message("OpRecvGiftReq", payload)
         device = self.known(session)
         gift = next((g for g in device["gifts"] if g["GiftId"] == request.GiftId), None)
         if gift is None:
-            self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
+            # Goods handed over before and never acknowledged come again; a gift taken is taken.
+            if not self.deliveries.claimed(session, device, request.GiftId):
+                self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
             return
         device["gifts"].remove(gift)
         self.grant(device, gift["Goods"])
-        self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=True,
-                                                             Goods=gift["Goods"]))
+        self.deliveries.hand_over(session, device, RECEIVE_GIFT_ANSWER, self.message(
+            "OpRecvGiftAns", Success=True, Goods=gift["Goods"]), number=gift["GiftId"], goods=gift["Goods"],
+            message=gift.get("Message"))
 
     def on_save_state_report(self, session, payload):
         request = self.message("SaveStateReportReq", payload)
@@ -635,9 +696,7 @@ class Server:
         character = device["characters"].setdefault(str(request.CharacterNumber), {})
         character.update({"name": request.CharacterName, "kind": request.CharacterKind})
         self.rankings.roll_over(self.now())
-        tower = self.store.board(rankings.TOWER)
-        name = self.ranking_name(device, character) + "+0"
-        tower[name] = max(tower.get(name, 0), request.Value)
+        self.rankings.record_floor(device, self.ranking_name(device, character) + "+0", request.Value)
         self.send(session, PROFILE_ANSWER, self.message("ProfileAns", ThirdCurrencyGain=0))
 
     def on_chat(self, session, payload):

@@ -2,7 +2,9 @@
 ended period (handed over once, with the first page asked for, and paid into the balances the
 server holds as the device pays it), the time to the weekly reset and the entries of given names.
 At the reset each ranked device's best entry of the tower and the online ranking earns the reward
-of its tier, and those boards start empty. Both the game and the account conversation answer them."""
+of its tier, and those boards start empty. A tower floor's record is ranked as the server saw it
+(record_floor), and one device ranks a few names at most. Both the game and the account
+conversation answer them."""
 import datetime
 import math
 
@@ -19,6 +21,12 @@ WEEK = 7 * 24 * 3600
 ONLINE_TIERS = ((1, 100), (2, 60), (3, 40), (10, 30), (50, 20), (0.1, 10), (0.3, 5), (0.5, 2), (1.0, 1))
 TOWER_TIERS = ((1, 100), (2, 60), (3, 40), (10, 30), (30, 20), (50, 10), (0.1, 5), (0.3, 2))
 REWARDED = {TOWER: TOWER_TIERS, ONLINE: ONLINE_TIERS}
+# A tower floor's rules, as the tower stage keeps them: its timer starts at this many seconds, and
+# a record is the floor in the thousands and the seconds left below.
+FLOOR_SECONDS, FLOOR_SCALE = 120, 1000
+# The most names one device ranks on the tower board at once (its characters'); a better record of
+# another name takes the place of its lowest.
+TOWER_NAMES = 3
 
 
 def reward(tiers, rank, count):
@@ -86,6 +94,35 @@ class Rankings:
         wins, losses = (wins + 1, losses) if won else (wins, max(0, losses - 1))
         records[entry] = (wins << 32) | losses
 
+    def floor_started(self, device):
+        """The tower's ranking asked for, as the tower screen does before each entry: the device's
+        next floor may start from now."""
+        device["tower_since"] = int(self.server.now() * 1000)
+
+    def record_floor(self, device, name, value):
+        """A tower floor's record, ranked as the server saw it: the floor must be the device's
+        next one at most (none is skipped), after the tower's ranking was asked for; its seconds
+        left are the server's count since the floor could start (that request, or the floor before
+        cleared), never more than the record says."""
+        floor, left = divmod(value, FLOOR_SCALE)
+        reached, since = device.get("tower_floor", 0), device.get("tower_since")
+        now = int(self.server.now() * 1000)
+        if since is None or not 1 <= floor <= reached + 1:
+            self.server.log("tower record %d refused: floor %d after floor %d%s" % (
+                value, floor, reached, "" if since is not None else ", no start seen"))
+            return
+        seen = max(0, FLOOR_SECONDS - (now - since) // 1000)
+        score = floor * FLOOR_SCALE + min(left, seen)
+        device["tower_floor"], device["tower_since"] = max(reached, floor), now
+        tower = self.board(TOWER)
+        own = [entry for entry in tower if entry.split("+")[0] == str(device["public_id"])]
+        if name not in tower and len(own) >= TOWER_NAMES:
+            lowest = min(own, key=lambda entry: (tower[entry], entry))
+            if tower[lowest] >= score:
+                return
+            del tower[lowest]
+        tower[name] = max(tower.get(name, 0), score)
+
     def hand_over(self, device, kind):
         """The ended period's reward of that board, once: the device pays it itself as it shows it."""
         summary = device.get("rank_rewards", {}).pop(str(kind), None) if device else None
@@ -117,6 +154,8 @@ class Rankings:
         first = max(1, request.FirstRank)
         chosen = ranked[first - 1:request.LastRank] if request.LastRank >= first else []
         device = self.server.store.device(session["device"]) if session["device"] else None
+        if request.Board == TOWER and device is not None:
+            self.floor_started(device)
         fields = {"Field1": request.Board, "Entries": chosen, "Success": True, "Count": len(ranked),
                   "SecondsLeft": seconds_to_reset()}
         own = self.own_entry(device, ranked, request.Name)

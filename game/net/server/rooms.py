@@ -8,6 +8,7 @@ channel. A member's requests are taken as its own: the actor id in them is never
 import asyncio
 
 import battle
+import drops
 import wire
 
 PLAYER_JOINED, PLAYER_LEFT = 10, 24
@@ -202,6 +203,12 @@ class Rooms:
         if room["battle"] is None and self.server.wave is not None and present <= room["loaded"]:
             room["battle"] = battle.Battle(self.server, self, room)
 
+    def match_ended(self, room):
+        """The room is open again: its host's next start starts another match, and newcomers may enter."""
+        room["started"] = False
+        room["loaded"] = set()
+        room["battle"] = None
+
     def on_team_select(self, session, payload):
         request = self.server.message("TeamSelectReq", payload)
         room, actor = self.room_of(session)
@@ -266,7 +273,8 @@ class Rooms:
         handlers = {CHAT: self.on_chat, ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready,
                     START_SIGNAL: self.on_start_signal, TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave,
                     STAGE_LOADED: self.on_stage_loaded}
-        fights = (battle.MOVE, battle.ACTION, battle.POSITION, battle.HIT, battle.REVIVE, battle.FEVER)
+        fights = (battle.MOVE, battle.ACTION, battle.POSITION, battle.TURN, battle.HIT, battle.REVIVE, battle.FEVER,
+                  drops.DROP_PICKUP)
         handlers.update({ident: self.on_room_message(ident) for ident in fights})
         return handlers
 

@@ -52,6 +52,9 @@ def anything(value):
 
 GOODS = record({"Kind": is_count, "Amount": is_count})
 GIFT = record({"GiftId": is_count, "Goods": list_of(GOODS)}, {"Message": is_text})
+DELIVERY = record({"number": is_count, "connection": is_text, "ident": is_count, "answer": is_text},
+                  {"goods": list_of(record({"Kind": is_count, "Amount": is_count}, {"Serial": is_count})),
+                   "refund": is_count, "request": is_text, "message": is_text})
 CHARACTER = record({}, {"name": is_text, "kind": is_count})
 SUMMARY = record({"Value1": is_count, "Value2": is_count, "Value3": is_count})
 DEVICE = record(
@@ -59,7 +62,7 @@ DEVICE = record(
      "characters": lambda v: isinstance(v, dict) and all(CHARACTER(c) for c in v.values()),
      "acked_sequence": is_count, "gifts": list_of(GIFT), "next_gift": is_count, "public_id": is_count},
     {"language": is_count, "tower_keys": is_count, "next_sequence": is_count, "next_serial": is_count, "load_result": is_count,
-     "proven_at": is_count,
+     "proven_at": is_count, "deliveries": list_of(DELIVERY), "tower_floor": is_count, "tower_since": is_count,
      "rank_rewards": lambda v: isinstance(v, dict) and all(SUMMARY(s) for s in v.values()),
      "forged": list_of(anything), "disposed": list_of(anything), "reported": list_of(anything),
      "bag": list_of(anything)})

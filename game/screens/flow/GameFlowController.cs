@@ -45,6 +45,8 @@ public partial class GameFlowController : MonoBehaviour
     public const string LoadingMarker = "LoadingMarker";
     const string ServerSelectPath = "UI/ServerSelect";
     const string BackCaptionKey = "btn_back";
+    const string SaveReadFailedKey = "save_read_failed";
+    const string SavesSetAsideKey = "save_set_aside";
     const float PanelDistance = 50.1f;
     const float OverlayDepth = 2.0f;
 
@@ -133,6 +135,8 @@ public partial class GameFlowController : MonoBehaviour
                 creation.Instance.BroadcastMessage(StartStepMessage, 1, SendMessageOptions.DontRequireReceiver);
             SwitchPanel(CharacterScreenPanel, true);
             StartCoroutine(AskForServer());
+            // A new game after saves that could not be read says so first.
+            ReportLoadResult();
             return;
         }
         OpenTarget(data.TargetPanelName);
@@ -209,8 +213,8 @@ public partial class GameFlowController : MonoBehaviour
         IOverlayDialog dialog = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
         if (dialog != null)
         {
-            dialog.SetTexts(GameState.GetText("dlg_notice") + " - " + code, GameState.GetText("save_read_failed"),
-                            GameState.GetText("btn_ok"), null);
+            string text = GameState.GetText(code == GameState.SavesSetAside ? SavesSetAsideKey : SaveReadFailedKey);
+            dialog.SetTexts(GameState.GetText("dlg_notice") + " - " + code, text, GameState.GetText("btn_ok"), null);
             dialog.SetModal(true);
         }
         ServerSession session = ServerSession.Instance;

@@ -26,7 +26,7 @@ public class CharacterSelectScreen : MonoBehaviour
     const string PageOneRightKey = "Weapon";
     const string PageTwoLeftKey = "item_defence";
     const string PageTwoRightKey = "result_bonus";
-    const string NoEffectKey = "item_empty_slot";
+    const string NoEffectKey = "weapon_no_effect";
     const string Separator = " ";
     const string EntryFormat = "{0}";
     const string ColumnFormat = "{0}\n{1}\n{2}\n{3}";
@@ -369,8 +369,8 @@ public class CharacterSelectScreen : MonoBehaviour
         leftCaptionLabel.Text = GameState.GetText(PageOneLeftKey);
         rightCaptionLabel.Text = GameState.GetText(PageOneRightKey);
         leftNamesLabel.Text = Column(Texts(PageOneLeftNames));
-        leftValuesLabel.Text = Column((uint)GameState.GetMaxHealth(), (uint)GameState.GetMaxEnergy(),
-                                      Number(GameState.GetAverageAttack() * GameState.GetAttackSpeed()),
+        // Attack and its speed read as the bag's stat panel has them.
+        leftValuesLabel.Text = Column((uint)GameState.GetMaxHealth(), (uint)GameState.GetMaxEnergy(), Number(GameState.GetAverageAttack()),
                                       Number(GameState.GetEffectiveDefense()));
         WeaponElementEffect[] effects = { GameState.GetWeaponElement1(), GameState.GetWeaponElement2(), GameState.GetWeaponElement3() };
         int first = System.Array.FindIndex(effects, e => e != null);
@@ -380,7 +380,7 @@ public class CharacterSelectScreen : MonoBehaviour
         string[] names = Texts(PageOneRightNames);
         rightNamesLabel.Text = Column(names[0], names[1], names[2], effectName);
         rightValuesLabel.Text = Column(Number(GameState.GetCriticalChance()), Number(GameState.GetCriticalMultiplier() * 100),
-                                       Number(GameState.GetAttackSpeed()), effectValue);
+                                       ShopScreen.WornWeaponSpeedText(), effectValue);
     }
 
     void ShowSecondPage()

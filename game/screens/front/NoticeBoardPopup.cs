@@ -74,9 +74,11 @@ public class NoticeBoardPopup : MonoBehaviour
         return body.ToString();
     }
 
+    // A tap lands on one of its parts, never on its root, which has no collider: on its panel, or
+    // beside it on the blocker it holds.
     public void OnObjectTapped(Transform touched)
     {
-        if (this != null && touched == transform)
+        if (this != null && touched != null && touched.IsChildOf(transform))
             Close();
     }
 

@@ -4,7 +4,9 @@ using Object = VarurIzorov.Object;
 
 // The options panel: the language buttons, music and sound switches, the graphics quality cycle,
 // a further switch, a window and the publisher's portal; every choice goes to the settings at once
-// and leaving the panel writes them. A toggle shows its state by its texture's frame.
+// and leaving the panel writes them. A toggle shows its state by its texture's frame; a language
+// button, whose frame is a cell of the UI atlas (where another frame of its texture is another
+// picture), by its tint.
 public class OptionsScreen : MonoBehaviour
 {
     [Serializable]
@@ -15,7 +17,7 @@ public class OptionsScreen : MonoBehaviour
     }
 
     public const float TwoFrameOn = 0.5f;
-    public const float LanguageOn = 0.6666667f;
+    public static readonly Color LanguageOn = new Color(1.0f, 0.8f, 0.3f, 1.0f);
     public const string WindowPath = "UI/OptionWindow";
     const string Greyed = "[#808080]";
     const int DisabledState = 3;
@@ -105,7 +107,12 @@ public class OptionsScreen : MonoBehaviour
     {
         int current = LanguageManager.GetLanguage();
         foreach (LanguageButton record in languageButtons)
-            SetToggleFrame(record.button, record.language == current, LanguageOn);
+            MarkLanguageButton(record.button, record.language == current);
+    }
+
+    static void MarkLanguageButton(UIButton button, bool on)
+    {
+        button.SetTint(on ? LanguageOn : Color.white);
     }
 
     public void RefreshTexts()
@@ -175,7 +182,7 @@ public class OptionsScreen : MonoBehaviour
         {
             if (record.button != pressed)
             {
-                SetToggleFrame(record.button, false, LanguageOn);
+                MarkLanguageButton(record.button, false);
                 continue;
             }
             if (record.language == LanguageManager.GetLanguage())
@@ -183,7 +190,7 @@ public class OptionsScreen : MonoBehaviour
                 Debug.Log("Options: the language is already " + record.language);
                 return;
             }
-            SetToggleFrame(record.button, true, LanguageOn);
+            MarkLanguageButton(record.button, true);
             LanguageManager.SetLanguage(record.language);
             RefreshTexts();
             GameFlowController flow = GameFlowController.Instance;

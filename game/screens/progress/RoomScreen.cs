@@ -111,6 +111,9 @@ public class RoomScreen : MonoBehaviour
         Write(roomNumberLabel, RoomNumberPrefix + net.Room.RoomNumber);
         localPlayer = null;
         RefreshSlots();
+        // Back from a match every member is ready already and no ready notice comes to set the
+        // start button: without this a guest's would show a start that does nothing.
+        UpdateStartButton();
         GameLog.Log(string.Format("Room {0} opened with {1} players", net.Room.RoomNumber, net.Room.Players.Count));
         if (flow != null)
         {

@@ -244,11 +244,13 @@ public class TowerScreen : MonoBehaviour
     public void OnBuyKeyAnswer(BuyTowerKeyAns answer)
     {
         UIPrefabFactory.Instance.CreatePanel(false);
-        if (!AccountAnswers.ApplyTowerKey(answer, (uint)GameDataManager.TowerKeyPrice))
+        if (answer.Result != BuyTowerKeyResult.Value1)
         {
             ShowBuyKeyError(answer.Result);
             return;
         }
+        if (!AccountAnswers.ApplyTowerKey(answer, (uint)GameDataManager.TowerKeyPrice))
+            return;
         ShowKeyCount();
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)

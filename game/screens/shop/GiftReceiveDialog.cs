@@ -1,6 +1,5 @@
 using System;
 using System.Collections.Generic;
-using System.Globalization;
 using qirn.Game;
 using qirn.Shop;
 using VarurIzorov;
@@ -18,12 +17,6 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     const string ConfirmKey = "btn_ok";
     const string ReceiveKey = "gift_receive";
     const float AnswerSeconds = 10.0f;
-
-    // The gifts whose goods this installation was granted, kept with its settings: the server grants
-    // a gift once, and so does the device, whichever dialog a repeated or late answer reaches; a new
-    // installation is a new account, whose gift ids start again.
-    const string GrantedGiftsKey = "GrantedGifts";
-    const char GiftSeparator = ',';
 
     public SpriteText titleText;
     public SpriteText giftText;
@@ -142,28 +135,13 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
                 ShowFailure();
             return;
         }
-        if (MarkGranted(giftId))
-            AccountAnswers.ApplyGoods(answer.Goods);
-        else
-            GameLog.Log("Gift " + giftId + " was granted before: its answer is ignored");
+        AccountAnswers.ApplyGift(giftId, answer.Goods);
         if (!mine)
             return;
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)
             notice.Show(GameState.GetText(ReceivedKey), 0.0f);
         finished = true;
-    }
-
-    // False when the gift was granted before.
-    static bool MarkGranted(uint giftId)
-    {
-        string kept = KeyValueStore.GetString(GrantedGiftsKey, "");
-        string id = giftId.ToString(CultureInfo.InvariantCulture);
-        if (Array.IndexOf(kept.Split(GiftSeparator), id) >= 0)
-            return false;
-        KeyValueStore.SetString(GrantedGiftsKey, kept.Length == 0 ? id : kept + GiftSeparator + id);
-        KeyValueStore.Save();
-        return true;
     }
 
     public void ShowFailure()

@@ -266,9 +266,9 @@ public partial class ShopScreen
         bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
         AccountAnswers.Purchase purchase = AccountAnswers.ApplyPurchase(answer, product, isBox);
-        if (purchase.Result != Success)
+        if (purchase.Result != Success || !purchase.Delivered)
         {
-            if (open)
+            if (open && purchase.Result != Success)
                 ShowBuyError(purchase.Result, answer.WaitSeconds);
             UIPrefabFactory.Instance.CreatePanel(false);
             return;

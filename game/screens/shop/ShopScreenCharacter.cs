@@ -133,20 +133,29 @@ public partial class ShopScreen
         return 0;
     }
 
+    // The worn weapon's definition, or none.
+    public static TolvarItemDef.ItemData WornWeapon()
+    {
+        ItemInfo weapon = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon);
+        return weapon == null ? null : ShopCatalogue.Definition(weapon.ItemType);
+    }
+
+    // How fast the worn weapon strikes, in words; the neutral words without one.
+    public static string WornWeaponSpeedText()
+    {
+        TolvarItemDef.ItemData weapon = WornWeapon();
+        return weapon == null ? GameState.GetText(TolvarItemDef.ItemData.SpeedNormalKey) : weapon.GetSpeedLabel();
+    }
+
     public void RefreshStatPanel()
     {
-        string speedNeutral = GameState.GetText(TolvarItemDef.ItemData.SpeedNormalKey);
-        string firstSpeedText = speedNeutral, secondSpeedText = speedNeutral;
+        string firstSpeedText = WornWeaponSpeedText(), secondSpeedText = GameState.GetText(TolvarItemDef.ItemData.SpeedNormalKey);
         float firstSpeed = 1.0f, secondSpeed = 1.0f;
         var changes = new int[7];
         int attackChange = 0, defenceChange = 0;
-        ItemInfo weapon = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon);
-        TolvarItemDef.ItemData weaponDefinition = weapon == null ? null : ShopCatalogue.Definition(weapon.ItemType);
+        TolvarItemDef.ItemData weaponDefinition = WornWeapon();
         if (weaponDefinition != null)
-        {
-            firstSpeedText = weaponDefinition.GetSpeedLabel();
             firstSpeed = secondSpeed = weaponDefinition.SpeedFactor;
-        }
         foreach (KeyValuePair<TolvarItemDef.ItemData, ItemInfo> pair in previewItems)
         {
             TolvarItemDef.ItemData definition = pair.Key;

@@ -2,8 +2,9 @@ using System.Collections.Generic;
 using qirn.Game;
 using VarurIzorov;
 
-// The bag side: a slot object per inventory entry kept for the visit, laid out two to a row and
-// sorted by item type; the selected slot drives the action buttons and the stat preview.
+// The bag side: a slot object per inventory entry kept for the visit, laid out two to a row of a
+// list that scrolls down, sorted by item type; the selected slot drives the action buttons and the
+// stat preview.
 public partial class ShopScreen : IFeeShop
 {
     const string FirstSlotName = "SlotA";
@@ -11,7 +12,8 @@ public partial class ShopScreen : IFeeShop
     const string IconHolderName = "IconHolder";
     const string SlotMarkerName = "SlotMarker";
     const float SlotIconScale = 1.2f;
-    const float SecondSlotDrop = -270.0f;
+    // A row's two slots stand side by side about its middle, inside the list's width.
+    const float SlotOffset = 110.0f;
     // A slot stands just in front of its row, so that a touch on it is the slot's and not the row's.
     static readonly Vector3 SlotLift = Vector3.forward * -0.1f;
     const string EquipKey = "btn_equip";
@@ -99,9 +101,9 @@ public partial class ShopScreen : IFeeShop
         for (int i = 0; i < inventorySlots.Count; i += 2)
         {
             IUIListObject row = inventoryList.Spawn(inventoryRowPrefab);
-            PlaceSlot(row, inventorySlots[i], FirstSlotName, SlotLift, visible);
+            PlaceSlot(row, inventorySlots[i], FirstSlotName, Vector3.left * SlotOffset + SlotLift, visible);
             if (i + 1 < inventorySlots.Count)
-                PlaceSlot(row, inventorySlots[i + 1], SecondSlotName, Vector3.up * SecondSlotDrop + SlotLift, visible);
+                PlaceSlot(row, inventorySlots[i + 1], SecondSlotName, Vector3.right * SlotOffset + SlotLift, visible);
             var group = row as UIListEntryGroup;
             if (group != null)
                 group.CollectChildren();

@@ -241,13 +241,25 @@ namespace Morvask.Screens.RootTests
             FlowLinks.EnergyRegenBase = () => energy;
             Open(1);
             string[] names = Lines(m_Screen.rightNamesLabel);
-            StringAssert.Contains(GameState.GetText("item_empty_slot"), names[3], "no weapon effect");
+            StringAssert.Contains(GameState.GetText("weapon_no_effect"), names[3], "no weapon effect");
             Assert.AreEqual("", Lines(m_Screen.rightValuesLabel)[3]);
             Assert.AreEqual(GameState.GetText("option_0"), Lines(m_Screen.leftNamesLabel)[0]);
             Assert.AreEqual(((uint)GameState.GetMaxHealth()).ToString(), Lines(m_Screen.leftValuesLabel)[0]);
-            Assert.AreEqual(new[] { "5.0", "200.0", "1.0" }, new[] { Lines(m_Screen.rightValuesLabel)[0], Lines(m_Screen.rightValuesLabel)[1],
-                                                                   Lines(m_Screen.rightValuesLabel)[2] },
+            Assert.AreEqual(new[] { "5.0", "200.0", GameState.GetText("speed_normal") },
+                            new[] { Lines(m_Screen.rightValuesLabel)[0], Lines(m_Screen.rightValuesLabel)[1], Lines(m_Screen.rightValuesLabel)[2] },
                             "a first-level character's critical chance, critical damage and speed");
+
+            // A slow blade worn: Attack and its speed read as the bag reads them.
+            var blade = new qirn.Game.ItemInfo { ItemType = 102031, Count = 1, Field9 = 113, Field11 = 128 };
+            GameState.AddItem(blade, true);
+            Assert.IsTrue(GameState.SwapEquipped(ItemDataTable.GetItemData((TolvarItemDef.ItemType)102031), blade));
+            m_Screen.ShowStats();
+            Assert.AreEqual(GameState.GetAverageAttack().ToString("0.0", System.Globalization.CultureInfo.InvariantCulture),
+                            Lines(m_Screen.leftValuesLabel)[2], "the bag's Attack");
+            Assert.AreEqual(ShopScreen.WornWeaponSpeedText(), Lines(m_Screen.rightValuesLabel)[2], "the bag's Attack Speed");
+            Assert.AreNotEqual(GameState.GetText("speed_normal"), Lines(m_Screen.rightValuesLabel)[2], "the blade is not of the normal speed");
+            Assert.IsTrue(GameState.SwapEquipped(ItemDataTable.GetItemData((TolvarItemDef.ItemType)100000),
+                                                  GameState.GetCurrentCharacter().Items.Find(i => i.ItemType == 100000)));
 
             // A frost option on the worn weapon: its share of hits, in percent.
             qirn.Game.ItemInfo weapon = GameState.GetCurrentCharacter().Items.Find(i => i.ItemType == 100000);

@@ -13,7 +13,7 @@ namespace Morvask.Screens.RootTests
     public class NoticeBoardPopupTests : RootFixture
     {
         [Test]
-        public void TheServersNoticesAreNumberedShownOnceAndOnlyATapOnThePopupClosesIt()
+        public void TheServersNoticesAreNumberedShownOnceAndATapOnThePopupClosesIt()
         {
             using (var server = new GameServerProcess())
             {
@@ -45,10 +45,10 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual("1. notice_welcome\n2. notice_maintenance\n", popup.bodyLabel.Text);
                 Assert.IsTrue(UIRootController.blocker.active && popup.content.gameObject.active);
 
+                popup.OnObjectTapped(m_Dialog.transform);
+                Assert.IsTrue(root.active, "a tap on another object leaves it open");
                 popup.OnObjectTapped(content);
-                Assert.IsTrue(root.active, "a tap elsewhere leaves it open");
-                popup.OnObjectTapped(root.transform);
-                Assert.IsFalse(root.active || UIRootController.blocker.active);
+                Assert.IsFalse(root.active || UIRootController.blocker.active, "a tap on its panel closes it");
                 popup.Show();
                 Assert.IsFalse(root.active, "once a run");
                 session.Disconnect();

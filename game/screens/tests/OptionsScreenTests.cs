@@ -142,8 +142,10 @@ namespace Morvask.Screens.RootTests
             Finger.Tap(m_Screen.languageButtons[1].button.transform.position);
             Assert.AreEqual(2, LanguageManager.GetLanguage());
             Assert.AreEqual("On", m_Screen.musicStateText.Text, "the texts change language at once");
-            Assert.AreEqual(new[] { 0f, 0.6666667f, 0f },
-                            System.Array.ConvertAll(m_Screen.languageButtons, b => Frame(b.button)));
+            Assert.AreEqual(new[] { Color.white, OptionsScreen.LanguageOn, Color.white },
+                            System.Array.ConvertAll(m_Screen.languageButtons, b => b.button.Tint));
+            Assert.AreEqual(new[] { 0f, 0f, 0f }, System.Array.ConvertAll(m_Screen.languageButtons, b => Frame(b.button)),
+                            "each keeps its atlas cell: another frame of the atlas is another picture");
         }
     }
 }

@@ -191,6 +191,73 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // A finger pressed at one point of the UI camera's view and dragged to another.
+        static void DragOn(Camera camera, Vector3 from, Vector3 to)
+        {
+            const long finger = 8;
+            Vector3 a = camera.WorldToScreenPoint(from), b = camera.WorldToScreenPoint(to);
+            float height = Camera.GetScreenHeight();
+            InputProbe.Touch(finger, 0, a.x, height - a.y, a.x, height - a.y, new[] { finger });
+            PlayerProbe.RunFrames(1, kFrame);
+            Vector3 last = a;
+            for (int step = 1; step <= 6; step++)
+            {
+                Vector3 next = Vector3.Lerp(a, b, step / 6f);
+                InputProbe.Touch(finger, 1, next.x, height - next.y, last.x, height - last.y, new[] { finger });
+                PlayerProbe.RunFrames(1, kFrame);
+                last = next;
+            }
+            InputProbe.Touch(finger, 3, b.x, height - b.y, b.x, height - b.y, new long[0]);
+            PlayerProbe.RunFrames(2, kFrame);
+        }
+
+        // The packed bag holding more entries than it shows at once: a list down its panel with two
+        // cards to a row inside the panel, every entry laid out in it, and a drag up or the wheel
+        // over it brings the rows below into view.
+        [Test]
+        public void ThePackedBagListsEveryEntryTwoToARowInsideItsPanelAndScrollsByDragAndWheel()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
+            GameState.SelectCharacter(3);
+            foreach (uint type in new uint[] { 102031, 110000, 900001, 900002, 900020 })
+                GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 }, true);
+            int entries = GameState.GetCurrentCharacter().Items.Count;
+            Assert.Greater(entries, 6, "more entries than the bag shows at once");
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
+                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+            PlayerProbe.RunFrames(3, kFrame);
+            var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
+            UIScrollingList list = shop.inventoryList;
+            Assert.AreEqual((int)ListAxis.Vertical, list.axis, "the bag scrolls down");
+            Assert.AreEqual(entries, shop.inventorySlots.Count, "a card for every entry");
+            Assert.AreEqual((entries + 1) / 2, list.Count, "two to a row");
+            Bounds panel = shown.transform.Find("Bag Side/Bag Back").renderer.bounds;
+            foreach (GameObject slot in shop.inventorySlots)
+            {
+                Bounds card = slot.renderer.bounds;
+                Assert.IsTrue(card.min.x >= panel.min.x && card.max.x <= panel.max.x, slot.name + " within the panel's sides");
+            }
+            Vector3 middle = list.transform.position;
+            float start = list.ScrollPosition;
+            DragOn(camera, middle - Vector3.up * 60f, middle + Vector3.up * 60f);
+            PlayerProbe.RunFrames(20, kFrame);
+            Assert.Greater(list.ScrollPosition, start + 0.05f, "a drag up brings the rows below");
+            list.ScrollPosition = 0f;
+            PlayerProbe.RunFrames(2, kFrame);
+            Vector3 at = camera.WorldToScreenPoint(middle);
+            int x = Mathf.RoundToInt(at.x), y = Mathf.RoundToInt(Camera.GetScreenHeight() - at.y);
+            InputProbe.WindowMouse(0, x, y, 0);
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.WindowMouse(3, x, y, -2);
+            PlayerProbe.RunFrames(20, kFrame);
+            InputProbe.WindowMouse(4, x, y, 0);
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.Greater(list.ScrollPosition, 0.05f, "the wheel turned towards the user scrolls down");
+            Object.DestroyImmediate(shown);
+            GameState.DeleteCharacter(3);
+        }
+
         // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor
         // over the pictures of the blade and its stones.
         [Test]

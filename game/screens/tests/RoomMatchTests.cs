@@ -96,9 +96,9 @@ namespace Morvask.Screens.RootTests
                 RoomMember.RunUntil(() => host.Battle.Results.Count == 1, "the battle's result");
                 Assert.AreEqual(Kind135.Value0, host.Battle.Results[0].Outcome, "a win for the host's own team, the first");
                 // Without a stage the server's monsters are actors nowhere, as the network manager says
-                // of each order and hit answer naming them.
+                // of each order and hit answer naming them, and the stage trigger it fires is in none.
                 foreach (string error in UIKitPlayer.TakeErrors())
-                    StringAssert.Contains(": no actor 8", error);
+                    Assert.IsTrue(error.Contains(": no actor 8") || error.Contains("Stage trigger Arena Spawn outside a stage"), error);
                 Assert.IsTrue(m_Guest.WaitForExit(60000), GuestOutput);
                 Assert.AreEqual(0, m_Guest.ExitCode, GuestOutput);
                 StringAssert.Contains("Tests run: 1, Errors: 0, Failures: 0", GuestOutput, "the guest played its side");

@@ -125,6 +125,39 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(m_Room.secondTeamSeats[0].readyMark.gameObject.active, "the seat it left shows no ready mark");
         }
 
+        // Back from a match the room opens again, over a live connection, with its members ready, and
+        // no ready notice comes: its opening sets the start, the guest's disabled, the host's open.
+        [TestCase(1u, 0, TestName = "the host's start is open again")]
+        [TestCase(2u, 3, TestName = "a guest's start stays disabled")]
+        public void TheOpeningSetsTheStartButtonWithoutAReadyNotice(uint host, int state)
+        {
+            var server = new System.Net.Sockets.TcpListener(System.Net.IPAddress.Loopback, 0);
+            server.Start();
+            try
+            {
+                Assert.IsTrue(m_Net.Connect("127.0.0.1", (ushort)((System.Net.IPEndPoint)server.LocalEndpoint).Port));
+                for (int frame = 0; frame < 500 && !(m_Net.Client.IsConnected() && !m_Net.ConnectPending); frame++)
+                    UIKitPlayer.Run(1);
+                Assert.IsTrue(m_Net.Client.IsConnected(), "a connection for the room");
+                m_Net.LocalPlay = false;
+                m_Net.Room.RoomNumber = 7;
+                m_Net.Room.LocalPlayerNumber = 1;
+                m_Net.Room.HostPlayerId = host;
+                Join(1, true, true);
+                Join(2, false, true);
+                m_Room.startButton.SetButtonState(3 - state);
+                m_Room.gameObject.active = true;
+                UIKitPlayer.Run(1);
+                Assert.IsTrue(m_Room.gameObject.active, "the room stays open");
+                Assert.AreEqual(state, m_Room.startButton.CurrentState);
+            }
+            finally
+            {
+                m_Net.Disconnect();
+                server.Stop();
+            }
+        }
+
         // The room hides the menu's whole bottom row (its fourth button is the tower road); leaving
         // gives the lobby back all four.
         [Test]

@@ -36,6 +36,8 @@ namespace Morvask.Screens.RootTests
             GameState.SetCurrency(0);
             GameState.SetSecondCurrency(0);
             GameState.SetThirdCurrency(0);
+            // Each test's server is a new one: the deliveries an earlier test took are none of its own.
+            GameState.GetRecordList().Clear();
             m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
             GameObject popup = Keep(new GameObject("Box result"));
             popup.AddComponent(typeof(BoxResultPopup));

@@ -147,8 +147,30 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(new[] { potion, gold, material, sword, helmet }, order);
             Transform last = m_Shop.inventoryList.GetItem(2).gameObject.transform;
             Assert.AreEqual(1, last.childCount, "the last row holds one slot");
-            Assert.AreEqual(new Vector3(0, 0, -0.1f), last.GetChild(0).localPosition, "at the row's place, just in front of it");
-            Assert.AreEqual(new Vector3(0, -270, -0.1f), m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition);
+            Assert.AreEqual(new Vector3(-110, 0, -0.1f), last.GetChild(0).localPosition, "on the row's left, just in front of it");
+            Assert.AreEqual(new Vector3(110, 0, -0.1f), m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition,
+                            "the second beside the first");
+        }
+
+        // Two blades of one type keep the bag's order, however their slots stood before the layout.
+        [Test]
+        public void SlotsOfOneTypeKeepTheBagsOrderAtEveryLayout()
+        {
+            ItemInfo first = Add(Sword, 1, 5, 10), second = Add(Sword, 1, 6, 11), helmet = Add(Helmet);
+            Open();
+            for (int visit = 0; visit < 2; visit++)
+            {
+                m_Shop.inventorySlots.Reverse();
+                m_Shop.RelayoutInventory();
+                var order = new List<ItemInfo>();
+                for (int i = 0; i < m_Shop.inventoryList.Count; i++)
+                {
+                    Transform row = m_Shop.inventoryList.GetItem(i).gameObject.transform;
+                    for (int c = 0; c < row.childCount; c++)
+                        order.Add(EntryOfSlot(row.GetChild(c)));
+                }
+                CollectionAssert.AreEqual(new[] { first, second, helmet }, order, "layout " + visit);
+            }
         }
 
         // Entry type and level; then the equip, sell, enchant and exchange buttons' states, and

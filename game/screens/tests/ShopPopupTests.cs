@@ -33,8 +33,8 @@ namespace Morvask.Screens.RootTests
             GameState.SetLevel(2);
             GameState.SetCurrency(0);
             GameState.SetSecondCurrency(0);
-            // The granted gift ids an earlier run kept.
-            KeyValueStore.DeleteKey("GrantedGifts");
+            // The deliveries an earlier test took.
+            GameState.GetRecordList().Clear();
             m_Shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
         }
 
@@ -410,8 +410,8 @@ namespace Morvask.Screens.RootTests
             }
         }
 
-        // A gift id is granted once an installation; a new installation is another account, whose
-        // ids start again.
+        // A gift id is granted once a save; a new installation is another account, whose save holds
+        // no delivery and whose ids start again.
         [Test]
         public void AGiftIdIsGrantedOnceAnInstallationAndAgainInANewOne()
         {
@@ -422,7 +422,7 @@ namespace Morvask.Screens.RootTests
             foreach (var c in cases)
             {
                 if (c.NewInstallation)
-                    KeyValueStore.DeleteAll();
+                    GameState.GetRecordList().Clear();
                 GiftReceiveDialog dialog = GiftDialog();
                 dialog.Show(true, new GiftInfo { GiftId = 1 });
                 dialog.OnReceiveAnswer(answer);

@@ -292,7 +292,7 @@ namespace Morvask.ShopRun.Tests
             Vector3 from = Shop.inventorySlots.First(s => s.active).transform.position;
             var finger = new Finger().Down(from);
             for (int step = 1; step <= 8; step++)
-                finger.MoveTo(from + Vector3.left * 30f * step);
+                finger.MoveTo(from + Vector3.up * 30f * step);
             finger.Up();
             RunUntil(() => !UIManager.Instance.InputSuspended && !list.Coasting, "the bag comes to rest");
             Assert.That(list.ScrollPosition, Is.GreaterThan(0.2f), "dragged towards its end");

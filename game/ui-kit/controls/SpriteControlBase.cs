@@ -20,6 +20,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     public int labelAlignment = 1;
     public bool releasePointersOnDisable;
     protected bool keepOwnCollider;
+    // The collider is one the control fitted itself: a copy of the control (a list's slot made from
+    // a shown one) takes it along and fits it still, to its clipped quad too.
+    public bool colliderFitted;
     protected Vector3 hiddenColliderSize;
     protected Vector2 outerTopLeft;
     protected Vector2 outerBottomRight;
@@ -41,7 +44,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
             dragTracker = new DragTracker(this);
         else if (dragTracker.Host == null)
             dragTracker = new DragTracker(this);
-        keepOwnCollider = collider != null;
+        keepOwnCollider = collider != null && !colliderFitted;
         InitQuad();
         AddResizeListener(ForwardResize);
     }
@@ -284,6 +287,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         if (keepOwnCollider || !Application.isPlaying || !HasStarted)
             return;
         var box = (BoxCollider)gameObject.AddComponent(typeof(BoxCollider));
+        colliderFitted = true;
         box.isTrigger = true;
         // A zero box would become the physics engine's unit box, touchable while hidden: it is
         // switched off instead, and fitted when the control shows.
@@ -615,6 +619,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
             {
                 gameObject.AddComponent(theirs.GetType());
                 keepOwnCollider = control.keepOwnCollider;
+                colliderFitted = control.colliderFitted;
             }
             if (collider != null && collider.GetType() == theirs.GetType())
                 ControlKit.CopyColliderSettings(theirs, collider);

@@ -49,7 +49,8 @@ namespace qirn.Game
     public enum Kind113 { Value0 = 0, Value1 = 1, Value2 = 2 }
 
     // The kind of a pending record: which of its two details it carries.
-    public enum Kind120 { Continue = 0, Skill = 1 }
+    // A continue bought, a skill learned, or an account server's delivery taken into the save.
+    public enum Kind120 { Continue = 0, Skill = 1, Delivered = 2 }
 
     public enum Kind125 { Value0 = 0, Value1 = 1 }
 

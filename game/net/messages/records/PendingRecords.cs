@@ -13,6 +13,8 @@ namespace qirn.Game
         public uint Sequence { get; set; }
         public ContinueRecordInfo ContinueDetail { get; set; }
         public SkillRecordInfo SkillDetail { get; set; }
+        // A delivered record's: the number of the account server's delivery the save now holds.
+        public uint Delivery { get; set; }
     }
 
     public class ContinueRecordInfo

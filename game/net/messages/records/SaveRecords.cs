@@ -21,6 +21,9 @@ namespace qirn.Game
         public uint LastDayOfYear { get; set; }
         public uint ThirdCurrency { get; set; }
         public bool LinkOpened { get; set; }
+        // The user key the settings hold, kept here too: settings lost or damaged, the key the
+        // servers bound this device to comes back from the save.
+        public string UserKey { get; set; }
     }
 
     public class CharacterSave

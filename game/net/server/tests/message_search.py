@@ -29,9 +29,9 @@ REQUESTS = {
     83: "SaveStateReportReq", 84: "ItemDisposeReq", 77: "ProfileReq", 9: "ChatMessage", 64: "EnchantItemReq",
     66: "ComposeItemReq", 75: "RankRangeReq", 81: "RankListReq", 32: "RoomListReq", 29: "RoomEnterReq", 44: "PlayerReady",
     45: "StartSignal", 47: "TeamSelectReq", 49: "LeaveRoomReq", 50: "PlayerEventReq", 1: "MoveReq", 5: "PlayerAction",
-    6: "PositionSync", 3: "HitReq", 41: "RoomBindReq", 40: "RoomValueReq", 51: "PlayerFlag",
+    6: "PositionSync", 3: "HitReq", 41: "RoomBindReq", 40: "RoomValueReq", 51: "PlayerFlag", 8: "TurnReq", 28: "DropPickup",
 }
-DATAGRAMS = (41, 1, 3, 5, 6)
+DATAGRAMS = (41, 1, 3, 5, 6, 8)
 NUMBERS = (0, 1, 2, 7, 80, 127, 128, 255, 1000, 65535, 2 ** 31 - 1, 2 ** 31, 2 ** 32 - 1)
 
 
@@ -154,8 +154,8 @@ def sign_in(game, ports):
               drain=False)
     room = game.RoomEnterAns()
     room.ParseFromString(play.until(16))
-    play.send(45, game.StartSignal(ActorId=0, Start=False).SerializePartialToString())
-    play.send(50, game.PlayerEventReq(ActorId=0).SerializePartialToString())
+    play.send(45, game.StartSignal(ActorId=0, Start=False).SerializePartialToString(), drain=False)
+    play.send(50, game.PlayerEventReq(ActorId=0).SerializePartialToString(), drain=False)
     return {0: login, 1: play, 2: account}, room.DatagramPort, entered.ConnectionNumber
 
 

@@ -156,24 +156,29 @@ class FaultTests(base.RunningServer):
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
         account = self.account()
+        account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
+                                          Language=2), 76, "RankRangeAns")
 
-        # Each request names the character anew and ranks it: a device row and a ranking row.
-        def profile(value, answer=True):
-            request = game.ProfileReq(CharacterNumber=1, CharacterName="N%d" % value, CharacterKind=1, Value=value, Language=2)
+        # Each request names the character anew and ranks its next tower floor: a device row and a
+        # ranking row, of which the board keeps the device's last three names.
+        def profile(floor, answer=True):
+            request = game.ProfileReq(CharacterNumber=1, CharacterName="N%d" % floor, CharacterKind=1, Value=floor * 1000,
+                                      Language=2)
             return account.ask(77, request, 78 if answer else None, "ProfileAns")
-        for value in range(1, 101):
-            profile(value)
-        for value in range(101, 600):
-            profile(value, answer=False)
+        for floor in range(1, 101):
+            profile(floor)
+        for floor in range(101, 600):
+            profile(floor, answer=False)
         self.process.send_signal(signal.SIGKILL)
         self.process.wait(10)
         self.process.stdout.close()
         records = self.records()
-        name = records["devices"]["device-1"]["characters"]["1"]["name"]
-        board = records["rankings"]["0"]
-        self.assertEqual(int(name[1:]), board.get("1+%s+2+0" % name), "the device's name and its ranking came together")
-        self.assertEqual(int(name[1:]), len(board), "no ranking without its request's name, none lost before it")
-        self.assertTrue(all(board.get("1+N%d+2+0" % v) == v for v in range(1, 101)), "every answered request is kept")
+        device = records["devices"]["device-1"]
+        floor = int(device["characters"]["1"]["name"][1:])
+        self.assertEqual(floor, device["tower_floor"], "the device's name and its floor came together")
+        self.assertGreaterEqual(floor, 100, "every answered request is kept")
+        self.assertEqual({"1+N%d+2+0" % f: f * 1000 for f in range(floor - 2, floor + 1)}, records["rankings"]["0"],
+                         "no ranking without its request's name, none lost before it")
         self.start()
 
     def test_requests_act_only_for_the_logged_in_device(self):
@@ -183,31 +188,97 @@ class FaultTests(base.RunningServer):
         nobody = base.Connection(self.account_port)
         requests = [
             ("a purchase", 34, game.ProductBuyReq(DeviceId="owner", ProductId=2001, CharacterKind=1, CharacterNumber=1,
-                                                  Level=1), 35, "ProductBuyAns"),
+                                                  Level=1), 35, "ProductBuyAns", 2),
             ("an enchant", 64, game.EnchantItemReq(DeviceId="owner", ItemType=101010, EnchantLevel=0, Field10=True,
-                                                   ItemStat1=31, ItemStat2=35), None, None),
-            ("a composition", 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True), None, None),
+                                                   ItemStat1=31, ItemStat2=35), 65, "EnchantItemAns", 2),
+            ("a composition", 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True), 67, "ComposeItemAns",
+             4),
             ("a record upload", 52, game.RecordSyncReq(DeviceId="owner", SecondCurrency=0, Records=[
-                game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)]), None, None),
+                game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)]), None, None, None),
         ]
         before = self.records()["devices"]["owner"]
-        for name, ident, request, answer, kind in requests:
+        for name, ident, request, answer, kind, result in requests:
             for connection, who in ((intruder, "another device's login"), (nobody, "no login")):
                 with self.subTest(name, who=who):
                     if answer is None:
                         connection.ask(ident, request)
                     else:
-                        self.assertEqual(2, connection.ask(ident, request, answer, kind).Result, "refused")
-        for ident, request in ((36, game.ProductListReq(CharacterKind=1, Language=2)), (93, game.OpRecvGiftReq(GiftId=1)),
-                               (89, game.BuyTowerKeyReq(Price=6))):
-            nobody.ask(ident, request)
-        # Answered in order: what came before the owner's own request was refused without an answer.
+                        self.assertEqual(result, connection.ask(ident, request, answer, kind).Result, "refused")
+        nobody.ask(36, game.ProductListReq(CharacterKind=1, Language=2))
+        for ident, request, answer, kind in ((93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns"),
+                                             (89, game.BuyTowerKeyReq(Price=6), 90, "BuyTowerKeyAns")):
+            self.assertNotEqual(1, getattr(nobody.ask(ident, request, answer, kind), "Result", 0), "refused")
+        # Answered in order: what came before the owner's own request was refused.
         self.assertEqual(15, self.product_list(owner).SecondCurrency)
         self.assertEqual(before, self.records()["devices"]["owner"], "the owner's device is untouched")
         self.assertEqual(0, self.product_list(intruder).AckedSequence, "nor was the upload the intruder's own")
         nobody.sock.settimeout(0.5)
-        with self.assertRaises(socket.timeout):
+        with self.assertRaises(socket.timeout, msg="a product list, which has no failure result, is not answered"):
             nobody.sock.recv(1)
+
+    def test_a_record_numbered_past_the_next_is_refused_and_later_ones_still_charged(self):
+        account = self.account()
+
+        def upload(sequence):
+            # A new save's 5 gems; a continue costs the configuration's 4.
+            balance = self.records()["devices"]["device-1"]["second_currency"]
+            return account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance, Records=[
+                game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=sequence,
+                                   ContinueDetail=game.ContinueRecordInfo(StageNumber=101, PlayMode=0))]),
+                53, "RecordSyncAns").AckedSequence
+        cases = [("the largest number", 0xFFFFFFFF, 0, 5), ("one far past the next", 1 << 20, 0, 5),
+                 ("the next one", 1, 1, 1)]
+        for name, sequence, acknowledged, balance in cases:
+            with self.subTest(name):
+                self.assertEqual(acknowledged, upload(sequence))
+                self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"])
+        self.assertIn("record 4294967295 refused: the next is 0", self.server_log())
+
+    def test_an_enchant_of_stats_no_such_item_holds_is_refused_and_charges_nothing(self):
+        account = self.account()
+        # Item 101010 is a weapon of 31 to 35 (a drop rolls its low end up to 34).
+        cases = [("a low end past the table's", 4000000000, 35, 2), ("a high end past it", 31, 4000000000, 2),
+                 ("a low end below it", 1, 35, 2), ("the table's own", 31, 35, None)]
+        for name, low, high, result in cases:
+            with self.subTest(name):
+                answer = account.ask(64, game.EnchantItemReq(DeviceId="device-1", ItemType=101010, EnchantLevel=0,
+                                                             ItemSerial=5, Field10=True, ItemStat1=low, ItemStat2=high),
+                                     65, "EnchantItemAns")
+                if result is None:
+                    self.assertIn(answer.Result, (1, 5), "enchanted or failed, and charged")
+                    self.assertLess(self.product_list(account).SecondCurrency, 5)
+                else:
+                    self.assertEqual(result, answer.Result)
+                    self.assertEqual(5, self.product_list(account).SecondCurrency, "nothing charged")
+        self.assertIn("enchant of item 101010 refused: its stats [4000000000, 35] are not 31 to 36 at level 0",
+                      self.server_log())
+
+    def test_a_refused_request_gets_the_protocols_failure_result(self):
+        self.account(device="owner").close()
+        intruder = self.account(device="intruder")
+        nobody = base.Connection(self.account_port)
+        cases = [
+            ("a purchase for another device", intruder, 34, game.ProductBuyReq(DeviceId="owner", ProductId=3201,
+                                                                              CharacterKind=1, CharacterNumber=1, Level=1),
+             35, "ProductBuyAns", lambda a: (a.Result, a.ProductId) == (2, 3201)),
+            ("an enchant for another device", intruder, 64, game.EnchantItemReq(
+                DeviceId="owner", ItemType=101010, EnchantLevel=0, ItemSerial=9, Field10=True, ItemStat1=31, ItemStat2=35),
+             65, "EnchantItemAns", lambda a: (a.Result, a.ItemType, a.ItemSerial) == (2, 101010, 9)),
+            ("a composition for another device", intruder, 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021,
+                                                                                  Field5=True),
+             67, "ComposeItemAns", lambda a: (a.Result, a.ItemType) == (4, 900021)),
+            ("a purchase before the login", nobody, 34, game.ProductBuyReq(ProductId=3201, CharacterKind=1,
+                                                                          CharacterNumber=1, Level=1),
+             35, "ProductBuyAns", lambda a: a.Result == 2),
+            ("tower keys before the login", nobody, 89, game.BuyTowerKeyReq(Price=3), 90, "BuyTowerKeyAns",
+             lambda a: a.Result == 3),
+            ("a gift before the login", nobody, 93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns",
+             lambda a: (a.Field1, a.Success) == (1, False)),
+        ]
+        for name, connection, ident, request, answer_id, kind, check in cases:
+            with self.subTest(name):
+                self.assertTrue(check(connection.ask(ident, request, answer_id, kind)))
+        self.assertEqual(5, self.product_list(self.account(device="owner")).SecondCurrency, "the owner's own untouched")
 
     def restart(self, options, descriptors=None):
         self.stop()
@@ -258,6 +329,29 @@ class StoreTests(unittest.TestCase):
                 self.assertEqual({"a": 1}, self.store.state["rankings"]["0"])
                 self.assertNotIn("new", self.store.state["accounts"])
                 self.assertEqual({("devices", "d"): {"second_currency": 5}, ("rankings", "0"): {"a": 1}}, self.stored())
+
+    def test_a_request_the_store_cannot_write_gets_the_protocols_failure_result(self):
+        import gameserver
+        records = gameserver.Records(os.path.join(self.folder, "server.db"))
+        self.addCleanup(records.close)
+        server = gameserver.Server(game, records, [{"ProductId": 3201, "BuyOnServer": True, "SecondPrice": 5,
+                                                    "Goods": [{"Kind": 110000, "Amount": 1}]}])
+        with records.transaction():
+            records.device("d", create=True)
+        sent = []
+        session = {"out": type("Out", (), {"put": lambda _, data: sent.append(data)})(), "sequence": 0, "device": "d",
+                   "account": None, "token": "t"}
+        # As a full disk does: the write is refused when the request commits.
+        records.database.execute("PRAGMA query_only = 1")
+        server.request(server.on_product_buy, session, game.ProductBuyReq(
+            DeviceId="d", ProductId=3201, CharacterKind=1, CharacterNumber=1, Level=1).SerializePartialToString(), 34)
+        records.database.execute("PRAGMA query_only = 0")
+        self.assertEqual(1, len(sent))
+        self.assertEqual(35, wire.parse_header(sent[0][:wire.HEADER])[3])
+        answer = game.ProductBuyAns()
+        answer.ParseFromString(sent[0][wire.HEADER:])
+        self.assertEqual((2, 3201), (answer.Result, answer.ProductId), "refused, not a purchase the store lost")
+        self.assertEqual(5, records.state["devices"]["d"]["second_currency"], "and nothing charged")
 
     def test_a_request_s_rows_are_stored_together(self):
         with self.store.transaction():

@@ -233,7 +233,7 @@ class GameServerTests(RunningServer):
         account.close()
         device = self.records()["devices"]["device-1"]
         self.assertEqual({"name": "Arin", "kind": 1}, device["characters"]["1"])
-        self.assertEqual(120, device["currency"])
+        self.assertEqual(0, device["currency"], "the first currency a report names is never stored")
         self.assertEqual(stat.S_IRUSR | stat.S_IWUSR, stat.S_IMODE(os.stat(self.state).st_mode))
 
         self.stop()
@@ -243,7 +243,7 @@ class GameServerTests(RunningServer):
         self.assertTrue(claimed.Success)
         self.assertEqual([(166, 10)], [(g.Kind, g.Amount) for g in claimed.Goods])
         twice = account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
-        self.assertFalse(twice.Success, "a gift is claimed once")
+        self.assertEqual(claimed, twice, "a claim sent again before the device took it is answered as before")
         listed = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
         self.assertEqual(7, listed.AckedSequence, "the records acknowledged before the restart")
         self.assertEqual(15, listed.SecondCurrency, "the claimed gift is on a new save's balance of 5")
@@ -499,15 +499,19 @@ class GameServerTests(RunningServer):
         self.assertEqual(1, self.records()["devices"]["device-1"]["second_currency"])
 
     def test_tower_records_rank_by_score_and_name_no_device(self):
+        def tower(connection):
+            return connection.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
+                                                        Flag=False, Language=2), 76, "RankRangeAns")
         first = self.account(device="device-1", name="Arin")
-        first.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=40, Language=2),
+        tower(first)
+        first.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=1040, Language=2),
                   78, "ProfileAns")
         second = self.account(device="device-2", name="Bora")
-        second.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Bora", CharacterKind=1, Value=90, Language=1),
+        tower(second)
+        second.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Bora", CharacterKind=1, Value=1090, Language=1),
                    78, "ProfileAns")
-        ranked = second.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
-                                                  Flag=False, Language=2), 76, "RankRangeAns")
-        self.assertEqual([(1, 90), (2, 40)], [(e.Rank, e.Score) for e in ranked.Entries])
+        ranked = tower(second)
+        self.assertEqual([(1, 1090), (2, 1040)], [(e.Rank, e.Score) for e in ranked.Entries])
         self.assertEqual("Bora", ranked.Entries[0].Name.split("+")[1])
         self.assertTrue(all("device" not in e.Name for e in ranked.Entries))
 

@@ -76,15 +76,42 @@ class RankingTests(unittest.TestCase):
         self.start()
         self.assertFalse(self.page(self.play(), 1, 5, flag=True).HasSummary, "and not again after a restart")
 
+    def record(self, connection, value, name="Arin"):
+        connection.ask(77, base.game.ProfileReq(CharacterNumber=1, CharacterName=name, CharacterKind=1, Value=value,
+                                                Language=2), 78, "ProfileAns")
+
+    def tower(self, connection):
+        return {(e.Name, e.Score) for e in self.page(connection, 1, 10, board=rankings.TOWER).Entries}
+
     def test_a_tower_floors_record_from_play_ranks_on_the_tower_board_at_its_best(self):
         connection = self.play()
-        for score in (2049, 1052):
-            connection.ask(77, base.game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=score,
-                                                    Language=2), 78, "ProfileAns")
+        self.record(connection, 1052)
+        self.assertEqual(set(), self.tower(connection), "no floor began where the server saw no tower entered")
+        # Asked for the tower's page, as the tower screen does before each entry, the floors count.
+        self.tower(connection)
+        for score in (1052, 2049, 1030):
+            self.record(connection, score)
         tower = self.page(connection, 1, 6, board=rankings.TOWER)
         self.assertEqual([(1, "1+Arin+2+0", 2049)], [(e.Rank, e.Name, e.Score) for e in tower.Entries], "the better record kept")
         self.assertTrue(tower.HasOwn)
         self.assertEqual((1, 2049), (tower.Own.Rank, tower.Own.Score))
+
+    def test_the_tower_ranks_what_the_server_saw_and_bounds_what_one_device_adds(self):
+        connection = self.play()
+        self.tower(connection)
+        for value in (2 ** 32 - 1, 3049, 0, 1999):
+            self.record(connection, value)
+        # Floor 1 of the four records: its seconds left the server's count since the tower's page, at
+        # most the floor's 120, not the claimed 999; a floor skipped or none is refused.
+        (name, score), = self.tower(connection)
+        self.assertEqual("1+Arin+2+0", name)
+        self.assertTrue(1100 <= score <= 1120, score)
+        with open(self.log_path, encoding="utf-8") as log:
+            self.assertIn("tower record 4294967295 refused: floor 4294967 after floor 0", log.read())
+        # A record under ever new names keeps the device's best three on the board.
+        for floor in range(2, 40):
+            self.record(connection, floor * 1000 + 50, name="N%d" % floor)
+        self.assertEqual({("1+N%d+2+0" % floor, floor * 1000 + 50) for floor in (37, 38, 39)}, self.tower(connection))
 
     def test_a_stranger_has_no_own_entry_and_no_reward(self):
         answer = self.page(self.play(device="device-9"), 1, 5, flag=True)

@@ -2,6 +2,7 @@
 the teams, readying, the host's countdown and start, the battle both fight, the datagram binding,
 and leaving."""
 import socket
+import time
 import unittest
 
 import test_gameserver as base
@@ -30,11 +31,14 @@ class Player(base.Connection):
         record.ParseFromString(payload)
         return record
 
-    def enter(self, room=0, quick=False, mode=2, hp=100):
-        # The game puts its device id into its entry.
+    def enter(self, room=0, quick=False, mode=2, hp=100, kept=()):
+        """The room's entry, with the kept items (type, count) it brings. The game puts its device id
+        into its entry."""
         player = game.PlayerInfo(User=game.UserInfo(UserNo=0, Name=self.user, CharacterKind=1, Field4=7, Exp=0, Field6=1,
                                                     Language=2, DeviceId="device-" + self.user),
-                                 Actor=game.ActorInfo(Field1=hp, Field2=50, Field3=0))
+                                 Actor=game.ActorInfo(Field1=hp, Field2=50, Field3=0),
+                                 Items=[game.ItemDropEntry(Equipped=False, Item=game.DropItemInfo(
+                                     ItemType=kind, Count=count, Field3=0, Field4=0, Field5=0)) for kind, count in kept])
         return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
                                               QuickEntry=quick), 16, "RoomEnterAns")
 
@@ -216,6 +220,7 @@ class RoomTests(unittest.TestCase):
         self.assertEqual({"host": 0xFFFFFFFF - 1}, Player(self, "host").board(2), "kept by the store though a monster ended it")
 
     def test_a_fallen_member_s_revive_request_stands_it_up_once_for_every_member(self):
+        self.restart_with_wave(reviveSeconds=1.0, revives=1)
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -244,6 +249,8 @@ class RoomTests(unittest.TestCase):
         _, felled = blows_on_guest(True)
         self.assertEqual(0, felled.RemainHp)
         guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
+        time.sleep(1.0)
+        guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
         for member in (host, guest):
             _, revival = member.until(54, "ActorActionNotify")
             self.assertEqual((guest_id, 100, 50), (revival.ActorId, revival.ActionId, revival.ActionValue),
@@ -252,6 +259,17 @@ class RoomTests(unittest.TestCase):
         heard, blow = blows_on_guest(False)
         self.assertNotIn(54, heard, "a request of a member standing revives nothing")
         self.assertGreater(blow.RemainHp, 0, "the next blow strikes a member on its feet")
+        blows_on_guest(True)
+        time.sleep(1.0)
+        guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
+        heard, end = [], time.monotonic() + 1.5
+        while time.monotonic() < end:
+            heard.append(wire.read_packet(host.sock)[0])
+        self.assertNotIn(54, heard, "past the wave file's count of revives, none")
+        with open(self.log_path, encoding="utf-8") as log:
+            text = log.read()
+        self.assertIn("revive of actor %d refused: 0.0 s after its fall" % guest_id, text, "none before the countdown")
+        self.assertIn("revive of actor %d refused: revived 1 times" % guest_id, text)
 
     def test_a_member_s_own_moves_places_actions_and_fever_reach_the_other_and_its_monsters_moves_do_not(self):
         host, guest = Player(self, "host"), Player(self, "guest")
@@ -270,6 +288,8 @@ class RoomTests(unittest.TestCase):
             (5, game.PlayerAction(ActorId=7, From=game.Point(X=1, Z=1), Heading=45, TargetId=80, To=game.Point(X=2, Z=2), Action=3,
                                   Value5=0), 5, "PlayerAction", lambda r: (r.Action, r.TargetId), (3, 80)),
             (51, game.PlayerFlag(ActorId=9, Flag=True), 51, "PlayerFlag", lambda r: (r.Flag,), (True,)),
+            (8, game.TurnReq(ActorId=made.HostId, Pos=game.Point(X=-2, Z=3), Heading=30), 7, "TurnNotify",
+             lambda r: (r.Pos.X, r.Pos.Z, r.Heading), (-2, 3, 30)),
         ]
         for sent, record, told, kind, seen, expected in table:
             with self.subTest(kind):
@@ -289,6 +309,68 @@ class RoomTests(unittest.TestCase):
                 host.ask(sent, own)
                 _, relayed = guest.until(told, kind)
                 self.assertEqual((4, 4), seen(relayed), "the monster's move is not relayed as the host's")
+
+    def start_match(self, host, *others):
+        """The host's start and every member's stage loaded: the wave spawned, as all are told."""
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        for member in (host,) + others:
+            self.assertTrue(member.until(46, "StartAns")[1].Accepted)
+            member.stage_loaded()
+        return [member.until(11, "MobSpawnNotify")[1] for member in (host,) + others]
+
+    def strike(self, member, actor, target):
+        member.ask(3, game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
+                                  Targets=[game.HitTarget(TargetId=target, Angle=0, Field3=False)]))
+
+    def test_a_room_plays_match_after_match_and_takes_newcomers_between(self):
+        self.restart_with_wave(monsters=[{"kind": 40, "at": [0, 2]}])
+        host = Player(self, "host")
+        made = host.enter(mode=0)
+        for match in range(2):
+            with self.subTest(match=match):
+                spawned, = self.start_match(host)
+                self.strike(host, made.HostId, spawned.Mobs[0].ActorId)
+                self.assertEqual(1, host.until(58, "BattleResult")[1].EndKind)
+        late = Player(self, "late")
+        self.assertEqual((0, made.RoomNo), (lambda a: (a.Result, a.RoomNo))(late.enter(quick=True, mode=0)),
+                         "an ended match's room takes newcomers")
+        host.receive(10, "PlayerJoinNotify")
+        self.assertEqual(2, len(self.start_match(host, late)), "and the host's next start is a match of both")
+
+    def test_the_wave_fires_the_stage_s_trigger_and_a_fallen_monster_lays_its_drop_for_the_first_near_to_take(self):
+        # The first monster drops a potion where it falls; the second keeps the match on.
+        self.restart_with_wave(trigger="Arena Spawn", monsters=[{"kind": 40, "at": [0, 2], "drop": 900001},
+                                                                {"kind": 40, "at": [0, 40]}])
+        host, guest = Player(self, "host"), Player(self, "guest")
+        made = host.enter(mode=0, kept=[(900001, 2)])
+        guest.enter(room=made.RoomNo)
+        guest_id = host.receive(10, "PlayerJoinNotify").Player.Actor.Field3
+        spawned = self.start_match(host, guest)
+        for member in (host, guest):
+            _, trigger = member.until(21, "TextNotify")
+            self.assertEqual("Arena Spawn", trigger.ObjectName, "the stage's trigger the wave file names")
+        self.strike(host, made.HostId, spawned[0].Mobs[0].ActorId)
+        drops = [member.until(15, "DropListNotify")[1] for member in (host, guest)]
+        self.assertEqual(drops[0], drops[1], "every member is told of the drop")
+        drop, = drops[0].Drops
+        self.assertEqual((0, 1, 900001, 1, True), (drop.OwnerId, drop.DropNo, drop.Item.ItemType, drop.Item.Count, drop.Field5))
+
+        def pick_up(member, number, kind):
+            member.ask(28, game.DropPickup(PlayerNo=7, DropNo=number, ItemType=kind))
+            return member.until(63, "DropPickupAns")[1]
+        for name, number, kind in (("no such drop", 2, 900001), ("another item", 1, 900003)):
+            with self.subTest(name):
+                refused = pick_up(guest, number, kind)
+                self.assertEqual((guest_id, False, 0), (refused.PlayerNo, refused.Success, refused.ItemSerial))
+        taken = pick_up(host, 1, 900001)
+        self.assertEqual((made.HostId, 1, 900001, True), (taken.PlayerNo, taken.DropNo, taken.ItemType, taken.Success))
+        self.assertGreater(taken.ItemSerial, 0, "a serial of the device's own")
+        _, count = host.until(31, "ItemCountNotify")
+        self.assertEqual((made.HostId, 900001, 3), (count.ActorId, count.ItemType, count.Count),
+                         "the kept potions: the entry's two and the one taken")
+        _, gone = guest.until(28, "DropPickup")
+        self.assertEqual((made.HostId, 1, 900001), (gone.PlayerNo, gone.DropNo, gone.ItemType), "the other is told who took it")
+        self.assertFalse(pick_up(guest, 1, 900001).Success, "a drop is taken once")
 
     def test_the_wave_waits_for_every_member_s_stage_but_not_for_one_that_left(self):
         table = [("both load", ("host", "guest"), ()), ("the guest leaves instead", ("host",), ("guest",))]
