@@ -1,4 +1,5 @@
 #include "Classes/AppController.h"
+#include "Classes/MonkeyScreen.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "Platform/Host/MainScreen.h"
@@ -29,7 +30,9 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
@@ -60,6 +63,20 @@ namespace
         s_Printed += text;
         if (s_Printed.size() > 2 * kKept)
             s_Printed.erase(0, s_Printed.size() - kKept);
+    }
+
+    // The monkey's move of the moment, for the errors it hears.
+    std::atomic<int> s_MonkeyMove { 0 };
+
+    // Every error and exception the game logs while the monkey plays is told with the move it came
+    // in, so the runner can name the move and the seed.
+    void HearLogEntry(const std::string& message, const std::string&, int type)
+    {
+        if (type != kLogTypeError && type != kLogTypeException && type != kLogTypeAssert)
+            return;
+        const std::string line = message.substr(0, message.find('\n'));
+        PrintConsole("The monkey heard an %s at move %d: %s\n", type == kLogTypeException ? "exception" : "error",
+                     s_MonkeyMove.load(), line.c_str());
     }
 
     void WriteLines(const std::string& path, const std::set<std::string>& lines)
@@ -195,8 +212,13 @@ void AppController::Run(const std::string& bundlePath)
     host::CatchApplicationSignals();
     TakeUserFolder();
     // The play script waits for lines printed from the launch on.
-    if (!m_Options.playSteps.empty())
+    if (!m_Options.playSteps.empty() || m_Options.monkey)
         m_PlayWorld = std::make_unique<PlayerPlayWorld>(*this, m_Options.shotsFolder);
+    if (m_Options.monkey)
+    {
+        m_Monkey = std::make_unique<host::Monkey>(m_Options.monkeySeed, m_Options.monkeyFrom);
+        SetLogCallback(&HearLogEntry, true);
+    }
     host::NotificationCenter& center = host::GetNotificationCenter();
     if (const char* servers = std::getenv("MORVASK_PUBLISHER_SERVERS"); servers != nullptr && *servers != 0)
     {
@@ -605,12 +627,23 @@ void AppController::AdvancePlayScript(std::vector<host::InputEvent>& input)
     // The only play world the player makes.
     auto& world = static_cast<PlayerPlayWorld&>(*m_PlayWorld);
     world.NoteClassesAtWork();
-    switch (m_PlayScript->Advance(GetTimeSinceStartup(), *m_PlayWorld, input))
+    host::PlayScript::Progress progress = m_PlayScript->Advance(GetTimeSinceStartup(), *m_PlayWorld, input);
+    // The monkey moves once the steps before have been played, with the next frame's input.
+    if (progress == host::PlayScript::kFinished && m_Monkey != nullptr && AppendMonkeyMove())
+        return;
+    if (progress == host::PlayScript::kFinished && m_Monkey != nullptr && !m_Monkey->GetFailure().empty())
+    {
+        PrintConsole("The monkey failed at move %d of seed %llu: %s\n", m_Monkey->GetMove(),
+                     static_cast<unsigned long long>(m_Monkey->GetSeed()), m_Monkey->GetFailure().c_str());
+        progress = host::PlayScript::kFailed;
+    }
+    switch (progress)
     {
     case host::PlayScript::kPlaying: return;
     case host::PlayScript::kFinished: PrintConsole("The play script ended\n"); break;
     case host::PlayScript::kFailed:
-        PrintConsole("The play script failed at %s\n", m_PlayScript->GetFailure().c_str());
+        if (!m_PlayScript->GetFailure().empty())
+            PrintConsole("The play script failed at %s\n", m_PlayScript->GetFailure().c_str());
         // The frame it failed on shows what it waited for in vain.
         if (m_Options.screenshotPath.empty())
             m_Options.screenshotPath = AppendPathName(m_Options.shotsFolder, "failed.png");
@@ -619,6 +652,34 @@ void AppController::AdvancePlayScript(std::vector<host::InputEvent>& input)
     }
     world.WriteClassesAtEnd(m_Options.playName);
     m_PlayEnded = true;
+}
+
+bool AppController::AppendMonkeyMove()
+{
+    if (m_Options.monkeyLast > 0 && m_Monkey->GetMove() >= m_Options.monkeyLast)
+    {
+        PrintConsole("The monkey ended after move %d of seed %llu\n", m_Monkey->GetMove(),
+                     static_cast<unsigned long long>(m_Monkey->GetSeed()));
+        return false;
+    }
+    const host::MonkeyMove move = m_Monkey->Next(
+        ReadMonkeyScreen(float(m_GLView.GetWidth()), float(m_GLView.GetHeight()), m_GLView.GetContentScale()));
+    if (move.steps.empty())
+        return false;
+    s_MonkeyMove = m_Monkey->GetMove();
+    const unsigned long long seed = m_Monkey->GetSeed();
+    PrintConsole("Monkey move %d of seed %llu: %s\n", m_Monkey->GetMove(), seed, move.what.c_str());
+    static const char* const kAsks[] = { nullptr, "the game server to restart", "a guest to join a room",
+                                         "the guest to leave" };
+    if (move.request != host::MonkeyMove::kNoRequest)
+        PrintConsole("The monkey asks for %s\n", kAsks[move.request]);
+    // The moves as a script that plays the same input again.
+    std::ofstream kept(AppendPathName(m_Options.shotsFolder, "monkey.play"), std::ios::app);
+    kept << "# move " << m_Monkey->GetMove() << " of seed " << seed << ": " << move.what << '\n';
+    for (const host::PlayStep& step : move.steps)
+        kept << host::FormatPlayStep(step) << '\n';
+    m_PlayScript->Append(move.steps);
+    return true;
 }
 
 void AppController::Finish()

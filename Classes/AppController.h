@@ -6,6 +6,7 @@
 #include "Classes/ZiruzViewController.h"
 #include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/Monkey.h"
 #include "Platform/Host/PlayScript.h"
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ struct LaunchOptions
     // put to work are listed in shotsFolder as NAME.components, as at each shot.
     std::string playName;
     std::string shotsFolder = ".";
+    // The monkey's random input from its seed after the play script's steps (if any), its moves
+    // monkeyFrom to monkeyLast (0: no end), kept as a play script (monkey.play) in shotsFolder.
+    bool monkey = false;
+    uint64_t monkeySeed = 0;
+    int monkeyFrom = 1;
+    int monkeyLast = 0;
     // Prints the frame profile with every frame-rate report.
     bool profile = false;
 };
@@ -124,6 +131,8 @@ private:
     void ReportFrameRate(bool final);
     // The play script's input of this frame; a script that ended or failed ends the run after it.
     void AdvancePlayScript(std::vector<host::InputEvent>& input);
+    // The monkey's next move, appended to the script; false when the monkey is done or failed.
+    bool AppendMonkeyMove();
     // Shows the last frame (and writes its screenshot), shuts the player down and ends the process:
     // 0, or 1 when the screenshot asked for was not written or the play script failed.
     [[noreturn]] void Finish();
@@ -153,6 +162,7 @@ private:
     std::unique_ptr<FrameProfile> m_Profile;
     std::unique_ptr<host::PlayScript> m_PlayScript;
     std::unique_ptr<host::PlayWorld> m_PlayWorld;
+    std::unique_ptr<host::Monkey> m_Monkey;
     bool m_PlayEnded = false;
     int m_ExitStatus = 0;
 };

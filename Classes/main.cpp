@@ -10,7 +10,9 @@
 #include "Platform/Host/GLSurface.h"
 #include "Platform/Host/PlayScript.h"
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,11 @@ namespace
         "                     run the network level as a client of the server at ADDRESS (IPv4)\n"
         "  --play FILE        play the play script FILE as the input, ending with its last step\n"
         "  --shots DIR        the folder for the play script's shots (default: the working folder)\n"
+        "  --monkey SEED      after the play script's steps (if any), random input a person could give,\n"
+        "                     drawn from SEED, its moves kept as DIR/monkey.play\n"
+        "  --monkey-moves [FIRST-]LAST\n"
+        "                     the monkey's moves from FIRST (default 1: a run that ended at FIRST - 1 goes\n"
+        "                     on) to LAST, where it ends (without it, it never ends)\n"
         "  --profile          print the frame profile with each frame rate: script, physics, animation,\n"
         "                     rendering and CPU milliseconds a frame, and the resident memory\n"
         "  -v                 a verbose log: the graphics extensions, every report in full with its place\n"
@@ -104,6 +111,31 @@ namespace
         options.playName = std::filesystem::path(path).stem().string();
     }
 
+    // A whole number from lowest up for the option.
+    long long ParseWhole(const std::string& option, const char* text, long long lowest)
+    {
+        char* end = nullptr;
+        errno = 0;
+        const long long value = strtoll(text, &end, 10);
+        if (*text == 0 || *end != 0 || errno != 0 || value < lowest || !isdigit(static_cast<unsigned char>(text[0])))
+            Fail(option + " needs a whole number from " + std::to_string(lowest) + " up, not \"" + text + "\"");
+        return value;
+    }
+
+    // --monkey-moves [FIRST-]LAST.
+    void ParseMonkeyMoves(const std::string& text, LaunchOptions& options)
+    {
+        const size_t dash = text.find('-');
+        const std::string last = dash == std::string::npos ? text : text.substr(dash + 1);
+        const long long first =
+            dash == std::string::npos ? 1 : ParseWhole("--monkey-moves", text.substr(0, dash).c_str(), 1);
+        const long long end = ParseWhole("--monkey-moves", last.c_str(), first);
+        if (end > INT_MAX)
+            Fail("--monkey-moves needs its last move below " + std::to_string(INT_MAX));
+        options.monkeyFrom = int(first);
+        options.monkeyLast = int(end);
+    }
+
     int ParseContextVersion(const char* text)
     {
         if (strcmp(text, "1") != 0 && strcmp(text, "2") != 0)
@@ -138,7 +170,7 @@ int main(int argc, char** argv)
             windowed = true;
         else if ((option == "--frames" || option == "--screenshot" || option == "--app" || option == "--gles" ||
                   option == "--launch-notification" || option == "--server" || option == "--connect" ||
-                  option == "--play" || option == "--shots") &&
+                  option == "--play" || option == "--shots" || option == "--monkey" || option == "--monkey-moves") &&
                  !hasValue)
             Fail(option + " needs a value");
         else if (option == "--frames")
@@ -164,6 +196,13 @@ int main(int argc, char** argv)
         }
         else if (option == "--play")
             ReadPlayScript(argv[++i], options);
+        else if (option == "--monkey")
+        {
+            options.monkey = true;
+            options.monkeySeed = uint64_t(ParseWhole(option, argv[++i], 0));
+        }
+        else if (option == "--monkey-moves")
+            ParseMonkeyMoves(argv[++i], options);
         else if (option == "--shots")
             options.shotsFolder = std::filesystem::absolute(argv[++i]).string();
         else if (option == "--app")
@@ -176,7 +215,9 @@ int main(int argc, char** argv)
     if (!std::filesystem::is_directory(application + "/Data", error))
         Fail("no data folder at " + application + "/Data");
     options.shotsFolder = std::filesystem::absolute(options.shotsFolder).string();
-    if (!options.playSteps.empty() && !std::filesystem::is_directory(options.shotsFolder, error))
+    if (options.monkeyLast > 0 && !options.monkey)
+        Fail("--monkey-moves needs --monkey");
+    if ((!options.playSteps.empty() || options.monkey) && !std::filesystem::is_directory(options.shotsFolder, error))
         Fail("no folder for the shots at " + options.shotsFolder);
     host::SetBundlePath(application);
     options.surfaceMode = windowed ? host::kWindowSurface : host::kHeadlessSurface;

@@ -12,7 +12,9 @@ constants named `…Scene`, the literals handed to `Application.LoadLevel…` an
 scene table (game/data/content/SceneTable.txt), each a level of the packed build settings. Panels
 are the names the scripts hand to the flow's panel calls (`SwitchPanel`, `GetPanel`,
 `GameFlowController.LoadLevel`, the home screen's `Open`), as constants of their own class or another's, each an entry of a
-packed panel table (`PanelEntries`).
+packed panel table (`PanelEntries`). Tags are the literals and constants the scripts hand to the tag
+searches (`FindGameObjectsWithTag`, `FindWithTag`, `CompareTag` ...), each one of the engine's own or
+of the packed tag manager, whose search of another throws.
 
 reached: every packed screen shows on a shot of some play script. A screen is a packed UI prefab (a
 resource under "UI/") whose root carries a script of the game's screens; each shot has beside it
@@ -54,6 +56,10 @@ LOAD_LEVEL_LITERAL = re.compile(r"\bApplication\.LoadLevel\w*\s*\(\s*" + STRING)
 # The home screen's buttons open their panels through its Open.
 PANEL_CALL = re.compile(r"\b(?:SwitchPanel|GetPanel|GameFlowController\.LoadLevel|Open)\s*\(\s*(?:(\w+)\.)?(\w+)\s*[,)]")
 CLASS = re.compile(r"\bclass\s+(\w+)")
+TAG_CALL = re.compile(r"\b(?:FindGameObjectsWithTag|FindGameObjectWithTag|FindWithTag|CompareTag)\s*\(\s*(?:" + STRING +
+                      r"|(\w+)\s*\))")
+# The tags the engine defines itself.
+ENGINE_TAGS = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player"}
 SCENE_TABLE = os.path.join("data", "content", "SceneTable.txt")
 
 
@@ -121,6 +127,28 @@ def panels_in_scripts(game):
         if value is not None:
             found.append((value, where))
     return found
+
+
+def tags_in_scripts(game):
+    """(tag, where) for each tag a script searches for by a literal or a constant of its own."""
+    found = []
+    for path in script_files(game):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        constants = dict(CONSTANT.findall(text))
+        where = os.path.relpath(path, game)
+        for literal, name in TAG_CALL.findall(text):
+            if name in constants or not name:
+                found.append((constants[name] if name else literal, where))
+    return found
+
+
+def packed_tags(packed):
+    """The engine's tags and those of the packed tag manager."""
+    for entry in description(packed, "mainData.json")["objects"]:
+        if entry.get("class") == "TagManager":
+            return ENGINE_TAGS | set(entry["fields"].get("tags", []))
+    return set(ENGINE_TAGS)
 
 
 def resource_paths(value):
@@ -443,7 +471,8 @@ def main():
         wanted = names_in_scripts(game) + names_in_descriptions(game)
         faults = (missing({path for path, _, _ in container(packed)}, wanted)
                   + unpacked("scene", scenes_in_scripts(game), packed_levels(packed))
-                  + unpacked("panel", panels_in_scripts(game), packed_panels(packed)))
+                  + unpacked("panel", panels_in_scripts(game), packed_panels(packed))
+                  + unpacked("tag", tags_in_scripts(game), packed_tags(packed)))
     elif command == "reached" and len(sys.argv) >= 5:
         faults = reached(sys.argv[2], sys.argv[3], sys.argv[4:])
     elif command == "worked" and len(sys.argv) >= 5:

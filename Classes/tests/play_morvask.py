@@ -188,10 +188,10 @@ def damaged_installation(program, scene, folder):
     return application
 
 
-def start_player(program, script, folder, window, ports, carrier, settings, application=None):
+def start_player(program, play, folder, window, ports, carrier, settings, application=None):
     """A player on its own user data folder in <folder> (and on the application folder given, or the
-    program's), its output kept in a temporary file; settings are the environment's that point it at
-    the publisher's loopback servers."""
+    program's) taking the play options given (as --play and its script), its output kept in a temporary
+    file; settings are the environment's that point it at the publisher's loopback servers."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER", "MORVASK_PUBLISHER_SERVERS",
                  "MORVASK_WEB_PAGES"):
@@ -199,7 +199,7 @@ def start_player(program, script, folder, window, ports, carrier, settings, appl
     if carrier:
         environment["ZIRUZ_CARRIER"] = carrier
     environment.update(settings or {})
-    command = [program, "--play", script, "--shots", folder] + (["--app", application] if application else [])
+    command = [program] + list(play) + ["--shots", folder] + (["--app", application] if application else [])
     if window:
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
     else:
@@ -326,7 +326,7 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
     publisher_process, settings = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
-        players = [start_player(program, script, folder, window, ports, carrier, settings, application)
+        players = [start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
                    for script, folder in scripts]
         if server_drop:
             server_drop.watch(process, players[0][1], players[0][0])
@@ -401,20 +401,30 @@ def write_references(script, folder):
             print("Wrote %s" % os.path.join(references, name + ".png"))
 
 
-def restart_faults(program, first_log, again_log, names, folder, players):
-    """What the restarted player and server do not agree on with the run before."""
-    faults = []
+def save_faults(first_log, again_log):
+    """The player started again must read the very save record the run before wrote last (if it wrote one)."""
     written = re.findall(r"Saving the record: hash (-?\d+), (\d+) bytes", first_log)
     read = re.search(r"Save record read: (\d+) bytes, hash (-?\d+), recorded (-?\d+)", again_log)
     if not written:
-        faults.append("the first run wrote no save record")
-    elif read is None:
+        return []
+    faults = []
+    if read is None:
         faults.append("the restarted player read no save record")
     elif (read.group(2), read.group(1)) != written[-1] or read.group(2) != read.group(3):
         faults.append("the restarted player read the record of hash %s, %s bytes (recorded %s), not the last one "
                       "written, hash %s, %s bytes" % (read.group(2), read.group(1), read.group(3), *written[-1]))
     if "A new installation" in again_log:
         faults.append("the restarted player took its folder for a new installation")
+    return faults
+
+
+def restart_faults(program, first_log, again_log, names, folder, players):
+    """What the restarted player and server do not agree on with the run before."""
+    faults = save_faults(first_log, again_log)
+    if not re.search(r"Saving the record: hash", first_log):
+        faults.append("the first run wrote no save record")
+        if "A new installation" in again_log:
+            faults.append("the restarted player took its folder for a new installation")
     devices = server_records(server_of(program), folder)["devices"]
     if len(devices) != players:
         faults.append("the game server holds %d devices, not the %d that played" % (len(devices), players))

@@ -24,7 +24,8 @@ PACKED = {
             {"first": "UI/Panels/Home", "second": {"file": 0, "id": 4}}]}},
         {"id": 5, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Boot.ziruz",
                                                                    "Assets/Scenes/Menu.ziruz",
-                                                                   "Assets/Scenes/Stage01.ziruz"]}}]},
+                                                                   "Assets/Scenes/Stage01.ziruz"]}},
+        {"id": 6, "class": "TagManager", "fields": {"tags": ["Ghost", "SceneLight"]}}]},
     "level0.json": {"objects": [{"id": 1, "class": "MonoBehaviour", "fields": {
         "PanelEntries": [{"Name": "HomePanel", "ResourcePath": "UI/Panels/Home"}]}}]},
 }
@@ -34,7 +35,9 @@ GAME = {
                        '    public const string MenuScene = "Menu";\n'
                        '    public const string MainPanel = "HomePanel";\n'
                        '    const string DialogPath = "UI/Dialog";\n'
+                       '    const string LightTag = "SceneLight";\n'
                        '    void Go() { SwitchPanel(MainPanel, true); Resources.Load(DialogPath); }\n'
+                       '    void Dim() { FindGameObjectsWithTag(LightTag); FindWithTag("Ghost"); FindWithTag("Player"); }\n'
                        '}\n',
     "screens/Shop.cs": 'class Shop {\n'
                        '    const string IconFolder = "Icons/";\n'
@@ -64,6 +67,10 @@ PLANTS = [
      "data/content/SceneTable.txt names the scene 'Stage02'"),
     ("a panel constant of another class", ("screens/Flow.cs", '"HomePanel"', '"TowerPanel"'),
      "screens/Shop.cs names the panel 'TowerPanel'"),
+    ("a tag constant searched for", ("screens/Flow.cs", '"SceneLight"', '"MenuLight"'),
+     "screens/Flow.cs names the tag 'MenuLight'"),
+    ("a tag literal searched for", ("screens/Flow.cs", '"Ghost"', '"MenuEffect"'),
+     "screens/Flow.cs names the tag 'MenuEffect'"),
 ]
 
 
@@ -84,7 +91,8 @@ def faults(game_files):
         wanted = check.names_in_scripts(game) + check.names_in_descriptions(game)
         return (check.missing({path for path, _, _ in check.container(packed)}, wanted)
                 + check.unpacked("scene", check.scenes_in_scripts(game), check.packed_levels(packed))
-                + check.unpacked("panel", check.panels_in_scripts(game), check.packed_panels(packed)))
+                + check.unpacked("panel", check.panels_in_scripts(game), check.packed_panels(packed))
+                + check.unpacked("tag", check.tags_in_scripts(game), check.packed_tags(packed)))
     finally:
         shutil.rmtree(root)
 

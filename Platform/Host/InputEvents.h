@@ -30,6 +30,7 @@ namespace host
     // Key codes the text controls act on.
     inline constexpr int kKeyBackspace = 8;
     inline constexpr int kKeyReturn = 13;
+    inline constexpr int kKeyEscape = 27;
     inline constexpr int kKeyKeypadEnter = 271;
 
     struct InputEvent

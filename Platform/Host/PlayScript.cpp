@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -80,6 +81,7 @@ namespace host
             { "wheel", PlayStep::kWheel, "wheel NOTCHES", 1, false, false },
             { "leave", PlayStep::kLeave, "leave", 0, false, false },
             { "type", PlayStep::kType, "type \"TEXT\"", 0, true, false },
+            { "key", PlayStep::kKey, "key return|escape|backspace", 0, false, false },
             { "until", PlayStep::kUntil, "until \"TEXT\" [SECONDS]", 0, true, true },
             { "shot", PlayStep::kShot, "shot NAME", 0, false, false },
             { "unfocus", PlayStep::kUnfocus, "unfocus", 0, false, false },
@@ -88,6 +90,29 @@ namespace host
             { "restore", PlayStep::kRestore, "restore", 0, false, false },
             { "pause", PlayStep::kPause, "pause SECONDS", 1, false, false },
         };
+
+        struct NamedKey
+        {
+            const char* name;
+            int code;
+        };
+        const NamedKey kKeys[] = { { "return", kKeyReturn }, { "escape", kKeyEscape }, { "backspace", kKeyBackspace } };
+
+        int KeyCodeNamed(const std::string& name)
+        {
+            for (const NamedKey& key : kKeys)
+                if (name == key.name)
+                    return key.code;
+            return 0;
+        }
+
+        // A number as a script writes it: no more digits than it has.
+        std::string Number(double value)
+        {
+            char text[32];
+            snprintf(text, sizeof text, "%g", value);
+            return text;
+        }
 
         // A shot's name becomes a file name: letters, digits, '-' and '_' only.
         bool IsShotName(const std::string& name)
@@ -124,14 +149,15 @@ namespace host
             if (form == nullptr)
             {
                 error = where + "no step \"" + words[0].text +
-                        "\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, unfocus, focus, "
+                        "\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, unfocus, focus, "
                         "minimise, restore or pause)";
                 return false;
             }
             PlayStep step;
             step.kind = form->kind;
             step.line = number;
-            const size_t fixed = 1 + form->numbers + (form->text || form->kind == PlayStep::kShot ? 1 : 0);
+            const bool named = form->kind == PlayStep::kShot || form->kind == PlayStep::kKey;
+            const size_t fixed = 1 + form->numbers + (form->text || named ? 1 : 0);
             // A hold or a drag may end on a text of the log instead: hold X Y SECONDS until "TEXT".
             const bool holdUntil = (form->kind == PlayStep::kHold || form->kind == PlayStep::kDrag) &&
                                    words.size() == fixed + 2 && !words[fixed].quoted && words[fixed].text == "until" &&
@@ -144,6 +170,8 @@ namespace host
                 fits = words[fixed - 1].quoted;
             if (fits && form->kind == PlayStep::kShot)
                 fits = !words[1].quoted && IsShotName(words[1].text);
+            if (fits && form->kind == PlayStep::kKey)
+                fits = !words[1].quoted && KeyCodeNamed(words[1].text) != 0;
             double optional = kUntilSeconds;
             if (fits && !holdUntil && words.size() == fixed + 1)
                 fits = ParseNumber(words[fixed], optional);
@@ -172,6 +200,7 @@ namespace host
             case PlayStep::kFocus:
             case PlayStep::kMinimise:
             case PlayStep::kRestore: break;
+            case PlayStep::kKey: step.keyCode = KeyCodeNamed(words[1].text); break;
             case PlayStep::kDrag:
                 step.x = float(numbers[0]);
                 step.y = float(numbers[1]);
@@ -200,7 +229,43 @@ namespace host
         return true;
     }
 
+    std::string FormatPlayStep(const PlayStep& step)
+    {
+        const std::string at = Number(step.x) + " " + Number(step.y);
+        const std::string until = step.text.empty() ? "" : " until \"" + step.text + "\"";
+        switch (step.kind)
+        {
+        case PlayStep::kWait: return "wait " + Number(step.seconds);
+        case PlayStep::kTap: return "tap " + at;
+        case PlayStep::kHold: return "hold " + at + " " + Number(step.seconds) + until;
+        case PlayStep::kDrag:
+            return "drag " + at + " " + Number(step.toX) + " " + Number(step.toY) + " " + Number(step.seconds) + until;
+        case PlayStep::kPoint: return "point " + at;
+        case PlayStep::kWheel: return "wheel " + Number(step.notches);
+        case PlayStep::kLeave: return "leave";
+        case PlayStep::kType: return "type \"" + step.text + "\"";
+        case PlayStep::kKey:
+            for (const NamedKey& key : kKeys)
+                if (key.code == step.keyCode)
+                    return std::string("key ") + key.name;
+            break;
+        case PlayStep::kUntil: return "until \"" + step.text + "\" " + Number(step.seconds);
+        case PlayStep::kShot: return "shot " + step.text;
+        case PlayStep::kUnfocus: return "unfocus";
+        case PlayStep::kFocus: return "focus";
+        case PlayStep::kMinimise: return "minimise";
+        case PlayStep::kRestore: return "restore";
+        case PlayStep::kPause: return "pause " + Number(step.seconds);
+        }
+        return "";
+    }
+
     PlayScript::PlayScript(std::vector<PlayStep> steps) : m_Steps(std::move(steps)), m_Identity(kFirstIdentity) {}
+
+    void PlayScript::Append(const std::vector<PlayStep>& steps)
+    {
+        m_Steps.insert(m_Steps.end(), steps.begin(), steps.end());
+    }
 
     PlayScript::Progress PlayScript::Advance(double now, PlayWorld& world, std::vector<InputEvent>& input)
     {
@@ -302,6 +367,17 @@ namespace host
             input.push_back(std::move(event));
             yield = true;
             return true;
+        }
+        case PlayStep::kKey: {
+            // Down on one frame, up on the next, as a finger on a key.
+            InputEvent event;
+            event.kind = InputEvent::kKey;
+            event.keyCode = step.keyCode;
+            event.down = !m_KeyDown;
+            input.push_back(std::move(event));
+            m_KeyDown = !m_KeyDown;
+            yield = true;
+            return !m_KeyDown;
         }
         case PlayStep::kUntil:
             if (world.TakeLogged(step.text))

@@ -21,6 +21,7 @@
 //   wheel NOTCHES                   the pointer's wheel turned (away from the user positive)
 //   leave                           the pointer out of the window
 //   type "TEXT"                     typed text
+//   key NAME                        a key of the keyboard pressed and let go: return, escape or backspace
 //   until "TEXT" [SECONDS]          waits until the log prints TEXT (at most 60 s by default)
 //   shot NAME                       keeps a screenshot NAME.png
 //   unfocus, focus                  the window loses the input focus, or gets it back
@@ -42,6 +43,7 @@ namespace host
             kWheel,
             kLeave,
             kType,
+            kKey,
             kUntil,
             kShot,
             kUnfocus,
@@ -55,11 +57,14 @@ namespace host
         float x = 0, y = 0, toX = 0, toY = 0;
         double seconds = 0;
         float notches = 0;
+        int keyCode = 0;
         std::string text; // typed, awaited (also by a hold), or the shot's name
     };
 
     // The steps of a script's text; false with "line N: ..." in error for a step it cannot take.
     bool ParsePlayScript(const std::string& text, std::vector<PlayStep>& steps, std::string& error);
+    // The step as a line of a script, which ParsePlayScript reads back as the same step.
+    std::string FormatPlayStep(const PlayStep& step);
 
     // What a script waits on and keeps, given by the program that plays it.
     class PlayWorld
@@ -90,6 +95,9 @@ namespace host
 
         explicit PlayScript(std::vector<PlayStep> steps);
 
+        // Steps played after the others, also once those have finished.
+        void Append(const std::vector<PlayStep>& steps);
+
         // Once a frame, at the time in seconds: appends the input this frame gets and says how far
         // the script is (finished with the last step's input, if it had any). A failure is kept in
         // GetFailure.
@@ -116,6 +124,7 @@ namespace host
         bool m_Started = false; // the current step has begun
         double m_StepStart = 0; // when it began
         bool m_FingerDown = false;
+        bool m_KeyDown = false;
         bool m_ShotRequested = false;
         bool m_FocusLeft = false; // a pause has taken the focus away
         double m_PausedSince = -1; // when the application was seen paused, below 0 before

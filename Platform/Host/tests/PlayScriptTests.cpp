@@ -118,7 +118,7 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         const char* script;
         const char* error;
     } cases[] = {
-        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, "
+        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, "
                       "unfocus, focus, minimise, restore or pause)" },
         { "wait 1\ntap 1", "line 2: takes the form tap X Y" },
         { "tap 1 2 3", "line 1: takes the form tap X Y" },
@@ -144,13 +144,18 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         { "shot ../../etc/passwd", "line 1: takes the form shot NAME" },
         { "shot \"title\"", "line 1: takes the form shot NAME" },
         { "shot", "line 1: takes the form shot NAME" },
+        { "key", "line 1: takes the form key return|escape|backspace" },
+        { "key enter", "line 1: takes the form key return|escape|backspace" },
+        { "key \"escape\"", "line 1: takes the form key return|escape|backspace" },
+        { "key escape 2", "line 1: takes the form key return|escape|backspace" },
         { "unfocus 2", "line 1: takes the form unfocus" },
         { "restore \"now\"", "line 1: takes the form restore" },
         { "pause", "line 1: takes the form pause SECONDS" },
         { "pause -2", "line 1: seconds cannot be negative" },
-        { "minimize", "line 1: no step \"minimize\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, "
-                      "unfocus, focus, minimise, restore or pause)" },
-        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, point, wheel, leave, type, until, shot, "
+        { "minimize",
+          "line 1: no step \"minimize\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, "
+          "unfocus, focus, minimise, restore or pause)" },
+        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, "
                          "unfocus, focus, minimise, restore or pause)" },
         { "# nothing but this\n", "no steps" },
         { "", "no steps" },
@@ -234,6 +239,81 @@ TEST(PlayScript, ThePointerHoversScrollsAndLeaves)
         EXPECT_FLOAT_EQ(input[0].touch.y, expected[frame].y);
         EXPECT_FLOAT_EQ(input[0].wheel, expected[frame].wheel);
     }
+}
+
+// A key goes down on one frame and up on the next, as a finger on it.
+TEST(PlayScript, AKeyIsPressedAndLetGo)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("key escape\nkey return\n"));
+    const struct
+    {
+        int code;
+        bool down;
+    } expected[] = {
+        { host::kKeyEscape, true }, { host::kKeyEscape, false }, { host::kKeyReturn, true }, { host::kKeyReturn, false }
+    };
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        std::vector<host::InputEvent> input;
+        EXPECT_EQ(script.Advance(frame * 0.1, world, input),
+                  frame == 3 ? host::PlayScript::kFinished : host::PlayScript::kPlaying);
+        ASSERT_EQ(input.size(), 1u);
+        EXPECT_EQ(input[0].kind, host::InputEvent::kKey);
+        EXPECT_EQ(input[0].keyCode, expected[frame].code);
+        EXPECT_EQ(input[0].down, expected[frame].down);
+    }
+}
+
+// Each step written as a line reads back as the same step: the monkey's moves are kept so.
+TEST(PlayScript, AStepWrittenAsALineReadsBackTheSame)
+{
+    const char* const lines[] = {
+        "wait 0.25",
+        "tap 12.5 300",
+        "hold 1 2 3.5",
+        "hold 1 2 90 until \"group 1 cleared\"",
+        "drag 10 20 30 40 0.5",
+        "drag 10 20 30 40 15 until \"Shrine opens\"",
+        "point 12 34.5",
+        "wheel -3",
+        "leave",
+        "type \"\"",
+        "type \"\xF0\x9F\x98\x80 Aldra\"",
+        "key escape",
+        "key return",
+        "key backspace",
+        "until \"x\" 12.5",
+        "shot monkey-25",
+        "unfocus",
+        "focus",
+        "minimise",
+        "restore",
+        "pause 42.5",
+    };
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        const host::PlayStep step = ParseOne(line);
+        EXPECT_EQ(host::FormatPlayStep(step), line);
+    }
+}
+
+// Steps appended while a script plays, or after it finished, are played on.
+TEST(PlayScript, StepsAppendedArePlayedOn)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("wait 1\n"));
+    std::vector<host::InputEvent> input;
+    EXPECT_EQ(script.Advance(0, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(script.Advance(1, world, input), host::PlayScript::kFinished);
+    script.Append(Steps("tap 5 6\n"));
+    EXPECT_EQ(script.Advance(1.1, world, input), host::PlayScript::kPlaying);
+    EXPECT_EQ(script.Advance(1.2, world, input), host::PlayScript::kFinished);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[0].touch.phase, host::kTouchEventBegan);
+    EXPECT_EQ(input[1].touch.phase, host::kTouchEventEnded);
 }
 
 // Waits take the frames they need and let the steps after them run in the same frame.

@@ -211,31 +211,90 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 
 void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result) const
 {
+    if (!(m_ValidCaches & kCachedWorldToLocal))
+        CacheWorldToLocal();
+    // A chain whose levels are only moved takes their offsets off one at a time from the root, exact
+    // as the walk down takes them, where their sum would round.
+    if (m_CachedChainOnlyMoved)
+    {
+        WalkStack<const Transform*> chain;
+        for (const Transform* t = this; t != nullptr; t = t->GetParent())
+            chain.Push(t);
+        Vector3f p = point;
+        while (!chain.Empty())
+            p = p - chain.Pop()->m_LocalPosition;
+        result = p;
+        return;
+    }
+    const Vector3f& x = m_CachedWorldToLocalRows[0];
+    const Vector3f& y = m_CachedWorldToLocalRows[1];
+    const Vector3f& z = m_CachedWorldToLocalRows[2];
+    // The sums pair up: one product and two sums to wait on per row.
+    const Vector3f& b = m_CachedWorldToLocalOffset;
+    result = Vector3f((x.x * point.x + x.y * point.y) + (x.z * point.z + b.x),
+                      (y.x * point.x + y.y * point.y) + (y.z * point.z + b.y),
+                      (z.x * point.x + z.y * point.y) + (z.z * point.z + b.z));
+}
+
+void Transform::CacheWorldToLocal() const
+{
+    // Down from the nearest ancestor whose mapping is still cached, each level's inverse after it.
     WalkStack<const Transform*> chain;
-    for (const Transform* t = this; t != nullptr; t = t->GetParent())
-        chain.Push(t);
-    Vector3f p = point;
+    const Transform* above = this;
+    for (; above != nullptr && !(above->m_ValidCaches & kCachedWorldToLocal); above = above->GetParent())
+        chain.Push(above);
+    Vector3f rows[3] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1) };
+    Vector3f offset = Vector3f::zero;
+    bool onlyMoved = true;
+    if (above != nullptr)
+    {
+        for (int i = 0; i < 3; ++i)
+            rows[i] = above->m_CachedWorldToLocalRows[i];
+        offset = above->m_CachedWorldToLocalOffset;
+        onlyMoved = above->m_CachedChainOnlyMoved;
+    }
     while (!chain.Empty())
     {
-        // The sums pair up: one difference, one product and two sums to wait on per level.
         const Transform& t = *chain.Pop();
-        // An unturned, unscaled level's inverse rows are the identity's: its offset alone is exact.
-        if (t.m_LocalTransformType == kScaleNone && t.m_LocalRotation.x == 0 && t.m_LocalRotation.y == 0 &&
-            t.m_LocalRotation.z == 0)
+        const Vector3f d = offset - t.m_LocalPosition;
+        if (t.IsOnlyMoved())
+            offset = d;
+        else
         {
-            p = p - t.m_LocalPosition;
-            continue;
+            onlyMoved = false;
+            offset = t.InverseLocalRows(d);
+            const Vector3f* r = t.m_CachedInverseRows;
+            Vector3f next[3];
+            for (int i = 0; i < 3; ++i)
+                next[i] = (rows[0] * r[i].x + rows[1] * r[i].y) + rows[2] * r[i].z;
+            for (int i = 0; i < 3; ++i)
+                rows[i] = next[i];
         }
-        if (!(t.m_ValidCaches & kCachedInverseLocal))
-            t.CacheInverseLocal();
-        const Vector3f& x = t.m_CachedInverseRows[0];
-        const Vector3f& y = t.m_CachedInverseRows[1];
-        const Vector3f& z = t.m_CachedInverseRows[2];
-        const Vector3f d = p - t.m_LocalPosition;
-        p = Vector3f((x.x * d.x + x.y * d.y) + x.z * d.z, (y.x * d.x + y.y * d.y) + y.z * d.z,
-                     (z.x * d.x + z.y * d.y) + z.z * d.z);
+        for (int i = 0; i < 3; ++i)
+            t.m_CachedWorldToLocalRows[i] = rows[i];
+        t.m_CachedWorldToLocalOffset = offset;
+        t.m_CachedChainOnlyMoved = onlyMoved;
+        t.m_ValidCaches |= kCachedWorldToLocal;
     }
-    result = p;
+}
+
+// An unturned, unscaled level's inverse rows are the identity's: its offset alone is exact.
+bool Transform::IsOnlyMoved() const
+{
+    return m_LocalTransformType == kScaleNone && m_LocalRotation.x == 0 && m_LocalRotation.y == 0 &&
+           m_LocalRotation.z == 0;
+}
+
+Vector3f Transform::InverseLocalRows(const Vector3f& d) const
+{
+    if (!(m_ValidCaches & kCachedInverseLocal))
+        CacheInverseLocal();
+    // The sums pair up: one product and two sums to wait on per row.
+    const Vector3f& x = m_CachedInverseRows[0];
+    const Vector3f& y = m_CachedInverseRows[1];
+    const Vector3f& z = m_CachedInverseRows[2];
+    return Vector3f((x.x * d.x + x.y * d.y) + x.z * d.z, (y.x * d.x + y.y * d.y) + y.z * d.z,
+                    (z.x * d.x + z.y * d.y) + z.z * d.z);
 }
 
 void Transform::CacheInverseLocal() const
@@ -638,13 +697,13 @@ void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Q
 {
     LocalPositionForWorld(position, m_LocalPosition);
     m_LocalRotation = NormalizeSafe(LocalRotationForWorld(rotation));
-    ForgetCachesRecursive(kCachedWorldPose | kCachedInverseLocal);
+    ForgetCachesRecursive(kCachedWorldPose | kCachedInverseLocal | kCachedWorldToLocal);
 }
 
 void Transform::SetPositionSilently(const Vector3f& position)
 {
     LocalPositionForWorld(position, m_LocalPosition);
-    ForgetCachesRecursive(kCachedWorldPose);
+    ForgetCachesRecursive(kCachedWorldPose | kCachedWorldToLocal);
 }
 
 void Transform::SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& offset)
@@ -760,6 +819,14 @@ void Transform::RemoveFromParent()
 
 void Transform::SendTransformChanged(int mask)
 {
+    // A leaf that nobody listens to, the commonest set, needs no walk.
+    if (m_Children.empty())
+    {
+        m_ValidCaches = 0;
+        GameObject* gameObject = GetGameObjectPtr();
+        if (gameObject == nullptr || !(gameObject->GetSupportedMessages() & kSupportsTransformChanged))
+            return;
+    }
     // The caches go first, in a walk that sends nothing; the guarded walk, which survives whatever a
     // listener does, runs only when the subtree has a listener at all.
     bool heard = false;

@@ -41,8 +41,9 @@ enum HierarchyOrder
 
 // A game object's place in the scene: a pose relative to its father and an ordered list of
 // children. World values are computed by walking up; the world position and rotation, the
-// local-to-world matrix and the inverse of the local rotation and scale are cached until a change to
-// this transform or an ancestor, which marks the subtree in the walk that tells of it.
+// local-to-world matrix, the world-to-local mapping and the inverse of the local rotation and scale
+// are cached until a change to this transform or an ancestor, which marks the subtree in the walk
+// that tells of it.
 // Walks over a subtree use an explicit stack, so a deep hierarchy cannot exhaust the thread's.
 // Main thread only.
 class Transform : public Ziruz::Component
@@ -162,7 +163,8 @@ private:
         kCachedLocalToWorld = 1,
         kCachedWorldPose = 2,
         kCachedInverseLocal = 4,
-        kAllCachedValues = kCachedLocalToWorld | kCachedWorldPose | kCachedInverseLocal,
+        kCachedWorldToLocal = 8,
+        kAllCachedValues = kCachedLocalToWorld | kCachedWorldPose | kCachedInverseLocal | kCachedWorldToLocal,
     };
 
     // Tests build the broken hierarchies of damaged files through it.
@@ -176,6 +178,10 @@ private:
     // The walk's results, kept until the next change above or here.
     void CacheWorldPose() const;
     void CacheInverseLocal() const;
+    void CacheWorldToLocal() const;
+    bool IsOnlyMoved() const;
+    // An offset from this transform's origin through the inverse of its local rotation and scale.
+    Vector3f InverseLocalRows(const Vector3f& offset) const;
     void ForgetCachesRecursive(int caches);
     // Both write their result where it is to stay: returned, a position is assembled in memory and
     // read back as a pair, which waits on the writes it spans.
@@ -198,6 +204,11 @@ private:
     mutable Vector3f m_CachedPosition;
     // The rows of the transposed local rotation, each divided by its axis' scale.
     mutable Vector3f m_CachedInverseRows[3];
+    // A world point in this transform's space is these rows' products with it plus the offset.
+    mutable Vector3f m_CachedWorldToLocalRows[3];
+    mutable Vector3f m_CachedWorldToLocalOffset;
+    // No level of the chain up from here is turned or scaled.
+    mutable bool m_CachedChainOnlyMoved;
     mutable uint8_t m_CachedTransformType;
     // The chain's local kinds, not normalized, from the walk that found the cached pose.
     mutable uint8_t m_CachedPoseKind;

@@ -2,15 +2,17 @@
 side and tells every member where each stands, spawns its wave (the kinds and places of the wave
 file, their level-1 statistics from the monster tables) for every member and fires the stage's
 trigger the wave file names, tells the teams' standing at the start and at the end, relays each
-member's moves, turns, places, actions and fever to the others, sends chase updates towards the nearest standing member every tick, orders an attack
-when a monster stands close enough and strikes that member with the monster's attack after the
-wind-up, and decides the members' hits: each hit report takes the member's blow from each monster
-it names within the member's reach, once, and tells everyone their hit points left, a kill at 0; a
-fallen member's revive request puts it back on its feet once the wave file's countdown has passed
-since the server felled it, so many times a match; a fallen monster lays the wave file's drop for
-it (drops.py). A member's hit points are its entry's up to the wave file's most, lowered only by
-the server. The match ends with a battle result for every member when the wave has fallen or
-every member has, and the room is open for its next one."""
+member's moves, turns, places, actions and fever to the others, sends chase updates towards the
+nearest standing member every tick, orders an attack when a monster stands close enough and
+strikes that member with the monster's attack after the wind-up, and decides the members' hits:
+each hit report takes the member's blow from each monster it names within the member's reach of
+where the server holds it (a reported place taken only as far as the wave file's `playerSpeed`
+runs it), once, and tells everyone their hit points left, a kill at 0; a fallen member's revive
+request puts it back on its feet once the wave file's countdown has passed since the server felled
+it, so many times a match; a fallen monster lays the wave file's drop for it (drops.py). A
+member's hit points are its entry's up to the wave file's most, lowered only by the server. The
+match ends with a battle result for every member when the wave has fallen or every member has,
+and the room is open for its next one."""
 import asyncio
 import math
 import time
@@ -71,8 +73,9 @@ class Battle:
 
     def __init__(self, server, rooms, room):
         self.server, self.rooms, self.room = server, rooms, room
+        self.loop = asyncio.get_running_loop()
         wave, tables = server.wave, server.tables
-        self.blow, self.reach = wave["playerBlow"], wave["playerReach"]
+        self.blow, self.reach, self.speed = wave["playerBlow"], wave["playerReach"], wave["playerSpeed"]
         # A fallen member stands up again after the game's countdown, so many times a match.
         self.revive_seconds, self.revives = wave["reviveSeconds"], wave["revives"]
         self.fighters = {}
@@ -86,8 +89,9 @@ class Battle:
             # server lowers them; every member is told the ones the server holds.
             hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
             entry.Actor.Field1 = hp
-            self.fighters[entry.Actor.Field3] = {"at": at, "hp": hp, "full": hp, "mp": entry.Actor.Field2,
-                                                 "kills": 0, "damage": 0, "fell": 0.0, "revived": 0,
+            self.fighters[entry.Actor.Field3] = {"at": at, "moved": self.loop.time(), "hp": hp, "full": hp,
+                                                 "mp": entry.Actor.Field2, "kills": 0, "damage": 0, "fell": 0.0,
+                                                 "revived": 0,
                                                  "items": drops.Drops.counts(entry)}
         start = server.message("ActorSpawnListNotify", Field1=room["number"])
         start.Actors.extend(m["player"].Actor for m in members)
@@ -108,7 +112,6 @@ class Battle:
         # The stage's own spawn trigger, fired as the server's wave comes.
         if wave.get("trigger"):
             self.tell(STAGE_TRIGGER, server.message("TextNotify", ObjectName=wave["trigger"]))
-        self.loop = asyncio.get_running_loop()
         self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
 
     def tell(self, ident, record):
@@ -150,17 +153,18 @@ class Battle:
         if ident == MOVE:
             request = self.server.message("MoveReq", payload)
             if request.ActorId == actor and request.HasField("To"):
-                fighter["at"] = list(from_point(request.To))
+                self.advance(fighter, from_point(request.To))
                 self.relay(actor, MOVE_NOTICE, self.server.message("MoveNotify", ActorId=actor, To=point(*fighter["at"])))
         elif ident == POSITION:
             request = self.server.message("PositionSync", payload)
             if request.ActorId == actor and request.HasField("Position"):
-                fighter["at"] = list(from_point(request.Position))
+                self.advance(fighter, from_point(request.Position))
+                request.Position.CopyFrom(self.server.message("Point", **point(*fighter["at"])))
                 self.relay(actor, POSITION, request)
         elif ident == TURN:
             request = self.server.message("TurnReq", payload)
             if request.ActorId == actor and request.HasField("Pos") and math.isfinite(request.Heading):
-                fighter["at"] = list(from_point(request.Pos))
+                self.advance(fighter, from_point(request.Pos))
                 self.relay(actor, TURN_NOTICE, self.server.message("TurnNotify", ActorId=actor, Pos=point(*fighter["at"]),
                                                                    Heading=request.Heading))
         elif ident == drops.DROP_PICKUP:
@@ -179,6 +183,19 @@ class Battle:
                 self.server.log("revive of actor %d refused: revived %d times" % (actor, fighter["revived"]))
             else:
                 self.revive(actor, fighter)
+
+    def advance(self, fighter, to):
+        """Where the server holds a member that says it went to a place: as far toward it as its
+        character runs since the server last placed it; a report come early is caught up with by
+        the next."""
+        now = self.loop.time()
+        at = fighter["at"]
+        dx, dz = to[0] - at[0], to[1] - at[1]
+        distance = math.hypot(dx, dz)
+        most = self.speed * (now - fighter["moved"])
+        if distance > most:
+            to = (at[0] + dx / distance * most, at[1] + dz / distance * most)
+        fighter["at"], fighter["moved"] = list(to), now
 
     def revive(self, actor, fighter):
         """A fallen member's request: back on its feet with its entry's hit points, where it fell,

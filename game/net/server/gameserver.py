@@ -829,7 +829,8 @@ def main(arguments=None):
 async def serve(server, records, options):
     """The server's ports on this thread's loop until its input says to end: "quit", or its end."""
     loop = asyncio.get_running_loop()
-    records.write_behind(loop, lambda error: log("the store cannot be written: %s" % error))
+    records.write_behind(loop, lambda error: log("a write failed, its requests unanswered: %s"
+                                                 % store.described(records.path, error)))
     login, game, account = server.conversations()
     await server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)

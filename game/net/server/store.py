@@ -102,6 +102,19 @@ def read_legacy(path):
     return tables
 
 
+# What a store's SQLite error says is wrong with it, by the error's name.
+WRONGS = {"SQLITE_READONLY": "cannot be written (a read-only file or file system)",
+          "SQLITE_PERM": "cannot be written (a read-only file or file system)",
+          "SQLITE_CANTOPEN": "cannot be opened (its folder may be read-only)",
+          "SQLITE_FULL": "has no space left to grow", "SQLITE_IOERR": "cannot be read or written (a failing disk)"}
+
+
+def described(path, error):
+    """The store's error as its owner should read it: what is wrong, then SQLite's own words."""
+    wrong = WRONGS.get(getattr(error, "sqlite_errorname", None), "is not a game server store")
+    return "%s %s: %s" % (path, wrong, error)
+
+
 def is_database(path):
     """An SQLite file, or an empty one SQLite takes for a new store."""
     with open(path, "rb") as source:
@@ -151,8 +164,8 @@ class Store:
                 os.close(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
             self.database = sqlite3.connect(path, isolation_level=None, check_same_thread=False)
             self.state = self.open(path)
-        except sqlite3.DatabaseError as error:
-            raise StateError("%s is not a game server store: %s" % (path, error)) from None
+        except sqlite3.Error as error:
+            raise StateError(described(path, error)) from None
         finally:
             os.umask(old_mask)
         os.chmod(path, 0o600)

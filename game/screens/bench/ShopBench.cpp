@@ -7,7 +7,10 @@
 #include "Runtime/Misc/Player.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
+#include <algorithm>
 #include <chrono>
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -39,8 +42,13 @@ namespace
         return ms;
     }
 
+    // The managed heap's bytes after a full collection.
+    double HeapBytes() { return double(*static_cast<int64_t*>(mono_object_unbox(s_Side.Call("HeapBytes()")))); }
+
     // A label's set-up in a fresh process, then after each opening of the shop: the shop's objects
-    // and managers in the process must not slow the next screen's texts.
+    // and managers in the process must not slow the next screen's texts, however often it opened.
+    // The openings are many, so what each leaves behind adds up to show: the last ones' set-ups are
+    // reported beside the mean, and the heap's growth from the first opening to the last.
     void BM_LabelSetUpAfterTheShop(benchmark::State& state)
     {
         s_Side.Image();
@@ -50,21 +58,36 @@ namespace
         RunFrame();
         const double fresh = s_Side.Nanoseconds("SetUpLabels(int)", count);
         RunFrame();
-        double after = 0, none = 0;
+        std::vector<double> after;
+        double none = 0, firstHeap = 0;
         for (auto _ : state)
         {
             Opening("OpenShop()", none);
             const double ns = s_Side.Nanoseconds("SetUpLabels(int)", count);
             RunFrame();
-            after += ns;
+            after.push_back(ns);
             state.SetIterationTime(ns * 1e-9);
+            if (after.size() == 1)
+            {
+                state.PauseTiming();
+                firstHeap = HeapBytes();
+                state.ResumeTiming();
+            }
         }
-        const double n = double(state.iterations());
+        state.counters["heap growth MB"] = (HeapBytes() - firstHeap) / double(1 << 20);
+        const double n = double(after.size());
+        const size_t tail = std::max<size_t>(1, after.size() / 10);
+        const double total = std::accumulate(after.begin(), after.end(), 0.0);
+        const double last = std::accumulate(after.end() - std::ptrdiff_t(tail), after.end(), 0.0) / double(tail);
+        std::sort(after.begin(), after.end());
         state.counters["fresh us"] = fresh * 1e-3 / count;
-        state.counters["after shop us"] = after * 1e-3 / (n * count);
-        state.counters["ratio"] = after / (n * fresh);
+        state.counters["after shop us"] = total * 1e-3 / (n * count);
+        state.counters["ratio"] = total / (n * fresh);
+        state.counters["median ratio"] = after[after.size() / 2] / fresh;
+        state.counters["last tenth ratio"] = last / fresh;
+        state.counters["worst ratio"] = after.back() / fresh;
     }
-    BENCHMARK(BM_LabelSetUpAfterTheShop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    BENCHMARK(BM_LabelSetUpAfterTheShop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
     void BM_OpenShop(benchmark::State& state)
     {

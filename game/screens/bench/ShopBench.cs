@@ -88,7 +88,10 @@ namespace Morvask.Screens.Bench
             var shopObject = Keep(new GameObject("Shop"));
             shopObject.active = false;
             s_Shop = (ShopScreen)shopObject.AddComponent(typeof(ShopScreen));
-            s_Shop.productList = Keep(UIScrollingList.Create("Products", Vector3.zero));
+            // Under the screen, as the shop's prefab holds it, so the rows go with the screen: a list
+            // left behind kept every opening's rows, and their labels' meshes, for the collector.
+            s_Shop.productList = UIScrollingList.Create("Products", Vector3.zero);
+            s_Shop.productList.transform.parent = shopObject.transform;
             s_Shop.productRowPrefab = s_Prefab;
             s_Shop.shopMode = true;
             s_Shop.Catalogue.AddProducts(s_Products, false);
@@ -122,6 +125,9 @@ namespace Morvask.Screens.Bench
             s_SetUps.Clear();
             return ns;
         }
+
+        // What the managed heap holds after a full collection.
+        public static long HeapBytes() { return System.GC.GetTotalMemory(true); }
 
         public static void Clear()
         {

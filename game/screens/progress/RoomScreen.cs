@@ -274,6 +274,8 @@ public class RoomScreen : MonoBehaviour
         if (MayStart && net != null)
             net.SendStartCancel();
         yield return new WaitForSeconds(2.0f);
+        // The match's start stops the countdown: the match it promised never came.
+        GameLog.LogError("The room's match did not start within its countdown");
         if (MayStart)
             SetStartState(true);
         SetBackButtonVisible(true);

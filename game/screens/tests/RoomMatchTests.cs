@@ -87,13 +87,16 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual(1, GameState.GetStatBlock().RoomGameStartCount);
 
                 RoomMember.RunUntil(() => host.Seam.Spawned.Count == 3, "the server's wave");
-                // The host walks into the wave, within reach of all of it: two blows of the
-                // server's strength fell any monster of the wave.
+                // The host walks into the wave and strikes it until it falls: the server holds the
+                // host where it could have run to, so its blows land once the wave is within its
+                // reach there; two blows of the server's strength fell any monster of the wave.
                 Assert.IsTrue(host.Net.SendMove(Vector3.zero, new Vector3(0f, 0f, 10f), host.Seam.Id));
-                foreach (uint mob in host.Seam.Spawned)
-                    for (int blow = 0; blow < 2; blow++)
-                        Assert.IsTrue(host.Net.SendHit(host.Seam.Id, Vector3.zero, new NetManager.HitTargetArgs { ActorId = mob }, 0, 0, 0));
-                RoomMember.RunUntil(() => host.Battle.Results.Count == 1, "the battle's result");
+                RoomMember.RunUntil(() =>
+                {
+                    foreach (uint mob in host.Seam.Spawned)
+                        host.Net.SendHit(host.Seam.Id, Vector3.zero, new NetManager.HitTargetArgs { ActorId = mob }, 0, 0, 0);
+                    return host.Battle.Results.Count == 1;
+                }, "the battle's result");
                 Assert.AreEqual(Kind135.Value0, host.Battle.Results[0].Outcome, "a win for the host's own team, the first");
                 // Without a stage the server's monsters are actors nowhere, as the network manager says
                 // of each order and hit answer naming them, and the stage trigger it fires is in none.

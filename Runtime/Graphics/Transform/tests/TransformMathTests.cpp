@@ -585,9 +585,14 @@ TEST_F(TransformMathTest, CachedPosesAfterInterleavedChangesEqualAFreshWalk)
     all.push_back(&other);
     for (const auto& step : steps)
     {
-        // Every pose cached before the change, so a dropped invalidation shows.
+        // Every pose and world-to-local mapping cached before the change, so a dropped invalidation
+        // shows.
+        const Vector3f probe(2.5F, -1, 6);
         for (Transform* t : all)
+        {
             t->GetPosition();
+            t->InverseTransformPoint(probe);
+        }
         step.change(chain, other);
         for (size_t depth = 0; depth < all.size(); ++depth)
         {
@@ -601,6 +606,10 @@ TEST_F(TransformMathTest, CachedPosesAfterInterleavedChangesEqualAFreshWalk)
             Quaternionf rotation;
             all[depth]->GetPositionAndRotation(position, rotation);
             ExpectSameBits(fresh, position, what + ": position of the pair");
+            Matrix4x4f worldToLocal;
+            ASSERT_TRUE(UncachedWorld(*all[depth]).Invert_Full(&worldToLocal)) << what;
+            SCOPED_TRACE(what + ": a world point in its space");
+            ExpectNear(worldToLocal.MultiplyPoint3(probe), all[depth]->InverseTransformPoint(probe), 1e-4F);
         }
     }
 }

@@ -353,6 +353,40 @@ class StoreTests(unittest.TestCase):
         self.assertEqual((2, 3201), (answer.Result, answer.ProductId), "refused, not a purchase the store lost")
         self.assertEqual(5, records.state["devices"]["d"]["second_currency"], "and nothing charged")
 
+    def test_a_full_disk_is_told_as_such_and_leaves_memory_as_the_file(self):
+        pages = self.store.database.execute("PRAGMA page_count").fetchone()[0]
+        self.store.database.execute("PRAGMA max_page_count = %d" % pages)
+        with self.assertRaises(sqlite3.Error) as raised:
+            with self.store.transaction():
+                self.store.row("devices", "d")["second_currency"] = 3
+                self.store.row("rankings", "0")["b"] = "x" * 100000
+        self.assertEqual("database or disk is full", str(raised.exception), "the write's own error, no rollback's")
+        self.assertIn("no space left", store.described(self.path, raised.exception))
+        self.assertEqual({"second_currency": 5}, self.store.state["devices"]["d"])
+        self.assertEqual({("devices", "d"): {"second_currency": 5}, ("rankings", "0"): {"a": 1}}, self.stored())
+
+    def test_a_store_that_cannot_be_used_says_why(self):
+        def read_only():
+            database = sqlite3.connect(self.path)
+            database.execute("PRAGMA query_only = 1")
+            database.execute("DELETE FROM rows")
+
+        def damaged():
+            with open(os.path.join(self.folder, "damaged.db"), "wb") as target:
+                target.write(b"SQLite format 3\x00" + bytes(range(256)) * 16)
+            store.Store(os.path.join(self.folder, "damaged.db"))
+        for name, fault, said in (("read-only", read_only, "cannot be written (a read-only file or file system)"),
+                                  ("not a store", damaged, "is not a game server store")):
+            with self.subTest(name):
+                try:
+                    fault()
+                    self.fail("no error")
+                except store.StateError as error:
+                    message = str(error)
+                except sqlite3.Error as error:
+                    message = store.described(self.path, error)
+                self.assertIn(said, message)
+
     def test_a_request_s_rows_are_stored_together(self):
         with self.store.transaction():
             self.store.row("devices", "d")["second_currency"] = 3

@@ -112,6 +112,8 @@ class RoomTests(unittest.TestCase):
         self.assertTrue(Player(self, "late").enter(quick=True).NoRoom, "a started room takes no one")
 
     def test_both_members_fight_one_battle_and_both_are_told_its_result(self):
+        # The wave within the members' reach of their start.
+        self.restart_with_wave(monsters=[{"kind": 40, "at": [-2, 4]}, {"kind": 90, "at": [2, 5]}, {"kind": 91, "at": [0, 6]}])
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -220,7 +222,9 @@ class RoomTests(unittest.TestCase):
         self.assertEqual({"host": 0xFFFFFFFF - 1}, Player(self, "host").board(2), "kept by the store though a monster ended it")
 
     def test_a_fallen_member_s_revive_request_stands_it_up_once_for_every_member(self):
-        self.restart_with_wave(reviveSeconds=1.0, revives=1)
+        # The wave beside the guest's start, the second place of the row, far from the host's.
+        self.restart_with_wave(reviveSeconds=1.0, revives=1, monsters=[{"kind": 40, "at": [6, 1]}, {"kind": 90, "at": [7, 0]},
+                                                                      {"kind": 91, "at": [6, -1]}])
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -293,6 +297,8 @@ class RoomTests(unittest.TestCase):
         ]
         for sent, record, told, kind, seen, expected in table:
             with self.subTest(kind):
+                # Long enough for the host to run to each place.
+                time.sleep(0.5)
                 host.ask(sent, record)
                 _, relayed = guest.until(told, kind)
                 self.assertEqual((made.HostId,) + expected, (relayed.ActorId,) + seen(relayed), "under the host's own id")
@@ -305,10 +311,27 @@ class RoomTests(unittest.TestCase):
                  game.PositionSync(ActorId=made.HostId, Position=game.Point(X=4, Z=4), Heading=0),
                  lambda r: (r.Position.X, r.Position.Z))):
             with self.subTest("a monster's " + kind):
+                time.sleep(0.3)
                 host.ask(sent, monster)
                 host.ask(sent, own)
                 _, relayed = guest.until(told, kind)
                 self.assertEqual((4, 4), seen(relayed), "the monster's move is not relayed as the host's")
+
+    def test_a_member_is_held_where_it_could_have_run_to_and_strikes_nothing_beyond_its_reach(self):
+        host = Player(self, "host")
+        made = host.enter(mode=0)
+        spawned, = self.start_match(host)
+        # A burst of moves onto each monster and a blow at once: the server holds the member as far
+        # as it runs, far out of reach.
+        for mob in spawned.Mobs:
+            host.ask(1, game.MoveReq(ActorId=made.HostId, To=mob.Position))
+            host.ask(6, game.PositionSync(ActorId=made.HostId, Position=mob.Position, Heading=0))
+            self.strike(host, made.HostId, mob.ActorId)
+        host.ask(12, game.ConnectionCheck(ConnectionNo=0))
+        heard = []
+        while not heard or heard[-1] != 12:
+            heard.append(wire.read_packet(host.sock)[0])
+        self.assertNotIn(4, heard, "no blow lands from a place the member never reached")
 
     def start_match(self, host, *others):
         """The host's start and every member's stage loaded: the wave spawned, as all are told."""

@@ -1,0 +1,91 @@
+#pragma once
+#include "Platform/Host/PlayScript.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A careless player: from a seed, the input a person could give, a move at a time, for the screen as
+// it is: taps and holds on and beside its controls (weighted toward them), drags, typing (empty,
+// long, other scripts, emoji), Return, Escape and the keyboard's Done, the desktop pointer, the
+// desktop's focus, minimising and pauses of up to a minute, and asks
+// for the game server to be restarted or a guest to come and go. Each move's numbers are drawn from
+// the seed and the move's number alone, so a run of a seed draws the same numbers whatever the game
+// did, and a run started again from a move goes on as the first would have. Every so often it tries
+// to go home and fails when it cannot within a few moves; a modal dialog left up a while it closes,
+// and fails when the dialog stays up through taps on its controls.
+namespace host
+{
+    // A control a person sees: its name and the rectangle it covers, in the window's points, y down.
+    struct ShownControl
+    {
+        std::string name;
+        float x = 0, y = 0, width = 0, height = 0;
+        bool onDialog = false; // in front of a modal dialog's blocker: the dialog's own
+    };
+
+    struct MonkeyScreen
+    {
+        float width = 480, height = 320;
+        std::vector<ShownControl> controls;
+        bool home = false; // the home screen, with nothing over it
+        bool modal = false; // a modal dialog is up
+        // The on-screen keyboard's Done button, when the keyboard shows one.
+        bool keyboardDone = false;
+        float doneX = 0, doneY = 0;
+    };
+
+    struct MonkeyMove
+    {
+        enum Request
+        {
+            kNoRequest,
+            kRestartServer, // the game server killed and started again
+            kGuestJoins, // a guest player comes into a room
+            kGuestLeaves, // and leaves it
+        };
+        std::vector<PlayStep> steps;
+        std::string what; // for the log: what the move aims at
+        Request request = kNoRequest;
+    };
+
+    class Monkey
+    {
+    public:
+        // Moves are numbered from firstMove.
+        Monkey(uint64_t seed, int firstMove);
+
+        // The next move for the screen as it is; an empty move once an attempt to go home failed,
+        // with the reason in GetFailure.
+        MonkeyMove Next(const MonkeyScreen& screen);
+        // The number of the move Next gave last.
+        int GetMove() const { return m_Move - 1; }
+        uint64_t GetSeed() const { return m_Seed; }
+        const std::string& GetFailure() const { return m_Failure; }
+
+        // Moves between attempts to go home, once home was seen.
+        static constexpr int kHomewardPeriod = 60;
+        // The moves an attempt may take.
+        static constexpr int kHomewardMoves = 30;
+        // Moves a modal dialog may stay up before the monkey closes it, as on the way home.
+        static constexpr int kModalPatience = 6;
+        // Moves to close a modal dialog (taps on its controls, or the back key) within which it must close.
+        static constexpr int kModalTaps = 8;
+        // Moves between shots (whose texts the game checks).
+        static constexpr int kShotPeriod = 25;
+
+    private:
+        class Draw;
+        MonkeyMove Wander(const MonkeyScreen& screen, Draw& draw);
+        MonkeyMove Homeward(const MonkeyScreen& screen, Draw& draw);
+        std::string Fail(const std::string& what);
+
+        uint64_t m_Seed;
+        int m_Move;
+        bool m_HomeSeen = false;
+        int m_HomewardLeft = 0; // moves left of an attempt to go home
+        int m_ModalMoves = 0; // moves the current modal dialog has been up
+        int m_ModalTaps = 0; // moves to close it
+        std::string m_ModalControls; // its controls, to tell one dialog from the next
+        std::string m_Failure;
+    };
+}
