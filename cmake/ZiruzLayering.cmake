@@ -10,27 +10,41 @@
 #   symbol undefined, with only what the library declares, so an undeclared dependency fails the
 #   build (one configuration of scripts/test.sh checks it).
 
-# The project targets whose headers <target> may include, into <out>.
-function(ziruz_include_dependencies target out)
-  set(seen)
+# The libraries <target> names itself, public or private, into <out>.
+function(ziruz_named_links target out)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
-    get_target_property(pending ${target} INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
   else()
-    get_target_property(pending ${target} LINK_LIBRARIES)
+    get_target_property(links ${target} LINK_LIBRARIES)
   endif()
+  set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
+# ziruz_walk_links(<target> <PUBLIC|ALL> <out>): every library <target> reaches from what it names
+# itself, each once, in the order first reached, into <out>. Each project target passes on what it
+# links publicly (PUBLIC: whose headers a dependant may include) or all it links (ALL: what a static
+# link of it brings); imported targets and plain library names are listed but not followed.
+function(ziruz_walk_links target follow out)
+  set(seen)
+  ziruz_named_links(${target} pending)
   while(pending)
     list(POP_FRONT pending dep)
-    # A private dependency of a static library reaches its dependants only at link time.
-    if(NOT TARGET "${dep}" OR dep IN_LIST seen)
+    if(dep IN_LIST seen OR dep MATCHES "^\\$<")
+      continue()
+    endif()
+    list(APPEND seen ${dep})
+    if(NOT TARGET "${dep}")
       continue()
     endif()
     get_target_property(imported ${dep} IMPORTED)
     if(imported)
       continue()
+    elseif(follow STREQUAL "ALL")
+      ziruz_named_links(${dep} next)
+    else()
+      get_target_property(next ${dep} INTERFACE_LINK_LIBRARIES)
     endif()
-    list(APPEND seen ${dep})
-    get_target_property(next ${dep} INTERFACE_LINK_LIBRARIES)
     if(next)
       # Each dependency is queued once, not again for every target that passes it on.
       list(APPEND pending ${next})
@@ -39,6 +53,22 @@ function(ziruz_include_dependencies target out)
     endif()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The project targets whose headers <target> may include, into <out>. A private dependency of a
+# static library reaches its dependants only at link time.
+function(ziruz_include_dependencies target out)
+  ziruz_walk_links(${target} PUBLIC reached)
+  set(deps)
+  foreach(dep IN LISTS reached)
+    if(TARGET "${dep}")
+      get_target_property(imported ${dep} IMPORTED)
+      if(NOT imported)
+        list(APPEND deps ${dep})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${deps} PARENT_SCOPE)
 endfunction()
 
 function(ziruz_collect_targets dir out)
@@ -85,11 +115,7 @@ function(ziruz_write_layering targets)
       string(APPEND text "uses ${dep}\n")
     endforeach()
     # What the target itself names, public or private: the edges of the layers' graph.
-    if(type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
-    else()
-      get_target_property(links ${target} LINK_LIBRARIES)
-    endif()
+    ziruz_named_links(${target} links)
     foreach(dep IN LISTS links)
       if(TARGET "${dep}" AND NOT dep MATCHES "::")
         string(APPEND text "links ${dep}\n")

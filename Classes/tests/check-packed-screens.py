@@ -22,11 +22,13 @@ the names of the scene's active objects (NAME.objects), and a screen shows on a 
 name, or that of its copy, is among them. Lists each screen with the scripts that show it.
 
 worked: every behaviour class the game's scripts define shows at work on a shot of some play
-script. Each shot, and a script's end, has beside it the script classes of the behaviours that were
-on an active object at some frame of the play so far (NAME.components): their code ran. A class that nothing in the game calls for, so that no road of a
-player meets it, is named with the reason in UNREACHED. Lists each class, how the game makes it
-(a behaviour of the packed data, or added to an object by the scripts, `AddComponent<T>`,
-`AddComponent(typeof(T))` or by its name) and the scripts that show it at work.
+script. Each shot, and a script's end, has beside it the script classes of the behaviours that
+were on an active object at some frame of the play so far (NAME.components): their code ran. A
+class that nothing in the game calls for, so that no road of a player meets it, is named with the
+reason in UNREACHED, and one the game calls for that no road meets yet in NOT_YET. Lists each
+class, how the game makes it (a behaviour of the packed data, or added to an object by the
+scripts, `AddComponent<T>`, `AddComponent(typeof(T))` or by its name) and the scripts that show it
+at work.
 
     check-packed-screens.py loaded PACKED_FOLDER GAME_FOLDER
     check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...

@@ -2,7 +2,7 @@
 would from a new installation, and holds its shots to the pictures beside the script.
 
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
-                       [--guest <guest.play>] [--carrier <country-network>] [--publisher <servers.json>]
+                       [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
@@ -55,6 +55,8 @@ packs, Classes/boot-first-demo beside the program) name the scene's file.
 --guest plays a second script at the same time in a second player, a new installation of its own
 (its user data, shots and log in <folder>/guest), against the same game server: the two players of
 a room. Both must reach their script's end, and their last battle-status lines must be the same.
+Each further --guest plays one more beside them (in <folder>/guest2 and on): the last guest is the
+one the host's last match is played with, whose last battle-status line must be the host's.
 
 --drop-server <gone>=<back> stops the game server once the (first) player's log prints the text gone,
 as a server lost in mid-play is, and starts it again on the same ports and state once the log then
@@ -453,11 +455,16 @@ def main(arguments):
             raise SystemExit("--share wants a share above 0 and at most 1, not %r" % arguments[at + 1])
         arguments = arguments[:at] + arguments[at + 2:]
     options = {}
-    for option in ("--restart", "--guest", "--carrier", "--publisher", "--without-scene", "--drop-server"):
+    guests = []
+    while "--guest" in arguments[:-1]:
+        at = arguments.index("--guest")
+        guests.append(arguments[at + 1])
+        arguments = arguments[:at] + arguments[at + 2:]
+    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
-    again, guest, carrier = options.get("--restart"), options.get("--guest"), options.get("--carrier")
+    again, carrier = options.get("--restart"), options.get("--carrier")
     publisher = options.get("--publisher")
     drop = options.get("--drop-server")
     if drop is not None:
@@ -472,8 +479,8 @@ def main(arguments):
     scripts = [(script, folder)]
     application = (damaged_installation(program, options["--without-scene"], folder)
                    if "--without-scene" in options else None)
-    if guest is not None:
-        scripts.append((guest, os.path.join(folder, "guest")))
+    for number, guest in enumerate(guests, 1):
+        scripts.append((guest, os.path.join(folder, "guest" if number == 1 else "guest%d" % number)))
         os.makedirs(scripts[-1][1])
 
     faults = []
@@ -483,11 +490,11 @@ def main(arguments):
             kept.write(played_log)
         name = os.path.basename(played)
         player_faults += balance_faults(played_log)
-        faults += ["%s: %s" % (name, fault) for fault in player_faults] if guest else player_faults
+        faults += ["%s: %s" % (name, fault) for fault in player_faults] if guests else player_faults
         faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
                    + shown_faults(played, kept_in) + logged_faults(played, played_log))
-    if guest is not None:
-        faults += status_faults([played_log for played_log, _ in results])
+    if guests:
+        faults += status_faults([results[0][0], results[-1][0]])
     log = results[0][0]
     faults += server_faults(folder)
     if publisher is not None:

@@ -31,8 +31,6 @@ namespace
         static_cast<NavMeshAgent*>(receiver)->TransformChanged(data.intValue);
     }
 
-    Vector3f FromDetour(const float* v) { return Vector3f(v[0], v[1], v[2]); }
-
     bool IsFinitePosition(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
     NavMeshCrowd* GetCrowd()

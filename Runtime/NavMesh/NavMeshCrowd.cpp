@@ -29,8 +29,6 @@ namespace
     float PathOptimizationRange(const CrowdAgentParams& p) { return p.radius * 30.0F; }
     const float kSeparationWeight = 2.0F;
 
-    Vector3f ToVector(const float* v) { return Vector3f(v[0], v[1], v[2]); }
-
     // A slot keeps its object, and so the filter a pending path request points at, for its life.
     std::unique_ptr<CrowdAgent> NewSlot()
     {
@@ -164,7 +162,7 @@ int NavMeshCrowd::AddAgent(const float* position, const CrowdAgentParams& params
     probe.filter = filter;
     m_Mesh->PrepareFilter(filter, probe.detourFilter);
     Vector3f nearest;
-    const dtPolyRef ref = m_Mesh->FindNearestPolygon(*m_Query, ToVector(position), ToVector(m_PlacementExtents),
+    const dtPolyRef ref = m_Mesh->FindNearestPolygon(*m_Query, FromDetour(position), FromDetour(m_PlacementExtents),
                                                      probe.detourFilter, nearest);
     if (ref == 0)
         return -1;
@@ -293,7 +291,7 @@ bool NavMeshCrowd::SetAgentPosition(int index, const float* position)
     if (agent == nullptr)
         return false;
     Vector3f nearest;
-    const dtPolyRef ref = m_Mesh->FindNearestPolygon(*m_Query, ToVector(position), ToVector(m_PlacementExtents),
+    const dtPolyRef ref = m_Mesh->FindNearestPolygon(*m_Query, FromDetour(position), FromDetour(m_PlacementExtents),
                                                      agent->detourFilter, nearest);
     if (ref == 0)
         return false;
@@ -309,7 +307,7 @@ bool NavMeshCrowd::SetAgentPosition(int index, const float* position)
 bool NavMeshCrowd::MoveAgent(int index, const float* position)
 {
     CrowdAgent* agent = GetAgent(index);
-    if (agent == nullptr || agent->state != kCrowdAgentWalking || !IsUsableNavMeshPosition(ToVector(position)))
+    if (agent == nullptr || agent->state != kCrowdAgentWalking || !IsUsableNavMeshPosition(FromDetour(position)))
         return false;
     const bool moved = agent->corridor.movePosition(position, m_Query, &agent->detourFilter);
     dtVcopy(agent->position, agent->corridor.getPos());
@@ -357,8 +355,9 @@ void NavMeshCrowd::CheckPathValidity(float dt)
         if (!m_Query->isValidPolyRef(agent.corridor.getFirstPoly(), &agent.detourFilter))
         {
             Vector3f nearest;
-            const dtPolyRef ref = m_Mesh->FindNearestPolygon(*m_Query, ToVector(agent.position),
-                                                             ToVector(m_PlacementExtents), agent.detourFilter, nearest);
+            const dtPolyRef ref =
+                m_Mesh->FindNearestPolygon(*m_Query, FromDetour(agent.position), FromDetour(m_PlacementExtents),
+                                           agent.detourFilter, nearest);
             if (ref == 0)
             {
                 agent.corridor.reset(0, agent.position);
@@ -379,8 +378,9 @@ void NavMeshCrowd::CheckPathValidity(float dt)
             if (!m_Query->isValidPolyRef(agent.targetRef, &agent.detourFilter))
             {
                 Vector3f nearest;
-                agent.targetRef = m_Mesh->FindNearestPolygon(*m_Query, ToVector(agent.targetPosition),
-                                                             ToVector(m_PlacementExtents), agent.detourFilter, nearest);
+                agent.targetRef =
+                    m_Mesh->FindNearestPolygon(*m_Query, FromDetour(agent.targetPosition),
+                                               FromDetour(m_PlacementExtents), agent.detourFilter, nearest);
                 if (agent.targetRef != 0)
                     dtVcopy(agent.targetPosition, &nearest.x);
                 replan = true;

@@ -7,6 +7,9 @@
 const int kNavMeshLayerCount = 32;
 const int kNavMeshMaxPathPolygons = 256;
 
+// A position or extent as Detour keeps it, three floats.
+inline Vector3f FromDetour(const float* v) { return Vector3f(v[0], v[1], v[2]); }
+
 enum NavMeshPathStatus
 {
     kPathComplete = 0,

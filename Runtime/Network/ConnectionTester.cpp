@@ -12,8 +12,6 @@ namespace
 {
     constexpr uint8_t kTesterRequest = 253;
     constexpr uint8_t kTesterNoReach = 254;
-
-    void TesterError(const char* message) { ErrorStringAt(message, __FILE__, __LINE__); }
 }
 
 ConnectionTester::ConnectionTester(NetworkManager& manager, netkit::SystemAddress address,
@@ -63,7 +61,7 @@ int ConnectionTester::StartTest(bool natTest)
         return kUndetermined;
     if (!m_Peer.IsActive() && !m_Peer.Startup(2, 0))
     {
-        TesterError("Failed to initialize network connection before NAT test.");
+        EngineError("Failed to initialize network connection before NAT test.");
         return kError;
     }
     m_StartTime = m_Clock();
@@ -80,7 +78,7 @@ int ConnectionTester::StartTest(bool natTest)
         NetworkInfo(0, "Connecting to connection tester at %s", m_Address.ToString(true).c_str());
         if (!m_Peer.Connect(m_Address.ToString(false), m_Address.port, nullptr, 0))
         {
-            TesterError("Failed to connect to connection tester during NAT test.");
+            EngineError("Failed to connect to connection tester during NAT test.");
             return kError;
         }
         m_State = kNatTestRunning;
@@ -95,7 +93,7 @@ int ConnectionTester::StartTest(bool natTest)
     }
     if (!m_Peer.Connect(m_Address.ToString(false), m_Address.port, nullptr, 0))
     {
-        TesterError("Failed to connect the connection tester.");
+        EngineError("Failed to connect the connection tester.");
         return kError;
     }
     m_State = kPublicAddressTestRunning;

@@ -51,8 +51,6 @@ namespace
 
     std::string s_DefaultHostName = "masterserver.morvask.net";
 
-    void MasterServerError(const std::string& message) { ErrorStringAt(message, __FILE__, __LINE__); }
-
     void Notify(const MessageIdentifier& message, int value)
     {
         MessageData data = MessageData::Int(value);
@@ -133,7 +131,7 @@ void MasterServerInterface::SetMasterServerPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
     {
-        MasterServerError(FormatString("Master server port %d is out of range", port));
+        EngineError(FormatString("Master server port %d is out of range", port));
         return;
     }
     m_MasterServerAddress.port = uint16_t(port);
@@ -173,7 +171,7 @@ bool MasterServerInterface::EnsureRegistrationConnection()
     if (!peer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, nullptr, 0, kAttempts,
                       kAttemptInterval))
     {
-        MasterServerError("Internal error while attempting to connect to master server\n");
+        EngineError("Internal error while attempting to connect to master server\n");
         Notify(kFailedToConnectToMasterServer, -5);
         return false;
     }
@@ -196,20 +194,20 @@ void MasterServerInterface::Register(const std::string& gameType, const std::str
 {
     if (gameType.empty())
     {
-        MasterServerError("Empty game type given during host registration, aborting");
+        EngineError("Empty game type given during host registration, aborting");
         Notify(kMasterServerEvent, kRegistrationFailedGameType);
         return;
     }
     if (gameName.empty())
     {
-        MasterServerError("Empty game name given during host registration, aborting");
+        EngineError("Empty game name given during host registration, aborting");
         Notify(kMasterServerEvent, kRegistrationFailedGameName);
         return;
     }
     NetworkManager& network = GetNetworkManager();
     if (!network.IsServer())
     {
-        MasterServerError("It's not possible to register a host until it is running.");
+        EngineError("It's not possible to register a host until it is running.");
         Notify(kMasterServerEvent, kRegistrationFailedNoServer);
         return;
     }
@@ -237,7 +235,7 @@ bool MasterServerInterface::BuildHostRow()
     char addresses[kMaxLocalAddresses][kLocalAddressLength];
     int count = GetLocalAddresses(addresses);
     if (count == 0)
-        MasterServerError("Could not retrieve internal IP address. Host registration failed.");
+        EngineError("Could not retrieve internal IP address. Host registration failed.");
     const int self = m_DedicatedServer ? 0 : 1;
     std::vector<Cell> row = {
         Cell::Numeric(network.GetUseNat() ? 1 : 0),
@@ -320,7 +318,7 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     if (gameType.empty())
     {
-        MasterServerError("Empty game type given in QueryHostList(), aborting query.");
+        EngineError("Empty game type given in QueryHostList(), aborting query.");
         return;
     }
     m_GameType = gameType;
@@ -346,11 +344,11 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         // The query peer holds one connection: a failed start with it in use has no other cause.
         if (!m_QueryPeer->IsConnected(m_MasterServerAddress) && m_MasterServerAddress.binaryAddress != 0)
         {
-            MasterServerError("Internal error while attempting to connect to master server.");
+            EngineError("Internal error while attempting to connect to master server.");
             Notify(kFailedToConnectToMasterServer, -3);
         }
         else
-            MasterServerError("Internal error while connecting to master server. Too many connected peers.");
+            EngineError("Internal error while connecting to master server. Too many connected peers.");
         return;
     }
     m_PendingQuery = true;
@@ -397,14 +395,14 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
         }
         break;
     case netkit::kConnectionAttemptFailed:
-        MasterServerError(FormatString("Failed to connect to master server at %s", sender.c_str()));
+        EngineError(FormatString("Failed to connect to master server at %s", sender.c_str()));
         Notify(kFailedToConnectToMasterServer, netkit::kConnectionAttemptFailed);
         m_PendingRegistration = false;
         m_Registered = false;
         break;
     case netkit::kAlreadyConnected:
-        MasterServerError("Already connected to the master server, the server probably hasn't cleaned up because of an "
-                          "abrupt disconnection.");
+        EngineError("Already connected to the master server, the server probably hasn't cleaned up because of an "
+                    "abrupt disconnection.");
         Notify(kFailedToConnectToMasterServer, netkit::kAlreadyConnected);
         m_PendingQuery = false;
         break;
@@ -425,18 +423,18 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
         }
         else
         {
-            MasterServerError("Connection with master server lost");
+            EngineError("Connection with master server lost");
             Notify(kDisconnectedFromMasterServer, netkit::kConnectionLost);
             m_PendingQuery = false;
         }
         break;
     case netkit::kConnectionBanned:
-        MasterServerError("Temporarily banned from the master server");
+        EngineError("Temporarily banned from the master server");
         Notify(kFailedToConnectToMasterServer, netkit::kConnectionBanned);
         break;
     case netkit::kTableQueryReply: ProcessHostList(packet); break;
-    case netkit::kTableUnknown: MasterServerError("Unkown game type"); break;
-    case netkit::kTableIncorrectPassword: MasterServerError("Incorrect master server password"); break;
+    case netkit::kTableUnknown: EngineError("Unkown game type"); break;
+    case netkit::kTableIncorrectPassword: EngineError("Incorrect master server password"); break;
     case kRowIdentifier: {
         netkit::BitStream stream(packet.data.data(), packet.data.size());
         uint32_t id = 0;
@@ -461,7 +459,7 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
     case kRedirection: ProcessRedirection(packet); break;
     case kTextMessage: ProcessText(packet); break;
     default:
-        MasterServerError(FormatString("Unknown message from master server (%s) %d", sender.c_str(), packet.data[0]));
+        EngineError(FormatString("Unknown message from master server (%s) %d", sender.c_str(), packet.data[0]));
         break;
     }
 }
@@ -494,11 +492,11 @@ void MasterServerInterface::ProcessHostList(const Packet& packet)
             IsType(cells[kGUIDColumn], netkit::CellType::kString) && !cells[kGUIDColumn].bytes.empty();
         const std::string* addresses = wellFormed ? &cells[kAddressColumn].bytes : nullptr;
         if (addresses && addresses->size() % kLocalAddressLength != 0)
-            MasterServerError(
+            EngineError(
                 FormatString("Malformed data inside IP information packet. Size was %d", int(addresses->size())));
         else if (!addresses || !ReadAddressSlots(*addresses, host.ip))
         {
-            MasterServerError("Received malformed data in the host list from the master server\n");
+            EngineError("Received malformed data in the host list from the master server\n");
             continue;
         }
         host.gameName = cells[kGameNameColumn].bytes;

@@ -34,8 +34,6 @@ namespace
     constexpr size_t kMinViewIDBits = 16;
     constexpr int kTimestampedMessageLength = 9;
 
-    void NetworkError(const std::string& message) { ErrorStringAt(message, __FILE__, __LINE__); }
-
     void EngineLog(const std::string& message) { LogStringAt(message, __FILE__, __LINE__); }
 
     void Notify(const MessageIdentifier& message, MessageData data = MessageData())
@@ -218,8 +216,8 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
         break;
     case netkit::kConnectionAccepted: ConnectionAccepted(packet); break;
     case netkit::kConnectionAttemptFailed:
-        NetworkError(FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
-                                  Text(sender).c_str()));
+        EngineError(FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
+                                 Text(sender).c_str()));
         FailedToConnect(id);
         break;
     case netkit::kAlreadyConnected:
@@ -249,7 +247,7 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
         }
         break;
     case netkit::kNoFreeIncomingConnections:
-        NetworkError("The system we attempted to connect to is not accepting new connections.");
+        EngineError("The system we attempted to connect to is not accepting new connections.");
         FailedToConnect(id);
         break;
     case netkit::kDisconnectionNotification:
@@ -258,14 +256,14 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
     case netkit::kNatConnectionToTargetLost:
     case netkit::kNatPunchthroughFailed:
     case netkit::kNatPunchthroughSucceeded: ProcessPunchOutcome(id, packet); break;
-    case netkit::kModifiedPacket: NetworkError("A packet has been tampered with in transit."); break;
+    case netkit::kModifiedPacket: EngineError("A packet has been tampered with in transit."); break;
     case netkit::kConnectionBanned:
-        NetworkError("We are banned from the system we attempted to connect to.");
+        EngineError("We are banned from the system we attempted to connect to.");
         FailedToConnect(id);
         break;
     case netkit::kInvalidPassword:
-        NetworkError("The remote system is using a password and has refused our connection because we did not set "
-                     "the correct password.");
+        EngineError("The remote system is using a password and has refused our connection because we did not set "
+                    "the correct password.");
         FailedToConnect(id);
         break;
     case netkit::kPong:
@@ -295,7 +293,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
     {
         if (!m_UseProxy)
         {
-            NetworkError("Connected to proxy server but proxy support not enabled.");
+            EngineError("Connected to proxy server but proxy support not enabled.");
             return;
         }
         m_Scratch.Reset();
@@ -305,7 +303,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
                          m_ProxyAddress))
             NetworkInfo(0, "Sending init req. to proxy server at %s", Text(m_ProxyAddress).c_str());
         else
-            NetworkError("Failed to send server init to proxy server.");
+            EngineError("Failed to send server init to proxy server.");
         return;
     }
     if (packet.systemAddress == m_FacilitatorAddress && (m_UseNat || IsServer()))
@@ -344,7 +342,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
         NetworkInfo(0, "Sending init req. to %s, relayed through proxy", Text(m_ServerAddress).c_str());
         if (!m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
                           m_ProxyAddress))
-            NetworkError("Failed to send client init to server.");
+            EngineError("Failed to send client init to server.");
         return;
     }
     m_Scratch.Reset();
@@ -352,7 +350,7 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
     m_ServerAddress = packet.systemAddress;
     if (!m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
                       packet.systemAddress))
-        NetworkError("Failed to send client init to server.");
+        EngineError("Failed to send client init to server.");
     NetworkInfo(0, "Connected to %s\n", Text(packet.systemAddress).c_str());
 }
 
@@ -528,7 +526,7 @@ void NetworkManager::RegisterClient(const Packet& packet, bool relayed)
     if (SendToPlayerAddress(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), packet.systemAddress))
         NetworkInfo(0, "Sent initalization to player %d", connection.playerID);
     else
-        NetworkError("Failed to send initialization message to new client");
+        EngineError("Failed to send initialization message to new client");
 
     SendBufferedRPCs(connection);
     Notify(kPlayerConnected, MessageData::Int(connection.playerID));
@@ -634,8 +632,7 @@ NetworkView* NetworkManager::FindView(NetworkViewID id)
         for (ListNode<NetworkView>& node : *list)
             if (node.GetData()->GetViewID() == id)
                 return node.GetData();
-    NetworkError(
-        FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
+    EngineError(FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
     return nullptr;
 }
 
@@ -740,7 +737,7 @@ void NetworkManager::HandleClientDisconnect(SystemAddress address)
     const int player = FindPlayerID(address);
     if (player == -1)
     {
-        NetworkError("A client which was not in the connected player list disconnected. ???");
+        EngineError("A client which was not in the connected player list disconnected. ???");
         return;
     }
     for (Connection& connection : m_Connections)
@@ -772,7 +769,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     if (connections < 0 || listenPort < 0 || listenPort > 0xFFFF ||
         !m_Peer->Startup(connections + 2, uint16_t(listenPort)))
     {
-        NetworkError("Failed to initialize network interface. Is the listen port already in use?");
+        EngineError("Failed to initialize network interface. Is the listen port already in use?");
         return kCreateSocketOrThreadFailure;
     }
     m_Peer->SetMaximumIncomingConnections(connections);
@@ -789,7 +786,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
         m_NatPunchthroughClient.SetFacilitator(facilitator);
         if (!m_Peer->IsConnected(facilitator) &&
             !m_Peer->Connect(facilitator.ToString(false), facilitator.port, nullptr, 0))
-            NetworkError("Failed to connect to NAT facilitator\n");
+            EngineError("Failed to connect to NAT facilitator\n");
     }
     if (!m_UseProxy)
     {
@@ -800,7 +797,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_RelayPort = 0;
     const SystemAddress proxy = GetProxyAddress();
     if (!m_Peer->Connect(proxy.ToString(false), proxy.port, m_ProxyPassword.data(), m_ProxyPassword.size()))
-        NetworkError(FormatString("Failed to connect to proxy server at %s.", Text(proxy).c_str()));
+        EngineError(FormatString("Failed to connect to proxy server at %s.", Text(proxy).c_str()));
     return kNoError;
 }
 
@@ -810,7 +807,7 @@ int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int
     DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
-        NetworkError("Failed to initialize network connection before connecting.");
+        EngineError("Failed to initialize network connection before connecting.");
         return kCreateSocketOrThreadFailure;
     }
     return SendConnectRequest(ip, remotePort, password);
@@ -826,7 +823,7 @@ int NetworkManager::SendConnectRequest(const std::string& ip, int port, const st
         if (port < 0 || port > 0xFFFF || inet_pton(AF_INET, ip.c_str(), &server.binaryAddress) != 1 ||
             !m_Peer->Connect(proxy.ToString(false), proxy.port, m_ProxyPassword.data(), m_ProxyPassword.size()))
         {
-            NetworkError(FormatString("Failed to connect to proxy server at %s\n", Text(proxy).c_str()));
+            EngineError(FormatString("Failed to connect to proxy server at %s\n", Text(proxy).c_str()));
             return kCreateSocketOrThreadFailure;
         }
         NetworkInfo(0, "Sent connect request to proxy at %s\n", Text(proxy).c_str());
@@ -839,8 +836,8 @@ int NetworkManager::SendConnectRequest(const std::string& ip, int port, const st
     }
     if (port < 0 || port > 0xFFFF || !m_Peer->Connect(ip, uint16_t(port), password.data(), password.size()))
     {
-        NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
-                     "existing connections.");
+        EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
         return kConnectFailed;
     }
     NetworkInfo(0, "Running as client. No player ID set yet.");
@@ -854,7 +851,7 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
         return ConnectToSingleIP(ips[0], remotePort, listenPort, password);
     if (ips.empty())
     {
-        NetworkError("Empty host IP list given in Connect\n");
+        EngineError("Empty host IP list given in Connect\n");
         return kEmptyConnectTarget;
     }
     if (!password.empty())
@@ -865,7 +862,7 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
             continue;
         if (!m_Peer->IsActive() && (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort))))
         {
-            NetworkError("Failed to initialize network connection before connecting.");
+            EngineError("Failed to initialize network connection before connecting.");
             return kCreateSocketOrThreadFailure;
         }
         if (remotePort >= 0 && remotePort <= 0xFFFF)
@@ -933,7 +930,7 @@ void NetworkManager::ChangeFacilitatorAddress(SystemAddress address)
     m_PreviousFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
     if (wasConnected && !m_Peer->Connect(address.ToString(false), address.port, nullptr, 0))
-        NetworkError("Internal problem connecting to new facilitator address");
+        EngineError("Internal problem connecting to new facilitator address");
 }
 
 SystemAddress NetworkManager::GetConnectionTesterAddress()
@@ -981,7 +978,7 @@ void NetworkManager::SetConnectionTesterPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
     {
-        NetworkError(FormatString("Connection tester port %d is out of range", port));
+        EngineError(FormatString("Connection tester port %d is out of range", port));
         return;
     }
     SetConnectionTesterAddress(SystemAddress { m_ConnectionTesterAddress.binaryAddress, uint16_t(port) });
@@ -1022,7 +1019,7 @@ void NetworkManager::SetProxyIP(const std::string& host)
 void NetworkManager::SetProxyPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
-        NetworkError(FormatString("Proxy port %d is out of range", port));
+        EngineError(FormatString("Proxy port %d is out of range", port));
     else
         m_ProxyAddress.port = uint16_t(port);
 }
@@ -1038,7 +1035,7 @@ SystemAddress NetworkManager::GetProxyAddress()
 void NetworkManager::SetFacilitatorPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
-        NetworkError(FormatString("Facilitator port %d is out of range", port));
+        EngineError(FormatString("Facilitator port %d is out of range", port));
     else
         m_FacilitatorAddress.port = uint16_t(port);
 }
@@ -1049,20 +1046,20 @@ int NetworkManager::ConnectToGuid(const std::string& guid, int listenPort, const
     const auto [end, error] = std::from_chars(guid.data(), guid.data() + guid.size(), target);
     if (guid.empty() || error != std::errc() || end != guid.data() + guid.size() || target == 0)
     {
-        NetworkError(FormatString("Invalid server GUID \"%s\" given in Connect", guid.c_str()));
+        EngineError(FormatString("Invalid server GUID \"%s\" given in Connect", guid.c_str()));
         return kEmptyConnectTarget;
     }
     SetUseNat(true);
     DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
-        NetworkError("Failed to initialize network connection before connecting.");
+        EngineError("Failed to initialize network connection before connecting.");
         return kCreateSocketOrThreadFailure;
     }
     const SystemAddress facilitator = GetFacilitatorAddress(true);
     if (!m_Peer->Connect(facilitator.ToString(false), facilitator.port, nullptr, 0))
     {
-        NetworkError(FormatString("Failed to connect to NAT facilitator at %s\n", Text(facilitator).c_str()));
+        EngineError(FormatString("Failed to connect to NAT facilitator at %s\n", Text(facilitator).c_str()));
         return kCreateSocketOrThreadFailure;
     }
     NetworkInfo(0, "Sent connect request to facilitator at %s\n", Text(facilitator).c_str());
@@ -1090,8 +1087,8 @@ void NetworkManager::ProcessPunchOutcome(int id, const Packet& packet)
         m_ServerAddress = packet.systemAddress;
         if (!m_Peer->Connect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ConnectPassword.data(),
                              m_ConnectPassword.size()))
-            NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
-                         "existing connections.");
+            EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                        "existing connections.");
         return;
     }
     if (id == netkit::kNatPunchthroughFailed)
@@ -1101,22 +1098,22 @@ void NetworkManager::ProcessPunchOutcome(int id, const Packet& packet)
             return;
         if (asked)
         {
-            NetworkError(FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
-                                      std::to_string(guid).c_str()));
+            EngineError(FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
+                                     std::to_string(guid).c_str()));
             FailedToConnect(id);
         }
         else
-            NetworkError(FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
-                                      std::to_string(guid).c_str()));
+            EngineError(FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
+                                     std::to_string(guid).c_str()));
         return;
     }
     if (!stream.Read(guid))
         return;
     if (id == netkit::kNatTargetNotConnected)
-        NetworkError(FormatString("NAT target %s not connected to NAT facilitator %s\n", std::to_string(guid).c_str(),
-                                  sender.c_str()));
+        EngineError(FormatString("NAT target %s not connected to NAT facilitator %s\n", std::to_string(guid).c_str(),
+                                 sender.c_str()));
     else
-        NetworkError(FormatString("Connection to target %s lost\n", std::to_string(guid).c_str()));
+        EngineError(FormatString("Connection to target %s lost\n", std::to_string(guid).c_str()));
     FailedToConnect(id);
 }
 
@@ -1125,7 +1122,7 @@ void NetworkManager::CloseConnection(int player, bool sendNotice)
     SystemAddress address = GetPlayerAddress(player);
     if (address.IsUnassigned())
     {
-        NetworkError("Couldn't close connection because the player is not connected.");
+        EngineError("Couldn't close connection because the player is not connected.");
         return;
     }
     m_Peer->CloseConnection(address, sendNotice);
@@ -1219,7 +1216,7 @@ void NetworkManager::DisconnectBeforeConnecting()
 void NetworkManager::InitializeSecurity()
 {
     if (m_Peer->IsActive())
-        NetworkError("You may not be connected when initializing security layer.");
+        EngineError("You may not be connected when initializing security layer.");
     else
         m_Peer->InitializeSecurity();
 }
@@ -1332,7 +1329,7 @@ void NetworkManager::SendBufferedRPCs(const Connection& connection)
     const uint64_t timestamp = netkit::Peer::GetTime();
     for (const BufferedRPC& call : m_BufferedRPCs)
         if (!Call(call.name, call.payload, connection.address, timestamp))
-            NetworkError("Couldn't send buffered RPCs to client");
+            EngineError("Couldn't send buffered RPCs to client");
 }
 
 void NetworkManager::RemoveRPCs(int player, NetworkViewID viewID, uint32_t groupMask)
@@ -1381,7 +1378,7 @@ void NetworkManager::SetSendingEnabled(int player, int group, bool enabled)
             SetGroupBit(connection.sendingGroups, group, enabled);
             return;
         }
-    NetworkError("SetSendingEnabled failed because the player is not connected.");
+    EngineError("SetSendingEnabled failed because the player is not connected.");
 }
 
 bool NetworkManager::GetSendingEnabled(SystemAddress address, int group) const
@@ -1404,7 +1401,7 @@ void NetworkManager::SetReceivingEnabled(int player, int group, bool enabled)
             SetGroupBit(connection.receivingGroups, group, enabled);
             return;
         }
-    NetworkError("SetReceivingEnabled failed because the player is not connected.");
+    EngineError("SetReceivingEnabled failed because the player is not connected.");
 }
 
 bool NetworkManager::GetReceivingEnabled(SystemAddress address, int group) const
@@ -1429,13 +1426,13 @@ NetworkViewID NetworkManager::AllocateViewID()
             BitStream empty;
             for (int i = 0; i < batches; ++i)
                 if (!Call(kRequestViewIDBatch, empty, m_ServerAddress, std::nullopt))
-                    NetworkError("Failed to request view id batch");
+                    EngineError("Failed to request view id batch");
         }
     }
     NetworkViewID id = m_ViewIDAllocator.AllocateViewID();
     if (id.IsUnassigned())
-        NetworkError("Failed to allocate view id because no NetworkView's were available to allocate from. You "
-                     "should increase the minimum client NetworkViewID count.");
+        EngineError("Failed to allocate view id because no NetworkView's were available to allocate from. You "
+                    "should increase the minimum client NetworkViewID count.");
     NetworkInfo(0, "Allocating view ID %s.\n", id.ToString().c_str());
     return id;
 }
@@ -1708,7 +1705,7 @@ void NetworkManager::Destroy(NetworkViewID id)
     NetworkView* view = FindView(id);
     if (!view)
     {
-        NetworkError("Couldn't destroy object because the associate network view was not found");
+        EngineError("Couldn't destroy object because the associate network view was not found");
         return;
     }
     const uint32_t group = view->GetGroup();

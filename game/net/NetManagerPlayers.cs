@@ -36,6 +36,7 @@ public partial class NetManager
             GameLog.LogError(string.Format("Own leave of connection {0} ignored", notice.ConnectionNo));
             return;
         }
+        GameLog.Log(string.Format("Room player left: actor {0}, the host now {1}", notice.ActorId, notice.HostId));
         room.HostPlayerId = notice.HostId;
         room.RemovePlayer(notice.ActorId);
         INetScreens screens = NetScene.Screens;

@@ -1,5 +1,6 @@
 #include "tools/packer/FlareDescription.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "tools/packer/JsonChecks.h"
 #include "tools/packer/TextureDescription.h"
 #include <algorithm>
 #include <cmath>
@@ -68,14 +69,6 @@ namespace
         return index;
     }
 
-    nlohmann::json* FindFlareObject(nlohmann::json& objects, int64_t id)
-    {
-        for (nlohmann::json& object : objects)
-            if (object.is_object() && object.contains("id") && object["id"] == id)
-                return &object;
-        return nullptr;
-    }
-
     bool ExpandFlare(nlohmann::json& object, nlohmann::json& objects, std::string& error)
     {
         const nlohmann::json& flare = object["flare"];
@@ -91,7 +84,7 @@ namespace
             error = "the flare atlas size " + std::to_string(size) + " is not a power of two from 16 to 1024";
             return false;
         }
-        nlohmann::json* texture = FindFlareObject(objects, flare["texture"].get<int64_t>());
+        nlohmann::json* texture = FindObject(objects, flare["texture"].get<int64_t>());
         if (texture == nullptr || !texture->contains("class") || (*texture)["class"] != "Texture2D")
         {
             error = "the flare's texture " + flare["texture"].dump() + " is not a Texture2D object of the file";

@@ -29,14 +29,6 @@ namespace
         return { { "x", x }, { "y", y }, { "width", width }, { "height", height } };
     }
 
-    nlohmann::json* FindObject(nlohmann::json& objects, int64_t id)
-    {
-        for (nlohmann::json& object : objects)
-            if (object.is_object() && object.contains("id") && object["id"] == id)
-                return &object;
-        return nullptr;
-    }
-
     // The face, pixel size and texture that both kinds of baked font name under key.
     bool ReadFaceDescription(const nlohmann::json& font, const char* key, nlohmann::json& objects,
                              const std::string& folder, std::string& face, int& size, nlohmann::json*& texture,

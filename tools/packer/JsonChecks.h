@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +16,15 @@ inline std::string PrintableText(const std::string& text)
     const std::string quoted =
         nlohmann::json(text.substr(0, kShown)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return quoted.substr(1, quoted.size() - 2) + (text.size() > kShown ? "..." : "");
+}
+
+// The object of a description's list whose "id" is id, or nullptr.
+inline nlohmann::json* FindObject(nlohmann::json& objects, int64_t id)
+{
+    for (nlohmann::json& object : objects)
+        if (object.is_object() && object.contains("id") && object["id"] == id)
+            return &object;
+    return nullptr;
 }
 
 // Finds the first key of a JSON object that is not among the known ones, as PrintableText shows it.

@@ -217,13 +217,7 @@ void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result)
     // as the walk down takes them, where their sum would round.
     if (m_CachedChainOnlyMoved)
     {
-        WalkStack<const Transform*> chain;
-        for (const Transform* t = this; t != nullptr; t = t->GetParent())
-            chain.Push(t);
-        Vector3f p = point;
-        while (!chain.Empty())
-            p = p - chain.Pop()->m_LocalPosition;
-        result = p;
+        SubtractOffsetsFromTheRoot(point, result);
         return;
     }
     const Vector3f& x = m_CachedWorldToLocalRows[0];
@@ -234,6 +228,18 @@ void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result)
     result = Vector3f((x.x * point.x + x.y * point.y) + (x.z * point.z + b.x),
                       (y.x * point.x + y.y * point.y) + (y.z * point.z + b.y),
                       (z.x * point.x + z.y * point.y) + (z.z * point.z + b.z));
+}
+
+// Out of line: its stack would otherwise be set up for every mapping through the cached rows.
+__attribute__((noinline)) void Transform::SubtractOffsetsFromTheRoot(const Vector3f& point, Vector3f& result) const
+{
+    WalkStack<const Transform*> chain;
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        chain.Push(t);
+    Vector3f p = point;
+    while (!chain.Empty())
+        p = p - chain.Pop()->m_LocalPosition;
+    result = p;
 }
 
 void Transform::CacheWorldToLocal() const
@@ -824,7 +830,11 @@ void Transform::SendTransformChanged(int mask)
     {
         m_ValidCaches = 0;
         GameObject* gameObject = GetGameObjectPtr();
-        if (gameObject == nullptr || !(gameObject->GetSupportedMessages() & kSupportsTransformChanged))
+        if (gameObject == nullptr)
+            return;
+        // The mask as it stands, without a call, unless it is stale.
+        const int messages = gameObject->GetSupportedMessagesRaw();
+        if (!((messages != -1 ? messages : gameObject->GetSupportedMessages()) & kSupportsTransformChanged))
             return;
     }
     // The caches go first, in a walk that sends nothing; the guarded walk, which survives whatever a

@@ -180,6 +180,8 @@ private:
     void CacheInverseLocal() const;
     void CacheWorldToLocal() const;
     bool IsOnlyMoved() const;
+    // The point less every level's offset, the root's first.
+    void SubtractOffsetsFromTheRoot(const Vector3f& point, Vector3f& result) const;
     // An offset from this transform's origin through the inverse of its local rotation and scale.
     Vector3f InverseLocalRows(const Vector3f& offset) const;
     void ForgetCachesRecursive(int caches);

@@ -224,6 +224,8 @@ namespace Morvask.Screens.RootTests
             PlayerProbe.RunFrames(150, 0.05f);
             Assert.AreEqual("", m_Room.statusLabel.Text);
             Assert.AreEqual(0, m_Room.startButton.CurrentState, "the host's button comes back after the countdown");
+            StringAssert.Contains("The room's match did not start within its countdown", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()),
+                                  "no server started the match: the countdown says so");
         }
 
         [Test]
