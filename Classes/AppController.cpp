@@ -258,7 +258,10 @@ void AppController::TakeUserFolder()
     std::string error;
     switch (host::TakeUserFolderLock(folder, holder, error))
     {
-    case host::kUserFolderTaken: return;
+    case host::kUserFolderTaken:
+        if (!host::TightenUserFolder(folder, error))
+            PrintConsole("The user folder is not kept owner-only: %s\n", error.c_str());
+        return;
     // The save reports its own failure to write there.
     case host::kUserFolderUnlockable: PrintConsole("The user folder takes no lock file: %s\n", error.c_str()); return;
     case host::kUserFolderHeld: break;

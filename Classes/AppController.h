@@ -71,7 +71,7 @@ public:
     // One player at a time plays from a user folder, as both would write one save (the network
     // roles' demos and the levels MORVASK_LEVEL names may share one): a second start says why, in a
     // dialog where a window would show, asks the first to come forward and ends with
-    // kSecondStartStatus.
+    // kSecondStartStatus. The folder taken and what it holds are made owner-only.
     void TakeUserFolder();
     // The notification the application was launched with reaches the received list before the
     // engine starts; a payload that cannot be taken is reported and the launch goes on.

@@ -70,6 +70,14 @@ echo "$out" | grep -q "kept aside as $save.lost\( (\|$\)" || fail "the unreadabl
 echo "$out" | grep -q "A new installation: making the user key and the first save" || fail "no new installation after the lost key"
 echo "$out" | grep -q "The save file was read with code 0$" || fail "the new save was not read"
 
+# A user folder copied in with the usual modes: the start makes it and everything in it owner-only.
+folder=$(dirname "$save")
+chmod 755 "$folder" "$folder/Library"
+chmod 644 "$save" "$settings" "$folder/Library/Keychain"
+boot
+for path in "$folder" "$folder/Library"; do [ "$(mode "$path")" = 700 ] || fail "$path stays $(mode "$path")"; done
+for path in "$save" "$settings" "$folder/Library/Keychain"; do [ "$(mode "$path")" = 600 ] || fail "$path stays $(mode "$path")"; done
+
 # Both copies damaged, the settings intact: nothing is written over either; both are kept aside as
 # they were, and only then does a new game start.
 hash=$(grep -ao 'SaveHash|~|-\?[0-9]*' "$settings" | cut -d'|' -f3)
@@ -104,6 +112,8 @@ status=$?
 sleep 0.5
 kill -0 $first 2>/dev/null || fail "the first player did not outlive the second start"
 kill -9 $first
+# Its lock goes with it once it has ended, not when the signal is sent.
+wait $first 2>/dev/null
 echo "$out"
 [ $status -eq 3 ] || fail "the second player ended with status $status, not 3"
 echo "$out" | grep -q "^morvask: Another Morvask is playing from the user folder $home/.local/share/Morvask; close it first$" ||

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -61,6 +62,30 @@ namespace host
         s_HeldFile = file;
         s_HeldFolder = folder;
         return kUserFolderTaken;
+    }
+
+    bool TightenUserFolder(const std::string& folder, std::string& error)
+    {
+        namespace fs = std::filesystem;
+        const auto tighten = [&error](const fs::path& path) {
+            struct stat info = {};
+            if (lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode) || (info.st_mode & 077) == 0)
+                return true;
+            if (chmod(path.c_str(), info.st_mode & 07700) == 0)
+                return true;
+            error = path.string() + ": " + strerror(errno);
+            return false;
+        };
+        if (!tighten(folder))
+            return false;
+        std::error_code failure;
+        fs::recursive_directory_iterator walk(folder, fs::directory_options::none, failure);
+        for (; !failure && walk != fs::recursive_directory_iterator(); walk.increment(failure))
+            if (!tighten(walk->path()))
+                return false;
+        if (failure)
+            error = folder + ": " + failure.message();
+        return !failure;
     }
 
     bool AskToComeForward(int process) { return process > 0 && kill(process, SIGUSR1) == 0; }

@@ -20,6 +20,9 @@ namespace host
     // Takes the folder's lock for the rest of the process (again for the folder it holds already),
     // making the folder, owner-only, where it is missing.
     UserFolderLockResult TakeUserFolderLock(const std::string& folder, int& holder, std::string& error);
+    // Takes the group's and the others' rights away from the folder and everything in it (a folder
+    // copied in keeps its old modes); links are left as they are. False with the first failure.
+    bool TightenUserFolder(const std::string& folder, std::string& error);
     // Asks the process holding a folder to bring its window forward; false when it is gone.
     bool AskToComeForward(int process);
 }

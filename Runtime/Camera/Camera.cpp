@@ -53,6 +53,22 @@ namespace
     int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
     int BuiltinMatrix(const char* name) { return FindBuiltinShaderParam(kBuiltinMatrixParam, name); }
 
+    // The distance of the plane a projection clips at, from its third and fourth rows: side 1 the
+    // near plane, -1 the far one. A matrix with any term off the diagonal of its 3x3 part is not read:
+    // the clip value stands.
+    float ProjectionPlaneDistance(const Matrix4x4f& p, float side, float clip)
+    {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (r != c && p.Get(r, c) != 0.0F)
+                    return clip;
+        float r2[4], r3[4];
+        GetMatrixRow(p, 2, r2);
+        GetMatrixRow(p, 3, r3);
+        const Vector3f normal(r3[0] + side * r2[0], r3[1] + side * r2[1], r3[2] + side * r2[2]);
+        return -side * (r3[3] + side * r2[3]) / Magnitude(normal);
+    }
+
     Camera::TerrainCull s_TerrainCull = nullptr;
     const Camera::AnimationBoundsCulling* s_AnimationBoundsCulling = nullptr;
 }
@@ -127,7 +143,8 @@ void Camera::Reset()
     m_OrthographicSize = 100;
     m_FieldOfView = 60;
     m_ClearFlags = kSkybox;
-    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    m_DirtyWorldToCameraMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::CheckConsistency()
@@ -148,7 +165,8 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
         RemoveFromManager();
         AddToManager();
     }
-    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    m_DirtyWorldToCameraMatrix = true;
+    ProjectionChanged();
     if (m_ImplicitAspect)
         ResetAspect();
     if (m_ClearFlags < 1 || m_ClearFlags > 4)
@@ -250,37 +268,37 @@ void Camera::SetLayerCullDistances(const float distances[32]) { std::copy_n(dist
 void Camera::SetFieldOfView(float degrees)
 {
     m_FieldOfView = degrees;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetNear(float distance)
 {
     m_NearClip = distance;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetFar(float distance)
 {
     m_FarClip = distance;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetOrthographicSize(float size)
 {
     m_OrthographicSize = size;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetOrthographic(bool orthographic)
 {
     m_Orthographic = orthographic;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 void Camera::SetAspect(float aspect)
 {
     m_Aspect = aspect;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
     m_ImplicitAspect = false;
 }
 
@@ -290,7 +308,7 @@ void Camera::ResetAspect()
     // An empty rectangle has no aspect: the last one stays, so the projection stays finite.
     if (r.width > 0.0F && r.height > 0.0F)
         m_Aspect = r.width / r.height;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
     m_ImplicitAspect = true;
 }
 
@@ -363,7 +381,7 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
 void Camera::ResetProjectionMatrix()
 {
     m_ImplicitProjectionMatrix = true;
-    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    ProjectionChanged();
 }
 
 const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
@@ -390,7 +408,7 @@ void Camera::RefreshImplicitAspect() const
     if (r.width > 0.0F && r.height > 0.0F && r.width / r.height != m_Aspect)
     {
         m_Aspect = r.width / r.height;
-        m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+        ProjectionChanged();
     }
 }
 
@@ -430,34 +448,12 @@ Matrix4x4f Camera::GetCameraToWorldMatrix() const
 
 float Camera::GetProjectionNear() const
 {
-    if (m_ImplicitProjectionMatrix)
-        return m_NearClip;
-    const Matrix4x4f& p = m_ProjectionMatrix;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (r != c && p.Get(r, c) != 0.0F)
-                return m_NearClip;
-    float r2[4], r3[4];
-    GetMatrixRow(p, 2, r2);
-    GetMatrixRow(p, 3, r3);
-    const Vector3f sum(r3[0] + r2[0], r3[1] + r2[1], r3[2] + r2[2]);
-    return -(r3[3] + r2[3]) / Magnitude(sum);
+    return m_ImplicitProjectionMatrix ? m_NearClip : ProjectionPlaneDistance(m_ProjectionMatrix, 1.0F, m_NearClip);
 }
 
 float Camera::GetProjectionFar() const
 {
-    if (m_ImplicitProjectionMatrix)
-        return m_FarClip;
-    const Matrix4x4f& p = m_ProjectionMatrix;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (r != c && p.Get(r, c) != 0.0F)
-                return m_FarClip;
-    float r2[4], r3[4];
-    GetMatrixRow(p, 2, r2);
-    GetMatrixRow(p, 3, r3);
-    const Vector3f difference(r3[0] - r2[0], r3[1] - r2[1], r3[2] - r2[2]);
-    return (r3[3] - r2[3]) / Magnitude(difference);
+    return m_ImplicitProjectionMatrix ? m_FarClip : ProjectionPlaneDistance(m_ProjectionMatrix, -1.0F, m_FarClip);
 }
 
 Vector2f Camera::GetTargetSize() const
@@ -975,7 +971,7 @@ bool Camera::RenderCubeFaces(RenderTexture& target, int faceMask, const std::fun
         m_FieldOfView = fieldOfView;
         m_Aspect = aspect;
         m_ImplicitAspect = implicitAspect;
-        m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+        ProjectionChanged();
         m_RenderingPath = path;
         m_TargetTexture = ownTarget;
     }

@@ -233,6 +233,9 @@ private:
     // The target's or the screen's size may change unannounced (a disabled camera is not registered
     // to hear of it): an implicit aspect follows the pixel rectangle, an empty one keeping the last.
     void RefreshImplicitAspect() const;
+    // A value the projection is made from changed: it and the world-to-clip matrix are made again
+    // when next asked for.
+    void ProjectionChanged() const { m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true; }
 
     VisibleNodes m_VisibleNodes;
     IntermediateRenderers m_IntermediateRenderers;

@@ -1,5 +1,6 @@
 #include "Platform/Host/UserFolderLock.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,4 +60,34 @@ TEST(UserFolderLock, AFolderThatTakesNoFileIsUnlockable)
     EXPECT_NE(error.find("Morvask.lock"), std::string::npos) << error;
     EXPECT_EQ(holder, 0);
     EXPECT_FALSE(host::AskToComeForward(0)) << "no process to ask";
+}
+
+// A folder copied in with the usual modes: every folder and file in it loses the group's and the
+// others' rights, the owner's stay, and a link is left alone.
+TEST(UserFolderLock, TighteningTakesTheGroupsAndTheOthersRightsAway)
+{
+    TemporaryFolder root;
+    const std::string folder = root.Path() + "/Morvask";
+    std::filesystem::create_directories(folder + "/Library/Preferences");
+    std::ofstream(folder + "/PlayerSave.dat") << "save";
+    std::ofstream(folder + "/Library/Keychain") << "keys";
+    std::ofstream(root.Path() + "/outside") << "not the game's";
+    std::filesystem::create_symlink(root.Path() + "/outside", folder + "/link");
+    for (const char* path : { "", "/Library", "/Library/Preferences" })
+        chmod((folder + path).c_str(), 0755);
+    chmod((folder + "/PlayerSave.dat").c_str(), 0644);
+    chmod((folder + "/Library/Keychain").c_str(), 0664);
+    chmod((root.Path() + "/outside").c_str(), 0644);
+    std::string error;
+    ASSERT_TRUE(host::TightenUserFolder(folder, error)) << error;
+    const auto mode = [](const std::string& path) {
+        struct stat info = {};
+        stat(path.c_str(), &info);
+        return info.st_mode & 0777;
+    };
+    for (const char* path : { "", "/Library", "/Library/Preferences" })
+        EXPECT_EQ(mode(folder + path), 0700u) << path;
+    EXPECT_EQ(mode(folder + "/PlayerSave.dat"), 0600u);
+    EXPECT_EQ(mode(folder + "/Library/Keychain"), 0600u);
+    EXPECT_EQ(mode(root.Path() + "/outside"), 0644u) << "a link's target is not the game's";
 }

@@ -33,6 +33,16 @@ public static partial class GameState
     // Neither the save nor its backup read: both were kept aside for a new game.
     public const int SavesSetAside = 5;
 
+    // Told of each write that fails, with the system's reason, so that the player hears of it at
+    // once; SaveFailure keeps the last reason until a write lands.
+    public static Action<string> saveFailed;
+    static string saveFailure;
+
+    public static string SaveFailure
+    {
+        get { return saveFailure; }
+    }
+
     // The steps of a write, for tests that stop a write between two of them.
     internal enum WriteStep { Enciphered, TemporaryWritten, HashesRecorded, BackupLinked }
     internal static Action<WriteStep> writeStepReached;
@@ -100,6 +110,7 @@ public static partial class GameState
             hashesMoved = false;
             DurableFile.SyncFolder(savePath);
             dirty = false;
+            saveFailure = null;
         }
         catch (Exception e)
         {
@@ -111,6 +122,9 @@ public static partial class GameState
                 KeyValueStore.SetInt(BackupHashKey, backupHash);
             }
             GameLog.LogError("The game could not be saved, the previous save stays: " + e.Message);
+            saveFailure = e.Message;
+            if (saveFailed != null)
+                saveFailed(e.Message);
         }
     }
 

@@ -393,6 +393,37 @@ namespace Morvask.Tests
             Assert.AreEqual(111u, GameState.GetCurrency());
         }
 
+        // A write that fails (a folder that takes no file) is told at once with its reason, and
+        // stays told until a write lands.
+        [Test]
+        public void AFailedWriteIsToldAtOnceUntilOneLands()
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            var told = new System.Collections.Generic.List<string>();
+            GameState.saveFailed = told.Add;
+            try
+            {
+                Directory.CreateDirectory(SavePath + ".new");
+                using (new Morvask.Testing.LogCapture())
+                {
+                    GameState.SetCurrency(222);
+                    GameState.SaveGame();
+                }
+                Assert.AreEqual(1, told.Count, "told at the failed write");
+                Assert.IsNotNull(GameState.SaveFailure);
+                Assert.AreEqual(told[0], GameState.SaveFailure);
+                Directory.Delete(SavePath + ".new");
+                GameState.SaveGame();
+                Assert.IsNull(GameState.SaveFailure, "a write that lands ends it");
+                Assert.AreEqual(1, told.Count);
+            }
+            finally
+            {
+                GameState.saveFailed = null;
+            }
+        }
+
         [TestCase("abcd", "abcd")]
         [TestCase("abcde", "abcde")]
         [TestCase("abcdef123", "f123abcde")]

@@ -47,6 +47,7 @@ public partial class GameFlowController : MonoBehaviour
     const string BackCaptionKey = "btn_back";
     const string SaveReadFailedKey = "save_read_failed";
     const string SavesSetAsideKey = "save_set_aside";
+    const string SaveFailedKey = "save_failed_notice";
     const float PanelDistance = 50.1f;
     const float OverlayDepth = 2.0f;
 
@@ -97,6 +98,7 @@ public partial class GameFlowController : MonoBehaviour
             Application.LoadLevel(StartScene);
             return;
         }
+        GameState.saveFailed = TellSaveFailure;
         if (UIManager.Instance == null && OwnUserInterface != null)
             OwnUserInterface.SetActiveRecursively(true);
         data.PlaySuspended = true;
@@ -137,6 +139,7 @@ public partial class GameFlowController : MonoBehaviour
             StartCoroutine(AskForServer());
             // A new game after saves that could not be read says so first.
             ReportLoadResult();
+            ReportSaveFailure();
             return;
         }
         OpenTarget(data.TargetPanelName);
@@ -145,6 +148,20 @@ public partial class GameFlowController : MonoBehaviour
             QuellonManager.sound.LoadSoundOptions();
         Application.targetFrameRate = 20;
         ReportLoadResult();
+        ReportSaveFailure();
+    }
+
+    // A write that failed before the menu (the boot's) is told as soon as the menu shows.
+    static void ReportSaveFailure()
+    {
+        if (GameState.SaveFailure != null)
+            TellSaveFailure(GameState.SaveFailure);
+    }
+
+    // In whatever scene the write failed: nothing the player does is kept until one lands.
+    static void TellSaveFailure(string reason)
+    {
+        NoticeManager.Instance.AddNotice(GameState.GetText(SaveFailedKey), 2, 5.0f, true);
     }
 
     // A first run confirms the server once the title has gone; the session then logs in there.
