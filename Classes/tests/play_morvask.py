@@ -15,8 +15,13 @@ its log in <folder>/server.log. The player runs headless, or with --window in a 
 the pixels within 8 of 255 in every channel, or the share --share gives the shot NAME (as
 skill-smash=0.95, for a shot of actors that step a little differently from run to run). --write-references writes those pictures again from
 the shots of a run that passed otherwise. At each shot the game checks the texts on the screen: a
-shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…") or
-a text sized for a camera that does not draw it, fails the run. Each time the shop opens, device and server must hold the same balances, and the server
+shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…"), a
+text sized for a camera that does not draw it, two texts of the UI cameras over each other, a text
+cut by the screen's edge, its clipping outside a list or the sprite it is written on, or a shown
+dialog with another screen's control in front of it, fails the run, and so does a shot showing a
+square of the magenta of a missing texture or shader. The log a player reads must go without the
+publisher services' debug chatter and the stage's path reports, and tell each server's connect once.
+Each time the shop opens, device and server must hold the same balances, and the server
 must have come to its own by the records it applied: a balance it took from the device's upload
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
@@ -73,7 +78,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshot_png import compare, write_png  # noqa: E402
+from screenshot_png import compare, read_png_lines, write_png  # noqa: E402
 
 # A whole road may take a while on a loaded machine; a hang fails well before CTest's own limit.
 PLAYER_SECONDS = 600
@@ -81,6 +86,10 @@ PLAYER_SECONDS = 600
 SERVER_SEED = 2
 # The share of a shot's pixels that must be within 8 of its picture, unless --share says otherwise.
 SHOT_SHARE = 0.99
+# The magenta the engine draws for a material whose shader it cannot run: a square of it this wide
+# on a shot is a missing texture or shader in view, never the art.
+MISSING_TEXTURE = (255, 0, 255)
+MISSING_TEXTURE_SIDE = 3
 
 
 def shots_of(script):
@@ -263,9 +272,39 @@ def finish_player(process, output, deadline):
         faults.append("the player ended with %s" % status)
     if "The play script ended" not in log:
         faults.append("the play script did not reach its end")
-    faults += re.findall(r"The shot \S+ shows a missing text: [^\n]*", log)
-    faults += re.findall(r"The shot \S+ shows a text sized for a camera that does not draw it: [^\n]*", log)
+    # The game's own check of each shot: a missing text, a text sized for another camera, texts over
+    # each other or cut, a dialog under another screen's control.
+    faults += re.findall(r"The shot \S+ shows [^\n]*", log)
+    faults += chatter_faults(log) + repeated_faults(log)
     return log, faults
+
+
+# What a person's log goes without: the publisher services' debug chatter (told with -v only) and a
+# stage's report of every path its monsters find.
+CHATTER = re.compile(r"^(?:\[[-0-9: ]+\] )?(?:didFailWithError|InitQNVelWithAppType|strToHex|livesalecode:|sendProfileData!!"
+                     r"|Mac Address: |url :|initParam : |timer fire: |reciveData: |playing_time :|Path completed: "
+                     r"|Path number )[^\n]*", re.M)
+
+
+def chatter_faults(log):
+    """The lines of chatter in a player's log, each kind once."""
+    seen = []
+    for line in CHATTER.findall(log):
+        kind = re.sub(r"^\[[-0-9: ]+\] ", "", line).split(":")[0][:24]
+        if kind not in [k for k, _ in seen]:
+            seen.append((kind, line))
+    return ["the log a player reads has the chatter %r" % line[:120] for _, line in seen]
+
+
+# The system's own lines that a connect tells once: each server's, not one twice for both.
+ONCE_A_CONNECT = ("Login server connected", "Game server connected")
+
+
+def repeated_faults(log):
+    """The connect lines printed twice over, one right after the other (the time left aside)."""
+    lines = [re.sub(r"^\[[-0-9: ]+\] ", "", line) for line in log.splitlines() if line.strip()]
+    return sorted(set("the log prints %r twice over" % line for line, following in zip(lines, lines[1:])
+                      if line == following and line in ONCE_A_CONNECT))
 
 
 BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on the server: second (\d+), third (\d+)")
@@ -362,6 +401,30 @@ def shot_faults(script, folder, write, shares):
                 faults.append("the shot %s is not its picture (%s --write-references draws it again)"
                               % (name, os.path.basename(__file__)))
     return faults
+
+
+def missing_texture_faults(script, folder):
+    """The shots that show a square of the missing texture's magenta, with where it is."""
+    faults = []
+    for name in shots_of(script):
+        shot = os.path.join(folder, name + ".png")
+        if os.path.exists(shot):
+            at = missing_texture_at(*read_png_lines(shot))
+            if at is not None:
+                faults.append("the shot %s shows a missing texture's magenta at %d,%d" % ((name,) + at))
+    return faults
+
+
+def missing_texture_at(width, height, lines, side=MISSING_TEXTURE_SIDE):
+    """The top-left pixel of the first square of missing-texture magenta side pixels wide, or None."""
+    run = bytes(MISSING_TEXTURE) * side
+    for y in range(height - side + 1):
+        at = lines[y].find(run)
+        while at >= 0:
+            if at % 3 == 0 and all(lines[y + d][at:at + len(run)] == run for d in range(1, side)):
+                return at // 3, y
+            at = lines[y].find(run, at + 1)
+    return None
 
 
 def shown_faults(script, folder):
@@ -492,7 +555,8 @@ def main(arguments):
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guests else player_faults
         faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
-                   + shown_faults(played, kept_in) + logged_faults(played, played_log))
+                   + shown_faults(played, kept_in) + missing_texture_faults(played, kept_in)
+                   + logged_faults(played, played_log))
     if guests:
         faults += status_faults([results[0][0], results[-1][0]])
     log = results[0][0]
@@ -506,7 +570,8 @@ def main(arguments):
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
-                   + text_faults(again, again_log) + shown_faults(again, folder) + logged_faults(again, again_log))
+                   + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder)
+                   + logged_faults(again, again_log))
         faults += server_faults(folder)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts))

@@ -13,6 +13,12 @@ import zlib
 
 def read_png(path):
     """(width, height, rows) with rows top first, each a list of (r, g, b)."""
+    width, height, lines = read_png_lines(path)
+    return width, height, [[tuple(line[3 * x:3 * x + 3]) for x in range(width)] for line in lines]
+
+
+def read_png_lines(path):
+    """(width, height, lines) with lines top first, each the bytes of its pixels' r, g, b."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(path + " is not a PNG")
@@ -29,26 +35,33 @@ def read_png(path):
     if depth != 8 or colour not in (2, 6) or interlace != 0:
         raise ValueError("%s: not an 8-bit RGB or RGBA picture" % path)
     bpp = 3 if colour == 2 else 4
-    raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+    raw, stride, lines, prev = zlib.decompress(idat), width * bpp, [], bytes(width * bpp)
+    # Every byte's high bit, for adding two lines bytewise in one integer sum without carries.
+    highs = int.from_bytes(b"\x80" * stride, "big")
     for y in range(height):
         kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
+        line = raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]
+        if kind == 2:
+            a, b = int.from_bytes(line, "big"), int.from_bytes(prev, "big")
+            line = ((((a & ~highs) + (b & ~highs)) ^ ((a ^ b) & highs)) & ((1 << (8 * stride)) - 1)).to_bytes(
+                stride, "big")
+        elif kind in (1, 3, 4):
+            line = bytearray(line)
+            for i in range(stride):
+                a = line[i - bpp] if i >= bpp else 0
+                b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+                if kind == 1:
+                    line[i] = (line[i] + a) & 255
+                elif kind == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                else:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
+            line = bytes(line)
         prev = line
-    return width, height, rows
+        lines.append(line if bpp == 3 else bytes(v for i, v in enumerate(line) if i % 4 != 3))
+    return width, height, lines
 
 
 def write_png(path, width, rows):

@@ -265,40 +265,19 @@ void Camera::CopyFrom(const Camera& other)
 
 void Camera::SetLayerCullDistances(const float distances[32]) { std::copy_n(distances, 32, m_LayerCullDistances); }
 
-void Camera::SetFieldOfView(float degrees)
-{
-    m_FieldOfView = degrees;
-    ProjectionChanged();
-}
+void Camera::SetFieldOfView(float degrees) { SetProjectionInput(m_FieldOfView, degrees); }
 
-void Camera::SetNear(float distance)
-{
-    m_NearClip = distance;
-    ProjectionChanged();
-}
+void Camera::SetNear(float distance) { SetProjectionInput(m_NearClip, distance); }
 
-void Camera::SetFar(float distance)
-{
-    m_FarClip = distance;
-    ProjectionChanged();
-}
+void Camera::SetFar(float distance) { SetProjectionInput(m_FarClip, distance); }
 
-void Camera::SetOrthographicSize(float size)
-{
-    m_OrthographicSize = size;
-    ProjectionChanged();
-}
+void Camera::SetOrthographicSize(float size) { SetProjectionInput(m_OrthographicSize, size); }
 
-void Camera::SetOrthographic(bool orthographic)
-{
-    m_Orthographic = orthographic;
-    ProjectionChanged();
-}
+void Camera::SetOrthographic(bool orthographic) { SetProjectionInput(m_Orthographic, orthographic); }
 
 void Camera::SetAspect(float aspect)
 {
-    m_Aspect = aspect;
-    ProjectionChanged();
+    SetProjectionInput(m_Aspect, aspect);
     m_ImplicitAspect = false;
 }
 

@@ -236,6 +236,12 @@ private:
     // A value the projection is made from changed: it and the world-to-clip matrix are made again
     // when next asked for.
     void ProjectionChanged() const { m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true; }
+    template<class T>
+    void SetProjectionInput(T& field, T value)
+    {
+        field = value;
+        ProjectionChanged();
+    }
 
     VisibleNodes m_VisibleNodes;
     IntermediateRenderers m_IntermediateRenderers;

@@ -245,8 +245,11 @@ std::string PreloadGlobalManagers(const std::string& path)
         if (manager != nullptr)
             continue;
         // Start-up stops here, before the unknown classes are reported: the slot's own place may
-        // hold an object of a class this engine cannot make.
-        const int classID = GetPersistentManager().GetClassIDOfLocalID(path, slot + 1);
+        // hold an object of a class this engine cannot make. A file that did not open has told why
+        // already, and asking it for a class would open it, and tell, again.
+        PersistentManager& persistentManager = GetPersistentManager();
+        const int classID =
+            persistentManager.IsStreamLoaded(path) ? persistentManager.GetClassIDOfLocalID(path, slot + 1) : -1;
         if (classID != -1 && !IsProducible(classID))
             ReportUnknownClass(classID);
         return FormatString("Could not preload global game manager #%i", slot);

@@ -10,6 +10,10 @@ void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void SetVerboseConsole(bool verbose);
 bool IsVerboseConsole();
 
+// PrintConsole only when the console is verbose: a service's debug chatter, which a person's log
+// goes without.
+void PrintVerboseConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // A watcher of everything printed (the shell's play script waits for lines of the log). Called on the
 // printing thread with the formatted text; null removes it.
 typedef void (*ConsoleObserver)(const char* text);

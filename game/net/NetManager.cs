@@ -20,6 +20,8 @@ public partial class NetManager : MonoBehaviour
     const string LostMessageKey = "net_lost_message";
     const string ConfirmKey = "common_confirm";
     const int TeamBattleMode = 2;
+    const string LoginServer = "Login server";
+    const string GameServer = "Game server";
 
     static NetManager instance;
 
@@ -37,6 +39,8 @@ public partial class NetManager : MonoBehaviour
     Action<RankRangeAns> rankRangeCallback;
     Action<RankListAns> rankListCallback;
     bool connectPending;
+    // Which server the pending connect reaches: the login server first, then the game server.
+    string connecting;
     volatile bool userDisconnect;
     PausedKeepAlive pausedKeepAlive;
     DateTime pausedAt;
@@ -151,6 +155,7 @@ public partial class NetManager : MonoBehaviour
         if (!client.BeginConnect(host, port, OnConnected, null))
             return false;
         connectPending = true;
+        connecting = LoginServer;
         room.Reset();
         return true;
     }
@@ -163,6 +168,7 @@ public partial class NetManager : MonoBehaviour
         if (!client.BeginConnect(gameHost, gamePort, OnConnected, OnDisconnected))
             return false;
         connectPending = true;
+        connecting = GameServer;
         return true;
     }
 
@@ -182,11 +188,11 @@ public partial class NetManager : MonoBehaviour
             connectPending = false;
             if (!client.IsConnected())
             {
-                GameLog.LogError("Game server connect failed: " + client.LastError);
+                GameLog.LogError(connecting + " connect failed: " + client.LastError);
                 client.Close();
                 return;
             }
-            GameLog.Log("Game server connected");
+            GameLog.Log(connecting + " connected");
             StopCoroutine("KeepAlive");
             StartCoroutine("KeepAlive");
         }

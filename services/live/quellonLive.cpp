@@ -106,7 +106,7 @@ void QuellonVel::checkSuperViewRotateQnVelDlg()
 
 void QuellonVel::InitQNVelWithAppType(int, float x, float y)
 {
-    PrintConsole("InitQNVelWithAppType\n");
+    PrintVerboseConsole("InitQNVelWithAppType\n");
     m_ButtonExists = true;
     m_ButtonShown = true;
     m_ButtonX = x;
@@ -116,7 +116,7 @@ void QuellonVel::InitQNVelWithAppType(int, float x, float y)
     const int orientation = quellon::GetInterfaceOrientation();
     if (orientation == 3 || orientation == 4)
     {
-        PrintConsole("Orientation :YES\n");
+        PrintVerboseConsole("Orientation :YES\n");
         rotateButton(orientation == 3 ? 1 : 3, x, y);
     }
 }
@@ -157,7 +157,7 @@ QuellonVel::Frame QuellonVel::GetButtonFrame() const
 
 void QuellonVel::SetinitWithGID(const std::string& gameId, const std::string& saleCode, const std::string& marketCode)
 {
-    PrintConsole("livesalecode:%s\n", saleCode.c_str());
+    PrintVerboseConsole("livesalecode:%s\n", saleCode.c_str());
     d_id = "0";
     gid = gameId;
     market = marketCode;

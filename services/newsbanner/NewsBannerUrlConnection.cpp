@@ -1,4 +1,5 @@
 #include "services/newsbanner/NewsBannerUrlConnection.h"
+#include "Runtime/Utilities/Console.h"
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/quellonCircle/PublisherStore.h"
@@ -47,7 +48,7 @@ std::string NewsBannerUrlConnection::makeInitalizeParam() const
                              "&IMPRESSION=" + m.impression + "&P_NUMBER=0&UDID=" + m.udid +
                              "&TYPE=1&DEVICE_TYPE=" + m.DeviceType + "&RESOLUTION=" + m.resolution +
                              "&LANGUAGE=" + m.language + "&LIB_VERSION=" + quellonCircle::getVersion();
-    std::printf("initParam : %s\n", text.c_str());
+    PrintVerboseConsole("initParam : %s\n", text.c_str());
     return text;
 }
 
@@ -106,12 +107,12 @@ void NewsBannerUrlConnection::connectionDidFinishLoading(const std::string& body
     auto update = reply.find("IS_UPDATE");
     if (update == reply.end())
     {
-        std::puts("SetNewsData!!");
+        PrintVerboseConsole("SetNewsData!!\n");
         quellon::SaveString("QnNewsData", body);
         manager->SetNewsData(body);
         return;
     }
-    std::printf("Recive Update : %s\n", update->dump().c_str());
+    PrintVerboseConsole("Recive Update : %s\n", update->dump().c_str());
     const int value = NewsIntegerValue(*update);
     if (value == 1 || value == 2)
     {

@@ -1,4 +1,5 @@
 #include "services/profiling/QNCPIConnect.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/CellularProvider.h"
 #include "services/quellonCircle/PublisherCodecs.h"
 #include "services/quellonCircle/PublisherStore.h"
@@ -25,6 +26,14 @@ namespace
         char text[64];
         std::snprintf(text, sizeof(text), "%f", value);
         return text;
+    }
+
+    // The scheme and host of an address, without the long query a person's log has no use for.
+    std::string ServerOf(const std::string& address)
+    {
+        const size_t host = address.find("://");
+        const size_t path = address.find_first_of("/?", host == std::string::npos ? 0 : host + 3);
+        return address.substr(0, path);
     }
 }
 
@@ -67,11 +76,11 @@ std::string QNCPIConnect::getMacAddress()
             {
                 for (char& c : address)
                     c = char(std::toupper(static_cast<unsigned char>(c)));
-                std::printf("Mac Address: %s\n", address.c_str());
+                PrintVerboseConsole("Mac Address: %s\n", address.c_str());
                 return address;
             }
         }
-        std::puts("Error: if_nametoindex failure");
+        PrintVerboseConsole("Error: if_nametoindex failure\n");
         return "if_nametoindex failure";
     }
     std::ifstream file("/sys/class/net/en0/address");
@@ -169,19 +178,20 @@ void QNCPIConnect::CPIConnetWithAppKey(const std::string& key, const std::string
         RequestAddress(parameters, quellon::Md5Text(timeText), quellon::Md5Text(appPackageName));
     if (!address)
         return;
-    std::printf("url :%s\n", address->c_str());
-    quellon::SendHttpRequest(*address, nullptr, 64 * 1024, [](const quellon::HttpReply& reply) {
+    PrintVerboseConsole("url :%s\n", address->c_str());
+    const std::string server = ServerOf(*address);
+    quellon::SendHttpRequest(*address, nullptr, 64 * 1024, [server](const quellon::HttpReply& reply) {
         if (reply.failed)
-            std::printf("didFailWithError%s\n", reply.error.c_str());
+            PrintConsole("The install tracking server %s does not answer: %s\n", server.c_str(), reply.error.c_str());
         else
-            std::printf("reciveData: %s\n", reply.body.c_str());
+            PrintVerboseConsole("reciveData: %s\n", reply.body.c_str());
     });
 }
 
 void QNCPIConnect::CPI_resume()
 {
     playing_time = NowMilliseconds();
-    std::printf("playing_time :  %f\n", playing_time);
+    PrintVerboseConsole("playing_time :  %f\n", playing_time);
 }
 
 void QNCPIConnect::CPI_suspend()
@@ -192,5 +202,5 @@ void QNCPIConnect::CPI_suspend()
     playing_time = 0;
     play_time += period;
     quellon::SaveDouble("Qncpi_Item1", play_time);
-    std::printf("last_play_time :  %f\nplay_time :  %f\n", period, play_time);
+    PrintVerboseConsole("last_play_time :  %f\nplay_time :  %f\n", period, play_time);
 }

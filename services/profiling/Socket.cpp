@@ -1,4 +1,5 @@
 #include "services/profiling/Socket.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/CellularProvider.h"
 #include "services/quellonCircle/PublisherCodecs.h"
 #include "services/quellonCircle/PublisherStore.h"
@@ -62,7 +63,7 @@ int Socket::sendProfileDataWithHost(const std::string& host, int port, int gameI
     const bool versionChanged = storedVersion && !bundleVersion.empty() && *storedVersion != bundleVersion;
     if (firstRun != 0 && !versionChanged && storedStatus == DeviceStatusText())
         return 0;
-    std::puts("sendProfileData!!");
+    PrintVerboseConsole("sendProfileData!!\n");
     std::unique_ptr<Socket> exchange = socket();
     exchange->m_nGameID = gameId;
     exchange->m_nAppType = appType;
@@ -100,7 +101,7 @@ void Socket::setTimeout(double seconds)
 
 void Socket::timerFire()
 {
-    std::puts("timer fire: socket close!!!");
+    PrintVerboseConsole("timer fire: socket close!!!\n");
     Finish();
 }
 
@@ -204,7 +205,7 @@ int Socket::read() { return m_pSocket->read(m_read, kReplyLength); }
 
 void Socket::readPacket()
 {
-    std::puts("Read packet");
+    PrintVerboseConsole("Read packet\n");
     m_pSocket->setReadCallback(&Socket::OnBytes, this);
     ReadStep(read());
 }
@@ -236,7 +237,7 @@ void Socket::ReadStep(int result)
 
 void Socket::ReplyComplete()
 {
-    std::puts("Profile Send Success !!");
+    PrintVerboseConsole("Profile Send Success !!\n");
     quellon::SaveInt(Key("_FirstRun"), 1);
     quellon::SaveString(Key("_DeviceStatus"), DeviceStatusText());
     const std::string version = quellon::ApplicationInfo::kBundleVersion;

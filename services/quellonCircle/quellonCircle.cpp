@@ -1,4 +1,5 @@
 #include "services/quellonCircle/quellonCircle.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/CellularProvider.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/FoundationValue.h"
@@ -221,7 +222,7 @@ std::string quellonCircle::getAppUUID(const std::string& service) { return ReadO
 
 quellon::Bytes quellonCircle::strToHex(const std::string& text)
 {
-    std::puts("strToHex");
+    PrintVerboseConsole("strToHex\n");
     return quellon::HexBytes(text);
 }
 

@@ -33,6 +33,9 @@ public class StageGridGraph : MonoBehaviour
         System.Action setUp = () => {
             PathfindingEngine.instance.searchThreadSetting = 0;
             PathfindingEngine.instance.autoScan = false;
+            // A stage's monsters search paths all the time: the log a player reads tells only those
+            // that fail.
+            PathfindingEngine.instance.logMode = PathfindingEngine.kLogErrorsOnly;
         };
         PathfindingEngine.engineAwaking += setUp;
         try

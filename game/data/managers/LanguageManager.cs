@@ -169,7 +169,7 @@ public class LanguageManager : MonoBehaviour
 
     // A play script's shot asks for this as it is taken: each text on the screen that shows a key
     // without a text, or is sized for another camera than the one drawing it, is logged as an
-    // error, which fails the play.
+    // error, which fails the play; then the screens' check of how the shot is laid out.
     public void CheckShownTexts(string shot)
     {
         int shownCount = 0, missing = 0;
@@ -189,10 +189,12 @@ public class LanguageManager : MonoBehaviour
             if (!text.SizedForItsView)
                 GameLog.LogError(string.Format(MisSizedFormat, shot, shown, PathOf(behaviour.transform)));
         }
+        if (DataLinks.CheckShownLayout != null)
+            DataLinks.CheckShownLayout(shot);
         GameLog.Log(string.Format(CheckedFormat, shot, shownCount, missing));
     }
 
-    static bool Shown(Transform transform)
+    public static bool Shown(Transform transform)
     {
         for (Transform t = transform; t != null; t = t.parent)
             if (!t.gameObject.active)
@@ -200,7 +202,7 @@ public class LanguageManager : MonoBehaviour
         return true;
     }
 
-    static string PathOf(Transform transform)
+    public static string PathOf(Transform transform)
     {
         string path = transform.name;
         for (Transform t = transform.parent; t != null; t = t.parent)

@@ -21,6 +21,8 @@ public static class DataLinks
     public static Func<IUiRoot> FindUiRoot;
     // Sends the currencies, characters and equipment to the game server.
     public static Action ReportUserState;
+    // Logs what a play script's shot shows out of place, as its texts are checked.
+    public static Action<string> CheckShownLayout;
     // What the items in the world need of the scene; null without one.
     public static IDropWorld Drops;
 

@@ -65,13 +65,20 @@ public class NoticeBoardPopup : MonoBehaviour
             UIManager.Instance.AddObjectListener(transform, OnObjectTapped);
     }
 
-    // The notices numbered from 1, one a line.
+    // The notices numbered from 1, one a line, each in the player's language: the server names its
+    // notices by their text keys, and one it words itself is shown as it comes.
     public static string Numbered(IList<string> notices)
     {
         var body = new StringBuilder();
         for (int n = 1; n <= notices.Count; ++n)
-            body.Append(n).Append(Separator).Append(notices[n - 1].Replace(Marker, Replacement)).Append(LineEnd);
+            body.Append(n).Append(Separator).Append(NoticeText(notices[n - 1]).Replace(Marker, Replacement)).Append(LineEnd);
         return body.ToString();
+    }
+
+    static string NoticeText(string notice)
+    {
+        string text = GameState.GetText(notice);
+        return text == LanguageManager.MissingText(notice) ? notice : text;
     }
 
     // A tap lands on one of its parts, never on its root, which has no collider: on its panel, or

@@ -1,7 +1,7 @@
 using VarurIzorov;
 
 // Installs the UI root's class-wide dialog and blocker where the flow and the session's scene look
-// for them, and the root itself where the game data looks for it.
+// for them, the root itself where the game data looks for it, and the check of a shot's layout.
 static class RootLinks
 {
     public static void Install()
@@ -12,6 +12,8 @@ static class RootLinks
             FlowLinks.SetModalBlocker = UIRootController.SetModalBlocker;
         if (FlowLinks.DismissTopDialog == null)
             FlowLinks.DismissTopDialog = ModalDialogController.DismissTop;
+        if (DataLinks.CheckShownLayout == null)
+            DataLinks.CheckShownLayout = ShownLayoutCheck.Check;
         if (DataLinks.FindUiRoot == null)
             DataLinks.FindUiRoot = () => UIRootController.FindForGameData();
     }

@@ -37,8 +37,7 @@ public class BattleStatusView : MonoBehaviour, IBattleStatusView
     public void Show(bool shown)
     {
         gameObject.SetActiveRecursively(shown);
-        if (feedLabel != null)
-            feedLabel.gameObject.SetActiveRecursively(shown);
+        ShowFeed(shown);
     }
 
     static void Write(SpriteText label, string text)
@@ -123,6 +122,15 @@ public class BattleStatusView : MonoBehaviour, IBattleStatusView
         GameObject screen = ResultScreen();
         if (screen != null)
             screen.SetActiveRecursively(show);
+        ShowFeed(!show);
+    }
+
+    // The feed tells the battle as it goes; over the result screen it would be drawn across its
+    // captions.
+    void ShowFeed(bool shown)
+    {
+        if (feedLabel != null)
+            feedLabel.gameObject.SetActiveRecursively(shown);
     }
 
     // The result screen takes the side and the result by message, which reaches only an active
@@ -133,6 +141,7 @@ public class BattleStatusView : MonoBehaviour, IBattleStatusView
         if (screen == null)
             return;
         screen.SetActiveRecursively(true);
+        ShowFeed(false);
         screen.SendMessage("SetFirstTeam", firstTeam, SendMessageOptions.DontRequireReceiver);
         screen.SendMessage("Open", result, SendMessageOptions.DontRequireReceiver);
     }

@@ -33,8 +33,11 @@ public class NoticeManager : MonoBehaviour
     const float ScaleOut = 0.1f;
     const float HideDelay = 0.09f;
     const float Gap = 0.4f;
+    // Laid out for the menu's UI camera; under a camera that shows less (a stage's HUD) the panel is
+    // shrunk and placed to the same part of the screen, or it stands above the top of the view.
     static readonly Vector3 Place = new Vector3(0, 160, 2);
     static readonly Vector3 Small = Vector3.one * 0.001f;
+    static Vector3 shownScale = Vector3.one;
 
     static NoticeManager instance;
     static GameObject displayPrefab;
@@ -106,6 +109,9 @@ public class NoticeManager : MonoBehaviour
                 MakeDisplay();
             if (displayObject != null)
             {
+                // Its pixel-sized label measures itself as it is switched on: at the shown scale, not
+                // at the last notice's scaled-out speck, or the next text is drawn a thousand times over.
+                displayObject.transform.localScale = shownScale;
                 displayObject.SetActiveRecursively(true);
                 var control = displayObject.GetComponent(typeof(UIButton)) as UIButton;
                 if (control != null)
@@ -119,11 +125,11 @@ public class NoticeManager : MonoBehaviour
                     if (current.showIcon)
                         iconAnimator.Play(IconCycle, false);
                 }
-                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one, KitAnimation.CubicOut, ScaleIn, 0, null, null);
+                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Small, shownScale, KitAnimation.CubicOut, ScaleIn, 0, null, null);
             }
             yield return new WaitForSeconds(current.duration);
             if (displayObject != null)
-                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Vector3.one, Small, KitAnimation.CubicOut, ScaleOut, 0, null, null);
+                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, shownScale, Small, KitAnimation.CubicOut, ScaleOut, 0, null, null);
             yield return new WaitForSeconds(HideDelay);
             if (displayObject != null)
                 displayObject.SetActiveRecursively(false);
@@ -141,7 +147,12 @@ public class NoticeManager : MonoBehaviour
             return;
         SceneSprites.ShowFirstFrames(displayObject);
         displayObject.transform.parent = camera.transform;
-        displayObject.transform.localPosition = Place;
+        float shrink = camera.orthographic && camera.orthographicSize > 0
+                           ? camera.orthographicSize / UIRootController.DialogCameraSize
+                           : 1;
+        shownScale = Vector3.one * shrink;
+        displayObject.transform.localPosition = new Vector3(Place.x * shrink, Place.y * shrink, Place.z);
+        displayObject.transform.localScale = shownScale;
         displayObject.transform.localRotation = Quaternion.identity;
         Transform icon = displayObject.transform.Find(IconChild);
         iconAnimator = icon == null ? null : icon.GetComponent(typeof(SpriteSheetAnimator)) as SpriteSheetAnimator;

@@ -136,7 +136,7 @@ namespace Morvask.Screens.RootTests
             RunUntil(() => Shown() != null, 0.01f, "the retry refused again");
             Keep(Shown().gameObject);
             foreach (string error in UIKitPlayer.TakeErrors())
-                StringAssert.Contains("Game server connect failed", error, "a refusal is all it logs");
+                StringAssert.Contains("Login server connect failed", error, "a refusal of the login server is all it logs");
         }
     }
 

@@ -8,7 +8,7 @@ using Ziruz.Testing;
 namespace Morvask.Screens.RootTests
 {
     // The notice board over the account server's login texts, the session logged in on the game
-    // server.
+    // server, in English.
     [TestFixture]
     public class NoticeBoardPopupTests : RootFixture
     {
@@ -17,6 +17,8 @@ namespace Morvask.Screens.RootTests
         {
             using (var server = new GameServerProcess())
             {
+                GameState.SetLanguageSetting(LanguageManager.English);
+                Keep(new GameObject("LanguageManager")).AddComponent(typeof(LanguageManager));
                 var net = (NetManager)Keep(new GameObject("Network")).AddComponent(typeof(NetManager));
                 net.ReadServerList("1,server_asia,127.0.0.1\r\n");
                 GameState.SetSavedSelection(0);
@@ -42,7 +44,9 @@ namespace Morvask.Screens.RootTests
                 while (!NoticeBoardPopup.Shown && clock.Elapsed < TimeSpan.FromSeconds(60))
                     PlayerProbe.RunFrames(1, 0.01f);
                 Assert.IsTrue(NoticeBoardPopup.Shown, "shown after the login");
-                Assert.AreEqual("1. notice_welcome\n2. notice_maintenance\n", popup.bodyLabel.Text);
+                // The server names its notices by their text keys: the player reads their texts.
+                Assert.AreEqual("1. Welcome to Morvask! A gift waits for you every day you play.\n" +
+                                "2. Online battles rest while the servers are being serviced.\n", popup.bodyLabel.Text);
                 Assert.IsTrue(UIRootController.blocker.active && popup.content.gameObject.active);
 
                 popup.OnObjectTapped(m_Dialog.transform);

@@ -97,6 +97,36 @@ namespace Morvask.Flow.Tests
             CollectionAssert.AreEqual(new[] { "first", "second", "third" }, seen);
         }
 
+        // A notice shows after the last has scaled out to a speck: its label is measured at the
+        // panel's shown size, so that it is drawn as large as the first, not a thousand times over.
+        [Test]
+        public void EachNoticeIsDrawnAsLargeAsTheFirst()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            notices.AddNotice("Floor 2", 0, 0.5f, false);
+            notices.AddNotice("Floor 2", 0, 0.5f, false);
+            DemoPlayer.RunUntil(() => Shown() == "Floor 2", "the first notice shows");
+            DemoPlayer.Run(6);
+            float first = ShownLabelHeight();
+            DemoPlayer.RunUntil(() => Shown() == null, "the first notice goes");
+            DemoPlayer.RunUntil(() => Shown() == "Floor 2", "the second notice shows");
+            DemoPlayer.Run(6);
+            float second = ShownLabelHeight();
+            Assert.Greater(first, 4f, "the first notice's text is seen");
+            Assert.AreEqual(first, second, first * 0.05f, "the second notice's text is the size of the first's");
+        }
+
+        // The label's height on the screen, in pixels.
+        static float ShownLabelHeight()
+        {
+            SpriteText label = ((UIButton)NoticeManager.Display.GetComponent(typeof(UIButton))).Label;
+            Camera camera = KitUIManagerLink.FirstUICamera;
+            Vector3 top = camera.WorldToScreenPoint(label.transform.TransformPoint(label.UnclippedTopLeft));
+            Vector3 bottom = camera.WorldToScreenPoint(label.transform.TransformPoint(label.UnclippedBottomRight));
+            return Mathf.Abs(top.y - bottom.y);
+        }
+
         // Queued while the scene has no UI camera yet, a notice waits for one and then shows in its
         // place under it, not at the world's origin.
         [Test]

@@ -205,10 +205,26 @@ class ScannerTests(unittest.TestCase):
                           os.path.join("game", "a", "A.cs") + ":3 (a lookup): the key gone_key has no text"], found)
 
 
+def answer_result_names(root):
+    """The value names of the shop's result enumerations, which the net answers show by name
+    (GameState.GetEnumText): each is a text key."""
+    with open(os.path.join(root, "game", "net", "messages", "records", "Enumerations.cs"), encoding="utf-8") as f:
+        code = f.read()
+    shop = code[code.index("namespace qirn.Shop"):]
+    return sorted(set(re.findall(r"\b(Value\d+)\s*=", shop)))
+
+
 class GameTextsTests(unittest.TestCase):
     def test_every_key_the_game_uses_has_its_texts(self):
         found = faults(ROOT, os.path.join(ROOT, "game", "tables", "texts.tsv"))
         self.assertEqual([], found, "\n" + "\n".join(found))
+
+    def test_every_result_the_net_answers_show_by_name_has_its_texts(self):
+        texts = table_texts(os.path.join(ROOT, "game", "tables", "texts.tsv"))
+        names = answer_result_names(ROOT)
+        self.assertIn("Value10", names)
+        missing = [name for name in names if name not in texts or len(texts[name]) != LANGUAGES or not all(texts[name])]
+        self.assertEqual([], missing, "result names without their five texts")
 
 
 ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", ".."))

@@ -88,7 +88,7 @@ def atlas(f, base, out):
     art = Art(base)
     f.add({"id": art.shader, "class": "Shader", "text": os.path.relpath(SHADER, out), "fields": {"m_Name": "Kit/Sprite"}})
     f.add({"id": art.atlas, "class": "Texture2D", "atlas": {"width": 256, "padding": 1, "extrude": 1, "cells": [
-        {"name": "panel", "generate": "frame", "width": 64, "height": 32, "cells": 3, "colors": [[230, 190, 90, 255], [16, 24, 48, 220]]},
+        {"name": "panel", "generate": "frame", "width": 64, "height": 32, "cells": 3, "colors": [[230, 190, 90, 255], [16, 24, 48, 255]]},
         {"name": "key", "generate": "frame", "width": 32, "height": 16, "cells": 2, "colors": [[240, 220, 150, 255], [60, 70, 110, 255]]},
         {"name": "key-off", "generate": "frame", "width": 32, "height": 16, "cells": 2, "colors": [[120, 120, 120, 255], [50, 50, 60, 255]]},
         {"name": "bar-fill", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[220, 60, 50, 255], [220, 60, 50, 255]]},

@@ -1,0 +1,59 @@
+"""The play runner's own checks of what a play leaves: the missing texture's magenta on a shot and
+the lines a player's log goes without."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import play_morvask  # noqa: E402
+
+BACKGROUND = bytes([16, 24, 48])
+MAGENTA = bytes([255, 0, 255])
+
+
+def picture(width, height, squares):
+    """Lines of the background with each (x, y, side) square in magenta."""
+    lines = [bytearray(BACKGROUND * width) for _ in range(height)]
+    for x, y, side in squares:
+        for row in range(y, y + side):
+            lines[row][3 * x:3 * (x + side)] = MAGENTA * side
+    return [bytes(line) for line in lines]
+
+
+class MissingTextureTests(unittest.TestCase):
+    def test_a_square_of_magenta_is_found_where_it_is(self):
+        cases = [
+            ("none", [], None),
+            ("a square of three", [(5, 4, 3)], (5, 4)),
+            ("a larger square, at its corner", [(1, 2, 6)], (1, 2)),
+            ("two pixels wide is a speck of the art", [(5, 4, 2)], None),
+            ("at the last column and line", [(13, 9, 3)], (13, 9)),
+        ]
+        for name, squares, found in cases:
+            with self.subTest(name):
+                self.assertEqual(found, play_morvask.missing_texture_at(16, 12, picture(16, 12, squares)))
+
+    def test_a_line_of_magenta_is_no_square(self):
+        lines = picture(16, 12, [])
+        lines[5] = BACKGROUND * 2 + MAGENTA * 10 + BACKGROUND * 4
+        self.assertIsNone(play_morvask.missing_texture_at(16, 12, lines))
+
+
+class LogTests(unittest.TestCase):
+    def test_chatter_is_told_once_a_kind(self):
+        log = ("[20261230 22:00:00] The title waits for a touch\nInitQNVelWithAppType\nstrToHex\nstrToHex\n"
+               "url :http://127.0.0.1:26391/cpi?a=1\nPath completed: time 0.12 ms, expanded 4, nodes 3\n"
+               "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n")
+        told = play_morvask.chatter_faults(log)
+        self.assertEqual(5, len(told), told)
+        self.assertFalse([line for line in told if "install tracking" in line or "title" in line], told)
+
+    def test_a_connect_told_twice_over_is_a_fault_but_two_connects_are_not(self):
+        twice = "[20261230 22:00:00] Game server connected\n[20261230 22:00:00] Game server connected\n"
+        both = "[20261230 22:00:00] Login server connected\n[20261230 22:00:01] Game server connected\n"
+        self.assertEqual(["the log prints 'Game server connected' twice over"], play_morvask.repeated_faults(twice))
+        self.assertEqual([], play_morvask.repeated_faults(both))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,271 @@
+using System.Collections.Generic;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
+// cut by the screen's edge or running past the sprite it sits on, and a dialog with something of
+// another screen drawn over it. Each is logged as an error, which fails the play.
+public static class ShownLayoutCheck
+{
+    const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
+    const string ScreenEdgeFormat = "The shot {0} shows a text cut by the screen's edge: \"{1}\" on {2}";
+    const string FrameFormat = "The shot {0} shows a text cut by its frame: \"{1}\" on {2}, past {3}";
+    const string ClipFormat = "The shot {0} shows a text cut by its clipping: \"{1}\" on {2}";
+    const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
+    // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
+    // it: the font's leading and the rounding of a block to the pixel.
+    const float Slack = 2f;
+
+    // A text or a sprite as the shot draws it: its screen rectangle, whole and as drawn after its
+    // clipping, and its camera and distance, which order it among the others.
+    sealed class Drawn
+    {
+        public Component component;
+        public string text;
+        public Camera camera;
+        public Rect whole, shown;
+        public float distance;
+    }
+
+    public static void Check(string shot)
+    {
+        var texts = new List<Drawn>();
+        var sprites = new List<Drawn>();
+        foreach (Object found in Object.FindObjectsOfType(typeof(MonoBehaviour)))
+        {
+            Drawn drawn = DrawnText(found as SpriteText) ?? DrawnSprite(found as SpriteRoot);
+            if (drawn != null)
+                (drawn.text != null ? texts : sprites).Add(drawn);
+        }
+        // In the order of their places in the scene, so that each shot tells its faults the same way.
+        texts.Sort((a, b) => string.CompareOrdinal(LanguageManager.PathOf(a.component.transform),
+                                                   LanguageManager.PathOf(b.component.transform)));
+        var allTexts = new List<Drawn>(texts);
+        Transform dialog = ShownDialog();
+        Drawn blocker = dialog == null ? null : Placed(UIRootController.blocker);
+        // While a dialog is shown, only its texts are read: the screen behind is the dialog's backing.
+        // A text a sprite in front covers whole is not seen at all.
+        texts.RemoveAll(text => (dialog != null && !Under(text.component.transform, dialog)) || Covered(text, sprites));
+        for (int i = 0; i < texts.Count; ++i)
+        {
+            Drawn text = texts[i];
+            // A list's rows are cut by the list as it scrolls, as they should be: where the list
+            // stands is its own frame's matter.
+            if (!InScrollingList(text.component.transform))
+            {
+                if (!Inside(text.whole, text.camera.pixelRect))
+                    Log(ScreenEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
+                else if (Smaller(text.shown, text.whole))
+                    Log(ClipFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
+            }
+            Drawn frame = FrameOf(text, sprites);
+            if (frame != null && !Inside(text.shown, frame.shown))
+                Log(FrameFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(frame.component.transform));
+            for (int j = i + 1; j < texts.Count; ++j)
+            {
+                Drawn other = texts[j];
+                if (other.camera == text.camera && other.text != text.text && Overlap(text.shown, other.shown))
+                    Log(OverlapFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), other.text,
+                        LanguageManager.PathOf(other.component.transform));
+            }
+        }
+        if (blocker != null)
+            CheckDialog(shot, dialog, blocker, allTexts, sprites);
+    }
+
+    // The dialog the shared blocker stands under, while it is shown.
+    static Transform ShownDialog()
+    {
+        GameObject blocker = UIRootController.blocker;
+        if (blocker == null || !blocker.active || blocker.transform.parent == null)
+            return null;
+        return blocker.transform.parent.gameObject.active ? blocker.transform.parent : null;
+    }
+
+    // Whatever is not the dialog's own yet is drawn in front of its blocker, over the dialog.
+    static void CheckDialog(string shot, Transform dialog, Drawn blocker, List<Drawn> texts, List<Drawn> sprites)
+    {
+        Rect area = new Rect();
+        bool any = false;
+        foreach (List<Drawn> drawn in new[] { sprites, texts })
+            foreach (Drawn part in drawn)
+                if (part.component.gameObject != UIRootController.blocker && Under(part.component.transform, dialog))
+                {
+                    area = any ? Union(area, part.shown) : part.shown;
+                    any = true;
+                }
+        if (!any)
+            return;
+        foreach (List<Drawn> drawn in new[] { sprites, texts })
+            foreach (Drawn part in drawn)
+                if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && Overlap(part.shown, area))
+                    Log(UnderFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
+    }
+
+    // Where the blocker stands among what is drawn: what its camera draws behind it, it shades.
+    static Drawn Placed(GameObject blocker)
+    {
+        Camera camera = CameraOf(blocker, null);
+        if (camera == null)
+            return null;
+        return new Drawn { component = blocker.transform, camera = camera,
+                           distance = camera.WorldToScreenPoint(blocker.transform.position).z };
+    }
+
+    static Drawn DrawnText(SpriteText text)
+    {
+        if (text == null || !text.enabled || text.IsHidden || !LanguageManager.Shown(text.transform) || text.Color.a <= 0 ||
+            text.PlainText == null || text.PlainText.Trim().Length == 0)
+            return null;
+        Camera camera = CameraOf(text.gameObject, text.RenderCamera);
+        if (camera == null)
+            return null;
+        return new Drawn
+        {
+            component = text,
+            text = text.PlainText,
+            camera = camera,
+            whole = ScreenRect(camera, text.transform, text.UnclippedTopLeft, text.UnclippedBottomRight),
+            shown = ScreenRect(camera, text.transform, text.TopLeft, text.BottomRight),
+            distance = camera.WorldToScreenPoint(text.transform.position).z,
+        };
+    }
+
+    static Drawn DrawnSprite(SpriteRoot sprite)
+    {
+        if (sprite == null || !sprite.enabled || sprite.Hidden || !LanguageManager.Shown(sprite.transform) || sprite.Tint.a <= 0 ||
+            sprite.Geometry == null || (sprite.renderer != null && !sprite.renderer.enabled))
+            return null;
+        Camera camera = CameraOf(sprite.gameObject, sprite.ViewCamera);
+        if (camera == null)
+            return null;
+        Rect rect = ScreenRect(camera, sprite.transform, sprite.TopLeftVertex, sprite.BottomRightVertex);
+        if (rect.width <= 0 || rect.height <= 0)
+            return null;
+        return new Drawn
+        {
+            component = sprite,
+            camera = camera,
+            whole = rect,
+            shown = rect,
+            distance = camera.WorldToScreenPoint(sprite.transform.position).z,
+        };
+    }
+
+    // The UI camera that draws the object: the one given when it draws the object's layer, else the
+    // first UI camera (where a kit text without a camera of its own measures itself), else the last
+    // drawn of those that do; none for an object only the world's cameras draw, whose labels float
+    // with their actors and may meet.
+    static Camera CameraOf(GameObject shown, Camera given)
+    {
+        int layer = 1 << shown.layer;
+        if (Draws(given, layer))
+            return given;
+        if (Draws(KitUIManagerLink.FirstUICamera, layer))
+            return KitUIManagerLink.FirstUICamera;
+        Camera found = null;
+        foreach (Camera camera in Camera.allCameras)
+            if (Draws(camera, layer) && (found == null || camera.depth > found.depth))
+                found = camera;
+        return found;
+    }
+
+    static bool Draws(Camera camera, int layer)
+    {
+        return camera != null && camera.enabled && camera.gameObject.active && camera.orthographic &&
+               (camera.cullingMask & layer) != 0;
+    }
+
+    // The first sprite above the text that holds the text's own point: what it is written on.
+    static Drawn FrameOf(Drawn text, List<Drawn> sprites)
+    {
+        Vector3 point = text.camera.WorldToScreenPoint(text.component.transform.position);
+        for (Transform t = text.component.transform.parent; t != null; t = t.parent)
+        {
+            Drawn sprite = Find(sprites, t);
+            if (sprite != null && sprite.camera == text.camera && sprite.shown.Contains(new Vector2(point.x, point.y)))
+                return sprite;
+        }
+        return null;
+    }
+
+    // Under a sprite nearer its camera than itself that holds all of it: the shared blocker, clear
+    // and only there to take the taps, covers nothing.
+    static bool Covered(Drawn text, List<Drawn> sprites)
+    {
+        foreach (Drawn sprite in sprites)
+            if (sprite.camera == text.camera && sprite.distance < text.distance &&
+                sprite.component.gameObject != UIRootController.blocker && Inside(text.shown, sprite.shown))
+                return true;
+        return false;
+    }
+
+    static Drawn Find(List<Drawn> drawn, Transform owner)
+    {
+        foreach (Drawn part in drawn)
+            if (part.component.transform == owner)
+                return part;
+        return null;
+    }
+
+    // Behind the shown dialog's blocker, where the blocker shades it.
+    static bool Behind(Drawn part, Drawn blocker)
+    {
+        if (blocker == null)
+            return false;
+        if (part.camera != blocker.camera)
+            return part.camera.depth < blocker.camera.depth;
+        return part.distance >= blocker.distance;
+    }
+
+    static bool InScrollingList(Transform shown)
+    {
+        for (Transform t = shown; t != null; t = t.parent)
+            if (t.GetComponent(typeof(UIScrollingList)) != null)
+                return true;
+        return false;
+    }
+
+    static Rect ScreenRect(Camera camera, Transform owner, Vector3 topLeft, Vector3 bottomRight)
+    {
+        Vector3 a = camera.WorldToScreenPoint(owner.TransformPoint(topLeft));
+        Vector3 b = camera.WorldToScreenPoint(owner.TransformPoint(bottomRight));
+        return Rect.MinMaxRect(Mathf.Min(a.x, b.x), Mathf.Min(a.y, b.y), Mathf.Max(a.x, b.x), Mathf.Max(a.y, b.y));
+    }
+
+    static bool Inside(Rect inner, Rect outer)
+    {
+        return inner.xMin >= outer.xMin - Slack && inner.xMax <= outer.xMax + Slack && inner.yMin >= outer.yMin - Slack &&
+               inner.yMax <= outer.yMax + Slack;
+    }
+
+    static bool Smaller(Rect shown, Rect whole)
+    {
+        return shown.width < whole.width - Slack || shown.height < whole.height - Slack;
+    }
+
+    static bool Overlap(Rect a, Rect b)
+    {
+        return Mathf.Min(a.xMax, b.xMax) - Mathf.Max(a.xMin, b.xMin) > Slack &&
+               Mathf.Min(a.yMax, b.yMax) - Mathf.Max(a.yMin, b.yMin) > Slack;
+    }
+
+    static Rect Union(Rect a, Rect b)
+    {
+        return Rect.MinMaxRect(Mathf.Min(a.xMin, b.xMin), Mathf.Min(a.yMin, b.yMin), Mathf.Max(a.xMax, b.xMax),
+                               Mathf.Max(a.yMax, b.yMax));
+    }
+
+    static bool Under(Transform shown, Transform root)
+    {
+        for (Transform t = shown; t != null; t = t.parent)
+            if (t == root)
+                return true;
+        return false;
+    }
+
+    static void Log(string format, params object[] values)
+    {
+        GameLog.LogError(string.Format(format, values));
+    }
+}

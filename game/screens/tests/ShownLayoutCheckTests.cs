@@ -1,0 +1,120 @@
+using System.Linq;
+using System.Text.RegularExpressions;
+using NUnit.Framework;
+using VarurIzorov;
+using Morvask.UIKit.Tests;
+
+namespace Morvask.Screens.RootTests
+{
+    // The check of how a shot is laid out, on the kit's 320 x 240 UI camera: each fault a person
+    // would see is told with the shot and where, and what is laid out well is not.
+    [TestFixture]
+    public class ShownLayoutCheckTests : RootFixture
+    {
+        const string Long = "Enchant Stone Owned 0";
+
+        GameObject m_Panel;
+
+        [SetUp]
+        public void MakeThePanel()
+        {
+            m_Panel = Keep(new GameObject("LayoutPanel"));
+            m_Panel.layer = UIKitPlayer.kUILayer;
+        }
+
+        SpriteText Text(string name, string shown, Vector3 at, Transform parent = null)
+        {
+            SpriteText text = MakeText(name, parent ?? m_Panel.transform);
+            text.transform.position = at;
+            text.anchor = SpriteText.AnchorPosition.MiddleCenter;
+            text.pixelPerfect = true;
+            text.RenderCamera = UIKitPlayer.UICamera;
+            text.Text = shown;
+            return text;
+        }
+
+        UIButton Frame(string name, Vector3 at, Transform parent = null)
+        {
+            UIButton button = MakeButton(name, at);
+            button.transform.parent = parent ?? m_Panel.transform;
+            return button;
+        }
+
+        static string[] Told()
+        {
+            UIKitPlayer.TakeErrors();
+            ShownLayoutCheck.Check("bag-open");
+            // Texts other fixtures left behind may be told too; only those naming this fixture's
+            // objects alone are read.
+            return UIKitPlayer.TakeErrors()
+                .Select(l => l.Substring(l.IndexOf("] ") + 2).Split('|')[0])
+                .Where(l => l.Contains(" Layout") && !Regex.IsMatch(l, "(\" on |, past | under |dialog )(?!Layout)"))
+                .ToArray();
+        }
+
+        [Test]
+        public void TextsOverEachOtherAreToldButNotApartCoveredOrAShadowOfTheSameText()
+        {
+            Text("Gold", "Gold 120", new Vector3(0, 0, 0));
+            Text("Level", "Level 3", new Vector3(6, 2, 0));
+            Text("Shadow", "Gold 120", new Vector3(1, -1, 0));
+            Text("Apart", "Level 3", new Vector3(0, -80, 0));
+            // Under a card drawn in front of them, two texts are not seen at all.
+            Frame("Card", new Vector3(0, -40, -1));
+            Text("Count", "6", new Vector3(0, -40, 0));
+            Text("Expand", "+", new Vector3(3, -40, 0));
+            CollectionAssert.AreEquivalent(
+                new[] { "The shot bag-open shows two texts over each other: \"Gold 120\" on LayoutPanel/Gold and \"Level 3\" on LayoutPanel/Level",
+                        "The shot bag-open shows two texts over each other: \"Level 3\" on LayoutPanel/Level and \"Gold 120\" on LayoutPanel/Shadow" },
+                Told());
+        }
+
+        [Test]
+        public void ATextPastTheScreensEdgeIsToldButNotOneInside()
+        {
+            Text("Edge", Long, new Vector3(150, 0, 0));
+            Text("Inside", Long, new Vector3(0, 100, 0));
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows a text cut by the screen's edge: \"" + Long + "\" on LayoutPanel/Edge" },
+                                      Told());
+        }
+
+        [Test]
+        public void ACaptionWiderThanTheSpriteItIsWrittenOnIsToldButNotOneThatFitsOrStandsBesideIt()
+        {
+            UIButton cut = Frame("Cut Button", new Vector3(0, 60, 0));
+            Text("Caption", Long, new Vector3(0, 60, 0), cut.transform);
+            UIButton fits = Frame("Fit Button", new Vector3(-100, -60, 0));
+            Text("Caption", "OK", new Vector3(-100, -60, 0), fits.transform);
+            // A label beside its icon starts outside it: the icon is not what it is written on.
+            UIButton icon = Frame("Icon", new Vector3(60, -60, 0));
+            Text("Beside", "Owned 0", new Vector3(120, -60, 0), icon.transform);
+            CollectionAssert.AreEqual(
+                new[] { "The shot bag-open shows a text cut by its frame: \"" + Long + "\" on LayoutPanel/Cut Button/Caption, past LayoutPanel/Cut Button" },
+                Told());
+        }
+
+        [Test]
+        public void ATextCutByAClippingRectangleIsTold()
+        {
+            SpriteText clipped = Text("Clipped", Long, new Vector3(0, 0, 0));
+            clipped.ClippingRect = new Rect3D(new Rect(-20, -20, 40, 40));
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows a text cut by its clipping: \"" + Long + "\" on LayoutPanel/Clipped" },
+                                      Told());
+        }
+
+        [Test]
+        public void AControlOfAnotherScreenInFrontOfAShownDialogIsToldButNotOneBehindItsBlocker()
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            GameObject dialog = Keep(new GameObject("LayoutDialog"));
+            dialog.layer = UIKitPlayer.kUILayer;
+            dialog.transform.position = new Vector3(0, 0, 0);
+            Frame("Notice", new Vector3(0, 0, 0), dialog.transform);
+            Frame("Bottom Row", new Vector3(10, 5, -2));
+            Frame("Home", new Vector3(-10, 0, 2));
+            UIRootController.SetModalBlocker(dialog.transform, true);
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Bottom Row" }, Told());
+            UIRootController.SetModalBlocker(dialog.transform, false);
+        }
+    }
+}
