@@ -27,6 +27,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -39,6 +40,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -77,6 +79,13 @@ namespace
                      s_MonkeyMove.load(), line.c_str());
     }
 
+    void WriteLines(const std::string& path, const std::set<std::string>& lines)
+    {
+        std::ofstream file(path);
+        for (const std::string& line : lines)
+            file << line << '\n';
+    }
+
     // Beside a shot, the names of the scene's active objects, one a line and each once: what shows
     // on it, for the check that every packed screen is reached by a script.
     void WriteShownObjects(const std::string& path)
@@ -87,9 +96,7 @@ namespace
         for (Object* object : gameObjects)
             if (static_cast<GameObject*>(object)->IsActive())
                 names.insert(object->GetName());
-        std::ofstream file(path);
-        for (const std::string& name : names)
-            file << name << '\n';
+        WriteLines(path, names);
     }
 
     // The play script's world: the console's log and the player's screenshots.
@@ -119,6 +126,39 @@ namespace
             ZiruzSendMessage("LanguageManager", "CheckShownTexts", name.c_str());
             RequestScreenshotAtPath(AppendPathName(m_ShotsFolder, name + ".png"), 0);
             WriteShownObjects(AppendPathName(m_ShotsFolder, name + ".objects"));
+            WriteClassesAtWork(name);
+            m_TookShots = true;
+        }
+
+        void WriteClassesAtWork(const std::string& name) const
+        {
+            WriteLines(AppendPathName(m_ShotsFolder, name + ".components"), m_ClassesAtWork);
+        }
+
+        // At the script's end, beside the shots it took: a script without shots keeps nothing.
+        void WriteClassesAtEnd(const std::string& scriptName) const
+        {
+            if (m_TookShots)
+                WriteClassesAtWork(scriptName);
+        }
+
+        // Once a frame: the script classes of the behaviours on active objects, whose code has run
+        // (woken, if nothing more), join those the play has put to work, which each shot lists
+        // beside it (for the check that every behaviour of the game is met on some script's road,
+        // however short its life).
+        void NoteClassesAtWork()
+        {
+            std::vector<Object*> behaviours;
+            Object::FindAllDerivedObjectPointers(kMonoBehaviourClassID, &behaviours, false);
+            for (Object* object : behaviours)
+            {
+                MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
+                MonoScript* script = behaviour.GetScript();
+                if (script == nullptr || !behaviour.IsActive())
+                    continue;
+                if (m_ScriptsAtWork.insert(script->GetInstanceID()).second)
+                    m_ClassesAtWork.insert(script->GetScriptClassName());
+            }
         }
 
         bool IsShotFinished(bool& written) override
@@ -140,6 +180,9 @@ namespace
     private:
         const AppController& m_Controller;
         std::string m_ShotsFolder;
+        std::unordered_set<int> m_ScriptsAtWork;
+        std::set<std::string> m_ClassesAtWork;
+        bool m_TookShots = false;
     };
 }
 
@@ -584,6 +627,9 @@ void AppController::AdvancePlayScript(std::vector<host::InputEvent>& input)
 {
     if (m_PlayEnded)
         return;
+    // The only play world the player makes.
+    auto& world = static_cast<PlayerPlayWorld&>(*m_PlayWorld);
+    world.NoteClassesAtWork();
     host::PlayScript::Progress progress = m_PlayScript->Advance(GetTimeSinceStartup(), *m_PlayWorld, input);
     // The monkey moves once the steps before have been played, with the next frame's input.
     if (progress == host::PlayScript::kFinished && m_Monkey != nullptr && AppendMonkeyMove())
@@ -607,6 +653,7 @@ void AppController::AdvancePlayScript(std::vector<host::InputEvent>& input)
         m_ExitStatus = 1;
         break;
     }
+    world.WriteClassesAtEnd(m_Options.playName);
     m_PlayEnded = true;
 }
 

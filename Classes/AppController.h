@@ -40,6 +40,9 @@ struct LaunchOptions
     // A play script's steps, played as input from the first frame on; the run ends with its last
     // step, or fails with status 1 when a step fails. Its shots go into shotsFolder.
     std::vector<host::PlayStep> playSteps;
+    // The play script's file name without its extension: at its end, the script classes the play
+    // put to work are listed in shotsFolder as NAME.components, as at each shot.
+    std::string playName;
     std::string shotsFolder = ".";
     // The monkey's random input from its seed after the play script's steps (if any), its moves
     // monkeyFrom to monkeyLast (0: no end), kept as a play script (monkey.play) in shotsFolder.

@@ -108,6 +108,7 @@ namespace
         std::string error;
         if (!host::ParsePlayScript(text.str(), options.playSteps, error))
             Fail(std::string("the play script ") + path + ", " + error);
+        options.playName = std::filesystem::path(path).stem().string();
     }
 
     // A whole number from lowest up for the option.

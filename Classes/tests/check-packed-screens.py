@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Two checks of the game's packed data, each failing with what it found missing.
+"""Three checks of the game's packed data, each failing with what it found missing.
 
 loaded: every resource, scene and panel the game names is packed. Resources come from the game's
 scripts (a literal handed to `Resources.Load`, and every string constant named like a resource
@@ -21,8 +21,18 @@ resource under "UI/") whose root carries a script of the game's screens; each sh
 the names of the scene's active objects (NAME.objects), and a screen shows on a shot when its root's
 name, or that of its copy, is among them. Lists each screen with the scripts that show it.
 
+worked: every behaviour class the game's scripts define shows at work on a shot of some play
+script. Each shot, and a script's end, has beside it the script classes of the behaviours that
+were on an active object at some frame of the play so far (NAME.components): their code ran. A
+class that nothing in the game calls for, so that no road of a player meets it, is named with the
+reason in UNREACHED, and one the game calls for that no road meets yet in NOT_YET. Lists each
+class, how the game makes it (a behaviour of the packed data, or added to an object by the
+scripts, `AddComponent<T>`, `AddComponent(typeof(T))` or by its name) and the scripts that show it
+at work.
+
     check-packed-screens.py loaded PACKED_FOLDER GAME_FOLDER
     check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...
+    check-packed-screens.py worked PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...
 
 PACKED_FOLDER is where the build wrote the game's main data and shared assets as descriptions.
 """
@@ -288,13 +298,13 @@ def packed_screens(packed, game):
     return screens
 
 
-def shown_names(shots_folders):
-    """{object name: the play scripts whose shots show it}."""
+def shown_names(shots_folders, listing=".objects"):
+    """{object name (or, of ".components", script class): the play scripts whose shots show it}."""
     shown = {}
     for top in shots_folders:
         for folder, _, names in os.walk(top):
             for name in names:
-                if name.endswith(".objects"):
+                if name.endswith(listing):
                     with open(os.path.join(folder, name), encoding="utf-8") as f:
                         for line in f.read().splitlines():
                             shown.setdefault(line, set()).add(os.path.relpath(folder, os.path.dirname(os.path.abspath(top))))
@@ -312,6 +322,150 @@ def reached(packed, game, shots_folders):
     return faults
 
 
+# The behaviours no road of a player meets, a group to a reason.
+UNREACHED_GROUPS = [
+    ("an image effect: the player switches its camera's effect on only where the camera has one, and"
+     " no camera of the game has", """AccumulationBlurEffect AdaptiveAverageEffect AspectScaledBlitEffect BlurBlendEffect
+     CameraDepthImageEffect ConeTapBlurEffect CurveLookupDepthEffect CurveTextureEffect DepthDistanceEffect DepthMaskBlurEffect
+     DepthRangeEffect EffectGLHelper EmptyEffectBehaviour FarPlaneDepthEffect FilteredBlitEffect FrustumCornersEffect
+     HdrMultiPassEffect MaterialImageEffect MultiModeFilterEffect MultiPassBlitEffect NoiseOverlayEffect QuadMeshBuilder
+     RampOffsetEffect RampTextureEffect RandomNoiseEffect RotateDistortEffect RotateDistortWideEffect ScreenSizedImageEffect
+     SingleMaterialEffect SinglePassEffect SkyboxDepthEffect SquaredAmountEffect TimedScreenEffect TintedGlowEffect
+     TriangleMeshBuilder ImageEffectScriptBase"""),
+    ("a behaviour of the effect prefabs, or the showcase that browses them: nothing of the game names them",
+     """AlphaFader BoundedBouncer ClickPlacer ConstantTranslator DestroyWhenNoChildren DestroyWhenParticlesDone
+     EffectPrefabBrowser EffectShowcase EmissionFader EmitterScaler EmptyBehaviour EulerSpinner EulerSpinnerB LightIntensityFade
+     ManagedEntryRelay ManagedEntryStarter ManagedEntryStarterScript ManagedEntryToggle RandomAnimationSpeed RandomBallisticMover
+     RandomDefaultClipSpeed RandomEulerStart RandomHeadingMover RandomNameColourPicker RandomStartPlacement RandomStartScale
+     RandomTint RandomWanderer ShaderFloatEnvelope ShaderFloatEnvelopeB ShaderFloatPingPong ShaderFloatRamp ShowcaseRotator
+     SpaceChoiceTranslator TaggedClickPlacer TextureOffsetScroller TimedActivator TimedDestroy TimedDestroyFiveSeconds
+     TimedDestroyNoDefault TimedScatterSpawner TimedScatterSpawnerB TimedSelfDestructor TintAlphaEnvelope UpAxisSpinner
+     UpSpinner"""),
+    ("the harbour's or the regatta's, the demo scenes beside the game (their own tests play them)",
+     "DemoLogbook DemoPanel GroundStroller HarbourWalker MooringPosts Regatta RegattaBoat"),
+    ("a sample mover, graph tool, path modifier or note of the pathfinding kit: the monsters' path requests go to the"
+     " stages' grid graph", """AnimatedFollower ClickTarget CurveSmoother FunnelPostProcessor GraphUpdateArea LightAligned
+     LineOfSightSimplifier MovingObstacle NavmeshConstrainedMover NodeLinkComponent ObstaclePlacer PathFollower PenaltyTrail
+     TagDoor TargetFollower TextNoteComponent UniqueIdHolder"""),
+    ("the mesh terrain's: no stage has a mesh terrain",
+     "MeshBillboard MeshLodObject MeshTerrainController MeshTerrainTagA MeshTerrainTagB"),
+    ("a variant of the UI kit that no screen of the game is made of", """PixelRegionSprite ScreenPositioner SpriteAnimationDriver
+     UIBeamButton UIBistateInteractivePanel UIDragPanel UIGroupTogglePlain UIListActionEntry UIListEntry UIPanelSwitchButton
+     UIPanelSwitcher UIPanelToggle UIPlainButton UIPlainPanel UISliderKnob UIStateCycleButton UIStateCycleButtonPlain
+     UISurfaceBridge UIUrlButton UIValueSlider"""),
+]
+UNREACHED = {name: reason for reason, names in UNREACHED_GROUPS for name in names.split()}
+
+# The behaviours the game calls for that no road meets yet, or only by chance: each is built and
+# tested on a test level of its own. Neither its absence nor its presence on a road is a fault.
+NOT_YET_GROUPS = [
+    ("a monster effect component that no kind of the stages carries yet",
+     "AttackTrackingEffect LungeAttackEffect WindupParticleEffect WindupSpeedEffect"),
+    ("a stage trigger or camera that no stage holds yet",
+     "CountdownTrigger MonsterDeathTrigger MonsterPresenceTrigger TriggerDeactivator TargetSnapshotCamera"),
+    ("a dropped item's kind that no road drops for certain: the server's drops in a room, and the helmet's roll in the"
+     " second stage", "AccessoryDrop ArmorDrop PlainDrop WeaponDrop"),
+    ("a panel the menu packs or the game makes that no road opens yet: the leave-online panel, and the notice board, whose"
+     " notices home shows in a dialog of its own", "LeaveOnlinePanel NoticeBoardPopup"),
+    ("the sprite batcher, which only the harbour's UI page uses yet", "SpriteBatcher"),
+    ("the tween engine, which nothing on a road launches yet", "TweenEngine"),
+]
+NOT_YET = {name: reason for reason, names in NOT_YET_GROUPS for name in names.split()}
+
+# A class and what it derives from: `class Name<T> : Base, IThing`.
+CLASS_DECLARATION = re.compile(r"\b(abstract\s+|static\s+)?(?:(?:public|internal|sealed|partial)\s+)*class\s+(\w+)(?:<[^>]*>)?\s*(?::\s*([\w.]+))?")
+ADDED = re.compile(r"\bAddComponent\s*(?:<\s*(\w+)\s*>\s*\(|\(\s*typeof\s*\(\s*(\w+)\s*\)|\(\s*\"(\w+)\")")
+
+
+def game_script_files(game):
+    for folder, subfolders, names in os.walk(game):
+        subfolders[:] = sorted(s for s in subfolders if s not in LEFT_OUT)
+        for name in sorted(names):
+            if name.endswith(".cs"):
+                yield os.path.join(folder, name)
+
+
+def behaviour_classes(game):
+    """{class: (where, its base)} of every behaviour class the game's scripts define that can be
+    made: it derives from MonoBehaviour through classes of the game, and is not abstract."""
+    bases, where, abstract = {}, {}, set()
+    for path in game_script_files(game):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for kind, name, base in CLASS_DECLARATION.findall(text):
+            # A partial class names its base in one of its parts.
+            if base or name not in bases:
+                bases[name] = base.split(".")[-1]
+            where.setdefault(name, os.path.relpath(path, game))
+            if kind:
+                abstract.add(name)
+
+    def behaviour(name, seen=()):
+        base = bases.get(name)
+        return base == "MonoBehaviour" or (base in bases and base not in seen and behaviour(base, seen + (name,)))
+
+    return {name: (where[name], bases[name]) for name in bases if name not in abstract and behaviour(name)}
+
+
+def added_classes(game):
+    """{class: where} of every class the game's scripts add to an object by its type or name."""
+    added = {}
+    for path in game_script_files(game):
+        with open(path, encoding="utf-8") as f:
+            for match in ADDED.findall(f.read()):
+                added.setdefault(next(name for name in match if name), os.path.relpath(path, game))
+    return added
+
+
+def packed_classes(packed):
+    """{class: the packed description} of every behaviour's script in the packed data."""
+    found = {}
+    for name in sorted(os.listdir(packed)):
+        if not name.endswith(".json"):
+            continue
+        objects = description(packed, name)["objects"]
+        for entry in objects:
+            if entry.get("class") != "MonoBehaviour" or "m_Script" not in entry.get("fields", {}):
+                continue
+            reference = entry["fields"]["m_Script"]
+            holder, reference = (external(packed, name, reference.get("file", 0)), reference.get("id")) \
+                if isinstance(reference, dict) else (name, reference)
+            script = next((o for o in description(packed, holder)["objects"] if o["id"] == reference), None) if holder else None
+            if script and script.get("class") == "MonoScript":
+                found.setdefault(script["fields"]["m_ClassName"], name)
+    return found
+
+
+def worked(packed, game, shots_folders, unreached=None, not_yet=None):
+    unreached = UNREACHED if unreached is None else unreached
+    not_yet = NOT_YET if not_yet is None else not_yet
+    shown = shown_names(shots_folders, ".components")
+    classes = behaviour_classes(game)
+    made = {name: "packed in " + where for name, where in packed_classes(packed).items()}
+    for name, where in added_classes(game).items():
+        made.setdefault(name, "added in " + where)
+    # A base class works in every class derived from it.
+    at_work = {}
+    for name in classes:
+        base, seen = name, set()
+        while base in classes and base not in seen:
+            seen.add(base)
+            at_work.setdefault(base, set()).update(shown.get(name, set()))
+            base = classes[base][1]
+    faults = []
+    for name in sorted(classes):
+        scripts, where = at_work.get(name, set()), classes[name][0]
+        how = made.get(name, "made by nothing the game packs or adds")
+        print("%s (%s, %s): %s" % (name, where, how, ", ".join(sorted(scripts)) or unreached.get(name, not_yet.get(name, "no script"))))
+        if scripts and name in unreached:
+            faults.append("%s is shown at work by %s, though named among the classes no road reaches" % (name, ", ".join(sorted(scripts))))
+        elif not scripts and name not in unreached and name not in not_yet:
+            faults.append("no play script's shot shows the game's %s (%s, %s) at work" % (name, where, how))
+    faults += ["%s is named among the classes no road reaches, but the game defines no such behaviour" % name
+               for name in sorted((set(unreached) | set(not_yet)) - set(classes))]
+    return faults
+
+
 def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "loaded" and len(sys.argv) == 4:
@@ -323,6 +477,8 @@ def main():
                   + unpacked("tag", tags_in_scripts(game), packed_tags(packed)))
     elif command == "reached" and len(sys.argv) >= 5:
         faults = reached(sys.argv[2], sys.argv[3], sys.argv[4:])
+    elif command == "worked" and len(sys.argv) >= 5:
+        faults = worked(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:
         raise SystemExit("\n".join(line.strip() for line in __doc__.splitlines() if "check-packed-screens.py" in line))
     for fault in faults:

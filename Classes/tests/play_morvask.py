@@ -25,7 +25,8 @@ Each time the shop opens, device and server must hold the same balances, and the
 must have come to its own by the records it applied: a balance it took from the device's upload
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
-shots must show among their active objects (the shot's NAME.objects).
+shots must show among their active objects (the shot's NAME.objects); a file NAME.logs names, a
+text a line, what its player's log must tell anywhere in it.
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
@@ -447,6 +448,16 @@ def shown_faults(script, folder):
     return faults
 
 
+def logged_faults(script, log):
+    """The texts a script's .logs file beside it names, one a line, that its player's log lacks:
+    what the game does between the script's steps, in no order the steps could wait for."""
+    wanted = os.path.splitext(script)[0] + ".logs"
+    if not os.path.exists(wanted):
+        return []
+    lines = [line.strip() for line in open(wanted, encoding="utf-8")]
+    return ["the log does not tell %r" % line for line in lines if line and not line.startswith("#") and line not in log]
+
+
 def write_references(script, folder):
     references = os.path.dirname(os.path.abspath(script))
     for name in shots_of(script):
@@ -544,7 +555,8 @@ def main(arguments):
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guests else player_faults
         faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
-                   + shown_faults(played, kept_in) + missing_texture_faults(played, kept_in))
+                   + shown_faults(played, kept_in) + missing_texture_faults(played, kept_in)
+                   + logged_faults(played, played_log))
     if guests:
         faults += status_faults([results[0][0], results[-1][0]])
     log = results[0][0]
@@ -558,7 +570,8 @@ def main(arguments):
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
-                   + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder))
+                   + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder)
+                   + logged_faults(again, again_log))
         faults += server_faults(folder)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts))

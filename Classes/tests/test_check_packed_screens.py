@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """check-packed-screens.py's `loaded` on a small packed game and game folder: each way the game
 names what it loads, planted with a name the packed game lacks, is reported where it is named, and
-the same folder without the plant passes."""
+the same folder without the plant passes. Its `worked` on the same packed game, a game folder of
+behaviours and the components of a play's shots: each behaviour no shot shows at work is reported,
+unless it is among those named unreached, which must then be neither at work nor unknown."""
 import importlib.util
 import json
 import os
@@ -106,6 +108,54 @@ class LoadedTests(unittest.TestCase):
                 found = faults(dict(GAME, **{name: GAME[name].replace(text, plant)}))
                 self.assertEqual([fault + ", which the game's data does not pack"],
                                  [f for f in found if f.startswith(fault)], found)
+
+
+BEHAVIOURS = {
+    "actors/Base.cs": "public abstract class Shape : MonoBehaviour { }\n"
+                      "public class ActorBase : MonoBehaviour { }\n"
+                      "public partial class Fighter : ActorBase { }\n",
+    "actors/FighterMoves.cs": "public partial class Fighter { void Add() { gameObject.AddComponent<Trail>(); } }\n",
+    "actors/Trail.cs": "public class Trail : MonoBehaviour { }\n",
+    "actors/Helper.cs": "public static class Helper { }\npublic class Plain { }\n",
+    "actors/tests/Probe.cs": "public class Probe : MonoBehaviour { }\n",
+}
+
+
+def worked_faults(shown, unreached, not_yet=None):
+    root = tempfile.mkdtemp()
+    try:
+        write(os.path.join(root, "packed"), PACKED)
+        write(os.path.join(root, "game"), BEHAVIOURS)
+        write(os.path.join(root, "play-road"), {"fight.components": "".join(name + "\n" for name in shown)})
+        return check.worked(os.path.join(root, "packed"), os.path.join(root, "game"), [os.path.join(root, "play-road")], unreached,
+                            not_yet or {})
+    finally:
+        shutil.rmtree(root)
+
+
+class WorkedTests(unittest.TestCase):
+    def test_a_game_whose_behaviours_all_work_passes_and_a_base_works_in_its_derived_class(self):
+        self.assertEqual([], worked_faults(["Fighter", "Trail"], {}))
+
+    def test_each_behaviour_no_shot_shows_at_work_is_reported_with_how_the_game_makes_it(self):
+        self.assertEqual(["no play script's shot shows the game's Trail (actors/Trail.cs, added in actors/FighterMoves.cs) at work"],
+                         worked_faults(["Fighter"], {}))
+        self.assertEqual(["no play script's shot shows the game's ActorBase (actors/Base.cs, made by nothing the game packs or adds) at work",
+                          "no play script's shot shows the game's Fighter (actors/Base.cs, made by nothing the game packs or adds) at work"],
+                         worked_faults(["Trail"], {}))
+
+    def test_a_class_named_unreached_must_be_neither_at_work_nor_unknown(self):
+        self.assertEqual([], worked_faults(["Fighter"], {"Trail": "no road"}))
+        self.assertEqual(["Trail is shown at work by play-road, though named among the classes no road reaches"],
+                         worked_faults(["Fighter", "Trail"], {"Trail": "no road"}))
+        self.assertEqual(["Gone is named among the classes no road reaches, but the game defines no such behaviour"],
+                         worked_faults(["Fighter", "Trail"], {"Gone": "no road"}))
+
+    def test_a_class_not_yet_on_a_road_may_be_met_or_not_but_must_be_known(self):
+        self.assertEqual([], worked_faults(["Fighter"], {}, {"Trail": "later"}))
+        self.assertEqual([], worked_faults(["Fighter", "Trail"], {}, {"Trail": "later"}))
+        self.assertEqual(["Gone is named among the classes no road reaches, but the game defines no such behaviour"],
+                         worked_faults(["Fighter", "Trail"], {}, {"Gone": "later"}))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/Host/InputEvents.h"
+#include "Platform/Host/WindowChange.h"
 #include <string>
 #include <vector>
 
@@ -14,17 +15,6 @@ namespace host
         kWillTerminate,
         // A second start on the user folder asks the window to come forward.
         kComeForward,
-    };
-
-    // What the desktop does to the window: the window system reports each as an event of its own.
-    // Losing the focus or being minimised makes the application resign being active; the focus
-    // regained or the window restored makes it active again.
-    enum WindowChange
-    {
-        kWindowFocusLost,
-        kWindowFocusGained,
-        kWindowMinimised,
-        kWindowRestored,
     };
 
     // Makes SIGINT and SIGTERM arrive as kWillTerminate, and SIGUSR1 (AskToComeForward) as

@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/InputEvents.h"
+#include "Platform/Host/WindowChange.h"
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -58,11 +58,13 @@ namespace physicskit
                                                       : result.m_collisionObject->getWorldTransform().getBasis() *
                                                             result.m_hitNormalLocal;
                 found.worldNormal = FromBt(normal.normalized());
-                // Bullet's cast only finds the box: where the ray meets it is worked out exactly,
-                // and the closest hit so far is not narrowed by the cast's estimate.
+                // Bullet's cast finds the box, and where the ray meets it is worked out exactly. A box
+                // the cast found stays found: dropping those its slabs missed left story stage 1's
+                // goblins unable to bring a character down. The closest hit so far is not narrowed
+                // by the cast's estimate.
                 bool box = shape->getType() == kBoxShape;
-                if (box && !shape->ExactBoxHit(ray, length, found.distance, found.worldNormal))
-                    return m_closestHitFraction;
+                if (box)
+                    shape->ExactBoxHit(ray, length, found.distance, found.worldNormal);
                 found.worldImpact = ray.orig + ray.dir * found.distance;
                 found.faceID = FaceOf(result.m_localShapeInfo);
                 shape->TriangleWeights(found.faceID, found.worldImpact, found.u, found.v);

@@ -262,8 +262,8 @@ namespace physicskit
         hit.shape = const_cast<BulletShape*>(this);
         hit.distance = result.m_closestHitFraction * length;
         hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
-        if (m_Type == kBoxShape && !ExactBoxHit(ray, length, hit.distance, hit.worldNormal))
-            return false;
+        if (m_Type == kBoxShape)
+            ExactBoxHit(ray, length, hit.distance, hit.worldNormal);
         hit.worldImpact = ray.orig + ray.dir * hit.distance;
         hit.faceID = result.face;
         TriangleWeights(hit.faceID, hit.worldImpact, hit.u, hit.v);

@@ -9,107 +9,138 @@ public static class AccountAnswers
     public const uint FirstCurrencyGoods = 165;
     public const uint SecondCurrencyGoods = 166;
     public const uint ThirdCurrencyGoods = 167;
+    // The currencies as the item table names them.
     const uint CurrencyItem = 900005;
     const uint PassItem = 900006;
+    const uint ThirdCurrencyItem = 900007;
     const uint TowerKeysBought = 5;
-    const string BoughtKey = "shop_bought";
-    const string TowerKeysKey = "tower_keys";
-    const string WaitKey = "shop_wait";
     const float NoticeSeconds = 3.0f;
 
-    // A claimed gift: currencies by their goods kind, anything else into the inventory as new.
+    // A claimed gift: the currencies, named by the protocol's goods kinds or the item table's,
+    // raise their balances; anything else goes into the inventory as new, equipment with its
+    // range and options as a bought piece has them.
     public static void ApplyGoods(IList<GoodsInfo> goods)
     {
         foreach (GoodsInfo entry in goods)
         {
-            switch (entry.Kind)
+            switch (ItemKind(entry.Kind))
             {
-            case FirstCurrencyGoods:
+            case CurrencyItem:
                 GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
                 break;
-            case SecondCurrencyGoods:
+            case PassItem:
                 GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount);
                 break;
-            case ThirdCurrencyGoods:
+            case ThirdCurrencyItem:
                 GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
                 break;
             default:
-                GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
-                continue;
+                TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.Kind);
+                GameState.AddItem(definition != null ? definition.GrantedEntry(entry.Amount, entry.Serial)
+                                                     : new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
+                break;
             }
-            RefreshCurrencies();
+        }
+        RefreshCurrencies();
+    }
+
+    // A claimed gift: its goods and its delivered record are saved together; false for a gift taken
+    // before, which is not taken again.
+    public static bool ApplyGift(uint giftId, IList<GoodsInfo> goods)
+    {
+        if (!GameState.RecordDelivery(giftId))
+            return false;
+        ApplyGoods(goods);
+        GameState.SaveGame();
+        return true;
+    }
+
+    // The item a goods kind names: the protocol's currency kinds are the item table's currencies.
+    public static uint ItemKind(uint kind)
+    {
+        switch (kind)
+        {
+        case FirstCurrencyGoods: return CurrencyItem;
+        case SecondCurrencyGoods: return PassItem;
+        case ThirdCurrencyGoods: return ThirdCurrencyItem;
+        default: return kind;
         }
     }
 
-    public static void ApplyPurchase(ProductBuyAns answer, IList<ProductInfo> catalogue)
+    // What a purchase answer did, for the shop to show: its result, whether it was delivered now
+    // (not before), the first goods' definition, and the entries it granted, those new to the
+    // inventory and the equipment among them all.
+    public class Purchase
     {
-        int result = (int)answer.Result;
-        if ((result == 1 || result == 3) && answer.SecondCurrency != GameState.GetSecondCurrency())
-        {
+        public int Result;
+        public bool Delivered;
+        public TolvarItemDef.ItemData First;
+        public readonly List<ItemInfo> Added = new List<ItemInfo>();
+        public readonly List<ItemInfo> Equipment = new List<ItemInfo>();
+    }
+
+    // The balances the answer names stand for a success and for a failure short of that currency,
+    // their labels refreshed; a success charges the product's first-currency price and grants its
+    // goods (of a box only the first, which is what it held), whose labels are the caller's.
+    public static Purchase ApplyPurchase(ProductBuyAns answer, ProductInfo product, bool box)
+    {
+        var purchase = new Purchase { Result = (int)answer.Result };
+        if ((purchase.Result == 1 || purchase.Result == 3) && answer.SecondCurrency != GameState.GetSecondCurrency())
             GameState.SetSecondCurrency(answer.SecondCurrency);
-            RefreshCurrencies();
-        }
-        if ((result == 1 || result == 8) && answer.ThirdCurrency != GameState.GetThirdCurrency())
-        {
+        if ((purchase.Result == 1 || purchase.Result == 8) && answer.ThirdCurrency != GameState.GetThirdCurrency())
             GameState.SetThirdCurrency(answer.ThirdCurrency);
-            RefreshCurrencies();
-        }
-        if (result != 1)
+        RefreshCurrencies();
+        if (purchase.Result != 1)
         {
             GameState.SaveGame();
-            Notice(result == 10
-                ? string.Format(GameState.GetText(WaitKey), answer.WaitSeconds / 3600, answer.WaitSeconds % 3600 / 60)
-                : GameState.GetEnumText(answer.Result));
-            return;
+            return purchase;
         }
-        ProductInfo product = null;
-        foreach (ProductInfo candidate in catalogue)
-            if (candidate.ProductId == answer.ProductId)
-            {
-                product = candidate;
-                break;
-            }
+        // A purchase delivered before is not taken again.
+        purchase.Delivered = GameState.RecordDelivery(answer.Field7);
+        if (!purchase.Delivered)
+            return purchase;
         if (product != null && product.Price != 0)
             GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);
         foreach (GoodsInfo entry in answer.Goods)
         {
-            if (entry.Kind == CurrencyItem)
-            {
-                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
-                continue;
-            }
-            if (entry.Kind == PassItem)
-                continue;
             TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.Kind);
             if (definition == null)
             {
                 GameLog.LogError(string.Format("Purchase of product {0} grants unknown item {1}", answer.ProductId, entry.Kind));
                 continue;
             }
-            if (definition.IsEquipment())
-                GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = 1, Serial = entry.Serial }, true);
-            else
-                GameState.AddItem(new ItemInfo { ItemType = entry.Kind, Count = entry.Amount }, true);
+            // The second currency's goods are in the balance the answer named.
+            if (entry.Kind == CurrencyItem)
+                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
+            else if (entry.Kind != PassItem)
+            {
+                ItemInfo granted = definition.GrantedEntry(entry.Amount, entry.Serial);
+                if (GameState.AddItem(granted, true))
+                    purchase.Added.Add(granted);
+                if (definition.IsEquipment())
+                    purchase.Equipment.Add(granted);
+            }
+            if (purchase.First == null)
+                purchase.First = definition;
+            if (box)
+                break;
         }
-        RefreshCurrencies();
         GameState.SaveGame();
-        Notice(string.Format(GameState.GetText(BoughtKey), product == null ? "" : product.Name));
+        return purchase;
     }
 
-    // The keys are bought for the second currency at the price the request named.
-    public static void ApplyTowerKey(BuyTowerKeyAns answer, uint price)
+    // The keys are bought for the second currency at the price the request named; false, with
+    // nothing changed, when the server refused them or they were delivered before.
+    public static bool ApplyTowerKey(BuyTowerKeyAns answer, uint price)
     {
-        if (answer.Result != BuyTowerKeyResult.Value1)
-        {
-            Notice(GameState.GetEnumText(answer.Result));
-            return;
-        }
+        if (answer.Result != BuyTowerKeyResult.Value1 || !GameState.RecordDelivery(answer.Field2))
+            return false;
         if (!GameState.SpendCurrency(CurrencyKind.Second, price))
             GameLog.LogWarning("The tower keys' price " + price + " exceeds the balance; it stays until the server's next record");
         GameState.SetTowerKeys(TowerKeysBought);
         RefreshCurrencies();
         GameState.SaveGame();
-        Notice(string.Format(GameState.GetText(BoughtKey), GameState.GetText(TowerKeysKey)));
+        return true;
     }
 
     internal static void RefreshCurrencies()

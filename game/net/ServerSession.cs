@@ -218,6 +218,12 @@ public partial class ServerSession : MonoBehaviour
         StartCoroutine("ConnectAndLogin");
     }
 
+    // The pending records go up with the login's record sync: the login started again sends them.
+    public void StopPendingCoroutines()
+    {
+        RestartConnect();
+    }
+
     public void RequestProductListWhenConnected(Action<ProductListAns> callback)
     {
         productListCallback = callback;

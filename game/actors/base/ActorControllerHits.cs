@@ -24,6 +24,7 @@ public partial class ActorController
     protected const string ShowHitEffectsRoutine = "ShowHitEffects";
     protected const string FlashDamageRoutine = "FlashDamage";
     protected const string RedDotRoutine = "RedDamageOverTime";
+    public const string DamageOverTimeFormat = "Actor {0} takes {1} damage over time every {2} s";
     protected const string GreenDotRoutine = "GreenDamageOverTime";
     protected const string RunPushesRoutine = "RunPushes";
     const int FlinchLayer = 10;
@@ -412,6 +413,7 @@ public partial class ActorController
         if (marker != null)
             marker.gameObject.SetActiveRecursively(true);
         float elapsed = 0f;
+        GameLog.Log(string.Format(DamageOverTimeFormat, actorId, tick, status.interval));
         while (elapsed < status.duration)
         {
             TintRenderers(tint);
@@ -426,6 +428,7 @@ public partial class ActorController
         if (marker != null)
             marker.gameObject.SetActiveRecursively(false);
         statusTintActive = false;
+        dotStatus.attacker = null;
     }
 
     IEnumerator SlowEffect(HitInfo hit)

@@ -25,4 +25,5 @@ public static class ActorScene
 {
     public static IActorHud Hud;
     public static IMonsterPools MonsterPools;
+    public static IItemModelPools ItemPools;
 }

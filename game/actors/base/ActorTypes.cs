@@ -119,6 +119,8 @@ public class DotStatus
 {
     public HitInfo template = new HitInfo();
     public int tickDamage;
+    // Who set the damage over time: its ticks come from nobody, but a kill by one is theirs.
+    public Component attacker;
 }
 
 // An actor's clips and speeds, authored with its prefab.

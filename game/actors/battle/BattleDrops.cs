@@ -101,10 +101,10 @@ public class BattleDrops : MonoBehaviour, IMobDrops, IDropWorld
         get { return goldFactor; }
     }
 
-    // Every dropped item is made from its model resource: the battle keeps no pools of them.
     public IDropPool GetPool(TolvarItemDef.ItemType type)
     {
-        return null;
+        IItemModelPools pools = ActorScene.ItemPools;
+        return pools == null ? null : pools.ItemPool(type);
     }
 
     public bool ShowArmour(Transform collector, TolvarItemDef.ItemData item)

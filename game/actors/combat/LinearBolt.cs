@@ -3,11 +3,13 @@ using System.Collections.Generic;
 using VarurIzorov;
 
 // A bolt that flies straight ahead for its lifetime and strikes the actors it passes, one or, when
-// it pierces, every one. Its hits arrive as trigger events of its own collider.
+// it pierces, every one. Its hits arrive from the trigger relay on its own object; without one it
+// never hits.
 public class LinearBolt : ProjectileBase
 {
     public List<ParticleSystem> particles = new List<ParticleSystem>();
     public Behaviour pulseBehaviour;
+    public TriggerRelay relay;
     public float lifetime = 2.0f;
     public float speed = 5.0f;
     public float armDelay;
@@ -19,6 +21,9 @@ public class LinearBolt : ProjectileBase
 
     void Start()
     {
+        relay = GetComponent<TriggerRelay>();
+        if (relay != null)
+            relay.triggered += Struck;
         if (pulseBehaviour != null)
             pulseBehaviour.enabled = false;
         StartCoroutine("Flight");
@@ -52,7 +57,7 @@ public class LinearBolt : ProjectileBase
         Destroy(gameObject);
     }
 
-    void OnTriggerEnter(Collider other)
+    void Struck(Collider other)
     {
         if (owner == null || other.transform == owner || !armed || (!pierce && hasHit))
             return;

@@ -13,6 +13,7 @@ public partial class TolvarMobAIController
             return false;
         dotStatus.tickDamage = IsLocalCombat() ? other.ComputeOutgoingDamage((int)(hit.statusParams.magnitude + 0.5f)) : 0;
         dotStatus.template = hit;
+        dotStatus.attacker = attacker;
         return base.PlayHitReaction(attacker, hit);
     }
 
@@ -207,7 +208,8 @@ public partial class TolvarMobAIController
         for (int i = 0; i < MaxCachedRenderers; i++)
             if (cachedRenderers[i] != null && cachedRenderers[i].renderer != null)
                 cachedRenderers[i].renderer.material.color = cachedColors[i];
-        PayRewards(attacker);
+        PayRewards(attacker != null ? attacker : dotStatus.attacker);
+        dotStatus.attacker = null;
         if (this != null)
             StartCoroutine(DeathSequenceRoutine, hitPoint);
     }

@@ -10,3 +10,11 @@ public interface IMonsterPools
     // False when the race has no pool or its pool does not take the object back.
     bool GiveBack(int race, GameObject monster);
 }
+
+// The scene's pools of dropped items' models by item type, as the battle's drops take them out and
+// give them back.
+public interface IItemModelPools
+{
+    // Null when the type has no pool.
+    IDropPool ItemPool(TolvarItemDef.ItemType type);
+}

@@ -41,6 +41,7 @@ public class ItemManager : MonoBehaviour
     const string Separator = "/";
     const string CommonSuffix = "_Drop";
     const string AccessorySuffix = "/Accessory_Drop";
+    public const string PooledFormat = "Item {0} is dropped from its model pool";
     const float MinimumWeight = 0.00001f;
     const float RollRange = 10000;
     const float LandingDistance = 1.5f;
@@ -122,7 +123,10 @@ public class ItemManager : MonoBehaviour
         IDropPool pool = GetPool(type);
         GameObject pooled = pool == null ? null : pool.Take(position, rotation);
         if (pooled != null)
+        {
             spawned = pooled.transform;
+            GameLog.Log(string.Format(PooledFormat, (uint)type));
+        }
         else
         {
             string path = GetModelPath(category, type);

@@ -64,10 +64,14 @@ public class BattleSceneSetup : MonoBehaviour
         VarurIzorov.Random.seed = unchecked((int)(DateTime.Now.Ticks & 0xffffffffL));
     }
 
+    // A battle's end sends what its play left pending.
     void OnDestroy()
     {
         if (Instance == this)
             Instance = null;
+        ServerSession session = ServerSession.Instance;
+        if (session != null && GameState.GetRecordList().Count > 0)
+            session.StopPendingCoroutines();
     }
 
     public StageWaveController SelectStageVariant()

@@ -52,8 +52,8 @@ namespace Morvask.Tests
             public uint? MaterialsLeft;
             // The item's enchant level, its two stat values and its serial after the answer.
             public ulong[] ItemAfter;
-            // The notice's result, or none.
-            public int? Notice;
+            // Whether the answer changed the game state.
+            public bool Applied;
 
             public override string ToString()
             {
@@ -65,15 +65,15 @@ namespace Morvask.Tests
         {
             // Step 2 of grade 1 at level 4 costs 200 + 19 and takes 3 materials.
             yield return new EnchantCase { Name = "a weapon raised, paid in the first currency", ItemType = 101010, Step = 2, Result = 1, Materials = 5,
-                                           First = 781, SecondLeft = 1, Spend = 219, MaterialsLeft = 2, ItemAfter = new ulong[] { 2, 70, 80, 9 }, Notice = 1 };
+                                           First = 781, SecondLeft = 1, Spend = 219, MaterialsLeft = 2, ItemAfter = new ulong[] { 2, 70, 80, 9 }, Applied = true };
             // Other equipment takes the first stat value in both fields.
             yield return new EnchantCase { Name = "an accessory raised, paid in the second currency", ItemType = 951001, Step = 1, Result = 1, Second = true, Materials = 9,
-                                           First = 1000, SecondLeft = 0, Spend = 0, MaterialsLeft = 7, ItemAfter = new ulong[] { 1, 70, 70, 9 }, Notice = 1 };
+                                           First = 1000, SecondLeft = 0, Spend = 0, MaterialsLeft = 7, ItemAfter = new ulong[] { 1, 70, 70, 9 }, Applied = true };
             // Step 1 of grade 2 costs 2 in the second currency against a balance of 1, and uses up both materials.
             yield return new EnchantCase { Name = "a charged failure keeps the item", ItemType = 951001, Step = 1, Result = 5, Second = true, Materials = 2,
-                                           First = 1000, SecondLeft = 0, Spend = 0, MaterialsLeft = null, ItemAfter = new ulong[] { 1, 30, 40, 8 }, Notice = 5 };
+                                           First = 1000, SecondLeft = 0, Spend = 0, MaterialsLeft = null, ItemAfter = new ulong[] { 1, 30, 40, 8 }, Applied = true };
             yield return new EnchantCase { Name = "an error changes nothing", ItemType = 101010, Step = 2, Result = 2, Materials = 5,
-                                           First = 1000, SecondLeft = 1, Spend = 0, MaterialsLeft = 5, ItemAfter = new ulong[] { 1, 30, 40, 8 }, Notice = 2 };
+                                           First = 1000, SecondLeft = 1, Spend = 0, MaterialsLeft = 5, ItemAfter = new ulong[] { 1, 30, 40, 8 } };
             yield return new EnchantCase { Name = "a step the item has not changes nothing", ItemType = 101010, Step = 5, Result = 1, Materials = 5,
                                            First = 1000, SecondLeft = 1, Spend = 0, MaterialsLeft = 5, ItemAfter = new ulong[] { 1, 30, 40, 8 } };
         }
@@ -85,16 +85,15 @@ namespace Morvask.Tests
             ItemInfo material = Held(900020, c.Materials);
             var answer = new EnchantItemAns { ItemType = c.ItemType, EnchantLevel = c.Step, Result = (EnchantResult)c.Result, PaidWithSecondCurrency = c.Second,
                                               ItemStat1 = 70, ItemStat2 = 80, ItemSerial = 9 };
+            bool applied;
             using (new LogCapture())
-                ItemChangeAnswers.ApplyEnchant(null, answer, item, material);
+                applied = ItemChangeAnswers.ApplyEnchant(null, answer, item, material);
+            Assert.AreEqual(c.Applied, applied);
             Assert.AreEqual(new[] { c.First, c.SecondLeft, c.Spend }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetStatBlock().EnchantSpend });
             Assert.AreEqual(c.ItemAfter, new ulong[] { item.Field7, item.Field9, item.Field11, item.Serial });
             List<ItemInfo> items = GameState.GetCurrentCharacter().Items;
             Assert.AreEqual(c.MaterialsLeft, items.Contains(material) ? material.Count : (uint?)null);
-            string[] notices = scene.Calls.Where(call => call.StartsWith("QueueNotice")).ToArray();
-            Assert.AreEqual(c.Notice == null ? 0 : 1, notices.Length);
-            if (c.Notice != null)
-                StringAssert.Contains("Value" + c.Notice, notices[0]);
+            Assert.IsFalse(scene.Calls.Any(call => call.StartsWith("QueueNotice")), "the screen tells of the result");
             Assert.IsFalse(GameState.IsDirty(), "saved, or nothing changed");
         }
 
@@ -104,7 +103,7 @@ namespace Morvask.Tests
         {
             ItemInfo source = Held(900020, 3);
             ItemInfo held = Held(900021, 4);
-            ItemChangeAnswers.ApplyCompose(null, new ComposeItemAns { ItemType = 900020, Result = (ComposeResult)result, PaidWithSecondCurrency = second }, source);
+            Assert.IsTrue(ItemChangeAnswers.ApplyCompose(null, new ComposeItemAns { ItemType = 900020, Result = (ComposeResult)result, PaidWithSecondCurrency = second }, source));
             Assert.AreEqual(new[] { (uint)first, secondLeft, spend }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetStatBlock().ComposeSpend });
             Assert.AreEqual(4 + made, held.Count);
             Assert.AreEqual(1, GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == 900021), "no second entry");
@@ -129,11 +128,10 @@ namespace Morvask.Tests
         public void AComposeErrorChangesNothing(int result)
         {
             ItemInfo source = Held(900020, 3);
-            ItemChangeAnswers.ApplyCompose(null, new ComposeItemAns { ItemType = 900020, Result = (ComposeResult)result }, source);
+            Assert.IsFalse(ItemChangeAnswers.ApplyCompose(null, new ComposeItemAns { ItemType = 900020, Result = (ComposeResult)result }, source));
             Assert.AreEqual(new[] { 1000u, 1u }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
             Assert.AreEqual(3u, source.Count);
             Assert.IsNull(GameState.FindItem(900021));
-            StringAssert.Contains("Value" + result, scene.Calls.Single(call => call.StartsWith("QueueNotice")));
             Assert.IsFalse(GameState.IsDirty());
         }
     }

@@ -25,6 +25,8 @@ public class BattleLinks : MonoBehaviour
             StageScene.Pools = new ScenePools();
         if (ActorScene.MonsterPools == null)
             ActorScene.MonsterPools = new ScenePools();
+        if (ActorScene.ItemPools == null)
+            ActorScene.ItemPools = new ScenePools();
         if (ActorScene.Hud == null)
             ActorScene.Hud = new RootActorHud();
         StageScene.FindUi = FindStageUi;
@@ -47,7 +49,7 @@ public class BattleLinks : MonoBehaviour
 
 // The pools of the scene running, made there on first use; a monster is taken from or given back
 // to a pool only where the scene has made one.
-class ScenePools : IStagePools, IMonsterPools
+class ScenePools : IStagePools, IMonsterPools, IItemModelPools
 {
     static IStagePools Pools { get { return CharacterModelBuilder.Instance; } }
 
@@ -66,6 +68,12 @@ class ScenePools : IStagePools, IMonsterPools
     {
         IMonsterPools pools = CharacterModelBuilder.Current;
         return pools != null && pools.GiveBack(race, monster);
+    }
+
+    public IDropPool ItemPool(TolvarItemDef.ItemType type)
+    {
+        CharacterModelBuilder builder = CharacterModelBuilder.Current;
+        return builder == null ? null : builder.FindItemPool(type);
     }
 }
 

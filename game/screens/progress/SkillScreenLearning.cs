@@ -182,6 +182,6 @@ public partial class SkillScreen
         GameLog.Log("The skill screen sends its pending records");
         ServerSession session = ServerSession.Instance;
         if (session != null)
-            session.RestartConnect();
+            session.StopPendingCoroutines();
     }
 }

@@ -14,7 +14,6 @@ public class TowerScreen : MonoBehaviour
     public const uint TowerRanking = 0;
     public const string RewardPopupPath = "UI/RankRewardPopup";
     public const string KeyDialogPath = "UI/BuyTowerKeyDialog";
-    public const int KeysBought = 5;
     // The third-currency reward of each of the eight rank tiers.
     public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2 };
     static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "4th - 10th", "11th - 30th", "31st - 50th", "Top 10%", "Top 30%" };
@@ -250,16 +249,9 @@ public class TowerScreen : MonoBehaviour
             ShowBuyKeyError(answer.Result);
             return;
         }
-        if (!GameState.RecordDelivery(answer.Field2))
+        if (!AccountAnswers.ApplyTowerKey(answer, (uint)GameDataManager.TowerKeyPrice))
             return;
-        if (!GameState.SpendCurrency(CurrencyKind.Second, (uint)GameDataManager.TowerKeyPrice))
-            GameLog.LogWarning("The tower keys' price exceeds the balance; it stays until the server's next record");
-        GameState.SetTowerKeys(KeysBought);
-        GameState.SaveGame();
         ShowKeyCount();
-        GameFlowController flow = GameFlowController.Instance;
-        if (flow != null)
-            flow.RefreshCurrency();
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)
             notice.Show(string.Format(GameState.GetText("ui_notice_received"), GameState.GetText("tower_keys")), NoticeSeconds);

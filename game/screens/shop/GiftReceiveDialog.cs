@@ -17,7 +17,6 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     const string ConfirmKey = "btn_ok";
     const string ReceiveKey = "gift_receive";
     const float AnswerSeconds = 10.0f;
-    const uint ThirdCurrencyGoods = 900007;
 
     public SpriteText titleText;
     public SpriteText giftText;
@@ -67,7 +66,7 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     {
         if (slot == null)
             return;
-        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)ItemKind(goods.Kind));
+        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)AccountAnswers.ItemKind(goods.Kind));
         if (goods != null && definition == null)
             GameLog.LogError("A gift's goods without an item definition: " + goods.Kind);
         GameObject icon = definition == null ? null : ShopScreen.CreateItemIcon(definition, 1.0f);
@@ -136,59 +135,13 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
                 ShowFailure();
             return;
         }
-        // The gift's goods and its delivered record are saved together; a gift taken before is not
-        // taken again.
-        if (GameState.RecordDelivery(giftId))
-        {
-            Grant(answer.Goods);
-            GameState.SaveGame();
-        }
+        AccountAnswers.ApplyGift(giftId, answer.Goods);
         if (!mine)
             return;
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)
             notice.Show(GameState.GetText(ReceivedKey), 0.0f);
         finished = true;
-    }
-
-    static void Grant(IEnumerable<GoodsInfo> goods)
-    {
-        foreach (GoodsInfo entry in goods)
-        {
-            uint kind = ItemKind(entry.Kind);
-            if (kind == ShopCatalogue.FirstCurrencyGoods)
-                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
-            else if (kind == ShopCatalogue.SecondCurrencyGoods)
-                GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount);
-            else if (kind == ThirdCurrencyGoods)
-                GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
-            else
-                GameState.AddItem(GrantedEntry(entry), true);
-        }
-        ShopScreen.RefreshCurrencyLabels();
-    }
-
-    // Equipment comes with its range and options as a bought piece does: the goods name only the
-    // item and its serial, and a weapon without its range would strike with the bare hand.
-    static ItemInfo GrantedEntry(GoodsInfo entry)
-    {
-        TolvarItemDef.ItemData definition = ShopCatalogue.Definition(entry.Kind);
-        if (definition != null && definition.IsEquipment())
-            return ShopScreen.GrantedEntry(definition, entry);
-        return new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial };
-    }
-
-    // The account server names the currencies by the protocol's kinds, the item table by its items:
-    // either is shown and granted as the currency, never as an inventory entry no table knows.
-    static uint ItemKind(uint kind)
-    {
-        switch (kind)
-        {
-        case AccountAnswers.FirstCurrencyGoods: return ShopCatalogue.FirstCurrencyGoods;
-        case AccountAnswers.SecondCurrencyGoods: return ShopCatalogue.SecondCurrencyGoods;
-        case AccountAnswers.ThirdCurrencyGoods: return ThirdCurrencyGoods;
-        default: return kind;
-        }
     }
 
     public void ShowFailure()

@@ -317,7 +317,7 @@ public class ItemDetailPopup : MonoBehaviour
         }
         if (shown.Goods.Count == 1)
         {
-            FillView(view, first, ShopScreen.CreateItemInfo(first));
+            FillView(view, first, first.NewEntry());
             return;
         }
         SetText(view.nameLabel, TextFormat.FormatQuantity(first.Grade, shown.Name, 1, false));

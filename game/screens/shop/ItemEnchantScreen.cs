@@ -424,53 +424,22 @@ public class ItemEnchantScreen : MonoBehaviour
         if (answer == null || !TakeAnswer(answer.ItemType))
             return;
         int result = (int)answer.Result;
-        if (result != EnchantDone && result != EnchantFailed)
+        uint firstBefore = item.Field9, secondBefore = item.Field11;
+        ItemInfo material = secondItem;
+        if (!ItemChangeAnswers.ApplyEnchant(ServerSession.Instance, answer, item, material))
         {
-            ShowResultError(result);
+            if (result != EnchantDone && result != EnchantFailed)
+                ShowResultError(result);
             return;
         }
-        TolvarItemDef.ItemEnchantData row = ItemEnchantTable.GetEnchantStep((TolvarItemDef.ItemType)answer.ItemType, answer.EnchantLevel);
-        if (row == null || !GameState.RecordDelivery(answer.Field1))
-            return;
-        ApplyEnchantResult(row, answer.EnchantLevel, answer.ItemStat1, answer.ItemStat2, answer.ItemSerial, result == EnchantDone,
-                           answer.PaidWithSecondCurrency);
-    }
-
-    void ApplyEnchantResult(TolvarItemDef.ItemEnchantData row, uint level, uint first, uint second, ulong serial, bool success, bool paidSecond)
-    {
-        if (paidSecond)
-            GameState.ChangeCurrency(CurrencyKind.Second, -(long)row.GetSecondCost(itemData.Level));
-        else
-        {
-            uint price = row.GetCost(itemData.Level);
-            StatInfo stats = GameState.GetStatBlock();
-            if (stats != null)
-                stats.EnchantSpend = Saturated(stats.EnchantSpend, price);
-            GameState.MarkDirty();
-            GameState.ChangeCurrency(CurrencyKind.First, -(long)price);
-        }
-        if (secondItem != null)
-            secondItem.Count = Less(secondItem.Count, (uint)System.Math.Max(0, row.MaterialCount));
+        bool success = result == EnchantDone;
         if (success)
         {
             SetCaption(titleControl, GameState.GetText(SuccessKey) + Mark);
             Shown(successEffect, true);
-            item.Field7 = level;
-            if (itemData.IsWeapon())
-            {
-                SetText(beforeLabel, Decimal(item.Field9) + RangeSeparator + Decimal(item.Field11));
-                SetText(afterLabel, Decimal(first) + RangeSeparator + Decimal(second));
-                item.Field9 = first;
-                item.Field11 = second;
-            }
-            else
-            {
-                SetText(beforeLabel, Decimal(item.Field9));
-                SetText(afterLabel, Decimal(first));
-                item.Field9 = item.Field11 = first;
-            }
-            item.Serial = serial;
-            ItemQuestTracker.SyncEnchantQuest(item);
+            bool weapon = itemData.IsWeapon();
+            SetText(beforeLabel, weapon ? Decimal(firstBefore) + RangeSeparator + Decimal(secondBefore) : Decimal(firstBefore));
+            SetText(afterLabel, weapon ? Decimal(item.Field9) + RangeSeparator + Decimal(item.Field11) : Decimal(item.Field9));
             ShopScreen shop = ShopScreen.Instance;
             if (shop != null)
                 shop.RecomputeStats();
@@ -483,15 +452,13 @@ public class ItemEnchantScreen : MonoBehaviour
             Shown(successEffect, false);
         }
         ShopScreen.RefreshCurrencyLabels();
-        if (secondItem != null && secondItem.Count == 0)
+        if (material != null && material.Count == 0)
         {
-            RemoveFromShop(secondItem);
+            ForgetInShop(material);
             secondItem = null;
         }
         else
             RelayoutShop();
-        GameState.MarkDirty();
-        GameState.SaveGame();
         SetView(true, success);
     }
 
@@ -500,69 +467,42 @@ public class ItemEnchantScreen : MonoBehaviour
         if (answer == null || !TakeAnswer(answer.ItemType))
             return;
         int result = (int)answer.Result;
-        if (result != ComposeDone && result != ComposeFailed)
-        {
-            ShowResultError(result);
-            return;
-        }
         TolvarItemDef.ItemCompositionData row = ItemCompositionTable.GetComposition((TolvarItemDef.ItemType)answer.ItemType);
-        if (row == null || !GameState.RecordDelivery(answer.Field1))
-            return;
-        ApplyComposeResult(row, result == ComposeDone, answer.PaidWithSecondCurrency);
-    }
-
-    void ApplyComposeResult(TolvarItemDef.ItemCompositionData row, bool success, bool paidSecond)
-    {
-        if (paidSecond)
-            GameState.ChangeCurrency(CurrencyKind.Second, -(long)System.Math.Max(0, row.SecondCost));
-        else
+        ItemInfo held = row == null ? null : GameState.FindItem((uint)row.Result);
+        if (!ItemChangeAnswers.ApplyCompose(ServerSession.Instance, answer, item))
         {
-            var price = (uint)System.Math.Max(0, row.Cost);
-            StatInfo stats = GameState.GetStatBlock();
-            if (stats != null)
-                stats.ComposeSpend = Saturated(stats.ComposeSpend, price);
-            GameState.MarkDirty();
-            GameState.ChangeCurrency(CurrencyKind.First, -(long)price);
+            if (result != ComposeDone && result != ComposeFailed)
+                ShowResultError(result);
+            return;
         }
-        if (item != null)
-            item.Count = Less(item.Count, (uint)System.Math.Max(0, row.SourceCount));
+        bool success = result == ComposeDone;
         if (success)
         {
             SetCaption(titleControl, GameState.GetText(SuccessKey) + Mark);
             secondItem = GameState.FindItem((uint)row.Result);
-            if (secondItem != null)
-                secondItem.Count = Saturated(secondItem.Count, (uint)System.Math.Max(0, row.ResultCount));
-            else
-            {
-                secondItem = new ItemInfo { ItemType = (uint)row.Result, Count = (uint)System.Math.Max(0, row.ResultCount) };
-                GameState.AddItem(secondItem, false);
-                ShopScreen shop = ShopScreen.Instance;
-                if (shop != null)
-                    shop.AddInventorySlot(secondItem);
-            }
+            ShopScreen shop = ShopScreen.Instance;
+            if (held == null && secondItem != null && shop != null)
+                shop.AddInventorySlot(secondItem);
         }
         else
             SetCaption(titleControl, GameState.GetText(FailureKey) + Mark);
         ShopScreen.RefreshCurrencyLabels();
         if (item != null && item.Count == 0)
         {
-            RemoveFromShop(item);
+            ForgetInShop(item);
             item = null;
         }
         else
             RelayoutShop();
-        GameState.MarkDirty();
-        GameState.SaveGame();
         SetView(true, success);
     }
 
-    static void RemoveFromShop(ItemInfo used)
+    // The shop forgets the slot of an entry the answer used up.
+    static void ForgetInShop(ItemInfo used)
     {
         ShopScreen shop = ShopScreen.Instance;
         if (shop != null)
-            shop.RemoveItem(used, false);
-        else
-            GameState.RemoveItem(used);
+            shop.RemoveSlot(used);
     }
 
     static void RelayoutShop()
@@ -663,10 +603,6 @@ public class ItemEnchantScreen : MonoBehaviour
         if (!more)
             Close();
     }
-
-    static uint Less(uint balance, uint price) { return balance > price ? balance - price : 0; }
-
-    static uint Saturated(uint value, uint amount) { return amount > uint.MaxValue - value ? uint.MaxValue : value + amount; }
 
     static string Decimal(long value) { return value.ToString(CultureInfo.InvariantCulture); }
 

@@ -166,7 +166,7 @@ public partial class ShopScreen
             if (!definition.IsEquipment())
                 continue;
             previewItems[definition] = null;
-            WearItem(CreateItemInfo(definition));
+            WearItem(definition.NewEntry());
             triedOn = true;
         }
         if (previewLabel != null)

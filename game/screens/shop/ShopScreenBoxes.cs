@@ -67,7 +67,7 @@ public partial class ShopScreen
                 candidates.Add(definition);
         if (candidates.Count == 0)
             return false;
-        GrantEntry(CreateItemInfo(candidates[Random.Range(0, candidates.Count)]));
+        GrantEntry(candidates[Random.Range(0, candidates.Count)].NewEntry());
         return true;
     }
 }

@@ -12,7 +12,7 @@ public partial class ShopScreen
     const string ErrorTitleKey = "error";
     const string WaitKey = "shop_time_left";
     const string BoughtKey = "shop_buy_done";
-    const int Success = 1, SecondShort = 3, ThirdShort = 8, WaitResult = 10;
+    const int Success = 1, WaitResult = 10;
     const uint BoxItem = 900010;
     const string BuyQuestionKey = "shop_buy_confirm";
     const string YesKey = "btn_yes";
@@ -237,18 +237,10 @@ public partial class ShopScreen
         GameState.SaveGame();
     }
 
-    // What the server granted: equipment with its unique id, anything else a bare stack.
-    public static ItemInfo GrantedEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
-    {
-        if (definition.IsEquipment())
-            return NewEntry(definition, goods);
-        return new ItemInfo { ItemType = goods.Kind, Count = goods.Amount };
-    }
-
     // Equipment carries the server's unique id; anything else comes as a stack of the amount.
     static ItemInfo NewEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
     {
-        ItemInfo entry = CreateItemInfo(definition);
+        ItemInfo entry = definition.NewEntry();
         if (definition.IsEquipment())
             entry.Serial = goods.Serial;
         else
@@ -270,65 +262,33 @@ public partial class ShopScreen
             return;
         }
         awaitedAnswers[answer.ProductId] = waiting - 1;
-        int result = (int)answer.Result;
-        if ((result == Success || result == SecondShort) && answer.SecondCurrency != GameState.GetSecondCurrency())
-            GameState.SetSecondCurrency(answer.SecondCurrency);
-        if ((result == Success || result == ThirdShort) && answer.ThirdCurrency != GameState.GetThirdCurrency())
-            GameState.SetThirdCurrency(answer.ThirdCurrency);
-        RefreshCurrencyLabels();
-        if (result != Success)
-        {
-            GameState.SaveGame();
-            if (open)
-                ShowBuyError(result, answer.WaitSeconds);
-            UIPrefabFactory.Instance.CreatePanel(false);
-            return;
-        }
-        if (!GameState.RecordDelivery(answer.Field7))
-        {
-            UIPrefabFactory.Instance.CreatePanel(false);
-            return;
-        }
         ProductInfo product = AnsweredProduct(answer.ProductId);
-        if (product != null && product.Price > 0)
-            GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);
         bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
-        TolvarItemDef.ItemData first = null;
-        var received = new List<ItemInfo>();
-        foreach (GoodsInfo goods in answer.Goods)
+        AccountAnswers.Purchase purchase = AccountAnswers.ApplyPurchase(answer, product, isBox);
+        if (purchase.Result != Success || !purchase.Delivered)
         {
-            TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
-            if (definition == null)
-            {
-                GameLog.LogError("Shop goods without an item definition: " + goods.Kind);
-                continue;
-            }
-            if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
-                GameState.ChangeCurrency(CurrencyKind.First, goods.Amount);
-            else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
-            {
-                ItemInfo entry = GrantedEntry(definition, goods);
-                if (definition.IsEquipment())
-                    received.Add(entry);
-                if (open)
-                    GrantEntry(entry);
-                else
-                    GameState.AddItem(entry, true);
-            }
-            if (first == null)
-                first = definition;
-            if (isBox)
-            {
-                if (open)
-                    ShowBoxResult(product.Name, special, goods);
-                break;
-            }
+            if (open && purchase.Result != Success)
+                ShowBuyError(purchase.Result, answer.WaitSeconds);
+            UIPrefabFactory.Instance.CreatePanel(false);
+            return;
+        }
+        TolvarItemDef.ItemData first = purchase.First;
+        List<ItemInfo> received = purchase.Equipment;
+        if (open)
+        {
+            foreach (ItemInfo added in purchase.Added)
+                AddInventorySlot(added);
+            RelayoutInventory();
+            // A new entry's slot marker plays from its start, so the eye finds it in the bag.
+            foreach (ItemInfo added in purchase.Added)
+                FlashSlotOf(added);
+            if (isBox && answer.Goods.Count > 0)
+                ShowBoxResult(product.Name, special, answer.Goods[0]);
         }
         // A box's currency reaches the labels when its popup shows the result.
         if (!isBox || !open)
             RefreshCurrencyLabels();
-        GameState.SaveGame();
         if (open && !isBox && product != null && first != null)
         {
             TimedNotice notice = TimedNotice.Instance;

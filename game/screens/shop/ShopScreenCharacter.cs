@@ -159,7 +159,7 @@ public partial class ShopScreen
         foreach (KeyValuePair<TolvarItemDef.ItemData, ItemInfo> pair in previewItems)
         {
             TolvarItemDef.ItemData definition = pair.Key;
-            ItemInfo candidate = pair.Value ?? CreateItemInfo(definition);
+            ItemInfo candidate = pair.Value ?? definition.NewEntry();
             ItemInfo equipped = GameState.GetEquippedItem(definition.Category);
             double baseValue = BaseValue(equipped);
             if (definition.IsWeapon())

@@ -321,14 +321,22 @@ public partial class ShopScreen : IFeeShop
             GameLog.LogError("No item definition for the removed entry " + entry.ItemType);
             return;
         }
-        if (!GameState.RemoveItem(entry))
+        if (!ItemChangeAnswers.DisposeItem(ServerSession.Instance, entry, sold))
         {
             GameLog.LogError("The removed entry is not in the bag: " + entry.ItemType);
             return;
         }
-        ServerSession session = ServerSession.Instance;
-        if (definition.IsEquipment() && entry.Serial != 0 && session != null)
-            session.SendItemDispose(entry.Serial, sold);
+        if (sold)
+        {
+            GameState.ChangeCurrency(CurrencyKind.First, InventorySlotView.SellValue(definition, entry.Count));
+            RefreshCurrencyLabels();
+        }
+        RemoveSlot(entry);
+    }
+
+    // The slot of an entry that left the bag goes, and the bag closes up.
+    public void RemoveSlot(ItemInfo entry)
+    {
         GameObject slot = FindSlotObject(entry);
         if (slot != null)
         {
@@ -337,11 +345,6 @@ public partial class ShopScreen : IFeeShop
                 selectedSlot = null;
             inventorySlots.Remove(slot);
             Destroy(slot);
-        }
-        if (sold)
-        {
-            GameState.ChangeCurrency(CurrencyKind.First, InventorySlotView.SellValue(definition, entry.Count));
-            RefreshCurrencyLabels();
         }
         RelayoutInventory();
     }

@@ -278,7 +278,7 @@ namespace Morvask.Screens.RootTests
             TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)type);
             if (road == "shop")
             {
-                ItemInfo bought = ShopScreen.CreateItemInfo(definition);
+                ItemInfo bought = definition.NewEntry();
                 Assert.IsTrue(GameState.AddItem(bought, true));
                 return bought;
             }

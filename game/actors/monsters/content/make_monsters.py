@@ -52,11 +52,16 @@ def script(id_, cls, namespace=""):
          "m_AssemblyName": "Assembly-CSharp.dll"}})
 
 
-MOB, PATHS, BOLT, SPAWNER = 20000, 20001, 20002, 20003
+MOB, PATHS, BOLT, SPAWNER, RELAY = 20000, 20001, 20002, 20003, 20004
 script(MOB, "TolvarMobAIController")
 script(PATHS, "PathRequestComponent", "Pathfinding")
 script(BOLT, "LinearBolt")
 script(SPAWNER, "MonsterSpawnPoint")
+script(RELAY, "TriggerRelay")
+# The effect components that give a kind its own look in combat, one a kind.
+EFFECTS = {cls: 20005 + k for k, cls in enumerate(("TelegraphGlowEffect", "SpecialAttackGlowEffect", "ObjectToggleEffect"))}
+for cls, id_ in EFFECTS.items():
+    script(id_, cls)
 
 
 def material(id_, name, rgb):
@@ -153,18 +158,19 @@ def launch(prefab, anchor, time, value):
 
 
 def attack(clip_id, kind=0, blows=(), launches=(), recovery=1.0, min_range=0.0, max_range=0.0, flinch=0, knockdown=0,
-           selectable=False):
+           selectable=False, telegraph=-1):
     return {"clip": clip_id, "meleeHits": list(blows), "hitEvents": list(launches),
             "soundCue": {"time": 0}, "hitPower": {"flinch": flinch, "knockdown": knockdown},
             "animSpeed": 1, "blendOut": 0.2, "rootMotion": False, "kind": kind, "selectable": selectable,
             "recoveryTime": recovery, "trackTarget": True, "minRange": min_range, "maxRange": max_range,
-            "ignoreTarget": True, "telegraphDelay": -1}
+            "ignoreTarget": True, "telegraphDelay": telegraph}
 
 
 # ---- the figure
 def figure(base, name, race, rgb, clips, attacks, specials, weapon_boxes, extra_children=(),
-           summon=None, sight=18.0, normal=0.7, special=0.2, scale=1.0):
-    """ids base .. base + 39: the root, its bones, body, weapon and behaviour."""
+           summon=None, sight=18.0, normal=0.7, special=0.2, scale=1.0, effect=None):
+    """ids base .. base + 39: the root, its bones, body, weapon and behaviour, and the effect
+    component (`effect`: its class and fields) at base + 30."""
     g, t, anim, box, seeker, mob = base, base + 1, base + 2, base + 3, base + 4, base + 5
     smr, mesh = base + 6, base + 7
     hips_go, hips_t, upper_go, upper_t = base + 8, base + 9, base + 10, base + 11
@@ -174,7 +180,11 @@ def figure(base, name, race, rgb, clips, attacks, specials, weapon_boxes, extra_
     children = [hips_t] + [c for c in extra_children]
     add({"id": g, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": t}, {"first": 65, "second": box},
          {"first": 111, "second": anim}, {"first": 137, "second": smr}, {"first": 114, "second": seeker},
-         {"first": 114, "second": mob}], "m_Name": name, "m_Layer": 13, "m_IsActive": 1}})
+         {"first": 114, "second": mob}] + ([{"first": 114, "second": base + 30}] if effect else []),
+         "m_Name": name, "m_Layer": 13, "m_IsActive": 1}})
+    if effect:
+        add({"id": base + 30, "class": "MonoBehaviour", "fields": dict({"m_GameObject": g, "m_Enabled": True,
+                                                                        "m_Script": EFFECTS[effect[0]]}, **effect[1])})
     add({"id": t, "class": "Transform", "fields": {"m_GameObject": g, "m_Children": children,
          "m_LocalScale": vec((scale, scale, scale))}})
     add({"id": box, "class": "BoxCollider", "fields": {"m_GameObject": g, "m_Center": vec((0, 0.9, 0)), "m_Size": vec((0.8, 1.8, 0.8))}})
@@ -249,15 +259,19 @@ goblin = figure(20200, "Goblin", GOBLIN_RACE, [210, 130, 40], clips,
                 [attack(clips["swing"], blows=[blow(hand, 0.35, 1.4)], recovery=0.8),
                  attack(clips["chop"], blows=[blow(hand, 0.4, 1.4, percent=120)], recovery=1.0)],
                 [attack(clips["slam"], blows=[blow(hand, 0.8, 2.0, percent=200, hit=hit_info(flinch=True, knockback=1.5),
-                                                   shake="StrongHit")], recovery=1.5, flinch=2, knockdown=1)],
-                BLADE)
+                                                   shake="StrongHit")], recovery=1.5, flinch=2, knockdown=1, telegraph=0.6)],
+                BLADE, effect=("TelegraphGlowEffect", {"glowColor": {"r": 1, "g": 0.5, "b": 0.2, "a": 1}, "glowValue": 0.8}))
 prefab("monsters/goblin", GOBLIN_RACE, goblin)
 
-# The archer's bolt: a trigger sphere with a small box, flying straight ahead.
+# The archer's bolt: a trigger sphere with a small box, flying straight ahead, whose relay tells it
+# what it passes.
 bolt_go, bolt_t, bolt_col, bolt_fly, bolt_mf, bolt_mr = range(20400, 20406)
+bolt_relay = 20409
 bolt_mat = material(20406, "Bolt", [230, 220, 120])
 add({"id": bolt_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": bolt_t}, {"first": 135, "second": bolt_col},
-     {"first": 33, "second": bolt_mf}, {"first": 23, "second": bolt_mr}, {"first": 114, "second": bolt_fly}], "m_Name": "Bolt", "m_IsActive": 1}})
+     {"first": 33, "second": bolt_mf}, {"first": 23, "second": bolt_mr}, {"first": 114, "second": bolt_relay}, {"first": 114, "second": bolt_fly}],
+     "m_Name": "Bolt", "m_IsActive": 1}})
+add({"id": bolt_relay, "class": "MonoBehaviour", "fields": {"m_GameObject": bolt_go, "m_Enabled": True, "m_Script": RELAY}})
 add({"id": bolt_t, "class": "Transform", "fields": {"m_GameObject": bolt_go}})
 add({"id": bolt_col, "class": "SphereCollider", "fields": {"m_GameObject": bolt_go, "m_IsTrigger": True, "m_Radius": 0.4}})
 add({"id": bolt_mf, "class": "MeshFilter", "fields": {"m_GameObject": bolt_go, "m_Mesh": plain_mesh(20408, "Bolt", [([0, 0, 0], [0.06, 0.06, 0.6])])}})
@@ -275,7 +289,8 @@ archer = figure(20500, "Archer", ARCHER_RACE, [40, 100, 140], clips,
                 [attack(clips["shoot"], kind=1, launches=[launch(bolt_go, hand, 0.45, 100)], recovery=1.2, min_range=2.5,
                         max_range=8.0),
                  attack(clips["kick"], blows=[blow(hand, 0.3, 1.3)], recovery=0.8)],
-                [], BOW, sight=20.0, normal=0.8, special=0.0)
+                [], BOW, sight=20.0, normal=0.8, special=0.0,
+                effect=("SpecialAttackGlowEffect", {"glowColor": {"r": 0.6, "g": 0.8, "b": 1, "a": 1}}))
 prefab("monsters/archer", ARCHER_RACE, archer)
 
 # The shaman: a summoner, race 80; its summon group is a spawn point of two goblins it carries.
@@ -293,10 +308,18 @@ add({"id": point, "class": "MonoBehaviour", "fields": {"m_GameObject": point_go,
      "settings": {"spawnParams": {"first": 0.3, "second": 0.7, "third": 5.0}, "race": GOBLIN_RACE, "count": 2, "radius": 1.5,
                   "interval": 0.3, "level": 1, "levelStep": 5},
      "feedback": {"cameraAnimation": -1, "speed": 1.0}}})
+# Over the shaman's head floats a charm, which hides while it strikes or steps aside and shows again after.
+charm_go, charm_t, charm_mf, charm_mr = range(20660, 20664)
+charm_mat = material(20664, "Shaman Charm", [240, 200, 90])
+add({"id": charm_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": charm_t}, {"first": 33, "second": charm_mf},
+     {"first": 23, "second": charm_mr}], "m_Name": "Shaman Charm", "m_IsActive": 1}})
+add({"id": charm_t, "class": "Transform", "fields": {"m_GameObject": charm_go, "m_Father": 20601, "m_LocalPosition": vec((0, 2.3, 0))}})
+add({"id": charm_mf, "class": "MeshFilter", "fields": {"m_GameObject": charm_go, "m_Mesh": plain_mesh(20666, "Shaman Charm", [([0, 0, 0], [0.15, 0.15, 0.15])])}})
+add({"id": charm_mr, "class": "MeshRenderer", "fields": {"m_GameObject": charm_go, "m_Materials": [charm_mat]}})
 hand = hand_of(20600)
 shaman = figure(20600, "Shaman", SHAMAN_RACE, [110, 60, 150], clips,
                 [attack(clips["staff"], blows=[blow(hand, 0.45, 1.6, percent=110)], recovery=1.2)],
-                [], STAFF, extra_children=[group_t],
+                [], STAFF, extra_children=[group_t, charm_t], effect=("ObjectToggleEffect", {"target": charm_t}),
                 summon={"clip": clips["summon"], "groups": [{"root": group_go, "repeatable": True, "used": False}],
                         "keepDistance": False, "interval": 5.0, "afterDelay": 0.5, "maxAlive": 2},
                 normal=0.8, special=0.0)

@@ -215,6 +215,24 @@ namespace Morvask.Tests.Monsters
             Ziruz.Testing.PlayerProbe.TakeLog();
         }
 
+        // A burn's ticks come from nobody, but the monster it finishes is the kill of whoever set it.
+        [Test]
+        public void AMonsterABurnFinishesIsTheKillOfWhoeverSetTheBurn()
+        {
+            maker.Build(true);
+            PlayerCharacterController player = maker.stage.player;
+            TolvarMobAIController mob = maker.Monster("Goblin", new Vector3(0f, 0f, 6f));
+            maker.scene.Run(2);
+            mob.InitLevel(1);
+            mob.hp = 1f;
+            var burn = new HitInfo { reaction = HitReaction.RedDamageOverTime, statusEnabled = true,
+                                     statusParams = new StatusParams { duration = 2f, interval = 0.5f, magnitude = 10f } };
+            Assert.IsTrue(mob.PlayHitReaction(player, burn));
+            maker.RunUntil(() => mob.state == ActorState.Dead, 3f, "the burn's kill");
+            Assert.AreEqual(1, player.runRecord.counts[MonsterMaker.Race], "counted for the warrior");
+            Ziruz.Testing.PlayerProbe.TakeLog();
+        }
+
         // A room's monster may strike with an attack that has no melee hit (a shot): the server's
         // damage and fall stand though the client has no look for the blow.
         [TestCase(600u, false, TestName = "the damage of a shot lands")]

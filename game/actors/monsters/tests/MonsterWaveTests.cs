@@ -140,6 +140,7 @@ namespace Morvask.Tests.Monsters
             var sphere = (SphereCollider)bolt.AddComponent(typeof(SphereCollider));
             sphere.isTrigger = true;
             sphere.radius = 0.4f;
+            bolt.AddComponent(typeof(TriggerRelay));
             var flight = (LinearBolt)bolt.AddComponent(typeof(LinearBolt));
             flight.speed = 8f;
             flight.lifetime = 1.5f;

@@ -70,6 +70,7 @@ script(91, "RemoteCharacterController")
 script(92, "RootMotionExtractor")
 script(93, "WeaponTrail")
 script(94, "EquipmentView")
+script(95, "SceneLightController")
 
 def character(base, name, controller_script, body_rgb, clips, trail_material):
     # ids: base+0.. objects; a figure of boxes as the harbour's deckhand: hips, upper body, root,
@@ -85,11 +86,14 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
     wl_go, wl_t, wl_mf, wl_mr = base + 22, base + 23, base + 24, base + 25
     wmesh, wmat, wtex = base + 26, base + 27, base + 28
     tr_base_go, tr_base_t, tr_tip_go, tr_tip_t, trail = base + 29, base + 30, base + 31, base + 32, base + 33
-    hr_go, hr_t, hl_go, hl_t, view = base + 34, base + 35, base + 36, base + 37, base + 38
-    add({"id": g, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": t}, {"first": 111, "second": anim},
-        {"first": 143, "second": cc}, {"first": 137, "second": smr}, {"first": 114, "second": rm}, {"first": 114, "second": ctl},
-        {"first": 114, "second": view}],
-        "m_Name": name, "m_Layer": 8, "m_IsActive": 1}})
+    hr_go, hr_t, hl_go, hl_t, view, lights = base + 34, base + 35, base + 36, base + 37, base + 38, base + 39
+    components = [{"first": 4, "second": t}, {"first": 111, "second": anim}, {"first": 143, "second": cc}, {"first": 137, "second": smr},
+                  {"first": 114, "second": rm}, {"first": 114, "second": ctl}, {"first": 114, "second": view}]
+    # The player's own character keeps the scene's lights few, as its start-up applies the quality.
+    if controller_script == 90:
+        components.append({"first": 114, "second": lights})
+        add({"id": lights, "class": "MonoBehaviour", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Script": 95}})
+    add({"id": g, "class": "GameObject", "fields": {"m_Component": components, "m_Name": name, "m_Layer": 8, "m_IsActive": 1}})
     add({"id": t, "class": "Transform", "fields": {"m_GameObject": g, "m_Children": [root_t]}})
     add({"id": anim, "class": "Animation", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Animation": clips["idle"],
         "m_Animations": list(clips.values()), "m_PlayAutomatically": True}})
@@ -261,7 +265,7 @@ SKILL_COLOURS = {int(k): v for k, v in json.load(open(os.path.join(out, "..", ".
 SPHERE = 6000
 add({"id": SPHERE, "class": "Mesh", "mesh": {"name": "Skill Sphere", "primitive": "sphere"}})
 PROJECTILE_SCRIPTS = {cls: 6001 + n for n, cls in enumerate(("LinearBolt", "BoltFan", "DelayedStrike", "GroundZone", "PathBolt",
-                                                            "PathBoltSpawner", "GroundBurstSpawner"))}
+                                                            "PathBoltSpawner", "GroundBurstSpawner", "TriggerRelay"))}
 for cls, id_ in PROJECTILE_SCRIPTS.items():
     script(id_, cls)
 for skill, rgb in SKILL_COLOURS.items():
@@ -275,10 +279,13 @@ def skill_hit(knockback=0.6, slow=None):
             "flashDuration": -1, "flashColor": {"r": 1, "g": 1, "b": 1, "a": 1}}
 
 def projectile(id_, name, skill, cls, size, fields, trigger=None, parent=None):
-    """A sphere of the skill's colour, `size` across, with its projectile component (ids id_ to id_ + 6)."""
+    """A sphere of the skill's colour, `size` across, with its projectile component (ids id_ to id_ + 7)."""
     comps = [{"first": 4, "second": id_ + 1}, {"first": 33, "second": id_ + 2}, {"first": 23, "second": id_ + 3}]
     if trigger is not None:
-        comps += [{"first": 135, "second": id_ + 4}, {"first": 54, "second": id_ + 6}]
+        # What the trigger meets, its relay tells the projectile.
+        comps += [{"first": 135, "second": id_ + 4}, {"first": 54, "second": id_ + 6}, {"first": 114, "second": id_ + 7}]
+        add({"id": id_ + 7, "class": "MonoBehaviour", "fields": {"m_GameObject": id_, "m_Enabled": True,
+                                                                 "m_Script": PROJECTILE_SCRIPTS["TriggerRelay"]}})
         add({"id": id_ + 4, "class": "SphereCollider", "fields": {"m_GameObject": id_, "m_IsTrigger": True, "m_Radius": trigger}})
         add({"id": id_ + 6, "class": "Rigidbody", "fields": {"m_GameObject": id_, "m_Mass": 1, "m_UseGravity": False,
                                                              "m_IsKinematic": True}})
@@ -330,6 +337,41 @@ THUNDER_BOLT = projectile(6170, "Thunder Blade Bolt", 5, "LinearBolt", [0.3, 0.3
                                                                                      "pulseTime": 0.2, "hit": skill_hit()}, trigger=0.6)
 THUNDER = projectile(6180, "Thunder Blade", 5, "BoltFan", [0.2, 0.2, 0.2], {"projectilePrefab": 6171, "ringInterval": 0.15,
                                                                         "ringSpacing": 1.0, "ringCount": 3, "hit": skill_hit()})
+# The last combo step's sweep, which the step launches on the attacker: its own trail, switched on
+# for the blow and off again at the attacker's speed, and a flash before the blade that plays a
+# sheet of four by two cells once, then goes (ids 6300 to 6329).
+SWEEP, SWEEP_SCRIPTS = 6300, {"TimedTrailEffect": 6325, "FlipbookEffect": 6326}
+for cls, id_ in SWEEP_SCRIPTS.items():
+    script(id_, cls)
+add({"id": 6327, "class": "Texture2D", "texture": {"generate": "checker", "width": 16, "height": 8, "cells": 4,
+     "colors": [[255, 240, 180, 255], [255, 170, 60, 255]], "format": "RGB24", "mipmaps": False}, "fields": {"m_Name": "Slash Flash"}})
+mat(6328, "Slash Flash", 6327)
+add({"id": 6329, "class": "Mesh", "mesh": {"name": "Slash Flash", "primitive": "cube"}})
+add({"id": SWEEP, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": SWEEP + 1}, {"first": 114, "second": SWEEP + 2}],
+     "m_Name": "Slash Sweep", "m_IsActive": 1}})
+add({"id": SWEEP + 1, "class": "Transform", "fields": {"m_GameObject": SWEEP, "m_Children": [SWEEP + 11, SWEEP + 21]}})
+add({"id": SWEEP + 2, "class": "MonoBehaviour", "fields": {"m_GameObject": SWEEP, "m_Enabled": True, "m_Script": SWEEP_SCRIPTS["TimedTrailEffect"],
+     "lifetime": 0.6, "trailOnTime": 0.25, "trailOffTime": 0.25}})
+add({"id": SWEEP + 10, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": SWEEP + 11}, {"first": 114, "second": SWEEP + 12}],
+     "m_Name": "Sweep Trail", "m_IsActive": 1}})
+add({"id": SWEEP + 11, "class": "Transform", "fields": {"m_GameObject": SWEEP + 10, "m_Father": SWEEP + 1, "m_Children": [SWEEP + 14, SWEEP + 16]}})
+for k, (name, at) in enumerate((("Sweep Base", (0.3, 1.1, 0.4)), ("Sweep Tip", (1.2, 1.2, 0.9)))):
+    add({"id": SWEEP + 13 + 2 * k, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": SWEEP + 14 + 2 * k}], "m_Name": name,
+         "m_IsActive": 1}})
+    add({"id": SWEEP + 14 + 2 * k, "class": "Transform", "fields": {"m_GameObject": SWEEP + 13 + 2 * k, "m_Father": SWEEP + 11,
+         "m_LocalPosition": {"x": at[0], "y": at[1], "z": at[2]}}})
+add({"id": SWEEP + 12, "class": "MonoBehaviour", "fields": {"m_GameObject": SWEEP + 10, "m_Enabled": True, "m_Script": 93, "material": 81,
+     "basePoint": SWEEP + 14, "tipPoint": SWEEP + 16, "lifeTime": 0.3, "emit": False,
+     "colors": [{"r": 1, "g": 0.8, "b": 0.4, "a": 0.8}, {"r": 1, "g": 0.4, "b": 0.1, "a": 0}]}})
+add({"id": SWEEP + 20, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": SWEEP + 21}, {"first": 33, "second": SWEEP + 22},
+     {"first": 23, "second": SWEEP + 23}, {"first": 114, "second": SWEEP + 24}], "m_Name": "Slash Flash", "m_IsActive": 1}})
+add({"id": SWEEP + 21, "class": "Transform", "fields": {"m_GameObject": SWEEP + 20, "m_Father": SWEEP + 1,
+     "m_LocalScale": {"x": 0.5, "y": 0.5, "z": 0.02}}})
+add({"id": SWEEP + 22, "class": "MeshFilter", "fields": {"m_GameObject": SWEEP + 20, "m_Mesh": 6329}})
+add({"id": SWEEP + 23, "class": "MeshRenderer", "fields": {"m_GameObject": SWEEP + 20, "m_Materials": [6328]}})
+add({"id": SWEEP + 24, "class": "MonoBehaviour", "fields": {"m_GameObject": SWEEP + 20, "m_Enabled": True, "m_Script": SWEEP_SCRIPTS["FlipbookEffect"],
+     "duration": 0.3, "columns": 4, "rows": 2, "spawnOffset": {"x": 0, "y": 1.2, "z": 0.9}, "yawOffset": 0}})
+
 # The skill buttons' looks on the battle HUD: the skill's colour when ready, grey while it cools or
 # wants mana; drawn by the UI kit's sprite shader.
 add({"id": 6190, "class": "Shader", "text": "../../../ui-kit/sprites/shaders/KitSprite.shader", "fields": {"m_Name": "Kit/Sprite"}})
@@ -419,16 +461,19 @@ for i, at in enumerate(([0, 1, 2.2], [2.5, 1, 4], [-2, 1, 5.5])):
           {"m_Enabled": True, "m_Script": 9002, "faction": 9, "maxHp": 400, "hp": 400, "raceId": 4,
            "damageTextColor": {"r": 1, "g": 0.9, "b": 0.3, "a": 1}, "basePower": {"flinch": 0, "knockdown": 0}})
 
-def hit(time, end, percent, rng, shake=0.0):
-    return {"hitInfo": {"statusParams": {"duration": 0, "interval": 0, "magnitude": 0}, "effectIndexA": -1, "effectIndexB": -1,
-            "flinch": True, "knockback": 0.6, "knockdown": 0.2, "reaction": 0, "statusEnabled": True, "flashDuration": -1,
+# A combo hit; `burn` (seconds, interval, percent) gives it the red damage over time.
+def hit(time, end, percent, rng, shake=0.0, burn=None):
+    duration, interval, magnitude = burn or (0, 0, 0)
+    return {"hitInfo": {"statusParams": {"duration": duration, "interval": interval, "magnitude": magnitude}, "effectIndexA": -1,
+            "effectIndexB": -1, "flinch": True, "knockback": 0.6, "knockdown": 0.2, "reaction": 1 if burn else 0, "statusEnabled": True,
+            "flashDuration": -1,
             "flashColor": {"r": 1, "g": 1, "b": 1, "a": 1}},
             "damagePercent": percent, "shape": 1, "range": rng, "time": time, "endTime": end, "hitStopTime": 0.05, "maxHitStops": 1,
             "weapon": 0, "trailOnTime": round(time - 0.1, 3), "trailOffTime": round(end, 3), "shakeName": "CriticalHit",
             "shakeDuration": shake, "countsForCombo": True}
 
-def step(clipid, h, link, fade=0.1):
-    return {"clip": ref(clipid), "hits": h, "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
+def step(clipid, h, link, fade=0.1, effect=None):
+    return {"clip": ref(clipid), "hits": h, **({"stepEffect": ref(effect + 1)} if effect else {}), "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
             "fadeOut": fade, "speed": 1, "cameraAnimation": -1, "interruptible": True, "cancelable": True}
 
 # A skill motion: its clip, its launch from the right hand half-way through and the hit it deals.
@@ -452,7 +497,7 @@ def actions(c):
     return [{"kind": 0, "rank": 1, "mpCost": 0, "coolDown": 0, "combo": {"rootMotion": True, "autoTarget": True, "targetAngle": 90, "steps": [
         step(c["slash1"], [hit(0.25, 0.4, 100, 1.1)], 0.4),
         step(c["slash2"], [hit(0.25, 0.4, 110, 1.1)], 0.4),
-        step(c["slash3"], [hit(0.3, 0.5, 180, 1.5, 0.3)], 0.6)]}}]
+        step(c["slash3"], [hit(0.3, 0.5, 180, 1.5, 0.3, burn=(2.0, 1.0, 10))], 0.6, effect=SWEEP)]}}]
 
 add({"id": 9300, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9301}, {"first": 114, "second": 9302},
      {"first": 114, "second": 9303}, {"first": 114, "second": 9304}, {"first": 114, "second": 9305}, {"first": 114, "second": 9306},

@@ -75,6 +75,10 @@ for description in (shared, actor_level):
             o["text"] = os.path.relpath(os.path.join(actors, o["text"]), out)
 
 def vec(v): return {"x": v[0], "y": v[1], "z": v[2]}
+# A user tag's number: the tag manager's list in order, from 20000.
+def tag_number(name):
+    tags = next(o["fields"]["tags"] for o in main["objects"] if o["class"] == "TagManager")
+    return 20000 + tags.index(name)
 def yaw(degrees): return {"x": 0, "y": math.sin(math.radians(degrees) / 2), "z": 0, "w": math.cos(math.radians(degrees) / 2)}
 def colour(r, g, b): return {"r": r / 255.0, "g": g / 255.0, "b": b / 255.0, "a": 1}
 
@@ -99,6 +103,9 @@ class Description:
     def game_object(self, id_, name, components, active=1, layer=0):
         self.add({"id": id_, "class": "GameObject", "fields": {"m_Component": [{"first": c, "second": i} for c, i in components],
                   "m_Name": name, "m_Layer": layer, "m_IsActive": active}})
+
+    def tag(self, id_, name):
+        self.fields(id_)["m_Tag"] = tag_number(name)
 
     # `turn`: degrees about the vertical.
     def transform(self, id_, owner, at=(0, 0, 0), parent=None, scale=(1, 1, 1), turn=0):
@@ -143,9 +150,9 @@ class Description:
             self.add({"id": id_ + 4, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_Size": vec((1, 1, 1)),
                       "m_IsTrigger": trigger}})
 
-    def point_light(self, id_, name, at, rgb, intensity, reach):
+    def point_light(self, id_, name, at, rgb, intensity, reach, parent=None):
         self.game_object(id_, name, [(4, id_ + 1), (108, id_ + 2)])
-        self.transform(id_ + 1, id_, at)
+        self.transform(id_ + 1, id_, at, parent)
         self.add({"id": id_ + 2, "class": "Light", "fields": {"m_GameObject": id_, "m_Enabled": True, "m_Type": 2,
                   "m_Color": colour(*rgb), "m_Intensity": intensity, "m_Range": reach}})
 
@@ -453,7 +460,7 @@ def second_stage():
     level = level_base(obstacles=False)
     ground(level, (175, 150, 100))
     for cls in ("RestoreShrine", "TreasureChest", "Gate", "HazardTrap", "TimedBillboard", "GaugedActorController", "NoticeZone",
-                "FixedNoticeZone", "EventTriggerOffZone", "AnchorToTarget", "SpeedTintDriver", "TargetMarker"):
+                "FixedNoticeZone", "EventTriggerOffZone", "AnchorToTarget", "SpeedTintDriver", "TargetMarker", "InertActor"):
         level.script(9600 + len(level.scripts), cls)
     stone = level.material(10000, "Sandstone", (160, 120, 90))
     wood = level.material(10002, "Barrel Wood", (120, 80, 40))
@@ -463,7 +470,9 @@ def second_stage():
     across = -45  # a wall's length along the screen's depth, across the way
     level.box(10010, "East Pillar", yard(3, -8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
     level.box(10020, "West Pillar", yard(-2, 8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    # The brazier's light is one the player's character keeps per-vertex, off at the lowest quality.
     level.point_light(10040, "Brazier Light", yard(13, -3, 2.5), (255, 150, 70), 1.2, 9.0)
+    level.tag(10040, "SceneLight")
 
     # The barrel stands in the way; broken, its staves show.
     level.game_object(10100, "Barrel", [(4, 10101), (65, 10102), (114, 10103)], layer=13)
@@ -504,6 +513,14 @@ def second_stage():
     level.behaviour(10403, 10400, "HazardTrap", fireClip=spikes, mode=1, startDelay=1.0, interval=3.0, baseDamage=20, radius=0.9,
                     activeTime=0.8)
     level.box(10410, "Spikes", (0, -0.3, 0), (1.6, 0.4, 1.6), 9050, iron, parent=10401, collider=False)
+
+    # A practice post behind the spawn, out of the fights' way: it keeps the hits it takes on its
+    # hit points and starts nothing of an actor's own.
+    level.game_object(10450, "Practice Post", [(4, 10451), (65, 10452), (114, 10453)], layer=13)
+    level.transform(10451, 10450, yard(-11, 3))
+    level.add({"id": 10452, "class": "BoxCollider", "fields": {"m_GameObject": 10450, "m_Center": vec((0, 0.9, 0)), "m_Size": vec((0.5, 1.8, 0.5))}})
+    level.behaviour(10453, 10450, "InertActor", faction=10, maxHp=500, hp=500)
+    level.box(10460, "Practice Post Body", (0, 0.9, 0), (0.4, 1.8, 0.4), 9050, wood, parent=10451, collider=False)
 
     # The yard's wall across the way with its gate, as wide as the way, whose bars sink into the
     # ground once the goblins are down; a second one at the yard's far end opens once the shaman's
@@ -593,10 +610,16 @@ def tower_floor():
     ground(level, (110, 110, 125))
     stone = level.material(10000, "Tower Stone", (90, 90, 105))
     goal = level.material(10002, "Goal Glow", (250, 230, 120))
+    # The hall's walls, of one stone, are drawn as one mesh that their group combines as it starts.
+    level.script(9600 + len(level.scripts), "ChildMeshCombiner")
+    level.game_object(10090, "Hall Walls", [(4, 10091), (114, 10092)], layer=16)
+    level.transform(10091, 10090)
+    level.behaviour(10092, 10090, "ChildMeshCombiner", generateStrips=True)
     for k, (name, at, size) in enumerate((("North Wall", (0, 1.5, 12), (24, 3, 1)), ("South Wall", (0, 1.5, -12), (24, 3, 1)),
                                           ("East Wall", (12, 1.5, 0), (1, 3, 24)), ("West Wall", (-12, 1.5, 0), (1, 3, 24)))):
-        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16)
+        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16, parent=10091)
     level.point_light(10060, "Floor Torch", (0, 3, 0), (255, 200, 140), 1.0, 14.0)
+    level.tag(10060, "SceneLight")
     stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), TOWER_SPAWN)
     grid_graph(level, 26)
 
@@ -630,8 +653,12 @@ def room_stage():
     for k, (name, at, size) in enumerate((("North Wall", (0, 1, 14), (28, 2, 1)), ("South Wall", (0, 1, -8), (28, 2, 1)),
                                           ("East Wall", (14, 1, 3), (1, 2, 22)), ("West Wall", (-14, 1, 3), (1, 2, 22)))):
         level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16)
+    # The arena's torches are a light group, which stays on while the player's character is near it.
+    level.game_object(10080, "Arena Torches", [(4, 10081)])
+    level.transform(10081, 10080, (0, 0, 6))
+    level.tag(10080, "SceneLightGroup")
     for k, x in enumerate((-6, 6)):
-        level.point_light(10060 + 10 * k, "Arena Torch %d" % (k + 1), (x, 3, 6), (255, 190, 120), 1.0, 12.0)
+        level.point_light(10060 + 10 * k, "Arena Torch %d" % (k + 1), (x, 3, 0), (255, 190, 120), 1.0, 12.0, parent=10081)
     stage_settings(level, (140, 160, 150), 25.0, 70.0, (105, 110, 105), (0, 0, -3))
     grid_graph(level, 30)
     stage_root(level, 301, lambda variant: [[spawn_point(level, 9720, "Arena Spawn", (0, 0, 10), variant, GOBLIN, 3)]])
