@@ -305,6 +305,11 @@ namespace Morvask.Screens.RootTests
                     Assert.AreEqual(1f, texelPixels, 0.01f, control.name + "'s caption: one font texel a pixel");
                 }
                 Finger.View = camera;
+                Ray tap = camera.ScreenPointToRay(camera.WorldToScreenPoint(question.secondButton.transform.position));
+                string[] under = Physics.RaycastAll(tap, camera.farClipPlane).Select(hit => hit.collider.gameObject)
+                                        .Where(touched => touched.transform.IsChildOf(question.transform))
+                                        .Select(touched => touched.name).ToArray();
+                CollectionAssert.AreEqual(new[] { question.secondButton.name }, under, "only the cancel lies under the tap");
                 Finger.Tap(question.secondButton.transform.position);
                 UIKitPlayer.Run(2);
                 Assert.IsTrue(question == null, "the answer closes the question");

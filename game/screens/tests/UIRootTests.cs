@@ -83,7 +83,10 @@ namespace Morvask.Screens.RootTests
             return button;
         }
 
-        // The dialog as its prefab is laid out: buttons at x -60 and 60, 40 below the title.
+        // The dialog as its prefab is laid out: buttons at x -60 and 60, 40 below the title. Their
+        // captions here are the missing texts' keys, many times as wide as these small buttons, so
+        // each takes taps on its box alone: a caption's box would reach over its neighbour at the
+        // same depth, and a tap there would meet either.
         GameObject MakeDialog()
         {
             var root = Keep(new GameObject("Dialog"));
@@ -93,6 +96,8 @@ namespace Morvask.Screens.RootTests
             dialog.titleControl = Child("Title", root.transform, new Vector3(0, 40, 0));
             dialog.firstButton = Child("First", root.transform, new Vector3(-60, -40, 0));
             dialog.secondButton = Child("Second", root.transform, new Vector3(60, -40, 0));
+            dialog.firstButton.labelInCollider = false;
+            dialog.secondButton.labelInCollider = false;
             dialog.firstButton.notifyTarget = dialog;
             dialog.firstButton.notifyMethod = "OnFirstButton";
             dialog.secondButton.notifyTarget = dialog;
