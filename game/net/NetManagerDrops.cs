@@ -53,9 +53,11 @@ public partial class NetManager
     void OnDropPickupAnswer(MemoryStream payload)
     {
         DropPickupAns answer = Deserialize<DropPickupAns>(payload);
+        // Another member may have taken it first, or the server holds this one out of its reach:
+        // an ordinary turn of a room's battle, told but no fault.
         if (!answer.Success)
         {
-            GameLog.LogError(string.Format("Pick-up of drop {0} (item {1}) refused", answer.DropNo, answer.ItemType));
+            GameLog.LogWarning(string.Format("Pick-up of drop {0} (item {1}) refused", answer.DropNo, answer.ItemType));
             return;
         }
         if (answer.PlayerNo != LocalId)
