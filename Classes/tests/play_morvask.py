@@ -1,7 +1,7 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
+Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
@@ -39,6 +39,10 @@ the weekly reset, so that the second script meets the rewards of the first's sta
 --gift starts the game server with its welcome gift for a new device, which the game shows as soon as
 the first character is made; without it the server gives none, so that the other roads do not meet
 its dialog.
+
+--notices starts the game server with its notices, which the menu's notice board shows once a run
+to a player past the first character's start; without it the server tells none, so that the other
+roads do not meet the board over their screens.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -503,9 +507,9 @@ def restart_faults(program, first_log, again_log, names, folder, players):
 def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
-    new_week, gift = "--new-week" in arguments, "--gift" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift")]
-    server_options = [] if gift else ["--no-welcome-gift"]
+    new_week, gift, notices = "--new-week" in arguments, "--gift" in arguments, "--notices" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift", "--notices")]
+    server_options = ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"])
     shares = {}
     while "--share" in arguments[:-1]:
         at = arguments.index("--share")
