@@ -26,7 +26,9 @@ must have come to its own by the records it applied: a balance it took from the 
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
 shots must show among their active objects (the shot's NAME.objects); a file NAME.logs names, a
-text a line, what its player's log must tell anywhere in it.
+text a line, what its player's log must tell anywhere in it; a file NAME.opens names, an address a
+line, the web pages its player opens in the desktop's browser, in order (the player's page opener,
+xdg-open, only writes them down in a play, and a play without the file opens none).
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
@@ -74,6 +76,7 @@ prints the text back; a play that never prints gone fails the run.
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -203,6 +206,34 @@ def damaged_installation(program, scene, folder):
     return application
 
 
+OPENED = "opened-pages.txt"
+
+
+def opener(folder):
+    """A folder holding the desktop's page opener as the player calls it, which only writes the
+    address down in <folder>/opened-pages.txt: a play opens no browser, and its pages are checked."""
+    beside = os.path.join(folder, "opener")
+    os.makedirs(beside, exist_ok=True)
+    path = os.path.join(beside, "xdg-open")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> %s\n" % shlex.quote(os.path.join(folder, OPENED)))
+    os.chmod(path, 0o755)
+    return beside
+
+
+def opened_faults(script, folder):
+    """The web pages a player opened that differ from those its script's .opens file beside it
+    names, one a line in order (none without the file); the record is taken for the next run."""
+    record = os.path.join(folder, OPENED)
+    opened = open(record, encoding="utf-8").read().splitlines() if os.path.exists(record) else []
+    if os.path.exists(record):
+        os.remove(record)
+    listed = os.path.splitext(script)[0] + ".opens"
+    wanted = ([line.strip() for line in open(listed, encoding="utf-8") if line.strip() and not line.startswith("#")]
+              if os.path.exists(listed) else [])
+    return [] if opened == wanted else ["the player opened the pages %s, not %s" % (opened, wanted)]
+
+
 def start_player(program, play, folder, window, ports, carrier, settings, application=None):
     """A player on its own user data folder in <folder> (and on the application folder given, or the
     program's) taking the play options given (as --play and its script), its output kept in a temporary
@@ -214,6 +245,7 @@ def start_player(program, play, folder, window, ports, carrier, settings, applic
     if carrier:
         environment["ZIRUZ_CARRIER"] = carrier
     environment.update(settings or {})
+    environment["PATH"] = opener(folder) + os.pathsep + environment.get("PATH", "")
     command = [program] + list(play) + ["--shots", folder] + (["--app", application] if application else [])
     if window:
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
@@ -560,7 +592,7 @@ def main(arguments):
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guests else player_faults
         faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
                    + shown_faults(played, kept_in) + missing_texture_faults(played, kept_in)
-                   + logged_faults(played, played_log))
+                   + logged_faults(played, played_log) + opened_faults(played, kept_in))
     if guests:
         faults += status_faults([results[0][0], results[-1][0]])
     log = results[0][0]
@@ -575,7 +607,7 @@ def main(arguments):
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
                    + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder)
-                   + logged_faults(again, again_log))
+                   + logged_faults(again, again_log) + opened_faults(again, folder))
         faults += server_faults(folder)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts))
