@@ -58,6 +58,12 @@ ALLOWED = [
 UNPEOPLED = re.compile(r"has no resource name: its prefabs must be given in the scene|No monster prefab for race|"
                        r"No (?:local )?character prefab for race|No model prefab in the resources|"
                        r"The stage result has no local player")
+# What the game warns of when the player's character is missing, and what that means.
+UNPEOPLED_WARNINGS = [
+    (re.compile(r"No model prefab in the resources: .*"), "the game lost the prefab of the player's character"),
+    (re.compile(r"The battle of stage \S+ starts without the player's character"),
+     "a battle started without the player's character"),
+]
 MOVE = re.compile(r"^Monkey move (\d+) of seed (\d+): (.*)$", re.M)
 # The game's own lines begin with the time of day, which a failure's message leaves out.
 HEARD = re.compile(r"^The monkey heard an? (error|exception) at move (\d+): (?:\[\d{8} [\d:]{8}\] )?(.*)$", re.M)
@@ -241,9 +247,9 @@ def log_faults(log, seed, folder):
                           % (heard.group(2), seed, text))
         elif not any(pattern.search(text) for pattern, _ in ALLOWED):
             faults.append("move %s of seed %s: the game logged an %s: %s" % (heard.group(2), seed, heard.group(1), text))
-    for warned in re.finditer(r"No model prefab in the resources: .*", log):
-        faults.append("move %d of seed %s: the game lost the prefab of the player's character (%s)"
-                      % (move_at(log, warned.start()), seed, warned.group(0)))
+    for warning, meaning in UNPEOPLED_WARNINGS:
+        faults += ["move %d of seed %s: %s (%s)" % (move_at(log, warned.start()), seed, meaning, warned.group(0))
+                   for warned in warning.finditer(log)]
     for at, fault in balance_mismatches(log):
         faults.append("move %d of seed %s: when the shop opened, %s" % (move_at(log, at), seed, fault))
     for shot in SHOT.finditer(log):

@@ -1,6 +1,6 @@
 """The monkey runner's own checks of what a run leaves, each fault named by the move and the seed:
-the balances of a shop opened, the missing texture's magenta on the monkey's shots and the balances
-the game server took."""
+the balances of a shop opened, a battle without the player's character, the missing texture's
+magenta on the monkey's shots and the balances the game server took."""
 import os
 import sys
 import tempfile
@@ -21,16 +21,26 @@ def moves(*lines):
 BALANCES = "[20261231 01:00:00] Balances on the device: second %d, third %d; on the server: second %d, third %d"
 
 
-class BalanceTests(unittest.TestCase):
-    def test_balances_apart_when_the_shop_opens_name_the_move(self):
+class LogTests(unittest.TestCase):
+    def test_the_balances_apart_and_a_battle_without_the_players_character_name_their_move(self):
         cases = [
-            ("the same", moves([BALANCES % (5, 1, 5, 1)]), []),
-            ("apart at the second move", moves([BALANCES % (5, 1, 5, 1)], [], [BALANCES % (3, 1, 5, 1)]),
+            ("the balances the same", moves([BALANCES % (5, 1, 5, 1)]), []),
+            ("the balances apart at the third move", moves([BALANCES % (5, 1, 5, 1)], [], [BALANCES % (3, 1, 5, 1)]),
              ["move 3 of seed 9: when the shop opened, the device held second 3, third 1 where the server held "
               "second 5, third 1"]),
-            ("the third currency", moves([BALANCES % (5, 0, 5, 2)]),
+            ("the third currency apart", moves([BALANCES % (5, 0, 5, 2)]),
              ["move 1 of seed 9: when the shop opened, the device held second 5, third 0 where the server held "
               "second 5, third 2"]),
+            ("a battle with its people", moves([], ["[20261231 01:00:00] The battle of stage 901 starts"]), []),
+            ("the character's prefab lost",
+             moves(["[20261231 01:00:00] No model prefab in the resources: Warrior_Character"]),
+             ["move 1 of seed 9: the game lost the prefab of the player's character "
+              "(No model prefab in the resources: Warrior_Character)"]),
+            ("a battle without the character",
+             moves([], ["[20261231 01:00:00] The battle of stage 901 starts",
+                        "[20261231 01:00:00] The battle of stage 901 starts without the player's character"]),
+             ["move 2 of seed 9: a battle started without the player's character "
+              "(The battle of stage 901 starts without the player's character)"]),
         ]
         with tempfile.TemporaryDirectory() as folder:
             for name, log, faults in cases:
