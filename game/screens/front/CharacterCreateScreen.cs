@@ -31,7 +31,7 @@ public class CharacterCreateScreen : MonoBehaviour
     const string LengthKey = "char_name_rule";
     const string KindOneKey = "char_class_intro";
     const string KindTwoHeadingKey = "R_Ranger";
-    const string KindTwoNoteKey = "char_kind_coming_soon";
+    const string KindTwoNoteKey = "coming_soon";
     const string Separator = "\n";
 
     public Transform namePanel;
