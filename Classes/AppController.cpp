@@ -270,8 +270,8 @@ void AppController::TakeUserFolder()
     PrintConsole("%s\n", text.c_str());
     fprintf(stderr, "morvask: %s\n", text.c_str());
     host::AskToComeForward(holder);
-    if (m_Options.surfaceMode == host::kWindowSurface)
-        host::ShowDesktopAlert("Morvask", text);
+    if (m_Options.surfaceMode == host::kWindowSurface && !host::ShowDesktopAlert("Morvask", text, error))
+        fprintf(stderr, "morvask: the desktop's dialog could not be shown: %s\n", error.c_str());
     exit(kSecondStartStatus);
 }
 
@@ -568,6 +568,7 @@ void AppController::HandleEvent(host::ApplicationEvent event)
     case host::kWillResignActive: WillResignActive(); break;
     case host::kDidBecomeActive: DidBecomeActive(); break;
     case host::kComeForward:
+        PrintConsole("Another start on the user folder was refused: this player comes forward\n");
         if (m_GLView.HasSurface())
             m_GLView.GetSurface().ComeForward();
         break;

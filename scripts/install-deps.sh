@@ -52,6 +52,9 @@ packages=(
   libv4l-dev
   # the player's window, events and sound output; the windowed test's display server
   libsdl2-dev xvfb xauth libgles1 libgles2
+  # the core fonts SDL's X11 message box draws with (the refused second start's dialog), and the
+  # pointer that closes it in its test
+  xfonts-base xdotool
   # the web view of the publisher's portal and the in-app page viewer (WebKitGTK, under Debian's
   # security support), drawn off-screen into the player's frame
   libwebkit2gtk-4.1-dev

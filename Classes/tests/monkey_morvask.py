@@ -2,20 +2,21 @@
 (morvask --monkey SEED) gives random input from the seed, and this runner does what it asks of the
 server's side and checks, all along, what must hold whatever a person does.
 
-Usage: monkey_morvask.py [--window] [--moves N | --seconds S] [--lead <script.play>[:LINE] [--new-week]]
+Usage: monkey_morvask.py [--window] [--moves [FIRST-]LAST | --seconds S] [--lead <script.play>[:LINE] [--new-week]]
                          [--guest-lead <script.play>[:LINE]] <morvask> <seed> <folder>
 
 The player runs headless, or with --window in a window under a virtual X server, against the game
 server the build gathers beside it (play_morvask.py's), with its user data, shots and log in <folder>.
 --lead plays a script first (up to its line LINE), from the new installation, and the monkey takes
-over where it ends;
-with --new-week the game server is restarted then with the rankings' week over, as at the weekly
-reset, so that the monkey meets the rewards of the standing the lead reached. --guest-lead plays a
-script in a second player beside the lead (a new installation of its own, its log and shots in
-<folder>/guest), which then stays where it ended until the run ends: the other member of a room.
-The monkey's moves are numbered from 1 and drawn from the seed and the move's number alone; each is
-logged ("Monkey move N of seed S: ..."), and <folder>/monkey.play holds them all as a play script
-that gives the same input again (--seconds ends the run at its time). When the monkey asks for it
+over where it ends; with --new-week the game server is restarted then with the rankings' week over,
+as at the weekly reset, so that the monkey meets the rewards of the standing the lead reached.
+--guest-lead plays a script in a second player beside the lead (a new installation of its own, its
+log and shots in <folder>/guest), which then stays where it ended until the run ends: the other
+member of a room. The monkey's moves are numbered from 1, or from FIRST, which goes on as a run of
+the seed would after move FIRST - 1 (a lead that brings the screen the run had then reaches a far
+move quickly), and are drawn from the seed and the move's number alone; each is logged ("Monkey move
+N of seed S: ..."), and <folder>/monkey.play holds them all as a play script that gives the same
+input again (--seconds ends the run at its time). When the monkey asks for it
 the runner kills the game server and starts it again on the same ports and state (as at the weekly
 maintenance, with the rankings' week over), or brings a guest player into a room of the server
 and takes it out again.
@@ -233,10 +234,12 @@ def main(arguments):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
-    if len(arguments) != 3 or not arguments[1].isdigit() or ("--moves" in options) == ("--seconds" in options):
+    window = re.fullmatch(r"(?:(\d+)-)?(\d+)", options.get("--moves", "1"))
+    if (len(arguments) != 3 or not arguments[1].isdigit() or ("--moves" in options) == ("--seconds" in options)
+            or window is None or not 1 <= int(window.group(1) or 1) <= int(window.group(2))):
         raise SystemExit(__doc__)
     program, seed, folder = arguments[0], int(arguments[1]), os.path.abspath(arguments[2])
-    moves = int(options["--moves"]) if "--moves" in options else None
+    moves = int(window.group(2)) if "--moves" in options else None
     seconds = float(options["--seconds"]) if "--seconds" in options else None
     subprocess.run(["rm", "-rf", folder], check=True)
     os.makedirs(folder)
@@ -251,7 +254,7 @@ def main(arguments):
     print("The monkey plays seed %d in %s (monkey.play there replays its input)" % (seed, folder), flush=True)
     server, guest = Server(program, folder), Guest(program)
     started = time.monotonic()
-    faults, logs, first = [], [], 1
+    faults, logs, first = [], [], int(window.group(1) or 1)
     try:
         while not faults:
             # Without a number of moves the deadline ends the run.
@@ -260,13 +263,13 @@ def main(arguments):
             deadline = None if seconds is None else started + seconds
             limit = (time.monotonic() + (moves - first + 1) * 3 + RUN_SLACK_SECONDS if moves is not None
                      else deadline + RUN_SLACK_SECONDS)
-            if "--lead" in options and first == 1:
+            if "--lead" in options and not logs:
                 play += ["--play", options["--lead"]]
-            if "--guest-lead" in options and first == 1:
+            if "--guest-lead" in options and not logs:
                 guest_player = start_player(program, ["--play", guest_lead], os.path.join(folder, "guest"),
                                             flags["--window"], server.ports, None, None)
             process, output = start_player(program, play, folder, flags["--window"], server.ports, None, None)
-            log, status = watch(process, output, server, guest, limit, deadline, flags["--new-week"] and first == 1)
+            log, status = watch(process, output, server, guest, limit, deadline, flags["--new-week"] and not logs)
             output.close()
             logs.append(log)
             with open(os.path.join(folder, "morvask-%d.log" % len(logs)), "w", encoding="utf-8") as kept:
