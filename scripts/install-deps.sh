@@ -13,8 +13,9 @@ packages=(
   libeigen3-dev libtbb-dev
   # Detour: the navigation mesh and its queries; the pathfinding kit's benchmark reference
   librecast-dev
-  # the whole-engine peer of the player's start-up benchmark (headless runtime)
-  godot3-server
+  # the whole-engine peer of the player's start-up benchmark (headless runtime, and the full runtime
+  # drawing through the GL driver in a window)
+  godot3-server godot3
   # benchmark references for the memory manager, loaded at run time
   libmimalloc2.0 libjemalloc2
   # the memory manager's instruction counts beside its references

@@ -436,22 +436,30 @@ def repeated_faults(log):
 BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on the server: second (\d+), third (\d+)")
 
 
+def balance_mismatches(log):
+    """Each time the shop opened, the device's balances and the server's were the same: where in the
+    log they were not, and how."""
+    return [(shown.start(), "the device held second %s, third %s where the server held second %s, third %s"
+             % (shown.group(1, 2) + shown.group(3, 4)))
+            for shown in BALANCES.finditer(log) if shown.group(1, 2) != shown.group(3, 4)]
+
+
 def balance_faults(log):
-    """Each time the shop opened, the device's balances and the server's were the same."""
-    faults = []
-    for shown in BALANCES.finditer(log):
-        device, server = shown.group(1, 2), shown.group(3, 4)
-        if device != server:
-            faults.append("the device held second %s, third %s where the server held second %s, third %s"
-                          % (device + server))
-    return faults
+    return [fault for _, fault in balance_mismatches(log)]
+
+
+# What the server logs when it takes a balance from the device rather than reaching it by the records
+# it applied.
+TAKEN = re.compile(r"the device spent \d+ without a record")
+
+
+def taken_fault(line):
+    return "the game server took the device's balance: %s (server.log)" % line
 
 
 def server_faults(folder):
-    """The balances the server took from the device rather than reaching them by the records it applied."""
     with open(os.path.join(folder, "server.log"), encoding="utf-8") as log:
-        taken = re.findall(r"the device spent \d+ without a record", log.read())
-    return ["the game server took the device's balance: %s (server.log)" % line for line in taken]
+        return [taken_fault(line) for line in TAKEN.findall(log.read())]
 
 
 def text_faults(script, log):
@@ -539,9 +547,14 @@ def shot_faults(script, folder, write, shares):
 
 
 def missing_texture_faults(script, folder):
-    """The shots that show a square of the missing texture's magenta, with where it is."""
+    return magenta_faults(shots_of(script), folder)
+
+
+def magenta_faults(names, folder):
+    """The shots of those names in the folder that show a square of the missing texture's magenta,
+    with where it is."""
     faults = []
-    for name in shots_of(script):
+    for name in names:
         shot = os.path.join(folder, name + ".png")
         if os.path.exists(shot):
             at = missing_texture_at(*read_png_lines(shot))
