@@ -1,7 +1,7 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
+Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>] [--second-start <text>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
@@ -26,7 +26,9 @@ must have come to its own by the records it applied: a balance it took from the 
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
 shots must show among their active objects (the shot's NAME.objects); a file NAME.logs names, a
-text a line, what its player's log must tell anywhere in it.
+text a line, what its player's log must tell anywhere in it; a file NAME.opens names, an address a
+line, the web pages its player opens in the desktop's browser, in order (the player's page opener,
+xdg-open, only writes them down in a play, and a play without the file opens none).
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
@@ -39,6 +41,10 @@ the weekly reset, so that the second script meets the rewards of the first's sta
 --gift starts the game server with its welcome gift for a new device, which the game shows as soon as
 the first character is made; without it the server gives none, so that the other roads do not meet
 its dialog.
+
+--notices starts the game server with its notices, which the menu's notice board shows once a run
+to a player past the first character's start; without it the server tells none, so that the other
+roads do not meet the board over their screens.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -75,6 +81,7 @@ of its refusal, kept as <folder>/second-start.png, close it on a click on its OK
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -204,6 +211,34 @@ def damaged_installation(program, scene, folder):
     return application
 
 
+OPENED = "opened-pages.txt"
+
+
+def opener(folder):
+    """A folder holding the desktop's page opener as the player calls it, which only writes the
+    address down in <folder>/opened-pages.txt: a play opens no browser, and its pages are checked."""
+    beside = os.path.join(folder, "opener")
+    os.makedirs(beside, exist_ok=True)
+    path = os.path.join(beside, "xdg-open")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> %s\n" % shlex.quote(os.path.join(folder, OPENED)))
+    os.chmod(path, 0o755)
+    return beside
+
+
+def opened_faults(script, folder):
+    """The web pages a player opened that differ from those its script's .opens file beside it
+    names, one a line in order (none without the file); the record is taken for the next run."""
+    record = os.path.join(folder, OPENED)
+    opened = open(record, encoding="utf-8").read().splitlines() if os.path.exists(record) else []
+    if os.path.exists(record):
+        os.remove(record)
+    listed = os.path.splitext(script)[0] + ".opens"
+    wanted = ([line.strip() for line in open(listed, encoding="utf-8") if line.strip() and not line.startswith("#")]
+              if os.path.exists(listed) else [])
+    return [] if opened == wanted else ["the player opened the pages %s, not %s" % (opened, wanted)]
+
+
 def player_environment(folder, ports, carrier, settings):
     """The environment of a player on its own user data folder in <folder>; settings are the
     environment's that point it at the publisher's loopback servers."""
@@ -214,6 +249,7 @@ def player_environment(folder, ports, carrier, settings):
     if carrier:
         environment["ZIRUZ_CARRIER"] = carrier
     environment.update(settings or {})
+    environment["PATH"] = opener(folder) + os.pathsep + environment.get("PATH", "")
     return environment
 
 
@@ -643,9 +679,9 @@ def restart_faults(program, first_log, again_log, names, folder, players):
 def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
-    new_week, gift = "--new-week" in arguments, "--gift" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift")]
-    server_options = [] if gift else ["--no-welcome-gift"]
+    new_week, gift, notices = "--new-week" in arguments, "--gift" in arguments, "--notices" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift", "--notices")]
+    server_options = ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"])
     shares = {}
     while "--share" in arguments[:-1]:
         at = arguments.index("--share")
@@ -699,7 +735,7 @@ def main(arguments):
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guests else player_faults
         faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
                    + shown_faults(played, kept_in) + missing_texture_faults(played, kept_in)
-                   + logged_faults(played, played_log))
+                   + logged_faults(played, played_log) + opened_faults(played, kept_in))
     if guests:
         faults += status_faults([results[0][0], results[-1][0]])
     log = results[0][0]
@@ -714,7 +750,7 @@ def main(arguments):
             kept.write(again_log)
         faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
                    + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder)
-                   + logged_faults(again, again_log))
+                   + logged_faults(again, again_log) + opened_faults(again, folder))
         faults += server_faults(folder)
         if not again_faults:
             faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts))

@@ -119,8 +119,11 @@ public partial class GameFlowController : MonoBehaviour
             return;
         HasStarted = true;
         ShowLoadingMarker(false);
-        // The menu's captions, and the notice board for a returning player, from the start.
         RefreshInterface();
+        // The notice board for a returning player, at the start alone: a language switched in the
+        // options refreshes the captions and must not bring the board up.
+        if (GameState.GetProgressCounter() != 0 && NoticeBoard != null)
+            NoticeBoard.SendMessage("Begin", SendMessageOptions.DontRequireReceiver);
         if (GameState.GetCharacterCount() > 0)
         {
             if (GameState.GetCurrentCharacter() == null)
@@ -279,8 +282,6 @@ public partial class GameFlowController : MonoBehaviour
             SetCaption(BackButton.GetComponent(typeof(UIButton)) as UIButton, BackCaptionKey);
         if (MenuPopup != null)
             PopupComponent = MenuPopup.transform.GetComponent(typeof(MonoBehaviour));
-        if (GameState.GetProgressCounter() != 0 && NoticeBoard != null)
-            NoticeBoard.SendMessage("Begin", SendMessageOptions.DontRequireReceiver);
     }
 
     static void SetCaption(UIButton button, string key)
