@@ -3,7 +3,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
-                       [--drop-server <text>=<text>] [--second-start <text>]
+                       [--drop-server <text>=<text>] [--second-start <text>] [--damage saves|settings]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -72,6 +72,14 @@ one the host's last match is played with, whose last battle-status line must be 
 --drop-server <gone>=<back> stops the game server once the (first) player's log prints the text gone,
 as a server lost in mid-play is, and starts it again on the same ports and state once the log then
 prints the text back; a play that never prints gone fails the run.
+
+--damage (with --restart) damages the user folder the first script left before the second starts:
+"saves" flips bytes of both the save and its backup, the settings intact, "settings" leaves the
+settings file without a record. The player started again must log in to the account server as the
+same device (the server holds one device, of the character the first script named) and see the
+balances the first run left on the server at its first shop visit; the lost saves must be kept aside
+as PlayerSave.dat.lost and PlayerSave.dat.bak.lost, and only their device's balances may differ at
+that visit, as the shop then takes the server's over; lost settings keep the save record whole.
 
 --second-start <text> (with --window) starts the game a second time on the (first) player's user data
 folder and display once its log prints the text: the second player must show the desktop's dialog
@@ -659,9 +667,10 @@ def save_faults(first_log, again_log):
     return faults
 
 
-def restart_faults(program, first_log, again_log, names, folder, players):
-    """What the restarted player and server do not agree on with the run before."""
-    faults = save_faults(first_log, again_log)
+def restart_faults(program, first_log, again_log, names, folder, players, saves_lost=False):
+    """What the restarted player and server do not agree on with the run before (but the save
+    record, when the saves were lost)."""
+    faults = [] if saves_lost else save_faults(first_log, again_log)
     if not re.search(r"Saving the record: hash", first_log):
         faults.append("the first run wrote no save record")
         if "A new installation" in again_log:
@@ -670,9 +679,65 @@ def restart_faults(program, first_log, again_log, names, folder, players):
     if len(devices) != players:
         faults.append("the game server holds %d devices, not the %d that played" % (len(devices), players))
     held = [c.get("name") for d in devices.values() for c in d["characters"].values()]
-    for name in names:
+    # A character lives in its save: the server hears of its name at a later login, which lost
+    # saves never name.
+    for name in [] if saves_lost else names:
         if name not in held:
             faults.append("the game server does not hold the character %s (it holds %s)" % (name, held))
+    return faults
+
+
+# What --damage does to the user folder between the runs, as a person's disk or hand might.
+DAMAGES = ("saves", "settings")
+
+
+def damage_user_folder(folder, what):
+    """Damages the first run's saves (the save and its backup, their bytes flipped in place, the
+    settings intact) or its settings (no settings file any more); the faults of a folder that has
+    none of them to damage."""
+    user = os.path.join(folder, "user-data", "Morvask")
+    paths = ([os.path.join(user, "PlayerSave.dat"), os.path.join(user, "PlayerSave.dat.bak")] if what == "saves"
+             else [os.path.join(user, "GameSettings.kv")])
+    missing = [path for path in paths if not os.path.exists(path)]
+    if missing:
+        return ["the first run left no %s to damage" % " nor ".join(missing)]
+    for path in paths:
+        with open(path, "r+b") as file:
+            if what == "saves":
+                file.seek(5)
+                file.write(b"damaged")
+            else:
+                file.truncate(0)
+                file.write(b"\001~|~|~|x\377")
+    return []
+
+
+def held_balances(program, folder):
+    """The second and third currency the game server holds for each device, as the log prints them."""
+    return [(str(d["second_currency"]), str(d["third_currency"]))
+            for d in server_records(server_of(program), folder)["devices"].values()]
+
+
+def damage_faults(what, left, again_log, folder):
+    """What the player started again on the damaged folder must do: online with the device's own
+    user key (a new one would lose the account), at its first shop visit the server's balances the
+    first run left (left: held_balances's), and, for lost saves, both kept aside as they were."""
+    faults = []
+    if not re.search(r"Account server login: server \d+", again_log):
+        faults.append("the player started again on damaged %s did not log in to the account server" % what)
+    found = BALANCES.findall(again_log)
+    if not found:
+        faults.append("the player started again on damaged %s never opened the shop to see the balances" % what)
+    elif [found[0][2:]] != left:
+        faults.append("the server held %s after the first run, but second %s, third %s after the damaged %s"
+                      % (left, found[0][2], found[0][3], what))
+    if "A new installation" in again_log:
+        faults.append("the player started again on damaged %s made a new user key" % what)
+    if what == "saves":
+        user = os.path.join(folder, "user-data", "Morvask")
+        for name in ("PlayerSave.dat.lost", "PlayerSave.dat.bak.lost"):
+            if not os.path.exists(os.path.join(user, name)):
+                faults.append("the damaged saves were not kept aside: no %s" % name)
     return faults
 
 
@@ -699,7 +764,8 @@ def main(arguments):
         at = arguments.index("--guest")
         guests.append(arguments[at + 1])
         arguments = arguments[:at] + arguments[at + 2:]
-    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server", "--second-start"):
+    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server", "--second-start",
+                   "--damage"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
@@ -712,6 +778,9 @@ def main(arguments):
             raise SystemExit("--drop-server wants <gone>=<back>, two texts of the log, not %r" % options["--drop-server"])
     if len(arguments) != 3:
         raise SystemExit(__doc__)
+    damaged = options.get("--damage")
+    if damaged is not None and (damaged not in DAMAGES or again is None):
+        raise SystemExit("--damage wants one of %s and a --restart script, not %r" % (", ".join(DAMAGES), damaged))
     if "--second-start" in options and not window:
         raise SystemExit("--second-start wants --window: the refusal's dialog is the desktop's")
     program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
@@ -742,18 +811,26 @@ def main(arguments):
     faults += server_faults(folder)
     if publisher is not None:
         faults += push_faults(log, folder)
+    if damaged is not None and not faults:
+        faults += damage_user_folder(folder, damaged)
+        left = held_balances(program, folder)
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
                                            server_options=server_options + (["--period-ended"] if new_week else []),
                                            application=application)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
-        faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
+        # A lost save takes the device's balances with it until the shop takes the server's over.
+        again_balances = balance_faults(again_log)[1:] if damaged == "saves" else balance_faults(again_log)
+        faults += (again_faults + again_balances + shot_faults(again, folder, write, shares)
                    + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder)
                    + logged_faults(again, again_log) + opened_faults(again, folder))
         faults += server_faults(folder)
         if not again_faults:
-            faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts))
+            faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts),
+                                     damaged == "saves")
+        if damaged is not None:
+            faults += damage_faults(damaged, left, again_log, folder)
     if write and not faults:
         for played, kept_in in scripts:
             write_references(played, kept_in)

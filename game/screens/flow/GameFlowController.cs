@@ -131,15 +131,19 @@ public partial class GameFlowController : MonoBehaviour
             if (GameState.GetCurrentCharacter() != null)
                 SpawnLocalCharacter((int)GameState.GetCharacterKind());
         }
-        else if (GameState.GetProgressCounter() == 0)
+        else
         {
+            // No character to play, on a first run or after saves that could not be read (the
+            // settings' progress stays): the menu opens on the creation, never on an empty home.
             SwitchPanel(MainPanel, true);
             SwitchPanel(FirstRunPanel, true);
             PanelEntry creation = GetPanel(CharacterScreenPanel);
             if (creation.Instance != null)
                 creation.Instance.BroadcastMessage(StartStepMessage, 1, SendMessageOptions.DontRequireReceiver);
             SwitchPanel(CharacterScreenPanel, true);
-            StartCoroutine(AskForServer());
+            // A returning player's session logs in to the server its settings chose.
+            if (GameState.GetProgressCounter() == 0)
+                StartCoroutine(AskForServer());
             // A new game after saves that could not be read says so first.
             ReportLoadResult();
             ReportSaveFailure();
