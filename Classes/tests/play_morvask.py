@@ -3,7 +3,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
-                       [--drop-server <text>=<text>]
+                       [--drop-server <text>=<text>] [--second-start <text>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -66,6 +66,11 @@ one the host's last match is played with, whose last battle-status line must be 
 --drop-server <gone>=<back> stops the game server once the (first) player's log prints the text gone,
 as a server lost in mid-play is, and starts it again on the same ports and state once the log then
 prints the text back; a play that never prints gone fails the run.
+
+--second-start <text> (with --window) starts the game a second time on the (first) player's user data
+folder and display once its log prints the text: the second player must show the desktop's dialog
+of its refusal, kept as <folder>/second-start.png, close it on a click on its OK and end with status
+3, its reason on its error output (<folder>/second-start.log), while the first plays on to its end.
 """
 import json
 import os
@@ -199,20 +204,29 @@ def damaged_installation(program, scene, folder):
     return application
 
 
-def start_player(program, play, folder, window, ports, carrier, settings, application=None):
-    """A player on its own user data folder in <folder> (and on the application folder given, or the
-    program's) taking the play options given (as --play and its script), its output kept in a temporary
-    file; settings are the environment's that point it at the publisher's loopback servers."""
+def player_environment(folder, ports, carrier, settings):
+    """The environment of a player on its own user data folder in <folder>; settings are the
+    environment's that point it at the publisher's loopback servers."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER", "MORVASK_PUBLISHER_SERVERS",
-                 "MORVASK_WEB_PAGES"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "MORVASK_LEVEL", "ZIRUZ_CARRIER",
+                 "MORVASK_PUBLISHER_SERVERS", "MORVASK_WEB_PAGES"):
         environment.pop(name, None)
     if carrier:
         environment["ZIRUZ_CARRIER"] = carrier
     environment.update(settings or {})
+    return environment
+
+
+def start_player(program, play, folder, window, ports, carrier, settings, application=None):
+    """A player on its own user data folder in <folder> (and on the application folder given, or the
+    program's) taking the play options given (as --play and its script), its output kept in a temporary
+    file; in a window, its virtual X server's authority is kept in <folder>/Xauthority, by which a
+    second program finds the same display."""
+    environment = player_environment(folder, ports, carrier, settings)
     command = [program] + list(play) + ["--shots", folder] + (["--app", application] if application else [])
     if window:
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
+        command = (["xvfb-run", "-a", "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24"]
+                   + command + ["--window"])
     else:
         command.append("--headless")
     output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
@@ -254,6 +268,110 @@ class ServerDrop:
         self.thread.join(timeout=30)
         if self.process.poll() is None:
             stop_server(self.process)
+
+
+# How long the desktop's dialog of a refused second start may take to show, and to go once closed.
+DIALOG_SECONDS = 30
+
+
+class SecondStart:
+    """Starts a second player, in a window, on the first player's user folder and display once the
+    first's output shows the text given, as a person who starts the game again would: it must show
+    the desktop's dialog of the refusal (a top-level window of its own, "Morvask", of the dialog
+    type), which is kept as <folder>/second-start.png and closed by a click on its OK, and then end
+    with status 3, its reason on its error output; its output is kept in <folder>/second-start.log."""
+
+    def __init__(self, text, program, folder, environment):
+        self.text, self.program, self.folder, self.environment = text, program, folder, environment
+        self.faults, self.finished = [], threading.Event()
+
+    def watch(self, output, player):
+        self.thread = threading.Thread(target=self.follow, args=(output, player), daemon=True)
+        self.thread.start()
+
+    def follow(self, output, player):
+        while self.text not in os.pread(output.fileno(), 1 << 24, 0).decode("utf-8", "replace"):
+            if player.poll() is not None or self.finished.is_set():
+                self.faults.append("the log never printed %r, so no second player started" % self.text)
+                return
+            time.sleep(0.1)
+        try:
+            self.faults += self.start_again()
+        except (OSError, subprocess.SubprocessError) as error:
+            self.faults.append("the second start could not be watched: %s" % error)
+
+    def desktop(self):
+        """The environment that reaches the first player's virtual X server."""
+        authority = os.path.join(self.folder, "Xauthority")
+        listed = subprocess.run(["xauth", "-f", authority, "list"], capture_output=True, text=True, timeout=10)
+        found = re.search(r"(:\d+)\s", listed.stdout)
+        if found is None:
+            raise OSError("no display in %s (%r)" % (authority, listed.stdout + listed.stderr))
+        return dict(self.environment, DISPLAY=found.group(1), XAUTHORITY=authority)
+
+    def dialogs(self, desktop):
+        """The top-level windows named "Morvask" of the dialog type, as (id, x, y, width, height)."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=desktop, capture_output=True, text=True,
+                              timeout=10).stdout
+        found = []
+        for window, x, y, width, height in dialog_candidates(tree):
+            kinds = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=desktop,
+                                   capture_output=True, text=True, timeout=10).stdout
+            if "_NET_WM_WINDOW_TYPE_DIALOG" in kinds:
+                found.append((window, x, y, width, height))
+        return found
+
+    def start_again(self):
+        desktop = self.desktop()
+        with open(os.path.join(self.folder, "second-start.log"), "w+", encoding="utf-8") as log:
+            second = subprocess.Popen([self.program, "--window"], env=desktop, stdout=log, stderr=subprocess.STDOUT)
+            try:
+                return self.refusal_faults(second, desktop, log)
+            finally:
+                if second.poll() is None:
+                    second.kill()
+                    second.wait()
+
+    def refusal_faults(self, second, desktop, log):
+        deadline = time.monotonic() + DIALOG_SECONDS
+        shown = []
+        while not shown and second.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.2)
+            shown = self.dialogs(desktop)
+        if not shown:
+            log.seek(0)
+            return ["the second player showed no dialog (it %s; its output: %r)"
+                    % ("ended with %s" % second.returncode if second.poll() is not None else "hangs", log.read())]
+        window, x, y, width, height = shown[0]
+        subprocess.run(["import", "-window", "root", os.path.join(self.folder, "second-start.png")], env=desktop,
+                       timeout=30, check=True)
+        # The dialog's one button stands centred along its foot.
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height - 28), "click", "1"],
+                       env=desktop, timeout=10, check=True)
+        try:
+            status = second.wait(timeout=DIALOG_SECONDS)
+        except subprocess.TimeoutExpired:
+            return ["the second player's dialog did not close on a click on its OK"]
+        log.seek(0)
+        said = log.read()
+        faults = [] if status == 3 else ["the second player ended with status %s, not 3" % status]
+        if "morvask: Another Morvask is playing from the user folder " not in said:
+            faults.append("the second player did not say why it was refused: %r" % said)
+        if self.dialogs(desktop):
+            faults.append("the second player's dialog stays on the desktop")
+        return faults
+
+    def stop(self):
+        self.finished.set()
+        self.thread.join(timeout=DIALOG_SECONDS * 3)
+
+
+def dialog_candidates(tree):
+    """The top-level windows named "Morvask" in xwininfo's list of the root's children, as (id, x, y,
+    width, height)."""
+    return [(m.group(1), int(m.group(4)), int(m.group(5)), int(m.group(2)), int(m.group(3)))
+            for m in re.finditer(r'^\s*(0x[0-9a-f]+) "Morvask": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
+                                 tree, re.M)]
 
 
 def finish_player(process, output, deadline):
@@ -310,22 +428,30 @@ def repeated_faults(log):
 BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on the server: second (\d+), third (\d+)")
 
 
+def balance_mismatches(log):
+    """Each time the shop opened, the device's balances and the server's were the same: where in the
+    log they were not, and how."""
+    return [(shown.start(), "the device held second %s, third %s where the server held second %s, third %s"
+             % (shown.group(1, 2) + shown.group(3, 4)))
+            for shown in BALANCES.finditer(log) if shown.group(1, 2) != shown.group(3, 4)]
+
+
 def balance_faults(log):
-    """Each time the shop opened, the device's balances and the server's were the same."""
-    faults = []
-    for shown in BALANCES.finditer(log):
-        device, server = shown.group(1, 2), shown.group(3, 4)
-        if device != server:
-            faults.append("the device held second %s, third %s where the server held second %s, third %s"
-                          % (device + server))
-    return faults
+    return [fault for _, fault in balance_mismatches(log)]
+
+
+# What the server logs when it takes a balance from the device rather than reaching it by the records
+# it applied.
+TAKEN = re.compile(r"the device spent \d+ without a record")
+
+
+def taken_fault(line):
+    return "the game server took the device's balance: %s (server.log)" % line
 
 
 def server_faults(folder):
-    """The balances the server took from the device rather than reaching them by the records it applied."""
     with open(os.path.join(folder, "server.log"), encoding="utf-8") as log:
-        taken = re.findall(r"the device spent \d+ without a record", log.read())
-    return ["the game server took the device's balance: %s (server.log)" % line for line in taken]
+        return [taken_fault(line) for line in TAKEN.findall(log.read())]
 
 
 def text_faults(script, log):
@@ -355,11 +481,13 @@ def status_faults(logs):
     return []
 
 
-def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None):
+def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None,
+         second_start=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives), on the application
     folder given or the program's, the server dropped and started again as the (gone, back) texts of
-    drop say; each player's log and faults."""
+    drop say, and a second player started on the first's folder once its log prints the text
+    second_start; each player's log and faults."""
     server, state = server_of(program), scripts[0][1]
     process, ports = start_server(server, state, server_options)
     server_drop = ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) \
@@ -371,7 +499,14 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
                    for script, folder in scripts]
         if server_drop:
             server_drop.watch(process, players[0][1], players[0][0])
+        again = SecondStart(second_start, program, scripts[0][1],
+                            player_environment(scripts[0][1], ports, carrier, settings)) if second_start else None
+        if again:
+            again.watch(players[0][1], players[0][0])
         results = [finish_player(player, output, deadline) for player, output in players]
+        if again:
+            again.stop()
+            results[0][1].extend(again.faults)
     finally:
         if server_drop:
             server_drop.stop()
@@ -404,9 +539,14 @@ def shot_faults(script, folder, write, shares):
 
 
 def missing_texture_faults(script, folder):
-    """The shots that show a square of the missing texture's magenta, with where it is."""
+    return magenta_faults(shots_of(script), folder)
+
+
+def magenta_faults(names, folder):
+    """The shots of those names in the folder that show a square of the missing texture's magenta,
+    with where it is."""
     faults = []
-    for name in shots_of(script):
+    for name in names:
         shot = os.path.join(folder, name + ".png")
         if os.path.exists(shot):
             at = missing_texture_at(*read_png_lines(shot))
@@ -523,7 +663,7 @@ def main(arguments):
         at = arguments.index("--guest")
         guests.append(arguments[at + 1])
         arguments = arguments[:at] + arguments[at + 2:]
-    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server"):
+    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server", "--second-start"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
@@ -536,6 +676,8 @@ def main(arguments):
             raise SystemExit("--drop-server wants <gone>=<back>, two texts of the log, not %r" % options["--drop-server"])
     if len(arguments) != 3:
         raise SystemExit(__doc__)
+    if "--second-start" in options and not window:
+        raise SystemExit("--second-start wants --window: the refusal's dialog is the desktop's")
     program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -547,7 +689,8 @@ def main(arguments):
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window, carrier, publisher, server_options, application, drop)
+    results = play(program, scripts, window, carrier, publisher, server_options, application, drop,
+                   options.get("--second-start"))
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)

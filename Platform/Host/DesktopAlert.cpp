@@ -4,9 +4,21 @@
 
 namespace host
 {
-    bool ShowDesktopAlert(const std::string& title, const std::string& text)
+    bool ShowDesktopAlert(const std::string& title, const std::string& text, std::string& error)
     {
-        return HasDisplay() &&
-               SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+        if (!HasDisplay())
+        {
+            error = "no display";
+            return false;
+        }
+        SDL_ClearError();
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0)
+            return true;
+        // SDL tries each of its desktops' ways in turn and keeps the last one's reason: the X11 way
+        // draws in a child process, which says nothing of why it failed.
+        error = SDL_GetError();
+        if (error.empty())
+            error = "the desktop showed no dialog";
+        return false;
     }
 }

@@ -37,7 +37,7 @@ namespace
     void LogError(const char* message) { ErrorStringAt(message, kGfxDeviceGLESFile, __LINE__); }
 }
 
-GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)
+GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESBuffers(kCompareFuncs, kStencilOps)
 {
     m_QuadIndices.resize(kGLESImmediateQuads * 6);
     FillQuadIndices(m_QuadIndices.data(), kGLESImmediateQuads);
@@ -200,15 +200,6 @@ void GfxDeviceGLES::SetShaders(GpuProgram* vertex, GpuProgram* fragment, const Z
 {
     if (vertex != nullptr || fragment != nullptr)
         LogError("Shaders are not supported by OpenGLES!");
-}
-
-VBO* GfxDeviceGLES::CreateVBO() { return RegisterVBO(new GLESVBO(*this)); }
-
-DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
-{
-    if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = std::make_unique<DynamicGLESVBO>(*this);
-    return *m_DynamicVBO;
 }
 
 GfxDevice* CreateGfxDeviceGLES()

@@ -685,17 +685,8 @@ public partial class PlayerCharacterController
             clip.speed = speed;
             animation.CrossFade(clip.name, 0.15f);
         }
-        Transform bone = skill.handBone == 0 ? weaponBone1 : weaponBone2;
-        if (bone == null)
-            bone = transform;
-        Transform hand = null;
-        if (skill.handEffect != null)
-        {
-            hand = (Transform)Instantiate(skill.handEffect, bone.position, bone.rotation);
-            hand.parent = bone;
-            hand.localPosition = Vector3.zero;
-            hand.localRotation = Quaternion.identity;
-        }
+        Transform bone = SkillBone(skill);
+        Transform hand = AttachHandEffect(skill, bone);
         SendAttack(target != null ? TargetId() : 0, 0);
         yield return new WaitForSeconds(skill.handEffectTime / speed);
         if (hand != null)

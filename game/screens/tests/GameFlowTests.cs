@@ -689,6 +689,7 @@ namespace Morvask.Flow.Tests
                                                 "Stage 101 cleared",
                                                 "The stage's result shows its victory" })
                     StringAssert.Contains(line, log);
+                StringAssert.DoesNotContain("without the player's character", log, "the menu's character stands in the battle");
             }
             finally
             {
