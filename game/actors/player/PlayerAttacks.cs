@@ -431,6 +431,20 @@ public partial class PlayerCharacterController
         RefreshMpGauge();
     }
 
+    // The action the pressed button (or else the current one) asks for, paid and started in place of
+    // the one before; -1 when it may not start.
+    int StartPressedAction()
+    {
+        int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
+        if (!MayStartAction(index) || !HasMotionData(index))
+            return -1;
+        PayForAction(index);
+        CancelAction(true);
+        currentAction = index;
+        ResetRunAnimWeight();
+        return index;
+    }
+
     static bool Interrupted(AnimationState clip)
     {
         return clip == null || clip.weight < 0.001f;
@@ -438,13 +452,9 @@ public partial class PlayerCharacterController
 
     IEnumerator ComboAttack()
     {
-        int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
-        if (!MayStartAction(index) || !HasMotionData(index))
+        int index = StartPressedAction();
+        if (index < 0)
             yield break;
-        PayForAction(index);
-        CancelAction(true);
-        currentAction = index;
-        ResetRunAnimWeight();
         state = ActorState.Attack;
         queuedStep = 0;
         comboStep = 0;
@@ -662,13 +672,9 @@ public partial class PlayerCharacterController
 
     IEnumerator SkillAttack()
     {
-        int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
-        if (!MayStartAction(index) || !HasMotionData(index))
+        int index = StartPressedAction();
+        if (index < 0)
             yield break;
-        PayForAction(index);
-        CancelAction(true);
-        currentAction = index;
-        ResetRunAnimWeight();
         state = ActorState.AttackSpecial;
         SkillMotionData skill = actions[index].skillMotion;
         ghostsFollow = skill.rootMotion;
