@@ -91,6 +91,13 @@ public class CharacterCreateScreen : MonoBehaviour
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
             flow.SetMenuButtonsVisible(true);
+        // A notice of the name stands free of the panel, and the menu's Back lies in front of the
+        // name-length one: leaving by it takes the notice along rather than over the next screen.
+        if (notice != null && notice.IsShown)
+        {
+            notice.Close();
+            Destroy(notice.gameObject);
+        }
     }
 
     public void OnKindOneButton()

@@ -153,6 +153,22 @@ namespace Morvask.Screens.RootTests
             dialog.OnFirstButton();
         }
 
+        // The menu's Back lies in front of the name-length notice and leaves the panel with the notice
+        // up: the notice goes with the panel, not over the next screen.
+        [TestCase("Abc", TestName = "the length notice goes with the panel")]
+        [TestCase("Ar in", TestName = "the invalid name's notice goes with the panel")]
+        public void ANoticeOfTheNameGoesWithThePanel(string name)
+        {
+            m_Screen.OnNextButton();
+            m_Screen.nameField.Text = name;
+            m_Screen.OnCreateButton();
+            ModalDialogController dialog = UnityObjects.FindShown();
+            Keep(dialog.gameObject);
+            Object.Destroy(m_Screen.gameObject);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(dialog == null, "the notice is gone with its panel");
+        }
+
         // Typed through the keyboard a key a frame: the rule shows in the empty field as its hint,
         // which the first key replaces; a name past the field's limit is cut with the rule's notice,
         // once, and a character the font cannot draw (an emoji) is left out with the notice that the
