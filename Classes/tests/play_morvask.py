@@ -4,6 +4,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>] [--second-start <text>] [--damage saves|settings]
+                       [--block-save <text>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -80,6 +81,10 @@ same device (the server holds one device, of the character the first script name
 balances the first run left on the server at its first shop visit; the lost saves must be kept aside
 as PlayerSave.dat.lost and PlayerSave.dat.bak.lost, and only their device's balances may differ at
 that visit, as the shop then takes the server's over; lost settings keep the save record whole.
+
+--block-save <text> puts a folder in the way of the save's next write (where it makes its temporary
+file, PlayerSave.dat.new) once the player's log prints the text, as a read-only or full user folder
+would refuse it: the player must log that the game could not be saved.
 
 --second-start <text> (with --window) starts the game a second time on the (first) player's user data
 folder and display once its log prints the text: the second player must show the desktop's dialog
@@ -314,6 +319,46 @@ class ServerDrop:
             stop_server(self.process)
 
 
+def printed(output, player, text, finished):
+    """Waits until the player's output shows the text; False when the player ended, or finished was
+    set, first."""
+    while text not in os.pread(output.fileno(), 1 << 24, 0).decode("utf-8", "replace"):
+        if player.poll() is not None or finished.is_set():
+            return False
+        time.sleep(0.1)
+    return True
+
+
+class SaveBlock:
+    """Once the player's output shows the text given, a folder stands where the save's next write
+    makes its temporary file, as a folder that refuses the write would (a read-only or full one:
+    the runner is root, whom file modes do not stop); the player must log that it could not save."""
+
+    def __init__(self, text, folder):
+        self.text, self.blocked, self.finished = text, None, threading.Event()
+        self.path = os.path.join(folder, "user-data", "Morvask", "PlayerSave.dat.new")
+
+    def watch(self, output, player):
+        self.thread = threading.Thread(target=self.follow, args=(output, player), daemon=True)
+        self.thread.start()
+
+    def follow(self, output, player):
+        if printed(output, player, self.text, self.finished):
+            os.makedirs(os.path.join(self.path, "in-the-way"), exist_ok=True)
+            self.blocked = True
+
+    def stop(self):
+        self.finished.set()
+        self.thread.join(timeout=30)
+
+    def faults(self, log):
+        if not self.blocked:
+            return ["the log never printed %r, so the save was not blocked" % self.text]
+        if "The game could not be saved" not in log:
+            return ["the blocked save was never refused (the log tells of no save that failed)"]
+        return []
+
+
 # How long the desktop's dialog of a refused second start may take to show, and to go once closed.
 DIALOG_SECONDS = 30
 
@@ -334,11 +379,9 @@ class SecondStart:
         self.thread.start()
 
     def follow(self, output, player):
-        while self.text not in os.pread(output.fileno(), 1 << 24, 0).decode("utf-8", "replace"):
-            if player.poll() is not None or self.finished.is_set():
-                self.faults.append("the log never printed %r, so no second player started" % self.text)
-                return
-            time.sleep(0.1)
+        if not printed(output, player, self.text, self.finished):
+            self.faults.append("the log never printed %r, so no second player started" % self.text)
+            return
         try:
             self.faults += self.start_again()
         except (OSError, subprocess.SubprocessError) as error:
@@ -526,12 +569,13 @@ def status_faults(logs):
 
 
 def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None,
-         second_start=None):
+         second_start=None, block_save=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives), on the application
     folder given or the program's, the server dropped and started again as the (gone, back) texts of
-    drop say, and a second player started on the first's folder once its log prints the text
-    second_start; each player's log and faults."""
+    drop say, a second player started on the first's folder once its log prints the text
+    second_start, and the first's save blocked once its log prints the text block_save; each
+    player's log and faults."""
     server, state = server_of(program), scripts[0][1]
     process, ports = start_server(server, state, server_options)
     server_drop = ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) \
@@ -547,10 +591,16 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
                             player_environment(scripts[0][1], ports, carrier, settings)) if second_start else None
         if again:
             again.watch(players[0][1], players[0][0])
+        blocker = SaveBlock(block_save, scripts[0][1]) if block_save else None
+        if blocker:
+            blocker.watch(players[0][1], players[0][0])
         results = [finish_player(player, output, deadline) for player, output in players]
         if again:
             again.stop()
             results[0][1].extend(again.faults)
+        if blocker:
+            blocker.stop()
+            results[0][1].extend(blocker.faults(results[0][0]))
     finally:
         if server_drop:
             server_drop.stop()
@@ -765,7 +815,7 @@ def main(arguments):
         guests.append(arguments[at + 1])
         arguments = arguments[:at] + arguments[at + 2:]
     for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server", "--second-start",
-                   "--damage"):
+                   "--damage", "--block-save"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
@@ -795,7 +845,7 @@ def main(arguments):
 
     faults = []
     results = play(program, scripts, window, carrier, publisher, server_options, application, drop,
-                   options.get("--second-start"))
+                   options.get("--second-start"), options.get("--block-save"))
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)

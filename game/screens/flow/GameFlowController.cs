@@ -165,10 +165,31 @@ public partial class GameFlowController : MonoBehaviour
             TellSaveFailure(GameState.SaveFailure);
     }
 
-    // In whatever scene the write failed: nothing the player does is kept until one lands.
+    // In whatever scene the write failed: nothing the player does is kept until one lands, so the
+    // notice stays until the player closes it, one at a time however many writes fail meanwhile.
+    // With no UI camera to hold it (a loading scene) it is the notice board's, which waits for one.
     static void TellSaveFailure(string reason)
     {
-        NoticeManager.Instance.AddNotice(GameState.GetText(SaveFailedKey), 2, 5.0f, true);
+        if (IsUp(saveFailureNotice))
+            return;
+        saveFailureNotice = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
+        if (saveFailureNotice == null)
+        {
+            NoticeManager.Instance.AddNotice(GameState.GetText(SaveFailedKey), 2, 5.0f, true);
+            return;
+        }
+        saveFailureNotice.SetTexts(GameState.GetText("dlg_notice"), GameState.GetText(SaveFailedKey),
+                                   GameState.GetText("btn_ok"), null);
+        saveFailureNotice.SetModal(true);
+    }
+
+    static IOverlayDialog saveFailureNotice;
+
+    // A dialog of a scene since unloaded is gone, whatever it last said of itself.
+    static bool IsUp(IOverlayDialog dialog)
+    {
+        var component = dialog as Object;
+        return dialog != null && dialog.IsShown && (ReferenceEquals(component, null) || component != null);
     }
 
     // A first run confirms the server once the title has gone; the session then logs in there.
