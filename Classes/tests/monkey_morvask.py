@@ -80,7 +80,7 @@ class Server:
 
     def __init__(self, program, folder):
         self.program, self.folder = program, folder
-        self.process, self.ports = start_server(server_of(program), folder, ["--no-welcome-gift"])
+        self.process, self.ports = start_server(server_of(program), folder, ["--no-welcome-gift", "--no-notices"])
         self.log = ServerLog(folder)
 
     def restart(self):
@@ -89,7 +89,7 @@ class Server:
         self.process.wait()
         login, game, account = self.ports.split(",")
         self.process, ports = start_server(server_of(self.program), self.folder,
-                                           ["--no-welcome-gift", "--period-ended", "--login-port", login,
+                                           ["--no-welcome-gift", "--no-notices", "--period-ended", "--login-port", login,
                                             "--game-port", game, "--account-port", account])
         if ports != self.ports:
             raise SystemExit("FAILED: the game server came back on %s, not %s" % (ports, self.ports))

@@ -1,7 +1,10 @@
 """The play runner's own checks of what a play leaves: the missing texture's magenta on a shot, the
-lines a player's log goes without, and the desktop's windows it looks for."""
+lines a player's log goes without, the web pages it opens and the desktop's windows it looks for."""
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -53,6 +56,32 @@ class LogTests(unittest.TestCase):
         both = "[20261230 22:00:00] Login server connected\n[20261230 22:00:01] Game server connected\n"
         self.assertEqual(["the log prints 'Game server connected' twice over"], play_morvask.repeated_faults(twice))
         self.assertEqual([], play_morvask.repeated_faults(both))
+
+
+class OpenedPageTests(unittest.TestCase):
+    def test_the_pages_opened_are_those_the_script_names_in_order(self):
+        first, second = "https://www.morvask.example/en/", "https://www.morvask.example/ko/"
+        cases = [
+            ("none named, none opened", None, [], True),
+            ("none named, one opened", None, [first], False),
+            ("one named and opened", [first], [first], True),
+            ("one named, none opened", [first], [], False),
+            ("two named, opened the other way round", [first, second], [second, first], False),
+        ]
+        for name, listed, opened, passes in cases:
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(prefix="opened pages ")
+                self.addCleanup(shutil.rmtree, folder)
+                script = os.path.join(folder, "road.play")
+                if listed is not None:
+                    with open(os.path.join(folder, "road.opens"), "w", encoding="utf-8") as named:
+                        named.write("# the home screen's web page\n" + "".join(a + "\n" for a in listed))
+                program = os.path.join(play_morvask.opener(folder), "xdg-open")
+                for address in opened:
+                    subprocess.run([program, address], check=True)
+                self.assertEqual(passes, not play_morvask.opened_faults(script, folder))
+                self.assertEqual([], play_morvask.opened_faults(os.path.join(folder, "again.play"), folder),
+                                 "the record is taken for the next run")
 
 
 class DesktopTests(unittest.TestCase):

@@ -1,6 +1,6 @@
 #include "Platform/Host/DesktopAlert.h"
 #include "Platform/Host/GLSurface.h"
-#include <SDL.h>
+#include "Platform/Host/SdlLibrary.h"
 
 namespace host
 {
@@ -11,12 +11,15 @@ namespace host
             error = "no display";
             return false;
         }
-        SDL_ClearError();
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0)
+        const SdlLibrary* sdl = OpenSdlLibrary(error);
+        if (sdl == nullptr)
+            return false;
+        sdl->ClearError();
+        if (sdl->ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0)
             return true;
         // SDL tries each of its desktops' ways in turn and keeps the last one's reason: the X11 way
         // draws in a child process, which says nothing of why it failed.
-        error = SDL_GetError();
+        error = sdl->GetError();
         if (error.empty())
             error = "the desktop showed no dialog";
         return false;

@@ -44,15 +44,10 @@ GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESBuffers(kCompareFuncs, kStencilOps
     PrintConsole("Creating OpenGLES1.x graphics device\n");
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES;
-    m_UsesOpenGLConventions = true;
-    m_UsesHalfTexelOffset = false;
-    SetTextureDevice(&m_Textures);
 }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
-    if (GetTextureDevice() == &m_Textures)
-        SetTextureDevice(nullptr);
     m_DynamicVBO.reset();
     if (m_State.sharedFramebuffer != 0 && GetExtensionsGLES().deleteFramebuffers)
         GetExtensionsGLES().deleteFramebuffers(1, &m_State.sharedFramebuffer);

@@ -2,7 +2,6 @@
 #include "Runtime/GfxDevice/GfxDeviceGLESBuffers.h"
 #include "Runtime/GfxDevice/RenderSurfacesGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
-#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 
 class DynamicGLESVBO;
 class GLESVBO;
@@ -101,7 +100,6 @@ private:
 
     // Six indices a quad, for the immediate-mode batches.
     std::vector<uint16_t> m_QuadIndices;
-    TexturesGLES20 m_Textures { *this };
 
     RenderSurfaceGLES* m_ActiveColor = nullptr;
     RenderSurfaceGLES* m_ActiveDepth = nullptr;

@@ -41,15 +41,10 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESBuffers(kCompareFuncs, kStenci
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES20;
-    m_UsesOpenGLConventions = true;
-    m_UsesHalfTexelOffset = false;
-    SetTextureDevice(&m_Textures);
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
-    if (GetTextureDevice() == &m_Textures)
-        SetTextureDevice(nullptr);
     DeleteGeneratedPrograms();
     if (m_State.quadIndexBuffer)
         glDeleteBuffers(1, &m_State.quadIndexBuffer);

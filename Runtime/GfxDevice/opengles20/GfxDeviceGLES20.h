@@ -4,7 +4,6 @@
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <map>
 #include <memory>
 
@@ -111,7 +110,6 @@ private:
     // Drawn instead of a program that failed to build: solid magenta.
     std::unique_ptr<GlslGpuProgramGLES20> m_ErrorProgram;
 
-    TexturesGLES20 m_Textures { *this };
     RenderTargetsGLES20 m_RenderTargets { m_Textures };
 };
 

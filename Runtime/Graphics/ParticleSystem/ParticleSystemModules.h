@@ -51,6 +51,15 @@ struct ParticleSystemModuleOf : ParticleSystemModule
     }
 };
 
+// The base of a module driven by the particle's speed, which it reads between range.x and range.y
+// as 0 to 1. The range keeps its width by lowering x.
+template<class Module, ParticleModuleName Name>
+struct BySpeedModuleOf : ParticleSystemModuleOf<Module, Name>
+{
+    Vector2f range = Vector2f(0, 1);
+    void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001F); }
+};
+
 // A particle's normalized age, 0 at birth and 1 at death.
 inline float NormalizedAge(const ParticleArrays& ps, size_t i)
 {
@@ -120,11 +129,11 @@ struct RotationModule : ParticleSystemModuleOf<RotationModule, "RotationModule">
     }
 };
 
-struct RotationBySpeedModule : ParticleSystemModuleOf<RotationBySpeedModule, "RotationBySpeedModule">
+struct RotationBySpeedModule : BySpeedModuleOf<RotationBySpeedModule, "RotationBySpeedModule">
 {
     MinMaxCurve curve;
-    Vector2f range = Vector2f(0, 1);
     void Update(ParticleArrays& ps, size_t first, size_t end) const;
+    // Its range keeps its width by raising y instead.
     void CheckConsistency() { range.y = std::max(range.y, range.x + 0.001F); }
     template<class TransferFunction>
     void TransferFields(TransferFunction& transfer)
@@ -207,12 +216,10 @@ struct ColorModule : ParticleSystemModuleOf<ColorModule, "ColorModule">
     }
 };
 
-struct ColorBySpeedModule : ParticleSystemModuleOf<ColorBySpeedModule, "ColorBySpeedModule">
+struct ColorBySpeedModule : BySpeedModuleOf<ColorBySpeedModule, "ColorBySpeedModule">
 {
     MinMaxGradient gradient;
-    Vector2f range = Vector2f(0, 1);
     void Apply(const ParticleArrays& ps, ColorRGBA32* colors) const;
-    void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001F); }
     template<class TransferFunction>
     void TransferFields(TransferFunction& transfer)
     {
@@ -232,12 +239,10 @@ struct SizeModule : ParticleSystemModuleOf<SizeModule, "SizeModule">
     }
 };
 
-struct SizeBySpeedModule : ParticleSystemModuleOf<SizeBySpeedModule, "SizeBySpeedModule">
+struct SizeBySpeedModule : BySpeedModuleOf<SizeBySpeedModule, "SizeBySpeedModule">
 {
     MinMaxCurve curve;
-    Vector2f range = Vector2f(0, 1);
     void Apply(const ParticleArrays& ps, float* sizes) const;
-    void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001F); }
     template<class TransferFunction>
     void TransferFields(TransferFunction& transfer)
     {
