@@ -176,7 +176,7 @@ shared["objects"] += monsters["objects"]
 LABELS = 30000
 labels = battle_hud.File()
 battle_hud.atlas(labels, LABELS + 10, out)
-label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar", "HudFlyer"))
+label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar", "HudFlyer", "StateSprite"))
 LABEL_PREFABS = battle_hud.labels(labels, LABELS, label_scripts, out)
 LABEL_PREFABS["timeBonusPrefab"] = battle_hud.time_bonus(labels, LABELS + 320, label_scripts)
 PASSIVE_GAUGE = battle_hud.passive_gauge(labels, LABELS + 300, label_scripts["UIMeterBar"])
