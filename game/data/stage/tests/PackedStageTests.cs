@@ -541,9 +541,9 @@ namespace Morvask.StageTests
             // Back by the spawn, then along the way to short of the barrel: the way the play script walks.
             // The ring under the warrior keeps to it, dim as it stands and bright as it runs.
             WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 6f);
+            // The archers' arrows may knock the warrior about as it stops: the ring dims once it stands.
             Renderer ring = GameObject.Find("Speed Ring").renderer;
-            PlayerProbe.RunFrames(20, Frame);
-            Assert.AreEqual(0.3f, ring.material.color.r, 0.02f, "the ring dim under the warrior standing");
+            RunUntil(() => Mathf.Abs(ring.material.color.r - 0.3f) < 0.02f, 3f, "the ring dim under the warrior standing");
             float brightest = 0f;
             WalkTo(warrior, barrel.transform.position + new Vector3(1.06f, 0f, -1.06f), 0.4f, 8f,
                    () => brightest = Mathf.Max(brightest, ring.material.color.r));
