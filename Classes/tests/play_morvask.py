@@ -480,7 +480,7 @@ def finish_player(process, output, deadline):
     # The game's own check of each shot: a missing text, a text sized for another camera, texts over
     # each other or cut, a dialog under another screen's control.
     faults += re.findall(r"The shot \S+ shows [^\n]*", log)
-    faults += chatter_faults(log) + repeated_faults(log)
+    faults += chatter_faults(log) + repeated_faults(log) + missing_path_faults(log)
     return log, faults
 
 
@@ -489,6 +489,16 @@ def finish_player(process, output, deadline):
 CHATTER = re.compile(r"^(?:\[[-0-9: ]+\] )?(?:didFailWithError|InitQNVelWithAppType|strToHex|livesalecode:|sendProfileData!!"
                      r"|Mac Address: |url :|initParam : |timer fire: |reciveData: |playing_time :|Path completed: "
                      r"|Path number )[^\n]*", re.M)
+
+
+def missing_path_faults(log):
+    """A path the game's scripts name that the stage lacks: a camera shake or a flight that never
+    happens, each name once."""
+    names = []
+    for name in re.findall(r'^No path named "([^"]*)" in the scene$', log, re.M):
+        if name not in names:
+            names.append(name)
+    return ["the stage has no path named %r" % name for name in names]
 
 
 def chatter_faults(log):

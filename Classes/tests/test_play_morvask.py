@@ -51,6 +51,13 @@ class LogTests(unittest.TestCase):
         self.assertEqual(5, len(told), told)
         self.assertFalse([line for line in told if "install tracking" in line or "title" in line], told)
 
+    def test_a_path_the_stage_lacks_is_told_once_a_name(self):
+        log = ('No path named "MonsterStruck" in the scene\n[20261230 22:00:00] Gold 6 collected\n'
+               'No path named "MonsterStruck" in the scene\nNo path named "SkillArc" in the scene\n')
+        self.assertEqual(["the stage has no path named 'MonsterStruck'", "the stage has no path named 'SkillArc'"],
+                         play_morvask.missing_path_faults(log))
+        self.assertEqual([], play_morvask.missing_path_faults("[20261230 22:00:00] Gold 6 collected\n"))
+
     def test_a_connect_told_twice_over_is_a_fault_but_two_connects_are_not(self):
         twice = "[20261230 22:00:00] Game server connected\n[20261230 22:00:00] Game server connected\n"
         both = "[20261230 22:00:00] Login server connected\n[20261230 22:00:01] Game server connected\n"

@@ -426,7 +426,9 @@ for gid, pname, nodes in ((9030, "CriticalHit", [[0, 0, 0], [0.25, 0.25, 0], [0.
                           # Dragon Fang's bolts and Ground Smash's shards: time, height and reach ahead.
                           (9036, "SkillArc", [[0, 0, 0.5], [0.5, 2.0, 3.0], [1, 0, 5.5]]),
                           (9043, "GroundBurst", [[0, 0, 0], [0.2, -0.12, 0], [0.5, 0.06, 0], [1, 0, 0]]),
-                          (9046, "BoltLanding", [[0, 0, 0], [0.3, -0.2, 0], [1, 0, 0]])):
+                          (9046, "BoltLanding", [[0, 0, 0], [0.3, -0.2, 0], [1, 0, 0]]),
+                          # A fever's blows on a monster.
+                          (9024, "MonsterStruck", [[0, 0, 0], [0.2, 0.12, 0], [0.5, -0.06, 0], [1, 0, 0]])):
     add({"id": gid, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": gid + 1}, {"first": 114, "second": gid + 2}], "m_Name": pname + " Path", "m_IsActive": 1}})
     add({"id": gid + 1, "class": "Transform", "fields": {"m_GameObject": gid}})
     add({"id": gid + 2, "class": "MonoBehaviour", "fields": {"m_GameObject": gid, "m_Enabled": True, "m_Script": 9001, "pathName": pname,
