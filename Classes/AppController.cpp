@@ -28,6 +28,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -77,6 +78,15 @@ namespace
         const std::string line = message.substr(0, message.find('\n'));
         PrintConsole("The monkey heard an %s at move %d: %s\n", type == kLogTypeException ? "exception" : "error",
                      s_MonkeyMove.load(), line.c_str());
+    }
+
+    // The portal and the banners are the game's: they answer its scripts' manager of the publisher's
+    // services, and an app without it (a scene of a camera, a test level) would only check a login over
+    // the network and load the transfers' libraries for nothing.
+    bool ScriptsUseThePublisher()
+    {
+        const MonoManager* scripts = GetMonoManagerPtr();
+        return scripts != nullptr && scripts->GetClass("QuellonManager", "") != nullptr;
     }
 
     void WriteLines(const std::string& path, const std::set<std::string>& lines)
@@ -237,8 +247,9 @@ void AppController::Run(const std::string& bundlePath)
     // The first level is due this long after the engine started; the rest of the launch runs meanwhile.
     const auto runLoopDue = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLaunchDelay);
     StartNetworkRole();
-    StartPublisherPortalAndBanners(*m_Publisher, GetDeviceUniqueIdentifier(), GetSystemVersion(), GetDeviceModel(),
-                                   !m_Options.launchNotificationPath.empty());
+    if (ScriptsUseThePublisher())
+        StartPublisherPortalAndBanners(*m_Publisher, GetDeviceUniqueIdentifier(), GetSystemVersion(), GetDeviceModel(),
+                                       !m_Options.launchNotificationPath.empty());
     ObservePublisherNotification(center, "CLOSE_ADDRESSID:2150");
     std::this_thread::sleep_until(runLoopDue);
     PrepareRunLoop();
@@ -270,8 +281,8 @@ void AppController::TakeUserFolder()
     PrintConsole("%s\n", text.c_str());
     fprintf(stderr, "morvask: %s\n", text.c_str());
     host::AskToComeForward(holder);
-    if (m_Options.surfaceMode == host::kWindowSurface)
-        host::ShowDesktopAlert("Morvask", text);
+    if (m_Options.surfaceMode == host::kWindowSurface && !host::ShowDesktopAlert("Morvask", text, error))
+        fprintf(stderr, "morvask: the desktop's dialog could not be shown: %s\n", error.c_str());
     exit(kSecondStartStatus);
 }
 
@@ -568,6 +579,7 @@ void AppController::HandleEvent(host::ApplicationEvent event)
     case host::kWillResignActive: WillResignActive(); break;
     case host::kDidBecomeActive: DidBecomeActive(); break;
     case host::kComeForward:
+        PrintConsole("Another start on the user folder was refused: this player comes forward\n");
         if (m_GLView.HasSurface())
             m_GLView.GetSurface().ComeForward();
         break;

@@ -13,8 +13,9 @@ packages=(
   libeigen3-dev libtbb-dev
   # Detour: the navigation mesh and its queries; the pathfinding kit's benchmark reference
   librecast-dev
-  # the whole-engine peer of the player's start-up benchmark (headless runtime)
-  godot3-server
+  # the whole-engine peer of the player's start-up benchmark (headless runtime, and the full runtime
+  # drawing through the GL driver in a window)
+  godot3-server godot3
   # benchmark references for the memory manager, loaded at run time
   libmimalloc2.0 libjemalloc2
   # the memory manager's instruction counts beside its references
@@ -52,6 +53,9 @@ packages=(
   libv4l-dev
   # the player's window, events and sound output; the windowed test's display server
   libsdl2-dev xvfb xauth libgles1 libgles2
+  # the core fonts SDL's X11 message box draws with (the refused second start's dialog), and the
+  # pointer that closes it in its test
+  xfonts-base xdotool
   # the web view of the publisher's portal and the in-app page viewer (WebKitGTK, under Debian's
   # security support), drawn off-screen into the player's frame
   libwebkit2gtk-4.1-dev

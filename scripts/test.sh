@@ -48,4 +48,14 @@ ctest --test-dir build-tsan "${run[@]}" --repeat until-pass:2 -L threads || stat
 ctest --test-dir build-managed "${run[@]}" -j $((2 * jobs)) --repeat until-pass:2 -L managed || status=1
 # The docs against the repository: the player's options, the scripts and files they name.
 scripts/check-docs.sh build-managed || status=1
+# A failed play's reasons stand at the end of its long output, which a short excerpt of the run's
+# log leaves out: each failed test's reasons, from both its runs, again as the run's last lines.
+[ $status -eq 0 ] || for folder in build-sanitize build-tsan build-managed; do
+  failed=$folder/Testing/Temporary/LastTestsFailed.log
+  [ -s "$failed" ] || continue
+  awk -F: 'NR == FNR { failed[$2] = 1; next }
+           /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[^ ]+ Test: /, "", name) }
+           name in failed && /^(FAILED: |The monkey failed at move |.*\*\*\*Failed|Test timeout)/ {
+             print name ": " substr($0, 1, 400) }' "$failed" "$folder/Testing/Temporary/LastTest.log"
+done
 exit $status

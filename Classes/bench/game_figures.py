@@ -67,12 +67,12 @@ def launch(command, environment):
 
 def play_scripts(program, environment, scripts, guest=None, gift=False):
     """Each play script in turn on one new installation of its own, against the game server it
-    needs (with its welcome gift for a new device only when asked, as the play tests run it), the
+    needs (with its welcome gift for a new device only when asked and no notices, as the play tests run it), the
     guest's (a second player, a new installation too) beside the first; the run of each, then the
     guest's."""
     folder = tempfile.mkdtemp(prefix="morvask-figures-play-")
     server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder,
-                                 [] if gift else ["--no-welcome-gift"])
+                                 ([] if gift else ["--no-welcome-gift"]) + ["--no-notices"])
 
     def player(script, home):
         command = [program, "--headless", "--profile", "--play", os.path.join(TESTS, "play", script), "--shots", home]

@@ -365,8 +365,7 @@ NOT_YET_GROUPS = [
      "CountdownTrigger MonsterDeathTrigger MonsterPresenceTrigger TriggerDeactivator TargetSnapshotCamera"),
     ("a dropped item's kind that no road drops for certain: the server's drops in a room, and the helmet's roll in the"
      " second stage", "AccessoryDrop ArmorDrop PlainDrop WeaponDrop"),
-    ("a panel the menu packs or the game makes that no road opens yet: the leave-online panel, and the notice board, whose"
-     " notices home shows in a dialog of its own", "LeaveOnlinePanel NoticeBoardPopup"),
+    ("a panel the game makes that no road opens yet: the leave-online panel", "LeaveOnlinePanel"),
     ("the sprite batcher, which only the harbour's UI page uses yet", "SpriteBatcher"),
     ("the tween engine, which nothing on a road launches yet", "TweenEngine"),
 ]

@@ -2,20 +2,21 @@
 (morvask --monkey SEED) gives random input from the seed, and this runner does what it asks of the
 server's side and checks, all along, what must hold whatever a person does.
 
-Usage: monkey_morvask.py [--window] [--moves N | --seconds S] [--lead <script.play>[:LINE] [--new-week]]
+Usage: monkey_morvask.py [--window] [--moves [FIRST-]LAST | --seconds S] [--lead <script.play>[:LINE] [--new-week]]
                          [--guest-lead <script.play>[:LINE]] <morvask> <seed> <folder>
 
 The player runs headless, or with --window in a window under a virtual X server, against the game
 server the build gathers beside it (play_morvask.py's), with its user data, shots and log in <folder>.
 --lead plays a script first (up to its line LINE), from the new installation, and the monkey takes
-over where it ends;
-with --new-week the game server is restarted then with the rankings' week over, as at the weekly
-reset, so that the monkey meets the rewards of the standing the lead reached. --guest-lead plays a
-script in a second player beside the lead (a new installation of its own, its log and shots in
-<folder>/guest), which then stays where it ended until the run ends: the other member of a room.
-The monkey's moves are numbered from 1 and drawn from the seed and the move's number alone; each is
-logged ("Monkey move N of seed S: ..."), and <folder>/monkey.play holds them all as a play script
-that gives the same input again (--seconds ends the run at its time). When the monkey asks for it
+over where it ends; with --new-week the game server is restarted then with the rankings' week over,
+as at the weekly reset, so that the monkey meets the rewards of the standing the lead reached.
+--guest-lead plays a script in a second player beside the lead (a new installation of its own, its
+log and shots in <folder>/guest), which then stays where it ended until the run ends: the other
+member of a room. The monkey's moves are numbered from 1, or from FIRST, which goes on as a run of
+the seed would after move FIRST - 1 (a lead that brings the screen the run had then reaches a far
+move quickly), and are drawn from the seed and the move's number alone; each is logged ("Monkey move
+N of seed S: ..."), and <folder>/monkey.play holds them all as a play script that gives the same
+input again (--seconds ends the run at its time). When the monkey asks for it
 the runner kills the game server and starts it again on the same ports and state (as at the weekly
 maintenance, with the rankings' week over), or brings a guest player into a room of the server
 and takes it out again.
@@ -24,6 +25,7 @@ A failure names the move and the seed:
 - the monkey's own: a modal dialog that stays up through taps on its controls, no way back home;
 - an error or exception the game logs (but for the reasoned ALLOWED list), which covers a text of a
   key without one on a shot (the monkey takes one every 25 moves) and a texture the game misses;
+- a shot of the monkey's showing a square of the missing texture's magenta;
 - a battle started without its monsters or the player's character;
 - no frame for HANG_SECONDS (a hang), or the player ending otherwise than by its own quit (after a
   quit the runner starts it again on the same folder, from the next move, and it must read the very
@@ -39,8 +41,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_morvask import (balance_faults, save_faults, server_faults, server_of, start_player,  # noqa: E402
-                          start_server, stop_server)
+from play_morvask import (TAKEN, balance_mismatches, magenta_faults, save_faults, server_of,  # noqa: E402
+                          start_player, start_server, stop_server, taken_fault)
 
 # A player that shows no frame for this long has hung.
 HANG_SECONDS = 25
@@ -56,11 +58,19 @@ ALLOWED = [
 UNPEOPLED = re.compile(r"has no resource name: its prefabs must be given in the scene|No monster prefab for race|"
                        r"No (?:local )?character prefab for race|No model prefab in the resources|"
                        r"The stage result has no local player")
+# What the game warns of when the player's character is missing, and what that means.
+UNPEOPLED_WARNINGS = [
+    (re.compile(r"No model prefab in the resources: .*"), "the game lost the prefab of the player's character"),
+    (re.compile(r"The battle of stage \S+ starts without the player's character"),
+     "a battle started without the player's character"),
+]
 MOVE = re.compile(r"^Monkey move (\d+) of seed (\d+): (.*)$", re.M)
 # The game's own lines begin with the time of day, which a failure's message leaves out.
 HEARD = re.compile(r"^The monkey heard an? (error|exception) at move (\d+): (?:\[\d{8} [\d:]{8}\] )?(.*)$", re.M)
 FAILED = re.compile(r"^The monkey failed at move (\d+) of seed (\d+): (.*)$", re.M)
 ASKED = re.compile(r"^The monkey asks for (.*)$", re.M)
+# The shots the monkey takes, named after their move.
+SHOT = re.compile(r"The shot (monkey-(\d+))'s texts checked")
 PAUSE = re.compile(r"^Monkey move \d+ of seed \d+: a pause of (\d+) s$", re.M)
 FRAMES = re.compile(r"^(\d+(?:\.\d+)?) frames per second$", re.M)
 
@@ -70,7 +80,8 @@ class Server:
 
     def __init__(self, program, folder):
         self.program, self.folder = program, folder
-        self.process, self.ports = start_server(server_of(program), folder, ["--no-welcome-gift"])
+        self.process, self.ports = start_server(server_of(program), folder, ["--no-welcome-gift", "--no-notices"])
+        self.log = ServerLog(folder)
 
     def restart(self):
         """Killed and started again, as after the weekly maintenance: with the rankings' period over."""
@@ -78,13 +89,30 @@ class Server:
         self.process.wait()
         login, game, account = self.ports.split(",")
         self.process, ports = start_server(server_of(self.program), self.folder,
-                                           ["--no-welcome-gift", "--period-ended", "--login-port", login,
+                                           ["--no-welcome-gift", "--no-notices", "--period-ended", "--login-port", login,
                                             "--game-port", game, "--account-port", account])
         if ports != self.ports:
             raise SystemExit("FAILED: the game server came back on %s, not %s" % (ports, self.ports))
 
     def stop(self):
         stop_server(self.process)
+
+
+class ServerLog:
+    """The game server's log as it grows, across its restarts: the balances it took from the device,
+    each with the move the player had reached when it told of it (the log tells no time)."""
+
+    def __init__(self, folder):
+        self.path, self.read, self.taken = os.path.join(folder, "server.log"), 0, []
+
+    def read_on(self, move):
+        with open(self.path, "rb") as log:
+            log.seek(self.read)
+            new = log.read()
+        # Only whole lines: the rest is read next time.
+        new = new[:new.rfind(b"\n") + 1]
+        self.read += len(new)
+        self.taken += [(move, line) for line in TAKEN.findall(new.decode("utf-8", "replace"))]
 
 
 class Guest:
@@ -187,6 +215,7 @@ def watch(process, output, server, guest, limit, deadline, new_week):
         # A paused application shows no frames, by design.
         for pause in PAUSE.finditer(new):
             last_frame = max(last_frame, time.monotonic() + int(pause.group(1)))
+        server.log.read_on(move_at(log, len(log)))
         if status is not None:
             return log, status
         now = time.monotonic()
@@ -207,8 +236,9 @@ def lead(option, folder):
     return path
 
 
-def log_faults(log, seed):
-    """What a player's log shows that must never be, each named by its move and the seed."""
+def log_faults(log, seed, folder):
+    """What a player's log, and the shots it tells of in its folder, show that must never be, each named
+    by its move and the seed."""
     faults = ["move %s of seed %s: %s" % failed.group(1, 2, 3) for failed in FAILED.finditer(log)]
     for heard in HEARD.finditer(log):
         text = heard.group(3)
@@ -217,11 +247,14 @@ def log_faults(log, seed):
                           % (heard.group(2), seed, text))
         elif not any(pattern.search(text) for pattern, _ in ALLOWED):
             faults.append("move %s of seed %s: the game logged an %s: %s" % (heard.group(2), seed, heard.group(1), text))
-    for warned in re.finditer(r"No model prefab in the resources: .*", log):
-        faults.append("move %d of seed %s: the game lost the prefab of the player's character (%s)"
-                      % (move_at(log, warned.start()), seed, warned.group(0)))
-    for fault in balance_faults(log):
-        faults.append("seed %s: %s" % (seed, fault))
+    for warning, meaning in UNPEOPLED_WARNINGS:
+        faults += ["move %d of seed %s: %s (%s)" % (move_at(log, warned.start()), seed, meaning, warned.group(0))
+                   for warned in warning.finditer(log)]
+    for at, fault in balance_mismatches(log):
+        faults.append("move %d of seed %s: when the shop opened, %s" % (move_at(log, at), seed, fault))
+    for shot in SHOT.finditer(log):
+        faults += ["move %s of seed %s: %s" % (shot.group(2), seed, fault)
+                   for fault in magenta_faults([shot.group(1)], folder)]
     return faults
 
 
@@ -233,10 +266,12 @@ def main(arguments):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
-    if len(arguments) != 3 or not arguments[1].isdigit() or ("--moves" in options) == ("--seconds" in options):
+    window = re.fullmatch(r"(?:(\d+)-)?(\d+)", options.get("--moves", "1"))
+    if (len(arguments) != 3 or not arguments[1].isdigit() or ("--moves" in options) == ("--seconds" in options)
+            or window is None or not 1 <= int(window.group(1) or 1) <= int(window.group(2))):
         raise SystemExit(__doc__)
     program, seed, folder = arguments[0], int(arguments[1]), os.path.abspath(arguments[2])
-    moves = int(options["--moves"]) if "--moves" in options else None
+    moves = int(window.group(2)) if "--moves" in options else None
     seconds = float(options["--seconds"]) if "--seconds" in options else None
     subprocess.run(["rm", "-rf", folder], check=True)
     os.makedirs(folder)
@@ -251,7 +286,7 @@ def main(arguments):
     print("The monkey plays seed %d in %s (monkey.play there replays its input)" % (seed, folder), flush=True)
     server, guest = Server(program, folder), Guest(program)
     started = time.monotonic()
-    faults, logs, first = [], [], 1
+    faults, logs, first = [], [], int(window.group(1) or 1)
     try:
         while not faults:
             # Without a number of moves the deadline ends the run.
@@ -260,18 +295,18 @@ def main(arguments):
             deadline = None if seconds is None else started + seconds
             limit = (time.monotonic() + (moves - first + 1) * 3 + RUN_SLACK_SECONDS if moves is not None
                      else deadline + RUN_SLACK_SECONDS)
-            if "--lead" in options and first == 1:
+            if "--lead" in options and not logs:
                 play += ["--play", options["--lead"]]
-            if "--guest-lead" in options and first == 1:
+            if "--guest-lead" in options and not logs:
                 guest_player = start_player(program, ["--play", guest_lead], os.path.join(folder, "guest"),
                                             flags["--window"], server.ports, None, None)
             process, output = start_player(program, play, folder, flags["--window"], server.ports, None, None)
-            log, status = watch(process, output, server, guest, limit, deadline, flags["--new-week"] and first == 1)
+            log, status = watch(process, output, server, guest, limit, deadline, flags["--new-week"] and not logs)
             output.close()
             logs.append(log)
             with open(os.path.join(folder, "morvask-%d.log" % len(logs)), "w", encoding="utf-8") as kept:
                 kept.write(log)
-            faults += log_faults(log, seed)
+            faults += log_faults(log, seed, folder)
             if len(logs) > 1:
                 faults += ["move %d of seed %d: %s" % (first, seed, fault) for fault in save_faults(logs[-2], log)]
             last = max([int(m.group(1)) for m in MOVE.finditer(log)] or [first - 1])
@@ -295,9 +330,11 @@ def main(arguments):
             guest_log = guest_player[1].read()
             with open(os.path.join(folder, "guest", "morvask.log"), "w", encoding="utf-8") as kept:
                 kept.write(guest_log)
-            faults += ["the guest player: " + fault for fault in log_faults(guest_log, seed)]
+            faults += ["the guest player: " + fault
+                       for fault in log_faults(guest_log, seed, os.path.join(folder, "guest"))]
         server.stop()
-    faults += ["seed %d: %s" % (seed, fault) for fault in server_faults(folder)]
+        server.log.read_on(max([int(m.group(1)) for log in logs for m in MOVE.finditer(log)] or [0]))
+    faults += ["move %d of seed %d: %s" % (move, seed, taken_fault(line)) for move, line in server.log.taken]
     # One line for each kind of failure, at its first move.
     seen = set()
     faults = [f for f in faults if not (re.sub(r"^move \d+ of ", "", f) in seen or seen.add(re.sub(r"^move \d+ of ", "", f)))]

@@ -1,9 +1,10 @@
 """Plays a play script in the player against the repository's game server on 127.0.0.1, as a person
 would from a new installation, and holds its shots to the pictures beside the script.
 
-Usage: play_morvask.py [--window] [--write-references] [--gift] [--restart <again.play>] [--new-week]
+Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
-                       [--drop-server <text>=<text>]
+                       [--drop-server <text>=<text>] [--second-start <text>] [--damage saves|settings]
+                       [--block-save <text>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -26,7 +27,9 @@ must have come to its own by the records it applied: a balance it took from the 
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
 shots must show among their active objects (the shot's NAME.objects); a file NAME.logs names, a
-text a line, what its player's log must tell anywhere in it.
+text a line, what its player's log must tell anywhere in it; a file NAME.opens names, an address a
+line, the web pages its player opens in the desktop's browser, in order (the player's page opener,
+xdg-open, only writes them down in a play, and a play without the file opens none).
 
 --restart plays a second script after the first, in a player and a game server started again on the
 same user data folder and server state (its log is <folder>/morvask-again.log): the player must read
@@ -39,6 +42,10 @@ the weekly reset, so that the second script meets the rewards of the first's sta
 --gift starts the game server with its welcome gift for a new device, which the game shows as soon as
 the first character is made; without it the server gives none, so that the other roads do not meet
 its dialog.
+
+--notices starts the game server with its notices, which the menu's notice board shows once a run
+to a player past the first character's start; without it the server tells none, so that the other
+roads do not meet the board over their screens.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -66,10 +73,28 @@ one the host's last match is played with, whose last battle-status line must be 
 --drop-server <gone>=<back> stops the game server once the (first) player's log prints the text gone,
 as a server lost in mid-play is, and starts it again on the same ports and state once the log then
 prints the text back; a play that never prints gone fails the run.
+
+--damage (with --restart) damages the user folder the first script left before the second starts:
+"saves" flips bytes of both the save and its backup, the settings intact, "settings" leaves the
+settings file without a record. The player started again must log in to the account server as the
+same device (the server holds one device, of the character the first script named) and see the
+balances the first run left on the server at its first shop visit; the lost saves must be kept aside
+as PlayerSave.dat.lost and PlayerSave.dat.bak.lost, and only their device's balances may differ at
+that visit, as the shop then takes the server's over; lost settings keep the save record whole.
+
+--block-save <text> puts a folder in the way of the save's next write (where it makes its temporary
+file, PlayerSave.dat.new) once the player's log prints the text, as a read-only or full user folder
+would refuse it: the player must log that the game could not be saved.
+
+--second-start <text> (with --window) starts the game a second time on the (first) player's user data
+folder and display once its log prints the text: the second player must show the desktop's dialog
+of its refusal, kept as <folder>/second-start.png, close it on a click on its OK and end with status
+3, its reason on its error output (<folder>/second-start.log), while the first plays on to its end.
 """
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -199,20 +224,58 @@ def damaged_installation(program, scene, folder):
     return application
 
 
-def start_player(program, play, folder, window, ports, carrier, settings, application=None):
-    """A player on its own user data folder in <folder> (and on the application folder given, or the
-    program's) taking the play options given (as --play and its script), its output kept in a temporary
-    file; settings are the environment's that point it at the publisher's loopback servers."""
+OPENED = "opened-pages.txt"
+
+
+def opener(folder):
+    """A folder holding the desktop's page opener as the player calls it, which only writes the
+    address down in <folder>/opened-pages.txt: a play opens no browser, and its pages are checked."""
+    beside = os.path.join(folder, "opener")
+    os.makedirs(beside, exist_ok=True)
+    path = os.path.join(beside, "xdg-open")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> %s\n" % shlex.quote(os.path.join(folder, OPENED)))
+    os.chmod(path, 0o755)
+    return beside
+
+
+def opened_faults(script, folder):
+    """The web pages a player opened that differ from those its script's .opens file beside it
+    names, one a line in order (none without the file); the record is taken for the next run."""
+    record = os.path.join(folder, OPENED)
+    opened = open(record, encoding="utf-8").read().splitlines() if os.path.exists(record) else []
+    if os.path.exists(record):
+        os.remove(record)
+    listed = os.path.splitext(script)[0] + ".opens"
+    wanted = ([line.strip() for line in open(listed, encoding="utf-8") if line.strip() and not line.startswith("#")]
+              if os.path.exists(listed) else [])
+    return [] if opened == wanted else ["the player opened the pages %s, not %s" % (opened, wanted)]
+
+
+def player_environment(folder, ports, carrier, settings):
+    """The environment of a player on its own user data folder in <folder>; settings are the
+    environment's that point it at the publisher's loopback servers."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL", "ZIRUZ_CARRIER", "MORVASK_PUBLISHER_SERVERS",
-                 "MORVASK_WEB_PAGES"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "MORVASK_LEVEL", "ZIRUZ_CARRIER",
+                 "MORVASK_PUBLISHER_SERVERS", "MORVASK_WEB_PAGES"):
         environment.pop(name, None)
     if carrier:
         environment["ZIRUZ_CARRIER"] = carrier
     environment.update(settings or {})
+    environment["PATH"] = opener(folder) + os.pathsep + environment.get("PATH", "")
+    return environment
+
+
+def start_player(program, play, folder, window, ports, carrier, settings, application=None):
+    """A player on its own user data folder in <folder> (and on the application folder given, or the
+    program's) taking the play options given (as --play and its script), its output kept in a temporary
+    file; in a window, its virtual X server's authority is kept in <folder>/Xauthority, by which a
+    second program finds the same display."""
+    environment = player_environment(folder, ports, carrier, settings)
     command = [program] + list(play) + ["--shots", folder] + (["--app", application] if application else [])
     if window:
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command + ["--window"]
+        command = (["xvfb-run", "-a", "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24"]
+                   + command + ["--window"])
     else:
         command.append("--headless")
     output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
@@ -254,6 +317,148 @@ class ServerDrop:
         self.thread.join(timeout=30)
         if self.process.poll() is None:
             stop_server(self.process)
+
+
+def printed(output, player, text, finished):
+    """Waits until the player's output shows the text; False when the player ended, or finished was
+    set, first."""
+    while text not in os.pread(output.fileno(), 1 << 24, 0).decode("utf-8", "replace"):
+        if player.poll() is not None or finished.is_set():
+            return False
+        time.sleep(0.1)
+    return True
+
+
+class SaveBlock:
+    """Once the player's output shows the text given, a folder stands where the save's next write
+    makes its temporary file, as a folder that refuses the write would (a read-only or full one:
+    the runner is root, whom file modes do not stop); the player must log that it could not save."""
+
+    def __init__(self, text, folder):
+        self.text, self.blocked, self.finished = text, None, threading.Event()
+        self.path = os.path.join(folder, "user-data", "Morvask", "PlayerSave.dat.new")
+
+    def watch(self, output, player):
+        self.thread = threading.Thread(target=self.follow, args=(output, player), daemon=True)
+        self.thread.start()
+
+    def follow(self, output, player):
+        if printed(output, player, self.text, self.finished):
+            os.makedirs(os.path.join(self.path, "in-the-way"), exist_ok=True)
+            self.blocked = True
+
+    def stop(self):
+        self.finished.set()
+        self.thread.join(timeout=30)
+
+    def faults(self, log):
+        if not self.blocked:
+            return ["the log never printed %r, so the save was not blocked" % self.text]
+        if "The game could not be saved" not in log:
+            return ["the blocked save was never refused (the log tells of no save that failed)"]
+        return []
+
+
+# How long the desktop's dialog of a refused second start may take to show, and to go once closed.
+DIALOG_SECONDS = 30
+
+
+class SecondStart:
+    """Starts a second player, in a window, on the first player's user folder and display once the
+    first's output shows the text given, as a person who starts the game again would: it must show
+    the desktop's dialog of the refusal (a top-level window of its own, "Morvask", of the dialog
+    type), which is kept as <folder>/second-start.png and closed by a click on its OK, and then end
+    with status 3, its reason on its error output; its output is kept in <folder>/second-start.log."""
+
+    def __init__(self, text, program, folder, environment):
+        self.text, self.program, self.folder, self.environment = text, program, folder, environment
+        self.faults, self.finished = [], threading.Event()
+
+    def watch(self, output, player):
+        self.thread = threading.Thread(target=self.follow, args=(output, player), daemon=True)
+        self.thread.start()
+
+    def follow(self, output, player):
+        if not printed(output, player, self.text, self.finished):
+            self.faults.append("the log never printed %r, so no second player started" % self.text)
+            return
+        try:
+            self.faults += self.start_again()
+        except (OSError, subprocess.SubprocessError) as error:
+            self.faults.append("the second start could not be watched: %s" % error)
+
+    def desktop(self):
+        """The environment that reaches the first player's virtual X server."""
+        authority = os.path.join(self.folder, "Xauthority")
+        listed = subprocess.run(["xauth", "-f", authority, "list"], capture_output=True, text=True, timeout=10)
+        found = re.search(r"(:\d+)\s", listed.stdout)
+        if found is None:
+            raise OSError("no display in %s (%r)" % (authority, listed.stdout + listed.stderr))
+        return dict(self.environment, DISPLAY=found.group(1), XAUTHORITY=authority)
+
+    def dialogs(self, desktop):
+        """The top-level windows named "Morvask" of the dialog type, as (id, x, y, width, height)."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=desktop, capture_output=True, text=True,
+                              timeout=10).stdout
+        found = []
+        for window, x, y, width, height in dialog_candidates(tree):
+            kinds = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=desktop,
+                                   capture_output=True, text=True, timeout=10).stdout
+            if "_NET_WM_WINDOW_TYPE_DIALOG" in kinds:
+                found.append((window, x, y, width, height))
+        return found
+
+    def start_again(self):
+        desktop = self.desktop()
+        with open(os.path.join(self.folder, "second-start.log"), "w+", encoding="utf-8") as log:
+            second = subprocess.Popen([self.program, "--window"], env=desktop, stdout=log, stderr=subprocess.STDOUT)
+            try:
+                return self.refusal_faults(second, desktop, log)
+            finally:
+                if second.poll() is None:
+                    second.kill()
+                    second.wait()
+
+    def refusal_faults(self, second, desktop, log):
+        deadline = time.monotonic() + DIALOG_SECONDS
+        shown = []
+        while not shown and second.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.2)
+            shown = self.dialogs(desktop)
+        if not shown:
+            log.seek(0)
+            return ["the second player showed no dialog (it %s; its output: %r)"
+                    % ("ended with %s" % second.returncode if second.poll() is not None else "hangs", log.read())]
+        window, x, y, width, height = shown[0]
+        subprocess.run(["import", "-window", "root", os.path.join(self.folder, "second-start.png")], env=desktop,
+                       timeout=30, check=True)
+        # The dialog's one button stands centred along its foot.
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height - 28), "click", "1"],
+                       env=desktop, timeout=10, check=True)
+        try:
+            status = second.wait(timeout=DIALOG_SECONDS)
+        except subprocess.TimeoutExpired:
+            return ["the second player's dialog did not close on a click on its OK"]
+        log.seek(0)
+        said = log.read()
+        faults = [] if status == 3 else ["the second player ended with status %s, not 3" % status]
+        if "morvask: Another Morvask is playing from the user folder " not in said:
+            faults.append("the second player did not say why it was refused: %r" % said)
+        if self.dialogs(desktop):
+            faults.append("the second player's dialog stays on the desktop")
+        return faults
+
+    def stop(self):
+        self.finished.set()
+        self.thread.join(timeout=DIALOG_SECONDS * 3)
+
+
+def dialog_candidates(tree):
+    """The top-level windows named "Morvask" in xwininfo's list of the root's children, as (id, x, y,
+    width, height)."""
+    return [(m.group(1), int(m.group(4)), int(m.group(5)), int(m.group(2)), int(m.group(3)))
+            for m in re.finditer(r'^\s*(0x[0-9a-f]+) "Morvask": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
+                                 tree, re.M)]
 
 
 def finish_player(process, output, deadline):
@@ -310,22 +515,30 @@ def repeated_faults(log):
 BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on the server: second (\d+), third (\d+)")
 
 
+def balance_mismatches(log):
+    """Each time the shop opened, the device's balances and the server's were the same: where in the
+    log they were not, and how."""
+    return [(shown.start(), "the device held second %s, third %s where the server held second %s, third %s"
+             % (shown.group(1, 2) + shown.group(3, 4)))
+            for shown in BALANCES.finditer(log) if shown.group(1, 2) != shown.group(3, 4)]
+
+
 def balance_faults(log):
-    """Each time the shop opened, the device's balances and the server's were the same."""
-    faults = []
-    for shown in BALANCES.finditer(log):
-        device, server = shown.group(1, 2), shown.group(3, 4)
-        if device != server:
-            faults.append("the device held second %s, third %s where the server held second %s, third %s"
-                          % (device + server))
-    return faults
+    return [fault for _, fault in balance_mismatches(log)]
+
+
+# What the server logs when it takes a balance from the device rather than reaching it by the records
+# it applied.
+TAKEN = re.compile(r"the device spent \d+ without a record")
+
+
+def taken_fault(line):
+    return "the game server took the device's balance: %s (server.log)" % line
 
 
 def server_faults(folder):
-    """The balances the server took from the device rather than reaching them by the records it applied."""
     with open(os.path.join(folder, "server.log"), encoding="utf-8") as log:
-        taken = re.findall(r"the device spent \d+ without a record", log.read())
-    return ["the game server took the device's balance: %s (server.log)" % line for line in taken]
+        return [taken_fault(line) for line in TAKEN.findall(log.read())]
 
 
 def text_faults(script, log):
@@ -355,11 +568,14 @@ def status_faults(logs):
     return []
 
 
-def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None):
+def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None,
+         second_start=None, block_save=None):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives), on the application
     folder given or the program's, the server dropped and started again as the (gone, back) texts of
-    drop say; each player's log and faults."""
+    drop say, a second player started on the first's folder once its log prints the text
+    second_start, and the first's save blocked once its log prints the text block_save; each
+    player's log and faults."""
     server, state = server_of(program), scripts[0][1]
     process, ports = start_server(server, state, server_options)
     server_drop = ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) \
@@ -371,7 +587,20 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
                    for script, folder in scripts]
         if server_drop:
             server_drop.watch(process, players[0][1], players[0][0])
+        again = SecondStart(second_start, program, scripts[0][1],
+                            player_environment(scripts[0][1], ports, carrier, settings)) if second_start else None
+        if again:
+            again.watch(players[0][1], players[0][0])
+        blocker = SaveBlock(block_save, scripts[0][1]) if block_save else None
+        if blocker:
+            blocker.watch(players[0][1], players[0][0])
         results = [finish_player(player, output, deadline) for player, output in players]
+        if again:
+            again.stop()
+            results[0][1].extend(again.faults)
+        if blocker:
+            blocker.stop()
+            results[0][1].extend(blocker.faults(results[0][0]))
     finally:
         if server_drop:
             server_drop.stop()
@@ -404,9 +633,14 @@ def shot_faults(script, folder, write, shares):
 
 
 def missing_texture_faults(script, folder):
-    """The shots that show a square of the missing texture's magenta, with where it is."""
+    return magenta_faults(shots_of(script), folder)
+
+
+def magenta_faults(names, folder):
+    """The shots of those names in the folder that show a square of the missing texture's magenta,
+    with where it is."""
     faults = []
-    for name in shots_of(script):
+    for name in names:
         shot = os.path.join(folder, name + ".png")
         if os.path.exists(shot):
             at = missing_texture_at(*read_png_lines(shot))
@@ -483,9 +717,10 @@ def save_faults(first_log, again_log):
     return faults
 
 
-def restart_faults(program, first_log, again_log, names, folder, players):
-    """What the restarted player and server do not agree on with the run before."""
-    faults = save_faults(first_log, again_log)
+def restart_faults(program, first_log, again_log, names, folder, players, saves_lost=False):
+    """What the restarted player and server do not agree on with the run before (but the save
+    record, when the saves were lost)."""
+    faults = [] if saves_lost else save_faults(first_log, again_log)
     if not re.search(r"Saving the record: hash", first_log):
         faults.append("the first run wrote no save record")
         if "A new installation" in again_log:
@@ -494,18 +729,74 @@ def restart_faults(program, first_log, again_log, names, folder, players):
     if len(devices) != players:
         faults.append("the game server holds %d devices, not the %d that played" % (len(devices), players))
     held = [c.get("name") for d in devices.values() for c in d["characters"].values()]
-    for name in names:
+    # A character lives in its save: the server hears of its name at a later login, which lost
+    # saves never name.
+    for name in [] if saves_lost else names:
         if name not in held:
             faults.append("the game server does not hold the character %s (it holds %s)" % (name, held))
+    return faults
+
+
+# What --damage does to the user folder between the runs, as a person's disk or hand might.
+DAMAGES = ("saves", "settings")
+
+
+def damage_user_folder(folder, what):
+    """Damages the first run's saves (the save and its backup, their bytes flipped in place, the
+    settings intact) or its settings (no settings file any more); the faults of a folder that has
+    none of them to damage."""
+    user = os.path.join(folder, "user-data", "Morvask")
+    paths = ([os.path.join(user, "PlayerSave.dat"), os.path.join(user, "PlayerSave.dat.bak")] if what == "saves"
+             else [os.path.join(user, "GameSettings.kv")])
+    missing = [path for path in paths if not os.path.exists(path)]
+    if missing:
+        return ["the first run left no %s to damage" % " nor ".join(missing)]
+    for path in paths:
+        with open(path, "r+b") as file:
+            if what == "saves":
+                file.seek(5)
+                file.write(b"damaged")
+            else:
+                file.truncate(0)
+                file.write(b"\001~|~|~|x\377")
+    return []
+
+
+def held_balances(program, folder):
+    """The second and third currency the game server holds for each device, as the log prints them."""
+    return [(str(d["second_currency"]), str(d["third_currency"]))
+            for d in server_records(server_of(program), folder)["devices"].values()]
+
+
+def damage_faults(what, left, again_log, folder):
+    """What the player started again on the damaged folder must do: online with the device's own
+    user key (a new one would lose the account), at its first shop visit the server's balances the
+    first run left (left: held_balances's), and, for lost saves, both kept aside as they were."""
+    faults = []
+    if not re.search(r"Account server login: server \d+", again_log):
+        faults.append("the player started again on damaged %s did not log in to the account server" % what)
+    found = BALANCES.findall(again_log)
+    if not found:
+        faults.append("the player started again on damaged %s never opened the shop to see the balances" % what)
+    elif [found[0][2:]] != left:
+        faults.append("the server held %s after the first run, but second %s, third %s after the damaged %s"
+                      % (left, found[0][2], found[0][3], what))
+    if "A new installation" in again_log:
+        faults.append("the player started again on damaged %s made a new user key" % what)
+    if what == "saves":
+        user = os.path.join(folder, "user-data", "Morvask")
+        for name in ("PlayerSave.dat.lost", "PlayerSave.dat.bak.lost"):
+            if not os.path.exists(os.path.join(user, name)):
+                faults.append("the damaged saves were not kept aside: no %s" % name)
     return faults
 
 
 def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
-    new_week, gift = "--new-week" in arguments, "--gift" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift")]
-    server_options = [] if gift else ["--no-welcome-gift"]
+    new_week, gift, notices = "--new-week" in arguments, "--gift" in arguments, "--notices" in arguments
+    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift", "--notices")]
+    server_options = ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"])
     shares = {}
     while "--share" in arguments[:-1]:
         at = arguments.index("--share")
@@ -523,7 +814,8 @@ def main(arguments):
         at = arguments.index("--guest")
         guests.append(arguments[at + 1])
         arguments = arguments[:at] + arguments[at + 2:]
-    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server"):
+    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server", "--second-start",
+                   "--damage", "--block-save"):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
@@ -536,6 +828,11 @@ def main(arguments):
             raise SystemExit("--drop-server wants <gone>=<back>, two texts of the log, not %r" % options["--drop-server"])
     if len(arguments) != 3:
         raise SystemExit(__doc__)
+    damaged = options.get("--damage")
+    if damaged is not None and (damaged not in DAMAGES or again is None):
+        raise SystemExit("--damage wants one of %s and a --restart script, not %r" % (", ".join(DAMAGES), damaged))
+    if "--second-start" in options and not window:
+        raise SystemExit("--second-start wants --window: the refusal's dialog is the desktop's")
     program, script, folder = arguments[0], arguments[1], os.path.abspath(arguments[2])
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -547,7 +844,8 @@ def main(arguments):
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window, carrier, publisher, server_options, application, drop)
+    results = play(program, scripts, window, carrier, publisher, server_options, application, drop,
+                   options.get("--second-start"), options.get("--block-save"))
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
@@ -556,25 +854,33 @@ def main(arguments):
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guests else player_faults
         faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
                    + shown_faults(played, kept_in) + missing_texture_faults(played, kept_in)
-                   + logged_faults(played, played_log))
+                   + logged_faults(played, played_log) + opened_faults(played, kept_in))
     if guests:
         faults += status_faults([results[0][0], results[-1][0]])
     log = results[0][0]
     faults += server_faults(folder)
     if publisher is not None:
         faults += push_faults(log, folder)
+    if damaged is not None and not faults:
+        faults += damage_user_folder(folder, damaged)
+        left = held_balances(program, folder)
     if again is not None and not faults:
         [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
                                            server_options=server_options + (["--period-ended"] if new_week else []),
                                            application=application)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
-        faults += (again_faults + balance_faults(again_log) + shot_faults(again, folder, write, shares)
+        # A lost save takes the device's balances with it until the shop takes the server's over.
+        again_balances = balance_faults(again_log)[1:] if damaged == "saves" else balance_faults(again_log)
+        faults += (again_faults + again_balances + shot_faults(again, folder, write, shares)
                    + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder)
-                   + logged_faults(again, again_log))
+                   + logged_faults(again, again_log) + opened_faults(again, folder))
         faults += server_faults(folder)
         if not again_faults:
-            faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts))
+            faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts),
+                                     damaged == "saves")
+        if damaged is not None:
+            faults += damage_faults(damaged, left, again_log, folder)
     if write and not faults:
         for played, kept_in in scripts:
             write_references(played, kept_in)

@@ -1,7 +1,10 @@
-"""The play runner's own checks of what a play leaves: the missing texture's magenta on a shot and
-the lines a player's log goes without."""
+"""The play runner's own checks of what a play leaves: the missing texture's magenta on a shot, the
+lines a player's log goes without, the web pages it opens and the desktop's windows it looks for."""
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -53,6 +56,44 @@ class LogTests(unittest.TestCase):
         both = "[20261230 22:00:00] Login server connected\n[20261230 22:00:01] Game server connected\n"
         self.assertEqual(["the log prints 'Game server connected' twice over"], play_morvask.repeated_faults(twice))
         self.assertEqual([], play_morvask.repeated_faults(both))
+
+
+class OpenedPageTests(unittest.TestCase):
+    def test_the_pages_opened_are_those_the_script_names_in_order(self):
+        first, second = "https://www.morvask.example/en/", "https://www.morvask.example/ko/"
+        cases = [
+            ("none named, none opened", None, [], True),
+            ("none named, one opened", None, [first], False),
+            ("one named and opened", [first], [first], True),
+            ("one named, none opened", [first], [], False),
+            ("two named, opened the other way round", [first, second], [second, first], False),
+        ]
+        for name, listed, opened, passes in cases:
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(prefix="opened pages ")
+                self.addCleanup(shutil.rmtree, folder)
+                script = os.path.join(folder, "road.play")
+                if listed is not None:
+                    with open(os.path.join(folder, "road.opens"), "w", encoding="utf-8") as named:
+                        named.write("# the home screen's web page\n" + "".join(a + "\n" for a in listed))
+                program = os.path.join(play_morvask.opener(folder), "xdg-open")
+                for address in opened:
+                    subprocess.run([program, address], check=True)
+                self.assertEqual(passes, not play_morvask.opened_faults(script, folder))
+                self.assertEqual([], play_morvask.opened_faults(os.path.join(folder, "again.play"), folder),
+                                 "the record is taken for the next run")
+
+
+class DesktopTests(unittest.TestCase):
+    def test_the_windows_named_morvask_are_read_from_the_root_s_children_with_their_places(self):
+        tree = ("xwininfo: Window id: 0x3d3 (the root window) (has no name)\n\n  Root window id: 0x3d3\n"
+                "  Parent window id: 0x0 (none)\n     3 children:\n"
+                '     0x200002 "Morvask": ()  212x100+534+308  +534+308\n'
+                '     0x400001 "Morvask": ("morvask" "morvask")  960x640+160+192  +160+192\n'
+                '     0x600001 "Morvask helper": ()  10x10+-5+0  +-5+0\n'
+                "     0x800001 (has no name): ()  1x1+-1+-1  +-1+-1\n")
+        self.assertEqual([("0x200002", 534, 308, 212, 100), ("0x400001", 160, 192, 960, 640)],
+                         play_morvask.dialog_candidates(tree))
 
 
 if __name__ == "__main__":

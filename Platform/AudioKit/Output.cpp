@@ -1,5 +1,5 @@
 #include "Platform/AudioKit/KitState.h"
-#include <SDL.h>
+#include "Platform/Host/SdlLibrary.h"
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,7 +12,15 @@ namespace FMOD::detail
 {
     namespace
     {
-        bool StartSdlAudio() { return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+        // The library with its sound devices started, or null.
+        const host::SdlLibrary* StartSdlAudio()
+        {
+            std::string error;
+            const host::SdlLibrary* sdl = host::OpenSdlLibrary(error);
+            return sdl != nullptr && (sdl->WasInit(SDL_INIT_AUDIO) != 0 || sdl->InitSubSystem(SDL_INIT_AUDIO) == 0)
+                       ? sdl
+                       : nullptr;
+        }
 
         // 32-bit float stereo; the sizes are written when the file closes.
         class WavWriter
@@ -158,11 +166,12 @@ namespace FMOD::detail
             ~SdlOutput() override
             {
                 if (m_Device != 0)
-                    SDL_CloseAudioDevice(m_Device);
+                    host::OpenedSdlLibrary().CloseAudioDevice(m_Device);
             }
             RESULT Start() override
             {
-                if (!StartSdlAudio())
+                const host::SdlLibrary* sdl = StartSdlAudio();
+                if (sdl == nullptr)
                     return FMOD_ERR_OUTPUT_INIT;
                 SDL_AudioSpec want = {};
                 want.freq = m_Kit.sampleRate;
@@ -171,12 +180,12 @@ namespace FMOD::detail
                 want.samples = Uint16(m_Kit.blockLength);
                 want.callback = &Callback;
                 want.userdata = this;
-                const char* name = SDL_GetAudioDeviceName(m_Kit.driver, 0);
+                const char* name = sdl->GetAudioDeviceName(m_Kit.driver, 0);
                 m_Block.resize(size_t(m_Kit.blockLength) * kBusChannels);
-                m_Device = SDL_OpenAudioDevice(name, 0, &want, nullptr, 0);
+                m_Device = sdl->OpenAudioDevice(name, 0, &want, nullptr, 0);
                 if (m_Device == 0)
                     return FMOD_ERR_OUTPUT_INIT;
-                SDL_PauseAudioDevice(m_Device, 0);
+                sdl->PauseAudioDevice(m_Device, 0);
                 return FMOD_OK;
             }
 
@@ -231,11 +240,24 @@ namespace FMOD::detail
         }
     }
 
-    int CountPlaybackDevices() { return StartSdlAudio() ? std::max(SDL_GetNumAudioDevices(0), 0) : 0; }
+    namespace
+    {
+        int CountDevices(int capture)
+        {
+            const host::SdlLibrary* sdl = StartSdlAudio();
+            return sdl != nullptr ? std::max(sdl->GetNumAudioDevices(capture), 0) : 0;
+        }
+    }
 
-    int CountCaptureDevices() { return StartSdlAudio() ? std::max(SDL_GetNumAudioDevices(1), 0) : 0; }
+    int CountPlaybackDevices() { return CountDevices(0); }
 
-    const char* CaptureDeviceName(int index) { return SDL_GetAudioDeviceName(index, 1); }
+    int CountCaptureDevices() { return CountDevices(1); }
+
+    const char* CaptureDeviceName(int index)
+    {
+        const host::SdlLibrary* sdl = StartSdlAudio();
+        return sdl != nullptr ? sdl->GetAudioDeviceName(index, 1) : nullptr;
+    }
 
     uint32_t OpenCaptureDevice(Recording& recording, int index, int frequency)
     {
@@ -246,15 +268,18 @@ namespace FMOD::detail
         want.samples = 1024;
         want.callback = &CaptureCallback;
         want.userdata = &recording;
-        SDL_AudioDeviceID device = SDL_OpenAudioDevice(SDL_GetAudioDeviceName(index, 1), 1, &want, nullptr, 0);
+        const host::SdlLibrary* sdl = StartSdlAudio();
+        if (sdl == nullptr)
+            return 0;
+        SDL_AudioDeviceID device = sdl->OpenAudioDevice(sdl->GetAudioDeviceName(index, 1), 1, &want, nullptr, 0);
         if (device != 0)
-            SDL_PauseAudioDevice(device, 0);
+            sdl->PauseAudioDevice(device, 0);
         return device;
     }
 
     void CloseCaptureDevice(uint32_t device)
     {
         if (device != 0)
-            SDL_CloseAudioDevice(device);
+            host::OpenedSdlLibrary().CloseAudioDevice(device);
     }
 }

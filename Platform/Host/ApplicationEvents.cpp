@@ -1,6 +1,6 @@
 #include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/MainScreen.h"
-#include <SDL.h>
+#include "Platform/Host/SdlLibrary.h"
 #include <algorithm>
 #include <csignal>
 #include <map>
@@ -99,7 +99,8 @@ namespace host
 
             void MouseButton(const SDL_MouseButtonEvent& event, std::vector<InputEvent>& input)
             {
-                if (event.button != SDL_BUTTON_LEFT || event.which == SDL_TOUCH_MOUSEID || SDL_GetNumTouchDevices() > 0)
+                if (event.button != SDL_BUTTON_LEFT || event.which == SDL_TOUCH_MOUSEID ||
+                    OpenedSdlLibrary().GetNumTouchDevices() > 0)
                     return;
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
                 if (down == m_MouseDown)
@@ -155,11 +156,11 @@ namespace host
             // coordinates as they came.
             static void WindowMetrics(uint32_t windowID, float& width, float& height, float& scale)
             {
-                SDL_Window* window = SDL_GetWindowFromID(windowID);
+                SDL_Window* window = OpenedSdlLibrary().GetWindowFromID(windowID);
                 if (window == nullptr)
                     return;
                 int w = 0, h = 0;
-                SDL_GetWindowSize(window, &w, &h);
+                OpenedSdlLibrary().GetWindowSize(window, &w, &h);
                 width = float(w);
                 height = float(h);
                 const float longest = float(std::max(w, h));
@@ -218,10 +219,10 @@ namespace host
 
     void PollApplicationEvents(std::vector<ApplicationEvent>& events, std::vector<InputEvent>& input)
     {
-        if (SDL_WasInit(SDL_INIT_EVENTS))
+        if (const SdlLibrary* sdl = GetLoadedSdlLibrary(); sdl != nullptr && sdl->WasInit(SDL_INIT_EVENTS))
         {
             SDL_Event event;
-            while (SDL_PollEvent(&event))
+            while (sdl->PollEvent(&event))
                 switch (event.type)
                 {
                 case SDL_QUIT: events.push_back(kWillTerminate); break;
@@ -259,14 +260,17 @@ namespace host
 
     bool PostWindowChange(WindowChange change, std::string& error)
     {
-        if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        const SdlLibrary* sdl = OpenSdlLibrary(error);
+        if (sdl == nullptr)
+            return false;
+        if (!sdl->WasInit(SDL_INIT_EVENTS) && sdl->InitSubSystem(SDL_INIT_EVENTS) != 0)
         {
-            error = SDL_GetError();
+            error = sdl->GetError();
             return false;
         }
         SDL_Event event = {};
         event.type = SDL_WINDOWEVENT;
-        event.window.timestamp = SDL_GetTicks();
+        event.window.timestamp = sdl->GetTicks();
         switch (change)
         {
         case kWindowFocusLost: event.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
@@ -274,10 +278,10 @@ namespace host
         case kWindowMinimised: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
         case kWindowRestored: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
         }
-        const int pushed = SDL_PushEvent(&event);
+        const int pushed = sdl->PushEvent(&event);
         if (pushed != 1)
         {
-            error = pushed == 0 ? "an event filter dropped it" : SDL_GetError();
+            error = pushed == 0 ? "an event filter dropped it" : sdl->GetError();
             return false;
         }
         return true;

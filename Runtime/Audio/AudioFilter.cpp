@@ -24,13 +24,23 @@ namespace
 {
     void Clamp(float& value, float low, float high) { value = std::clamp(value, low, high); }
 
-    // Sets the unit's parameters in index order.
-    void Push(FMOD::DSP dsp, std::initializer_list<float> values)
+    // The high- and low-pass filters' cutoff and resonance: the same defaults and ranges.
+    constexpr float kDefaultPassCutoff = 5000.0F;
+    constexpr float kDefaultPassResonanceQ = 1.0F;
+    void ClampPass(float& cutoff, float& resonanceQ)
     {
-        int index = 0;
-        for (float value : values)
-            dsp.setParameter(index++, value);
+        Clamp(cutoff, 10, kMaxFilterCutoff);
+        Clamp(resonanceQ, 1, 10);
     }
+}
+
+void AudioFilter::PushParameters(std::initializer_list<float> values)
+{
+    if (!m_DSP)
+        return;
+    int index = 0;
+    for (float value : values)
+        m_DSP.setParameter(index++, value);
 }
 
 template<class TransferFunction>
@@ -162,8 +172,7 @@ void AudioChorusFilter::CheckConsistency()
 
 void AudioChorusFilter::Update()
 {
-    if (m_DSP)
-        Push(m_DSP, { m_DryMix, m_WetMix1, m_WetMix2, m_WetMix3, m_Delay, m_Rate, m_Depth, m_FeedBack });
+    PushParameters({ m_DryMix, m_WetMix1, m_WetMix2, m_WetMix3, m_Delay, m_Rate, m_Depth, m_FeedBack });
 }
 
 // Distortion.
@@ -185,11 +194,7 @@ void AudioDistortionFilter::Reset() { m_DistortionLevel = 0.5F; }
 
 void AudioDistortionFilter::CheckConsistency() { Clamp(m_DistortionLevel, 0, 1); }
 
-void AudioDistortionFilter::Update()
-{
-    if (m_DSP)
-        Push(m_DSP, { m_DistortionLevel });
-}
+void AudioDistortionFilter::Update() { PushParameters({ m_DistortionLevel }); }
 
 // Echo: its transfer order differs from its parameter order, and parameter 2 stays the kit's.
 
@@ -253,30 +258,20 @@ void AudioHighPassFilter::Transfer(TransferFunction& transfer)
 
 void AudioHighPassFilter::Reset()
 {
-    m_CutoffFrequency = 5000.0F;
-    m_HighpassResonanceQ = 1.0F;
+    m_CutoffFrequency = kDefaultPassCutoff;
+    m_HighpassResonanceQ = kDefaultPassResonanceQ;
 }
 
-void AudioHighPassFilter::CheckConsistency()
-{
-    Clamp(m_CutoffFrequency, 10, kMaxFilterCutoff);
-    Clamp(m_HighpassResonanceQ, 1, 10);
-}
+void AudioHighPassFilter::CheckConsistency() { ClampPass(m_CutoffFrequency, m_HighpassResonanceQ); }
 
-void AudioHighPassFilter::Update()
-{
-    if (m_DSP)
-        Push(m_DSP, { m_CutoffFrequency, m_HighpassResonanceQ });
-}
+void AudioHighPassFilter::Update() { PushParameters({ m_CutoffFrequency, m_HighpassResonanceQ }); }
 
 // Low-pass, with the level curve the source's distance drives.
 
 AudioLowPassFilter::AudioLowPassFilter(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : AudioFilter(memoryLabel, mode, FMOD::FMOD_DSP_TYPE_LOWPASS)
 {
-    m_CutoffFrequency = 5000.0F;
-    m_LowpassResonanceQ = 1.0F;
-    SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxFilterCutoff);
+    AudioLowPassFilter::Reset();
 }
 
 template<class TransferFunction>
@@ -291,25 +286,20 @@ void AudioLowPassFilter::Transfer(TransferFunction& transfer)
 
 void AudioLowPassFilter::Reset()
 {
-    m_CutoffFrequency = 5000.0F;
-    m_LowpassResonanceQ = 1.0F;
+    m_CutoffFrequency = kDefaultPassCutoff;
+    m_LowpassResonanceQ = kDefaultPassResonanceQ;
     lowpassLevelCustomCurve = AnimationCurveFloat();
     CheckConsistency();
 }
 
 void AudioLowPassFilter::CheckConsistency()
 {
-    Clamp(m_CutoffFrequency, 10, kMaxFilterCutoff);
-    Clamp(m_LowpassResonanceQ, 1, 10);
+    ClampPass(m_CutoffFrequency, m_LowpassResonanceQ);
     if (lowpassLevelCustomCurve.GetKeyCount() == 0)
         SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxFilterCutoff);
 }
 
-void AudioLowPassFilter::Update()
-{
-    if (m_DSP)
-        Push(m_DSP, { m_CutoffFrequency, m_LowpassResonanceQ });
-}
+void AudioLowPassFilter::Update() { PushParameters({ m_CutoffFrequency, m_LowpassResonanceQ }); }
 
 // Reverb.
 
@@ -395,7 +385,6 @@ void AudioReverbFilter::ApplyPreset()
 void AudioReverbFilter::Update()
 {
     ApplyPreset();
-    if (m_DSP)
-        Push(m_DSP, { m_DryLevel, m_Room, m_RoomHF, m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel, m_ReflectionsDelay,
-                      m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density, m_HFReference, m_RoomLF, m_LFReference });
+    PushParameters({ m_DryLevel, m_Room, m_RoomHF, m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel, m_ReflectionsDelay,
+                     m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density, m_HFReference, m_RoomLF, m_LFReference });
 }

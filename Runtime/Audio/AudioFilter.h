@@ -2,6 +2,7 @@
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Audio/AudioCurve.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include <initializer_list>
 #include <vector>
 
 // The built-in filters: each puts one kit unit into the sound of its game object. A source moves the
@@ -32,6 +33,8 @@ public:
 
 protected:
     ~AudioFilter() override;
+    // Sets the unit's parameters in index order, when there is a unit.
+    void PushParameters(std::initializer_list<float> values);
     FMOD::DSP m_DSP;
 
 private:

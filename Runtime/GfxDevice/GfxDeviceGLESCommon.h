@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/GfxDevice/GLStateObjects.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <cstdint>
 
 // What the OpenGL ES 1.1 and 2.0 devices do call for call: the state objects, culling and polygon
@@ -62,6 +63,14 @@ protected:
     GfxDeviceGLESCommon(const uint32_t (&compareFuncs)[kFuncCount], const uint32_t (&stencilOps)[kStencilOpCount])
         : m_StateObjects(compareFuncs, stencilOps)
     {
+        m_UsesOpenGLConventions = true;
+        m_UsesHalfTexelOffset = false;
+        SetTextureDevice(&m_Textures);
+    }
+    ~GfxDeviceGLESCommon() override
+    {
+        if (GetTextureDevice() == &m_Textures)
+            SetTextureDevice(nullptr);
     }
 
     // A depth-only render texture has no colour to clear or write.
@@ -82,4 +91,6 @@ protected:
 
     State m_State;
     GLStateObjects m_StateObjects;
+    // Both devices upload, bind and read back textures through the same GL calls.
+    TexturesGLES20 m_Textures { *this };
 };

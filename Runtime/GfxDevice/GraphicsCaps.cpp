@@ -14,6 +14,15 @@ GraphicsCaps gGraphicsCaps;
 
 namespace
 {
+    // The colour targets both versions take: 32-bit always, the 16-bit ones as the driver says.
+    void ProbeColorRenderTextures(RenderTextureFormatProbe& probe, bool (&supported)[kRenderTextureFormatCount])
+    {
+        supported[kRTFormatARGB32] = true;
+        supported[kRTFormatRGB565] = CheckRenderTextureFormat(probe, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
+        supported[kRTFormatARGB4444] = CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
+        supported[kRTFormatARGB1555] = CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+    }
+
     // Texture-format codes the probes decide.
     enum
     {
@@ -172,15 +181,9 @@ void GraphicsCaps::InitGLES20()
     supportsTextureFormat[kTexFormatATC_RGB4] = supportsTextureFormat[kTexFormatATC_RGBA8] = atc;
 
     const bool depthTextures = QueryGLExtension("GL_OES_depth_texture") || QueryGLExtension("GL_GOOGLE_depth_texture");
-    supportsRenderTextureFormat[kRTFormatARGB32] = true;
     RenderTextureFormatProbe probe;
     BeginRenderTextureFormatProbes(probe);
-    supportsRenderTextureFormat[kRTFormatRGB565] =
-        CheckRenderTextureFormat(probe, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
-    supportsRenderTextureFormat[kRTFormatARGB4444] =
-        CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
-    supportsRenderTextureFormat[kRTFormatARGB1555] =
-        CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+    ProbeColorRenderTextures(probe, supportsRenderTextureFormat);
     // Half floats where the driver both stores and renders them (the high-range effects' targets).
     supportsRenderTextureFormat[kRTFormatARGBHalf] =
         QueryGLExtension("GL_OES_texture_half_float") &&
@@ -315,15 +318,9 @@ void GraphicsCaps::InitGLES11()
     supportsTextureFormat[kTexFormatBGRA32] =
         QueryGLExtension("GL_EXT_texture_format_BGRA8888") || QueryGLExtension("GL_APPLE_texture_format_BGRA8888");
 
-    supportsRenderTextureFormat[kRTFormatARGB32] = true;
     RenderTextureFormatProbe probe;
     BeginRenderTextureFormatProbes(probe);
-    supportsRenderTextureFormat[kRTFormatRGB565] =
-        CheckRenderTextureFormat(probe, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
-    supportsRenderTextureFormat[kRTFormatARGB4444] =
-        CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
-    supportsRenderTextureFormat[kRTFormatARGB1555] =
-        CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+    ProbeColorRenderTextures(probe, supportsRenderTextureFormat);
     EndRenderTextureFormatProbes(probe);
     for (int code : { int(kRTFormatDepth), int(kRTFormatARGBHalf), 3, int(kRTFormatARGBFloat), int(kRTFormatRGHalf) })
         supportsRenderTextureFormat[code] = false;

@@ -428,20 +428,28 @@ bool NetworkView::PackRPC(const std::string& name, BitStream& stream, void* argu
     return bridge->packRPC(GetGameObject().GetInstanceID(), name, stream, arguments, GetInstanceID());
 }
 
-void NetworkView::SendRPCToMode(const std::string& name, int mode, void* arguments)
+NetworkManager* NetworkView::RPCSender(const std::string& name)
 {
     NetworkManager* manager = GetNetworkManagerPtr();
     if (!manager || (!manager->IsServer() && !manager->IsClient()))
     {
         NetworkError(GetInstanceID(), "Can't send RPC function since no connection was started.");
-        return;
+        return nullptr;
     }
     if (!manager->GetSendingGlobal(int(m_Group)))
     {
         NetworkInfo(GetInstanceID(), "RPC %s is ignored since the group of its network view is disabled.",
                     name.c_str());
-        return;
+        return nullptr;
     }
+    return manager;
+}
+
+void NetworkView::SendRPCToMode(const std::string& name, int mode, void* arguments)
+{
+    NetworkManager* manager = RPCSender(name);
+    if (!manager)
+        return;
     BitStream stream;
     m_ViewID.Write(stream);
     WriteMode(stream, mode);
@@ -466,18 +474,9 @@ void NetworkView::SendRPCToMode(const std::string& name, int mode, void* argumen
 
 void NetworkView::SendRPCToPlayer(const std::string& name, int player, void* arguments)
 {
-    NetworkManager* manager = GetNetworkManagerPtr();
-    if (!manager || (!manager->IsServer() && !manager->IsClient()))
-    {
-        NetworkError(GetInstanceID(), "Can't send RPC function since no connection was started.");
+    NetworkManager* manager = RPCSender(name);
+    if (!manager)
         return;
-    }
-    if (!manager->GetSendingGlobal(int(m_Group)))
-    {
-        NetworkInfo(GetInstanceID(), "RPC %s is ignored since the group of its network view is disabled.",
-                    name.c_str());
-        return;
-    }
     BitStream stream;
     m_ViewID.Write(stream);
     WriteMode(stream, kTargetedMode);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class BitstreamPacker;
+class NetworkManager;
 class NetworkView;
 struct NetworkMessageInfo;
 namespace netkit
@@ -94,6 +95,9 @@ private:
     bool SerializeObservedState(BitstreamPacker& packer, const NetworkMessageInfo& info);
     // The stream after the view identifier and mode, the arguments packed; false when refused.
     bool PackRPC(const std::string& name, netkit::BitStream& stream, void* arguments);
+    // The manager an RPC is sent through; null, and said why, while no connection was started or
+    // the view's group does not send.
+    NetworkManager* RPCSender(const std::string& name);
     void SetupSceneViewID();
 
     NetworkViewID m_ViewID;

@@ -77,90 +77,35 @@ int QnProfile::SendProfile(int hostType, int gameId, int saleCode)
 QnProfile::Layout QnProfile::TermsLayout(bool landscape, bool tablet, bool tall)
 {
     // Columns: tablet landscape, phone landscape tall and short, tablet portrait, phone portrait tall
-    // and short. The accept button is given by its size and centre.
+    // and short. A tablet's pieces are twice a phone's; the two documents stand side by side in
+    // landscape and one under the other in portrait. The accept button is given by its centre.
     struct Column
     {
-        Rect titleBar, logo, heading1, text1, tick1, heading2, text2, tick2;
-        float acceptWidth, acceptHeight, acceptX, acceptY;
+        float scale, screenWidth, textWidth, textHeight, acceptX, acceptY;
     };
     static const Column kColumns[6] = {
-        { { 0, 0, 1024, 76 },
-          { 20, 0, 207, 76 },
-          { 20, 96, 165, 28 },
-          { 20, 136, 472, 430 },
-          { 20, 576, 156, 44 },
-          { 532, 96, 263, 28 },
-          { 532, 136, 472, 430 },
-          { 532, 576, 156, 44 },
-          246,
-          65,
-          512,
-          694 },
-        { { 0, 0, 568, 38 },
-          { 10, 0, 103.5f, 38 },
-          { 10, 48, 82.5f, 14 },
-          { 10, 68, 264, 165 },
-          { 10, 238, 78, 22 },
-          { 294, 48, 131.5f, 14 },
-          { 294, 68, 264, 165 },
-          { 294, 238, 78, 22 },
-          123,
-          32.5f,
-          240,
-          287.5f },
-        { { 0, 0, 480, 38 },
-          { 10, 0, 103.5f, 38 },
-          { 10, 48, 82.5f, 14 },
-          { 10, 68, 220, 165 },
-          { 10, 238, 78, 22 },
-          { 250, 48, 131.5f, 14 },
-          { 250, 68, 220, 165 },
-          { 250, 238, 78, 22 },
-          123,
-          32.5f,
-          240,
-          287.5f },
-        { { 0, 0, 768, 76 },
-          { 20, 0, 207, 76 },
-          { 20, 96, 165, 28 },
-          { 20, 136, 728, 300 },
-          { 20, 446, 156, 44 },
-          { 20, 516, 263, 28 },
-          { 20, 556, 728, 300 },
-          { 20, 866, 156, 44 },
-          246,
-          65,
-          384,
-          967 },
-        { { 0, 0, 320, 38 },
-          { 10, 0, 103.5f, 38 },
-          { 10, 48, 82.5f, 14 },
-          { 10, 68, 300, 170 },
-          { 10, 243, 78, 22 },
-          { 10, 278, 131.5f, 14 },
-          { 10, 298, 300, 170 },
-          { 10, 473, 78, 22 },
-          123,
-          32.5f,
-          160,
-          531.5f },
-        { { 0, 0, 320, 38 },
-          { 10, 0, 103.5f, 38 },
-          { 10, 48, 82.5f, 14 },
-          { 10, 68, 300, 130 },
-          { 10, 203, 78, 22 },
-          { 10, 238, 131.5f, 14 },
-          { 10, 258, 300, 130 },
-          { 10, 393, 78, 22 },
-          123,
-          32.5f,
-          160,
-          447.5f },
+        { 2, 1024, 472, 430, 512, 694 }, { 1, 568, 264, 165, 240, 287.5f }, { 1, 480, 220, 165, 240, 287.5f },
+        { 2, 768, 728, 300, 384, 967 },  { 1, 320, 300, 170, 160, 531.5f }, { 1, 320, 300, 130, 160, 447.5f },
     };
-    const int index = landscape ? (tablet ? 0 : tall ? 1 : 2) : (tablet ? 3 : tall ? 4 : 5);
-    const Column& c = kColumns[index];
-    Layout layout { c.titleBar, c.logo, c.heading1, c.text1, c.tick1, c.heading2, c.text2, c.tick2, {} };
-    layout.accept = { c.acceptX - c.acceptWidth / 2, c.acceptY - c.acceptHeight / 2, c.acceptWidth, c.acceptHeight };
+    const Column& c = kColumns[landscape ? (tablet ? 0 : tall ? 1 : 2) : (tablet ? 3 : tall ? 4 : 5)];
+    const float s = c.scale, margin = 10 * s;
+    // A document's heading, its text below it and the tick below the text.
+    const auto document = [&](float x, float y, Rect& heading, float headingWidth, Rect& text, Rect& tick) {
+        heading = { x, y, headingWidth * s, 14 * s };
+        text = { x, y + 20 * s, c.textWidth, c.textHeight };
+        tick = { x, text.y + c.textHeight + 5 * s, 78 * s, 22 * s };
+    };
+    Layout layout;
+    layout.titleBar = { 0, 0, c.screenWidth, 38 * s };
+    layout.logo = { margin, 0, 103.5f * s, 38 * s };
+    document(margin, 48 * s, layout.heading1, 82.5f, layout.text1, layout.tick1);
+    if (landscape)
+        document(margin + c.textWidth + 2 * margin, 48 * s, layout.heading2, 131.5f, layout.text2, layout.tick2);
+    else
+        document(margin, layout.tick1.y + layout.tick1.height + 13 * s, layout.heading2, 131.5f, layout.text2,
+                 layout.tick2);
+    const float acceptWidth = 123 * s, acceptHeight = 32.5f * s;
+    layout.accept = { c.acceptX - acceptWidth / 2, c.acceptY - acceptHeight / 2, acceptWidth, acceptHeight };
     return layout;
 }
 

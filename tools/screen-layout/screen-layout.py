@@ -200,7 +200,9 @@ class Expander:
                 fields.update({"value": look.get("value", False), "groupId": look.get("group", 0),
                                "groupByParent": look.get("groupByParent", True)})
         if kind == "field":
+            inset = look.get("inset", [0, 0])
             fields.update({"focusTriggerEvent": 1, "lengthLimit": look.get("limit", 20), "maskText": "*",
+                           "textInset": {"x": inset[0], "y": inset[1]},
                            "cursorSize": {"x": 2, "y": 24}, "cursorOffset": {"x": 0, "y": 0, "z": -0.1}})
         made = self.add("MonoBehaviour", {}, atlasFrames=self.atlas)
         component = self.objects[-1]

@@ -165,6 +165,42 @@ TEST_F(AudioSourceTests, FiltersActOnTheSourceUnlessItBypassesThem)
     }
 }
 
+TEST_F(AudioSourceTests, PassFiltersStartAtTheirDefaultsAndClampToTheirRanges)
+{
+    AudioSource& source = MakeSource(nullptr, Vector3f(0, 0, 0), { "AudioHighPassFilter", "AudioLowPassFilter" });
+    auto& high = *source.GetGameObject().QueryComponent<AudioHighPassFilter>();
+    auto& low = *source.GetGameObject().QueryComponent<AudioLowPassFilter>();
+    EXPECT_EQ(high.m_CutoffFrequency, 5000.0F);
+    EXPECT_EQ(high.m_HighpassResonanceQ, 1.0F);
+    EXPECT_EQ(low.m_CutoffFrequency, 5000.0F);
+    EXPECT_EQ(low.m_LowpassResonanceQ, 1.0F);
+    // The low-pass level starts as one key at the share of the range its cutoff leaves open.
+    ASSERT_EQ(low.lowpassLevelCustomCurve.GetKeyCount(), 1);
+    EXPECT_FLOAT_EQ(low.lowpassLevelCustomCurve.GetKey(0).value, 1.0F - 5000.0F / kMaxFilterCutoff);
+
+    high.m_CutoffFrequency = low.m_CutoffFrequency = 1.0e6F;
+    high.m_HighpassResonanceQ = low.m_LowpassResonanceQ = 0.0F;
+    high.CheckConsistency();
+    low.CheckConsistency();
+    EXPECT_EQ(high.m_CutoffFrequency, kMaxFilterCutoff);
+    EXPECT_EQ(high.m_HighpassResonanceQ, 1.0F);
+    EXPECT_EQ(low.m_CutoffFrequency, kMaxFilterCutoff);
+    EXPECT_EQ(low.m_LowpassResonanceQ, 1.0F);
+    high.m_CutoffFrequency = low.m_CutoffFrequency = 1.0F;
+    high.m_HighpassResonanceQ = low.m_LowpassResonanceQ = 50.0F;
+    high.CheckConsistency();
+    low.CheckConsistency();
+    EXPECT_EQ(high.m_CutoffFrequency, 10.0F);
+    EXPECT_EQ(high.m_HighpassResonanceQ, 10.0F);
+    EXPECT_EQ(low.m_CutoffFrequency, 10.0F);
+    EXPECT_EQ(low.m_LowpassResonanceQ, 10.0F);
+
+    low.Reset();
+    EXPECT_EQ(low.m_CutoffFrequency, 5000.0F);
+    ASSERT_EQ(low.lowpassLevelCustomCurve.GetKeyCount(), 1);
+    EXPECT_FLOAT_EQ(low.lowpassLevelCustomCurve.GetKey(0).value, 1.0F - 5000.0F / kMaxFilterCutoff);
+}
+
 TEST_F(AudioSourceTests, PauseAndResumeKeepThePosition)
 {
     AudioSource& source = MakeSource(&MakeClip(std::vector<float>(20000, 0.25F)));

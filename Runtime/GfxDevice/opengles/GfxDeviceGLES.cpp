@@ -37,22 +37,17 @@ namespace
     void LogError(const char* message) { ErrorStringAt(message, kGfxDeviceGLESFile, __LINE__); }
 }
 
-GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)
+GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESBuffers(kCompareFuncs, kStencilOps)
 {
     m_QuadIndices.resize(kGLESImmediateQuads * 6);
     FillQuadIndices(m_QuadIndices.data(), kGLESImmediateQuads);
     PrintConsole("Creating OpenGLES1.x graphics device\n");
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES;
-    m_UsesOpenGLConventions = true;
-    m_UsesHalfTexelOffset = false;
-    SetTextureDevice(&m_Textures);
 }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
-    if (GetTextureDevice() == &m_Textures)
-        SetTextureDevice(nullptr);
     m_DynamicVBO.reset();
     if (m_State.sharedFramebuffer != 0 && GetExtensionsGLES().deleteFramebuffers)
         GetExtensionsGLES().deleteFramebuffers(1, &m_State.sharedFramebuffer);
@@ -200,15 +195,6 @@ void GfxDeviceGLES::SetShaders(GpuProgram* vertex, GpuProgram* fragment, const Z
 {
     if (vertex != nullptr || fragment != nullptr)
         LogError("Shaders are not supported by OpenGLES!");
-}
-
-VBO* GfxDeviceGLES::CreateVBO() { return RegisterVBO(new GLESVBO(*this)); }
-
-DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
-{
-    if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = std::make_unique<DynamicGLESVBO>(*this);
-    return *m_DynamicVBO;
 }
 
 GfxDevice* CreateGfxDeviceGLES()

@@ -1,17 +1,16 @@
 #pragma once
-#include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
+#include "Runtime/GfxDevice/GfxDeviceGLESBuffers.h"
 #include "Runtime/GfxDevice/RenderSurfacesGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
-#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
-#include <memory>
 
 class DynamicGLESVBO;
+class GLESVBO;
 
 // The device of an OpenGL ES 1.1 context: the fixed-function pipeline with texture combiners and
 // client arrays, and no programs. It keeps its own copy of every GL state it sets and skips calls
 // that change nothing. Texture upload and read-back are the textures' shared GL code. Created once
 // the shell has a current 1.1 context; every call assumes that context is current on the main thread.
-class GfxDeviceGLES : public GfxDeviceGLESCommon<DeviceStateGLES>
+class GfxDeviceGLES : public GfxDeviceGLESBuffers<GfxDeviceGLES, DeviceStateGLES, GLESVBO, DynamicGLESVBO>
 {
 public:
     GfxDeviceGLES();
@@ -88,9 +87,6 @@ public:
     int32_t GetDefaultRTFormat() const override { return GetDefaultRTFormatGLES(m_ActiveColor); }
     int32_t GetDefaultHDRRTFormat() const override { return GetDefaultRTFormat(); }
 
-    VBO* CreateVBO() override;
-    DynamicVBO& GetDynamicVBO() override;
-
     // The GL name of a texture identifier, made on first use.
     uint32_t GetGLTextureName(TextureID texture) { return m_Textures.GetGLName(texture); }
 
@@ -104,8 +100,6 @@ private:
 
     // Six indices a quad, for the immediate-mode batches.
     std::vector<uint16_t> m_QuadIndices;
-    std::unique_ptr<DynamicGLESVBO> m_DynamicVBO;
-    TexturesGLES20 m_Textures { *this };
 
     RenderSurfaceGLES* m_ActiveColor = nullptr;
     RenderSurfaceGLES* m_ActiveDepth = nullptr;

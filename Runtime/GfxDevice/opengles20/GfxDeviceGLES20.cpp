@@ -36,20 +36,15 @@ namespace
     }
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESBuffers(kCompareFuncs, kStencilOps)
 {
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES20;
-    m_UsesOpenGLConventions = true;
-    m_UsesHalfTexelOffset = false;
-    SetTextureDevice(&m_Textures);
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
-    if (GetTextureDevice() == &m_Textures)
-        SetTextureDevice(nullptr);
     DeleteGeneratedPrograms();
     if (m_State.quadIndexBuffer)
         glDeleteBuffers(1, &m_State.quadIndexBuffer);
@@ -231,15 +226,6 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
                                             int32_t width, int32_t height)
 {
     m_RenderTargets.Grab(color, x, y, width, height);
-}
-
-VBO* GfxDeviceGLES20::CreateVBO() { return RegisterVBO(new GLES2VBO(*this)); }
-
-DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
-{
-    if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = std::make_unique<DynamicGLES2VBO>(*this);
-    return *m_DynamicVBO;
 }
 
 GfxDevice* CreateGfxDeviceGLES20()

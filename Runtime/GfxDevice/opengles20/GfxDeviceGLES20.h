@@ -1,20 +1,20 @@
 #pragma once
-#include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
+#include "Runtime/GfxDevice/GfxDeviceGLESBuffers.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <map>
 #include <memory>
 
 class DynamicGLES2VBO;
+class GLES2VBO;
 
 // The device of an OpenGL ES 2.0 context: GLSL programs for everything, generated ones for
 // fixed-function passes. It keeps its own copy of every GL state it sets and skips calls that
 // change nothing. Created once the shell has a current 2.0 context; every call assumes that
 // context is current on the main thread.
-class GfxDeviceGLES20 : public GfxDeviceGLESCommon<DeviceStateGLES20>
+class GfxDeviceGLES20 : public GfxDeviceGLESBuffers<GfxDeviceGLES20, DeviceStateGLES20, GLES2VBO, DynamicGLES2VBO>
 {
 public:
     GfxDeviceGLES20();
@@ -92,9 +92,6 @@ public:
     int32_t GetDefaultRTFormat() const override { return m_RenderTargets.GetCurrentFormat(); }
     int32_t GetDefaultHDRRTFormat() const override { return m_RenderTargets.GetCurrentFormat(); }
 
-    VBO* CreateVBO() override;
-    DynamicVBO& GetDynamicVBO() override;
-
 private:
     bool CanTakeColor() const override { return m_RenderTargets.CanTakeColor(); }
     void UpdateTexGenMasks(int32_t unit);
@@ -113,8 +110,6 @@ private:
     // Drawn instead of a program that failed to build: solid magenta.
     std::unique_ptr<GlslGpuProgramGLES20> m_ErrorProgram;
 
-    std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
-    TexturesGLES20 m_Textures { *this };
     RenderTargetsGLES20 m_RenderTargets { m_Textures };
 };
 

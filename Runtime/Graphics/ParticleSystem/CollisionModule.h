@@ -7,11 +7,9 @@ class Transform;
 
 // Bounces particles off up to six planes, each through a transform's position with its up axis as
 // the normal. The planes are taken on the main thread each frame; the jobs only read them.
-struct CollisionModule : ParticleSystemModule
+struct CollisionModule : ParticleSystemModuleOf<CollisionModule, "CollisionModule">
 {
     static constexpr int kMaxPlanes = 6;
-    CollisionModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "CollisionModule"; }
 
     int type = 0;
     PPtr<Transform> planeTransforms[kMaxPlanes];
@@ -32,10 +30,9 @@ struct CollisionModule : ParticleSystemModule
     void CheckConsistency();
 
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
         static const char* const kNames[] = { "plane0", "plane1", "plane2", "plane3", "plane4", "plane5" };
-        TransferEnabled(transfer);
         transfer.Transfer(type, "type");
         for (int i = 0; i < kMaxPlanes; ++i)
             transfer.Transfer(planeTransforms[i], kNames[i]);
@@ -43,7 +40,6 @@ struct CollisionModule : ParticleSystemModule
         transfer.Transfer(bounce, "bounce");
         transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
         transfer.Transfer(minKillSpeed, "minKillSpeed");
-        CheckConsistency();
     }
 };
 

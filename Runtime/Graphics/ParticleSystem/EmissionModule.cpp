@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-EmissionModule::EmissionModule() : ParticleSystemModule(true) {}
-
 int EmissionModule::BurstsIn(float a, float b) const
 {
     int total = 0;

@@ -4,11 +4,9 @@
 // How many particles an interval of the cycle makes: a rate per second (type 0) or per unit the
 // emitter travels (type 1), plus up to four bursts at cycle times. The caller's accumulator keeps
 // the fraction between calls.
-struct EmissionModule : ParticleSystemModule
+struct EmissionModule : ParticleSystemModuleOf<EmissionModule, "EmissionModule", true>
 {
     static constexpr int kMaxBursts = 4;
-    EmissionModule();
-    static const char* GetTypeString() { return "EmissionModule"; }
 
     int m_Type = 0;
     MinMaxCurve rate;
@@ -22,11 +20,10 @@ struct EmissionModule : ParticleSystemModule
     void CheckConsistency();
 
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
         static const char* const kCounts[] = { "cnt0", "cnt1", "cnt2", "cnt3" };
         static const char* const kTimes[] = { "time0", "time1", "time2", "time3" };
-        TransferEnabled(transfer);
         transfer.Transfer(m_Type, "m_Type");
         transfer.Transfer(rate, "rate");
         for (int i = 0; i < kMaxBursts; ++i)
@@ -35,7 +32,6 @@ struct EmissionModule : ParticleSystemModule
             transfer.Transfer(burstTimes[i], kTimes[i]);
         transfer.Transfer(m_BurstCount, "m_BurstCount");
         transfer.Align();
-        CheckConsistency();
     }
 
 private:

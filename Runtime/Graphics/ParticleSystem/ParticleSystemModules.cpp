@@ -44,7 +44,7 @@ namespace
     }
 }
 
-InitialModule::InitialModule() : ParticleSystemModule(true), random(0) {}
+InitialModule::InitialModule() : random(0) {}
 
 void InitialModule::Start(const ParticleSystemSettings& settings, ParticleArrays& ps, const Matrix4x4f& m, size_t first,
                           float t)

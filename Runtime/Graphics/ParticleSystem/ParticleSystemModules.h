@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
 #include "math/Random.h"
 #include "math/Vector2.h"
+#include <algorithm>
 #include <cstddef>
 
 // What every module has: its enabled flag, written first and aligned. Each module clamps its own
@@ -21,6 +22,44 @@ struct ParticleSystemModule
     }
 };
 
+// A module's type name as a template argument, so that it is written once, where the module names
+// its base.
+template<size_t N>
+struct ParticleModuleName
+{
+    constexpr ParticleModuleName(const char (&name)[N]) { std::copy_n(name, N, text); }
+    char text[N];
+};
+
+// The base of a module: its type name, its enabled flag by default, and a transfer that writes the
+// flag, then the module's own TransferFields, then clamps what was read.
+template<class Module, ParticleModuleName Name, bool OnByDefault = false>
+struct ParticleSystemModuleOf : ParticleSystemModule
+{
+    ParticleSystemModuleOf() : ParticleSystemModule(OnByDefault) {}
+    static const char* GetTypeString() { return Name.text; }
+    // Most modules take any value their fields hold.
+    void CheckConsistency() {}
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Module& module = static_cast<Module&>(*this);
+        TransferEnabled(transfer);
+        module.TransferFields(transfer);
+        module.CheckConsistency();
+    }
+};
+
+// The base of a module driven by the particle's speed, which it reads between range.x and range.y
+// as 0 to 1. The range keeps its width by lowering x.
+template<class Module, ParticleModuleName Name>
+struct BySpeedModuleOf : ParticleSystemModuleOf<Module, Name>
+{
+    Vector2f range = Vector2f(0, 1);
+    void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001F); }
+};
+
 // A particle's normalized age, 0 at birth and 1 at death.
 inline float NormalizedAge(const ParticleArrays& ps, size_t i)
 {
@@ -35,10 +74,9 @@ inline float SpeedFraction(const ParticleArrays& ps, size_t i, const Vector2f& r
 }
 
 // The birth values, gravity and the storage's capacity.
-struct InitialModule : ParticleSystemModule
+struct InitialModule : ParticleSystemModuleOf<InitialModule, "InitialModule", true>
 {
     InitialModule();
-    static const char* GetTypeString() { return "InitialModule"; }
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;
@@ -58,11 +96,16 @@ struct InitialModule : ParticleSystemModule
                 size_t first, size_t end, float dt) const;
     void CheckConsistency();
 
+    // Always written as on.
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
         enabled = true;
-        TransferEnabled(transfer);
+        ParticleSystemModuleOf::Transfer(transfer);
+    }
+    template<class TransferFunction>
+    void TransferFields(TransferFunction& transfer)
+    {
         transfer.Transfer(startLifetime, "startLifetime");
         transfer.Transfer(startSpeed, "startSpeed");
         transfer.Transfer(startColor, "startColor");
@@ -71,59 +114,46 @@ struct InitialModule : ParticleSystemModule
         transfer.Transfer(gravityModifier, "gravityModifier");
         transfer.Transfer(inheritVelocity, "inheritVelocity");
         transfer.Transfer(maxNumParticles, "maxNumParticles");
-        CheckConsistency();
     }
 };
 
 // Angular velocity over the particle's age (or speed).
-struct RotationModule : ParticleSystemModule
+struct RotationModule : ParticleSystemModuleOf<RotationModule, "RotationModule">
 {
-    RotationModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "RotationModule"; }
     MinMaxCurve curve;
     void Update(ParticleArrays& ps, size_t first, size_t end) const;
-    void CheckConsistency() {}
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(curve, "curve");
     }
 };
 
-struct RotationBySpeedModule : ParticleSystemModule
+struct RotationBySpeedModule : BySpeedModuleOf<RotationBySpeedModule, "RotationBySpeedModule">
 {
-    RotationBySpeedModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "RotationBySpeedModule"; }
     MinMaxCurve curve;
-    Vector2f range = Vector2f(0, 1);
     void Update(ParticleArrays& ps, size_t first, size_t end) const;
+    // Its range keeps its width by raising y instead.
     void CheckConsistency() { range.y = std::max(range.y, range.x + 0.001F); }
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(curve, "curve");
         transfer.Transfer(range, "range");
-        CheckConsistency();
     }
 };
 
 // Three curves over the age as a vector in world or local space.
-struct VelocityModule : ParticleSystemModule
+struct VelocityModule : ParticleSystemModuleOf<VelocityModule, "VelocityModule">
 {
-    VelocityModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "VelocityModule"; }
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
     // Adds to the step's animated velocity.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleArrays& ps,
                 size_t first, size_t end) const;
-    void CheckConsistency() {}
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");
@@ -132,10 +162,8 @@ struct VelocityModule : ParticleSystemModule
     }
 };
 
-struct ForceModule : ParticleSystemModule
+struct ForceModule : ParticleSystemModuleOf<ForceModule, "ForceModule">
 {
-    ForceModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "ForceModule"; }
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
     bool randomizePerFrame = false;
@@ -143,11 +171,9 @@ struct ForceModule : ParticleSystemModule
     // Accelerates by dt times the force.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleArrays& ps,
                 size_t first, size_t end, float dt);
-    void CheckConsistency() {}
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");
@@ -158,19 +184,16 @@ struct ForceModule : ParticleSystemModule
 };
 
 // Limits speed per axis or in magnitude; dampen is the share of the excess taken away.
-struct ClampVelocityModule : ParticleSystemModule
+struct ClampVelocityModule : ParticleSystemModuleOf<ClampVelocityModule, "ClampVelocityModule">
 {
-    ClampVelocityModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "ClampVelocityModule"; }
     MinMaxCurve x, y, z, magnitude;
     bool separateAxis = false;
     float dampen = 1.0F;
     void Update(ParticleArrays& ps, size_t first, size_t end) const;
     void CheckConsistency();
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");
@@ -178,82 +201,59 @@ struct ClampVelocityModule : ParticleSystemModule
         transfer.Transfer(separateAxis, "separateAxis");
         transfer.Align();
         transfer.Transfer(dampen, "dampen");
-        CheckConsistency();
     }
 };
 
 // Render-time modules: they change only the values drawn, never the stored particle.
-struct ColorModule : ParticleSystemModule
+struct ColorModule : ParticleSystemModuleOf<ColorModule, "ColorModule">
 {
-    ColorModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "ColorModule"; }
     MinMaxGradient gradient;
     void Apply(const ParticleArrays& ps, ColorRGBA32* colors) const;
-    void CheckConsistency() {}
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(gradient, "gradient");
     }
 };
 
-struct ColorBySpeedModule : ParticleSystemModule
+struct ColorBySpeedModule : BySpeedModuleOf<ColorBySpeedModule, "ColorBySpeedModule">
 {
-    ColorBySpeedModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "ColorBySpeedModule"; }
     MinMaxGradient gradient;
-    Vector2f range = Vector2f(0, 1);
     void Apply(const ParticleArrays& ps, ColorRGBA32* colors) const;
-    void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001F); }
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(gradient, "gradient");
         transfer.Transfer(range, "range");
-        CheckConsistency();
     }
 };
 
-struct SizeModule : ParticleSystemModule
+struct SizeModule : ParticleSystemModuleOf<SizeModule, "SizeModule">
 {
-    SizeModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "SizeModule"; }
     MinMaxCurve curve;
     void Apply(const ParticleArrays& ps, float* sizes) const;
-    void CheckConsistency() {}
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(curve, "curve");
     }
 };
 
-struct SizeBySpeedModule : ParticleSystemModule
+struct SizeBySpeedModule : BySpeedModuleOf<SizeBySpeedModule, "SizeBySpeedModule">
 {
-    SizeBySpeedModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "SizeBySpeedModule"; }
     MinMaxCurve curve;
-    Vector2f range = Vector2f(0, 1);
     void Apply(const ParticleArrays& ps, float* sizes) const;
-    void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001F); }
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(curve, "curve");
         transfer.Transfer(range, "range");
-        CheckConsistency();
     }
 };
 
 // The texture-sheet animation: a frame over the age, over the whole sheet or one row.
-struct UVModule : ParticleSystemModule
+struct UVModule : ParticleSystemModuleOf<UVModule, "UVModule">
 {
-    UVModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "UVModule"; }
     MinMaxCurve frameOverTime;
     int tilesX = 1;
     int tilesY = 1;
@@ -265,9 +265,8 @@ struct UVModule : ParticleSystemModule
     void Apply(const ParticleArrays& ps, float* sheetPositions) const;
     void CheckConsistency();
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(frameOverTime, "frameOverTime");
         transfer.Transfer(tilesX, "tilesX");
         transfer.Transfer(tilesY, "tilesY");
@@ -276,6 +275,5 @@ struct UVModule : ParticleSystemModule
         transfer.Transfer(cycles, "cycles");
         transfer.Transfer(randomRow, "randomRow");
         transfer.Align();
-        CheckConsistency();
     }
 };

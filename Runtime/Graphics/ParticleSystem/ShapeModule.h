@@ -7,7 +7,7 @@
 class Mesh;
 
 // Places new particles on or in a shape around the emitter and turns their direction.
-struct ShapeModule : ParticleSystemModule
+struct ShapeModule : ParticleSystemModuleOf<ShapeModule, "ShapeModule", true>
 {
     enum Type
     {
@@ -20,8 +20,7 @@ struct ShapeModule : ParticleSystemModule
         kMesh = 6,
     };
 
-    ShapeModule() : ParticleSystemModule(true), random(0) {}
-    static const char* GetTypeString() { return "ShapeModule"; }
+    ShapeModule() : random(0) {}
 
     int type = kCone;
     float radius = 1.0F;
@@ -52,9 +51,8 @@ struct ShapeModule : ParticleSystemModule
     const std::vector<MeshTriangle>& GetTriangleTable() const { return m_Triangles; }
 
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(type, "type");
         transfer.Transfer(radius, "radius");
         transfer.Transfer(angle, "angle");
@@ -65,7 +63,6 @@ struct ShapeModule : ParticleSystemModule
         transfer.Transfer(m_Mesh, "m_Mesh");
         transfer.Transfer(randomDirection, "randomDirection");
         transfer.Align();
-        CheckConsistency();
     }
 
 private:

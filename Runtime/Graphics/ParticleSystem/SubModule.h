@@ -7,7 +7,7 @@ class ParticleSystem;
 // Lets a system's particles spawn particles in up to three other systems: while they live (birth),
 // when they die (death) and when they hit a collision plane (collision). Those systems then emit
 // only what their parent hands them.
-struct SubModule : ParticleSystemModule
+struct SubModule : ParticleSystemModuleOf<SubModule, "SubModule">
 {
     enum Slot
     {
@@ -17,15 +17,11 @@ struct SubModule : ParticleSystemModule
         kSlotCount = 3,
     };
 
-    SubModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "SubModule"; }
-
     PPtr<ParticleSystem> subEmitters[kSlotCount];
 
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferFields(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
         transfer.Transfer(subEmitters[kBirth], "subEmitterBirth");
         transfer.Transfer(subEmitters[kDeath], "subEmitterDeath");
         transfer.Transfer(subEmitters[kCollision], "subEmitterCollision");

@@ -284,6 +284,21 @@ TEST_F(NetworkViewTests, GroupsScopeAndSceneIdentifiers)
     EXPECT_FALSE(view.GetInitialStateSent(6));
 }
 
+// Before a connection starts, an RPC to a mode and one to a player are refused alike.
+TEST_F(NetworkViewTests, AnRPCBeforeAConnectionIsRefused)
+{
+    NetworkView& view = View(NetworkViewID::Scene(1));
+    for (bool toPlayer : { false, true })
+    {
+        LogCapture log;
+        if (toPlayer)
+            view.SendRPCToPlayer("Fire", 1, nullptr);
+        else
+            view.SendRPCToMode("Fire", 0, nullptr);
+        EXPECT_TRUE(log.Contains("Can't send RPC function since no connection was started.")) << toPlayer;
+    }
+}
+
 namespace
 {
     int s_DestroyWhilePacking = 0;

@@ -163,6 +163,31 @@ public partial class ActorController : MonoBehaviour
     {
     }
 
+    // How strong an item's effect is: the top of its value range, in percent.
+    protected static float ItemPercent(TolvarItemDef.ItemData item)
+    {
+        return item.ValueRange != null ? item.ValueRange.Max : 0f;
+    }
+
+    // The bone a skill is cast from, the actor itself where the model lacks it.
+    protected Transform SkillBone(SkillMotionData skill)
+    {
+        Transform bone = skill.handBone == 0 ? weaponBone1 : weaponBone2;
+        return bone != null ? bone : transform;
+    }
+
+    // The skill's hand effect, held at the bone while the skill charges; null when it has none.
+    protected Transform AttachHandEffect(SkillMotionData skill, Transform bone)
+    {
+        if (skill.handEffect == null)
+            return null;
+        var hand = (Transform)Instantiate(skill.handEffect, bone.position, bone.rotation);
+        hand.parent = bone;
+        hand.localPosition = Vector3.zero;
+        hand.localRotation = Quaternion.identity;
+        return hand;
+    }
+
     public virtual void RememberPosition()
     {
     }

@@ -431,6 +431,20 @@ public partial class PlayerCharacterController
         RefreshMpGauge();
     }
 
+    // The action the pressed button (or else the current one) asks for, paid and started in place of
+    // the one before; -1 when it may not start.
+    int StartPressedAction()
+    {
+        int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
+        if (!MayStartAction(index) || !HasMotionData(index))
+            return -1;
+        PayForAction(index);
+        CancelAction(true);
+        currentAction = index;
+        ResetRunAnimWeight();
+        return index;
+    }
+
     static bool Interrupted(AnimationState clip)
     {
         return clip == null || clip.weight < 0.001f;
@@ -438,13 +452,9 @@ public partial class PlayerCharacterController
 
     IEnumerator ComboAttack()
     {
-        int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
-        if (!MayStartAction(index) || !HasMotionData(index))
+        int index = StartPressedAction();
+        if (index < 0)
             yield break;
-        PayForAction(index);
-        CancelAction(true);
-        currentAction = index;
-        ResetRunAnimWeight();
         state = ActorState.Attack;
         queuedStep = 0;
         comboStep = 0;
@@ -662,13 +672,9 @@ public partial class PlayerCharacterController
 
     IEnumerator SkillAttack()
     {
-        int index = pressedButton >= 0 ? FindActionForButton(pressedButton + 1) : currentAction;
-        if (!MayStartAction(index) || !HasMotionData(index))
+        int index = StartPressedAction();
+        if (index < 0)
             yield break;
-        PayForAction(index);
-        CancelAction(true);
-        currentAction = index;
-        ResetRunAnimWeight();
         state = ActorState.AttackSpecial;
         SkillMotionData skill = actions[index].skillMotion;
         ghostsFollow = skill.rootMotion;
@@ -685,17 +691,8 @@ public partial class PlayerCharacterController
             clip.speed = speed;
             animation.CrossFade(clip.name, 0.15f);
         }
-        Transform bone = skill.handBone == 0 ? weaponBone1 : weaponBone2;
-        if (bone == null)
-            bone = transform;
-        Transform hand = null;
-        if (skill.handEffect != null)
-        {
-            hand = (Transform)Instantiate(skill.handEffect, bone.position, bone.rotation);
-            hand.parent = bone;
-            hand.localPosition = Vector3.zero;
-            hand.localRotation = Quaternion.identity;
-        }
+        Transform bone = SkillBone(skill);
+        Transform hand = AttachHandEffect(skill, bone);
         SendAttack(target != null ? TargetId() : 0, 0);
         yield return new WaitForSeconds(skill.handEffectTime / speed);
         if (hand != null)

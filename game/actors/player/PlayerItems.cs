@@ -143,11 +143,6 @@ public partial class PlayerCharacterController
         return 0f;
     }
 
-    static float Percent(TolvarItemDef.ItemData item)
-    {
-        return item.ValueRange != null ? item.ValueRange.Max : 0f;
-    }
-
     public override void ApplyItemEffect(TolvarItemDef.ItemData item, float elapsed)
     {
         if (item == null)
@@ -156,7 +151,7 @@ public partial class PlayerCharacterController
         if (type == 900901 || type == 900902)
             return;
         EndBuff();
-        float p = Percent(item);
+        float p = ItemPercent(item);
         switch (type)
         {
         case FeverBuff:
@@ -186,7 +181,7 @@ public partial class PlayerCharacterController
     {
         if (activeBuff == null)
             return;
-        float p = Percent(activeBuff);
+        float p = ItemPercent(activeBuff);
         switch ((int)activeBuff.Type)
         {
         case FeverBuff:

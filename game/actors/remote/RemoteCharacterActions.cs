@@ -359,17 +359,8 @@ public partial class RemoteCharacterController
             GameLog.Log(string.Format(SkillPlayedFormat, currentAction, actorId));
             if (order.hideWeapons)
                 ShowWeapons(false);
-            Transform bone = skill.handBone == 0 ? weaponBone1 : weaponBone2;
-            if (bone == null)
-                bone = transform;
-            Transform hand = null;
-            if (skill.handEffect != null)
-            {
-                hand = (Transform)Instantiate(skill.handEffect, bone.position, bone.rotation);
-                hand.parent = bone;
-                hand.localPosition = Vector3.zero;
-                hand.localRotation = Quaternion.identity;
-            }
+            Transform bone = SkillBone(skill);
+            Transform hand = AttachHandEffect(skill, bone);
             yield return new WaitForSeconds(skill.handEffectTime / clip.speed);
             if (hand != null)
             {

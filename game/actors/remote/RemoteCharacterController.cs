@@ -129,11 +129,6 @@ public partial class RemoteCharacterController : ActorController
         }
     }
 
-    static float Percent(TolvarItemDef.ItemData item)
-    {
-        return item.ValueRange != null ? item.ValueRange.Max : 0f;
-    }
-
     public override void ApplyItemEffect(TolvarItemDef.ItemData item, float elapsed)
     {
         if (item == null)
@@ -142,7 +137,7 @@ public partial class RemoteCharacterController : ActorController
         if (type == 900901 || type == 900902)
             return;
         ClearStatus();
-        float p = Percent(item);
+        float p = ItemPercent(item);
         switch (type)
         {
         case 900903:
@@ -179,7 +174,7 @@ public partial class RemoteCharacterController : ActorController
     {
         if (activeStatusItem == null)
             return;
-        float p = Percent(activeStatusItem);
+        float p = ItemPercent(activeStatusItem);
         switch ((int)activeStatusItem.Type)
         {
         case 900903:

@@ -11,6 +11,7 @@ public class BattleSceneSetup : MonoBehaviour
     public const string StageRootName = "StageRoot";
     public const string PlayerSpawnName = "PlayerSpawn";
     public const string StartFormat = "The battle of stage {0} starts";
+    public const string NoCharacterFormat = "The battle of stage {0} starts without the player's character";
     public const string BattlePanelPath = "UI/BattleStatus";
     const float BattlePanelDistance = 10;
     const uint FirstStageItem = 900001, SecondStageItem = 900002;
@@ -57,7 +58,12 @@ public class BattleSceneSetup : MonoBehaviour
         else
             StartNetworkBattle();
         FollowLocalCharacter();
-        GameLog.Log(string.Format(StartFormat, activeStage == null ? "without a variant" : activeStage.name));
+        string stage = activeStage == null ? "without a variant" : activeStage.name;
+        GameLog.Log(string.Format(StartFormat, stage));
+        // A battle the player cannot play: placing the character finds none without a word.
+        CharacterRegistry registry = CharacterRegistry.Instance;
+        if (registry == null || registry.GetLocalCharacter() == null)
+            GameLog.LogWarning(string.Format(NoCharacterFormat, stage));
         ItemManager items = ItemManager.Instance;
         if (items != null)
             items.ReleaseAllTracked();

@@ -230,9 +230,9 @@ public static partial class GameState
     static bool RestoreBackup()
     {
         int backupHash;
-        string keptKey;
+        RXSaveData_v1 backup;
         bool hashesRecorded = KeyValueStore.HasKey(SaveHashKey) || KeyValueStore.HasKey(BackupHashKey);
-        if (!ReadableRecordHash(BackupPath, out backupHash, out keptKey) ||
+        if (!ReadableRecordHash(BackupPath, out backupHash, out backup) ||
             (hashesRecorded && backupHash != KeyValueStore.GetInt(BackupHashKey) && backupHash != KeyValueStore.GetInt(SaveHashKey)))
             return false;
         try
@@ -315,17 +315,31 @@ public static partial class GameState
     static bool AdoptReadableSaves(out string keptKey)
     {
         int saveHash, backupHash;
-        string saveKey, backupKey;
-        bool saveReadable = ReadableRecordHash(savePath, out saveHash, out saveKey);
-        bool backupReadable = ReadableRecordHash(BackupPath, out backupHash, out backupKey);
-        keptKey = IsUserKey(saveKey) ? saveKey : IsUserKey(backupKey) ? backupKey : null;
+        RXSaveData_v1 save, backup;
+        bool saveReadable = ReadableRecordHash(savePath, out saveHash, out save);
+        bool backupReadable = ReadableRecordHash(BackupPath, out backupHash, out backup);
+        keptKey = saveReadable && IsUserKey(save.UserKey) ? save.UserKey
+                  : backupReadable && IsUserKey(backup.UserKey) ? backup.UserKey : null;
         if (!saveReadable && !backupReadable)
             return false;
         if (saveReadable)
             KeyValueStore.SetInt(SaveHashKey, saveHash);
         if (backupReadable)
             KeyValueStore.SetInt(BackupHashKey, backupHash);
+        AdoptFirstCharacter(saveReadable ? save : backup);
         return true;
+    }
+
+    // The last character played went with the settings: the record's first takes its place, so
+    // that the menu and the servers' login meet one of the player's own, not none.
+    static void AdoptFirstCharacter(RXSaveData_v1 record)
+    {
+        uint first = 0;
+        foreach (CharacterSave character in record.Characters)
+            if (character.Slot > 0 && (first == 0 || character.Slot < first))
+                first = character.Slot;
+        if (first > 0)
+            KeyValueStore.SetInt(LastCharacterKey, (int)first);
     }
 
     static bool IsUserKey(string key)
@@ -333,10 +347,10 @@ public static partial class GameState
         return key != null && key.Length == UserKeyLength;
     }
 
-    static bool ReadableRecordHash(string path, out int hash, out string keptKey)
+    static bool ReadableRecordHash(string path, out int hash, out RXSaveData_v1 record)
     {
         hash = 0;
-        keptKey = null;
+        record = null;
         if (!File.Exists(path))
             return false;
         MemoryStream stream = OpenSaveStream(path);
@@ -344,7 +358,7 @@ public static partial class GameState
             return false;
         try
         {
-            keptKey = ((RXSaveData_v1)serializer.Deserialize(stream, null, typeof(RXSaveData_v1))).UserKey;
+            record = (RXSaveData_v1)serializer.Deserialize(stream, null, typeof(RXSaveData_v1));
         }
         catch (Exception e)
         {

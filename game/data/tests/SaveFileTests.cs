@@ -177,6 +177,24 @@ namespace Morvask.Tests
             Assert.AreEqual(111u, GameState.GetCurrency());
         }
 
+        // The settings lost with the last character played: the save's first character is taken up,
+        // so that the menu and the login name one of the player's own.
+        [Test]
+        public void LostSettingsTakeUpTheSavesFirstCharacter()
+        {
+            GameState.GetUserKey();
+            GameState.AddCharacter(3, eRaceID.R_Warrior, "Bea");
+            GameState.AddCharacter(2, eRaceID.R_Warrior, "Ada");
+            GameState.SetLastCharacterId(3);
+            GameState.SaveGame();
+            File.Delete(KeyValueStore.FilePath);
+            folder.Restart();
+            GameState.GetUserKey();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(2u, GameState.GetCurrentCharacterId());
+            Assert.AreEqual("Ada", GameState.GetName());
+        }
+
         // Made under another device's key: nothing here opens it, so it is kept aside untouched.
         [Test]
         public void SaveNoKeyOpensIsKeptAside()

@@ -11,7 +11,7 @@ Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
                      [--max-per-address N] [--address-prefix BITS] [--idle-seconds S]
-                     [--release-seconds S] [--period-ended] [--no-welcome-gift]
+                     [--release-seconds S] [--period-ended] [--no-welcome-gift] [--no-notices]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -25,7 +25,8 @@ address is closed at once: the addresses of one --address-prefix (32, an address
 default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
 default) without a whole packet, silent or stopped inside one, is closed. --period-ended starts the server with the rankings'
 period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
-A new device is given a welcome gift of the second currency, unless --no-welcome-gift.
+A new device is given a welcome gift of the second currency, unless --no-welcome-gift; a login is
+told the catalogue's notices, unless --no-notices.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
 starter, a player, quitting) ends it once no connection has been open for --release-seconds, so
 that other players on it play on.
@@ -765,6 +766,7 @@ def main(arguments=None):
     parser.add_argument("--seed", type=int)
     parser.add_argument("--period-ended", action="store_true")
     parser.add_argument("--no-welcome-gift", action="store_true")
+    parser.add_argument("--no-notices", action="store_true")
     parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
     parser.add_argument("--tables", default=gathered(here, "monsters.txt", "tables"))
     parser.add_argument("--skills", default=gathered(here, "skills.txt", "tables"))
@@ -795,7 +797,8 @@ def main(arguments=None):
     import records_pb2  # noqa: E402 - generated beside the server by the build
     with open(options.catalogue, encoding="utf-8") as source:
         content = json.load(source)
-    catalogue, notices = content["products"], content.get("notices", [])
+    catalogue = content["products"]
+    notices = [] if options.no_notices else content.get("notices", [])
     try:
         items = read_items(options.items)
         config = read_config(options.config)

@@ -152,10 +152,11 @@ public class PausePopup : MonoBehaviour
         GameFlowController.LoadLevel(QuitPanel(PlayMode));
     }
 
-    // Quitting a stage: back to the tower for a tower floor, to the stage select from the other modes.
+    // Quitting a stage: home from a tower floor, which the stage select does not list, and to the
+    // stage select from the other modes.
     public static string QuitPanel(int mode)
     {
-        return mode == 1 ? GameFlowController.FourthPanel : HomeScreen.StagePanel;
+        return mode == 1 ? GameFlowController.MainPanel : HomeScreen.StagePanel;
     }
 
     public void OnOptionButton()

@@ -49,8 +49,21 @@ public partial class UIRootController
         return viewport.y < 0f ? -180f : 0f;
     }
 
-    // Where on the screen's edge the arrow stands, in pixels from the centre, kept inside the screen
-    // by the arrow's own size; the later arrows lie behind the earlier.
+    // The screen's size in the root's local units, in which the arrows are placed: the HUD is laid
+    // out in its orthographic camera's units, which are pixels only when the camera's height is the
+    // screen's, so the screen is measured through that camera.
+    Vector2 ScreenInLocalUnits()
+    {
+        Camera view = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        float scale = transform.lossyScale.y;
+        if (view == null || !view.orthographic || view.orthographicSize <= 0f || scale <= 0f)
+            return new Vector2(Screen.width, Screen.height);
+        float height = 2f * view.orthographicSize / scale;
+        return new Vector2(height * view.aspect, height);
+    }
+
+    // Where on the screen's edge the arrow stands, from the centre in the units the screen's size is
+    // given in, kept inside the screen by the arrow's own size; the later arrows lie behind the earlier.
     public static Vector3 IndicatorPlace(Vector3 viewport, float screenWidth, float screenHeight, float width, float height, int number)
     {
         float x = (Mathf.Clamp01(viewport.x) - 0.5f) * screenWidth;
@@ -90,6 +103,7 @@ public partial class UIRootController
         Camera main = Camera.main;
         if (main == null)
             return;
+        Vector2 screen = ScreenInLocalUnits();
         int next = 0;
         // The registry's table as it stood when the walk began.
         foreach (object entry in new ArrayList(registry.GetCharacters().Values))
@@ -128,7 +142,7 @@ public partial class UIRootController
             var sprite = arrow.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
             float width = sprite == null ? 0f : sprite.width, height = sprite == null ? 0f : sprite.height;
             arrow.gameObject.active = true;
-            arrow.localPosition = IndicatorPlace(viewport, Screen.width, Screen.height, width, height, next);
+            arrow.localPosition = IndicatorPlace(viewport, screen.x, screen.y, width, height, next);
             arrow.localRotation = Quaternion.AngleAxis(IndicatorAngle(viewport), Vector3.forward);
             if (!enemies && sprite != null)
                 BlinkAlly(sprite, actor.state == ActorState.HitLight || actor.state == ActorState.HitHeavy, blink);

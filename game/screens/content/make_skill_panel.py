@@ -14,7 +14,6 @@ them. tools/screen-layout expands the layout as every screen's.
 """
 import json
 import os
-import re
 
 here = os.path.dirname(os.path.abspath(__file__))
 tables = os.path.join(here, "..", "..", "data", "tables")

@@ -119,8 +119,11 @@ public partial class GameFlowController : MonoBehaviour
             return;
         HasStarted = true;
         ShowLoadingMarker(false);
-        // The menu's captions, and the notice board for a returning player, from the start.
         RefreshInterface();
+        // The notice board for a returning player, at the start alone: a language switched in the
+        // options refreshes the captions and must not bring the board up.
+        if (GameState.GetProgressCounter() != 0 && NoticeBoard != null)
+            NoticeBoard.SendMessage("Begin", SendMessageOptions.DontRequireReceiver);
         if (GameState.GetCharacterCount() > 0)
         {
             if (GameState.GetCurrentCharacter() == null)
@@ -128,15 +131,19 @@ public partial class GameFlowController : MonoBehaviour
             if (GameState.GetCurrentCharacter() != null)
                 SpawnLocalCharacter((int)GameState.GetCharacterKind());
         }
-        else if (GameState.GetProgressCounter() == 0)
+        else
         {
+            // No character to play, on a first run or after saves that could not be read (the
+            // settings' progress stays): the menu opens on the creation, never on an empty home.
             SwitchPanel(MainPanel, true);
             SwitchPanel(FirstRunPanel, true);
             PanelEntry creation = GetPanel(CharacterScreenPanel);
             if (creation.Instance != null)
                 creation.Instance.BroadcastMessage(StartStepMessage, 1, SendMessageOptions.DontRequireReceiver);
             SwitchPanel(CharacterScreenPanel, true);
-            StartCoroutine(AskForServer());
+            // A returning player's session logs in to the server its settings chose.
+            if (GameState.GetProgressCounter() == 0)
+                StartCoroutine(AskForServer());
             // A new game after saves that could not be read says so first.
             ReportLoadResult();
             ReportSaveFailure();
@@ -158,10 +165,31 @@ public partial class GameFlowController : MonoBehaviour
             TellSaveFailure(GameState.SaveFailure);
     }
 
-    // In whatever scene the write failed: nothing the player does is kept until one lands.
+    // In whatever scene the write failed: nothing the player does is kept until one lands, so the
+    // notice stays until the player closes it, one at a time however many writes fail meanwhile.
+    // With no UI camera to hold it (a loading scene) it is the notice board's, which waits for one.
     static void TellSaveFailure(string reason)
     {
-        NoticeManager.Instance.AddNotice(GameState.GetText(SaveFailedKey), 2, 5.0f, true);
+        if (IsUp(saveFailureNotice))
+            return;
+        saveFailureNotice = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
+        if (saveFailureNotice == null)
+        {
+            NoticeManager.Instance.AddNotice(GameState.GetText(SaveFailedKey), 2, 5.0f, true);
+            return;
+        }
+        saveFailureNotice.SetTexts(GameState.GetText("dlg_notice"), GameState.GetText(SaveFailedKey),
+                                   GameState.GetText("btn_ok"), null);
+        saveFailureNotice.SetModal(true);
+    }
+
+    static IOverlayDialog saveFailureNotice;
+
+    // A dialog of a scene since unloaded is gone, whatever it last said of itself.
+    static bool IsUp(IOverlayDialog dialog)
+    {
+        var component = dialog as Object;
+        return dialog != null && dialog.IsShown && (ReferenceEquals(component, null) || component != null);
     }
 
     // A first run confirms the server once the title has gone; the session then logs in there.
@@ -279,8 +307,6 @@ public partial class GameFlowController : MonoBehaviour
             SetCaption(BackButton.GetComponent(typeof(UIButton)) as UIButton, BackCaptionKey);
         if (MenuPopup != null)
             PopupComponent = MenuPopup.transform.GetComponent(typeof(MonoBehaviour));
-        if (GameState.GetProgressCounter() != 0 && NoticeBoard != null)
-            NoticeBoard.SendMessage("Begin", SendMessageOptions.DontRequireReceiver);
     }
 
     static void SetCaption(UIButton button, string key)

@@ -10,8 +10,8 @@ public class CharacterCreateScreen : MonoBehaviour
     public enum CharacterKind
     {
         kind_none = 0,
-        menu_button_1 = 1,
-        char_select_class = 2,
+        R_Warrior = 1,
+        R_Ranger = 2,
     }
 
     public const string SelectionMark = "Selected";
@@ -20,7 +20,7 @@ public class CharacterCreateScreen : MonoBehaviour
     const int NormalState = 0;
     const int ActiveState = 2;
     const float BlinkSeconds = 0.3f;
-    const string TitleKey = "char_list_title";
+    const string TitleKey = "char_create_title";
     const string NoticeKey = "dlg_notice";
     const string ConfirmKey = "btn_ok";
     const string CreateKey = "btn_create";
@@ -30,8 +30,8 @@ public class CharacterCreateScreen : MonoBehaviour
     const string InvalidKey = "char_name_invalid";
     const string LengthKey = "char_name_rule";
     const string KindOneKey = "char_class_intro";
-    const string KindTwoHeadingKey = "char_select_class";
-    const string KindTwoNoteKey = "unused_offline";
+    const string KindTwoHeadingKey = "R_Ranger";
+    const string KindTwoNoteKey = "coming_soon";
     const string Separator = "\n";
 
     public Transform namePanel;
@@ -91,6 +91,13 @@ public class CharacterCreateScreen : MonoBehaviour
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
             flow.SetMenuButtonsVisible(true);
+        // A notice of the name stands free of the panel, and the menu's Back lies in front of the
+        // name-length one: leaving by it takes the notice along rather than over the next screen.
+        if (notice != null && notice.IsShown)
+        {
+            notice.Close();
+            Destroy(notice.gameObject);
+        }
     }
 
     public void OnKindOneButton()

@@ -22,7 +22,7 @@ public class HomeScreen : MonoBehaviour
     const string ConfirmKey = "btn_ok";
     const string NoNoticesKey = "notice_board_empty";
     const string NoCharacterKey = "char_select_class";
-    static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help", "skill_title" };
+    static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help", "skill_title", "home_web_page" };
 
     static GameObject windowPrefab;
 
@@ -35,6 +35,7 @@ public class HomeScreen : MonoBehaviour
     public SpriteText infoLabel;
     public UIButton button6;
     public UIButton skillButton;
+    public UIButton webPageButton;
 
     void Awake()
     {
@@ -75,7 +76,7 @@ public class HomeScreen : MonoBehaviour
 
     void ShowCaptions()
     {
-        UIButton[] buttons = { button1, button2, button3, button4, button5, button6, skillButton };
+        UIButton[] buttons = { button1, button2, button3, button4, button5, button6, skillButton, webPageButton };
         for (int i = 0; i < buttons.Length; ++i)
             if (buttons[i] != null)
                 buttons[i].Text = GameState.GetText(CaptionKeys[i]);
@@ -195,6 +196,7 @@ public class HomeScreen : MonoBehaviour
 
     public void OnWebPageButton()
     {
+        GameLog.Log("The home screen opens the game's web page");
         Application.OpenURL(LanguageManager.GetLanguage() == 1 ? KoreanPage : OtherPage);
     }
 }

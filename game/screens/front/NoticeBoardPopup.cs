@@ -4,7 +4,9 @@ using System.Text;
 using VarurIzorov;
 
 // The server's notices, numbered, in a modal popup that scales in once a run and closes on a tap
-// on itself. It waits up to a second for the account server's login to bring them.
+// on itself. It waits up to a second for the account server's login to bring them. The scene keeps
+// its root active with its parts hidden, as an inactive object hears no message and the flow
+// controller asks for it by one.
 public class NoticeBoardPopup : MonoBehaviour
 {
     public const string TitleKey = "notice_board_title";
@@ -61,6 +63,7 @@ public class NoticeBoardPopup : MonoBehaviour
         KitScaleAnimation.Launch(content.gameObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one,
                                  KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut), 0.5f, 0, null, null);
         Shown = true;
+        GameLog.Log("The notice board shows " + notices.Count + " notices");
         if (UIManager.Exists)
             UIManager.Instance.AddObjectListener(transform, OnObjectTapped);
     }

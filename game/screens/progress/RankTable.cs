@@ -53,6 +53,28 @@ public static class RankTable
         return true;
     }
 
+    // Turns one page back or on. A page that came before shows again from the cache through onPage,
+    // then onCached when given; one on that never came is asked of the server for that ranking, and
+    // true says so: the screen waits for it.
+    public static bool Turn(ref int page, int delta, int total, int perPage, Dictionary<int, RankRangeAns> cache,
+                            uint ranking, Action<RankRangeAns> onPage, Action onCached)
+    {
+        if (!Step(ref page, delta, total, perPage))
+            return false;
+        RankRangeAns cached;
+        if (cache.TryGetValue(page, out cached))
+        {
+            onPage(cached);
+            if (onCached != null)
+                onCached();
+            return false;
+        }
+        if (delta < 0)
+            return false;
+        RequestPage(ranking, page, perPage, false, onPage);
+        return true;
+    }
+
     public static void ShowWaiting(GameObject indicator, bool waiting)
     {
         if (indicator != null)

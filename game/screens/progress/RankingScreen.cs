@@ -192,32 +192,22 @@ public class RankingScreen : MonoBehaviour
         SetWaiting(false);
     }
 
-    public void OnPrevPage()
+    public void OnPrevPage() { TurnPage(-1); }
+
+    public void OnNextPage() { TurnPage(1); }
+
+    void TurnPage(int delta)
     {
-        if (RankTable.Step(ref page, -1, totalEntries, rowsPerPage))
-            ShowCached();
+        if (RankTable.Turn(ref page, delta, totalEntries, rowsPerPage, pageCache, OnlineRanking, OnRankPage, ShowCachedRecords))
+            SetWaiting(true);
     }
 
-    public void OnNextPage()
+    // A page shown again whose records have not come yet shows without them until they do.
+    void ShowCachedRecords()
     {
-        if (!RankTable.Step(ref page, 1, totalEntries, rowsPerPage) || ShowCached())
-            return;
-        RankTable.RequestPage(OnlineRanking, page, rowsPerPage, false, OnRankPage);
-        SetWaiting(true);
-    }
-
-    // A page whose records have not come yet shows without them until they do; false when the page
-    // never came.
-    bool ShowCached()
-    {
-        RankRangeAns ranking;
         RankListAns records;
-        if (!pageCache.TryGetValue(page, out ranking))
-            return false;
-        OnRankPage(ranking);
         if (recordCache.TryGetValue(page, out records))
             OnRecordList(records);
-        return true;
     }
 
     public void OnRoomList(RoomListAns answer)

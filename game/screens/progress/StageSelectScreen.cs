@@ -258,7 +258,7 @@ public class StageSelectScreen : MonoBehaviour
     {
         if (stageTitle != null)
             stageTitle.Text = GameState.GetText(HomeScreen.StagePanel) + n;
-        SetText(modeText, GameState.GetText("unused_coming_soon"));
+        SetText(modeText, GameState.GetText("coming_soon"));
         SetText(modeNoteText, "");
         SetStart(false);
     }

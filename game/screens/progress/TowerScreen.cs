@@ -144,28 +144,14 @@ public class TowerScreen : MonoBehaviour
                            entry => Floors(entry.Score).ToString(), rawScoreColumn, entry => entry.Score.ToString());
     }
 
-    public void OnPrevPage()
-    {
-        if (RankTable.Step(ref page, -1, totalEntries, rowsPerPage))
-            ShowCached();
-    }
+    public void OnPrevPage() { TurnPage(-1); }
 
-    public void OnNextPage()
-    {
-        if (!RankTable.Step(ref page, 1, totalEntries, rowsPerPage) || ShowCached())
-            return;
-        RankTable.RequestPage(TowerRanking, page, rowsPerPage, false, OnRankPage);
-        SetWaiting(true);
-    }
+    public void OnNextPage() { TurnPage(1); }
 
-    // False when the page never came.
-    bool ShowCached()
+    void TurnPage(int delta)
     {
-        RankRangeAns cached;
-        if (!pageCache.TryGetValue(page, out cached))
-            return false;
-        OnRankPage(cached);
-        return true;
+        if (RankTable.Turn(ref page, delta, totalEntries, rowsPerPage, pageCache, TowerRanking, OnRankPage, null))
+            SetWaiting(true);
     }
 
     public void FillRewardTable()

@@ -59,9 +59,9 @@ public static class ShownLayoutCheck
         for (int i = 0; i < texts.Count; ++i)
         {
             Drawn text = texts[i];
-            // A list's rows are cut by the list as it scrolls, and a field's text by the field it runs
-            // past, as they should be: where the list or the field stands is its own frame's matter.
-            if (!ClippedByItsControl(text.component.transform))
+            // A list's rows are cut by the list as it scrolls, as they should be: where the list
+            // stands is its own frame's matter.
+            if (!InScrollingList(text.component.transform))
             {
                 if (!Inside(text.whole, text.camera.pixelRect))
                     Log(ScreenEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
@@ -284,10 +284,10 @@ public static class ShownLayoutCheck
         return part.distance >= blocker.distance;
     }
 
-    static bool ClippedByItsControl(Transform shown)
+    static bool InScrollingList(Transform shown)
     {
         for (Transform t = shown; t != null; t = t.parent)
-            if (t.GetComponent(typeof(UIScrollingList)) != null || t.GetComponent(typeof(UITextField)) != null)
+            if (t.GetComponent(typeof(UIScrollingList)) != null)
                 return true;
         return false;
     }

@@ -357,6 +357,18 @@ public partial class ShopScreen
     public void ShowItemCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, TolvarItemDef.ItemData candidateDef, ItemInfo candidate,
                                 Component holder)
     {
+        ShowCompare(equippedDef, equipped, candidateDef, candidate, null, holder);
+    }
+
+    public void ShowProductCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, ProductInfo product, Component holder)
+    {
+        ShowCompare(equippedDef, equipped, null, null, product, holder);
+    }
+
+    // The candidate is an item held or a product on sale, the other of the two null.
+    void ShowCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, TolvarItemDef.ItemData candidateDef, ItemInfo candidate,
+                     ProductInfo product, Component holder)
+    {
         if (equippedDef != null && !equippedDef.IsEquipment())
             return;
         GameObject equippedIcon, newIcon;
@@ -367,22 +379,6 @@ public partial class ShopScreen
         comparePopup.equippedItem = equipped;
         comparePopup.candidateDef = candidateDef;
         comparePopup.candidateItem = candidate;
-        comparePopup.product = null;
-        comparePopup.Show(equippedIcon, newIcon);
-    }
-
-    public void ShowProductCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, ProductInfo product, Component holder)
-    {
-        if (equippedDef != null && !equippedDef.IsEquipment())
-            return;
-        GameObject equippedIcon, newIcon;
-        PrepareComparePopup(equippedDef, holder, out equippedIcon, out newIcon);
-        if (comparePopup == null)
-            return;
-        comparePopup.equippedDef = equippedDef;
-        comparePopup.equippedItem = equipped;
-        comparePopup.candidateDef = null;
-        comparePopup.candidateItem = null;
         comparePopup.product = product;
         comparePopup.Show(equippedIcon, newIcon);
     }

@@ -107,6 +107,36 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(m_Screen.namePanel.gameObject.active, "and cancels it");
         }
 
+        // What a player reads, in English: the screen names itself, each kind button its kind, and the
+        // descriptions say what the kind is, the second kind's that it is not ready. The fixture has no
+        // text tables, so each control shows the key it asked for, whose English text is then read.
+        [Test]
+        public void TheScreenAndItsKindsReadAsWhatTheyAre()
+        {
+            string title = m_Screen.titleLabel.Text, kindOne = m_Screen.kindOneButton.Text, kindTwo = m_Screen.kindTwoButton.Text;
+            string descriptionOne = m_Screen.descriptionControl.Text;
+            m_Screen.OnKindTwoButton();
+            string[] descriptionTwo = m_Screen.descriptionControl.Text.Split('\n');
+            GameState.SetLanguageSetting(LanguageManager.English);
+            Keep(new GameObject("LanguageManager")).AddComponent(typeof(LanguageManager));
+            Assert.AreEqual("Create Character", Read(title));
+            Assert.AreEqual("Warrior", Read(kindOne));
+            Assert.AreEqual("Ranger", Read(kindTwo));
+            Assert.AreEqual("A warrior's journey begins.", Read(descriptionOne));
+            Assert.AreEqual(2, descriptionTwo.Length, "a heading and a note");
+            string yellow = SpriteText.ColorTag(Color.yellow), white = SpriteText.ColorTag(Color.white);
+            StringAssert.StartsWith(yellow, descriptionTwo[0]);
+            StringAssert.EndsWith(white, descriptionTwo[0]);
+            Assert.AreEqual("Ranger", Read(descriptionTwo[0].Substring(yellow.Length, descriptionTwo[0].Length - yellow.Length - white.Length)));
+            Assert.AreEqual("Coming soon.", Read(descriptionTwo[1]));
+        }
+
+        static string Read(string shown)
+        {
+            StringAssert.StartsWith(LanguageManager.MissingText(""), shown, "a key asked for");
+            return GameState.GetText(shown.Substring(LanguageManager.MissingText("").Length));
+        }
+
         [TestCase("Ar in", "char_name_invalid")]
         [TestCase("Abc", "char_name_rule")]
         [TestCase("Abcdefghijklm", "char_name_rule")]
@@ -121,6 +151,22 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(ModalDialogController.FirstButtonFlag, dialog.buttonFlags);
             Assert.IsNull(GameState.FindCharacter(2));
             dialog.OnFirstButton();
+        }
+
+        // The menu's Back lies in front of the name-length notice and leaves the panel with the notice
+        // up: the notice goes with the panel, not over the next screen.
+        [TestCase("Abc", TestName = "the length notice goes with the panel")]
+        [TestCase("Ar in", TestName = "the invalid name's notice goes with the panel")]
+        public void ANoticeOfTheNameGoesWithThePanel(string name)
+        {
+            m_Screen.OnNextButton();
+            m_Screen.nameField.Text = name;
+            m_Screen.OnCreateButton();
+            ModalDialogController dialog = UnityObjects.FindShown();
+            Keep(dialog.gameObject);
+            Object.Destroy(m_Screen.gameObject);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(dialog == null, "the notice is gone with its panel");
         }
 
         // Typed through the keyboard a key a frame: the rule shows in the empty field as its hint,

@@ -205,6 +205,10 @@ namespace Morvask.FirstRun.Tests
             var options = FlowLinks.Find<OptionsScreen>(Flow.Current.Instance);
             Tap(Array.Find(options.languageButtons, b => b.language == language).button);
             Assert.AreEqual(language, LanguageManager.GetLanguage(), "the language button chose its language");
+            PlayerProbe.RunFrames(30, kFrame);
+            var board = Find<NoticeBoardPopup>();
+            Assert.IsNotNull(board, "the menu holds its notice board, waiting");
+            Assert.IsFalse(board.content.gameObject.active, "the captions refreshed for the language bring no notice board up");
             Flow.GoBack();
             PlayerProbe.RunFrames(3, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");

@@ -529,6 +529,31 @@ namespace Morvask.Flow.Tests
             overlay.Shown = false;
         }
 
+        // Nothing is kept while writes fail: the player is told in a notice that stays until closed,
+        // one however many writes fail while it is up, and again at the next failure once closed.
+        [Test]
+        public void AFailedSaveIsToldInOneNoticeUntilItIsClosed()
+        {
+            ReachTheMenu();
+            overlay.Made = 0;
+            overlay.Shown = false;
+            try
+            {
+                GameState.saveFailed("No space left on device");
+                GameState.saveFailed("No space left on device");
+                Assert.AreEqual(1, overlay.Made, "one notice for the failures while it is up");
+                Assert.IsTrue(overlay.Shown);
+                Assert.AreEqual(GameState.GetText("save_failed_notice"), overlay.Message);
+                overlay.Shown = false;
+                GameState.saveFailed("No space left on device");
+                Assert.AreEqual(2, overlay.Made, "a failure after the notice was closed is told again");
+            }
+            finally
+            {
+                overlay.Shown = false;
+            }
+        }
+
         [Test]
         public void AStageLoadsBehindTheLoadingScreenAndTheMenuComesBack()
         {
@@ -689,6 +714,7 @@ namespace Morvask.Flow.Tests
                                                 "Stage 101 cleared",
                                                 "The stage's result shows its victory" })
                     StringAssert.Contains(line, log);
+                StringAssert.DoesNotContain("without the player's character", log, "the menu's character stands in the battle");
             }
             finally
             {

@@ -152,7 +152,7 @@ namespace Morvask.Screens.RootTests
             Open();
             Assert.AreSame(m_Stages[41], m_Select.selectedButton);
             Assert.IsFalse(m_Select.startButton.IsEnabled);
-            Assert.AreEqual(GameState.GetText("unused_coming_soon"), m_Select.modeText.Text);
+            Assert.AreEqual(GameState.GetText("coming_soon"), m_Select.modeText.Text);
         }
 
         [TestCase(5u, 0.0f, TestName = "up to stage 8 the list stays at its start")]

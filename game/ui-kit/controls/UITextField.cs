@@ -104,17 +104,14 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         commitTarget = remapper.Remap(commitTarget, ref commitMessage);
     }
 
-    public override void Awake()
-    {
-        base.Awake();
-        labelAlignment = 0;
-        labelAnchor = 0;
-    }
-
     public override void Start()
     {
         if (HasStarted)
             return;
+        // Here rather than at awake: a field on a panel kept off is given its hint or text, and so
+        // started, before it wakes, and its label would be made centred on its left edge.
+        labelAlignment = 0;
+        labelAnchor = 0;
         bool framed = ShowFirstFrame(states[0]);
         base.Start();
         // The quad was made before the frame was taken: without this it shows the whole texture.
@@ -130,8 +127,6 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             label.Password = maskInput;
             label.maskCharacter = maskText;
             label.multiline = allowLineBreaks;
-            textHome = label.transform.localPosition;
-            ApplyTextInset(textInset);
         }
         insertIndex = labelText != null ? labelText.Length : 0;
         if (Application.isPlaying)
@@ -267,10 +262,14 @@ public class UITextField : SpriteControlBase, IKeyFocusable
                 limitExceeded = value != null && value.Length > lengthLimit;
             if (created && label != null)
             {
-                label.transform.localPosition = new Vector3(-width * 0.5f + textInset.x, height * 0.5f + textInset.y, 0);
+                label.transform.localPosition = new Vector3(-width * 0.5f + textInset.x, height * 0.5f - textInset.y, 0);
                 label.removeUnsupportedCharacters = true;
                 label.parseColorTags = false;
                 label.multiline = allowLineBreaks;
+                // Its home and the text area before the caret is placed below: the caret's scroll
+                // keeps the text between them, and found neither yet, so drew the text from the middle.
+                textHome = label.transform.localPosition;
+                ApplyTextInset(textInset);
             }
             if (transform.position != lastPosition || transform.rotation != lastRotation || transform.lossyScale != lastScale)
             {

@@ -150,9 +150,10 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
                 Awake();
             if (font == null)
                 return;
-            // A text set before its start draws once, with this text.
+            // A text set before its start draws once, with this text: the camera is measured here
+            // and the mesh built below.
             if (!started)
-                StartUp();
+                MeasureCamera(StartUp());
             layoutPending = true;
             FollowLanguage();
             if (removeUnsupportedCharacters)
@@ -447,12 +448,13 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     {
         if (started)
             return;
-        StartUp();
+        SetCamera(StartUp());
         LayoutText(text);
         UpdateMesh();
     }
 
-    void StartUp()
+    // The camera the text is measured against.
+    Camera StartUp()
     {
         started = true;
         if (!isCopy && Application.isPlaying && staleMesh != null)
@@ -460,7 +462,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         staleMesh = null;
         if (renderCamera == null)
             renderCamera = KitUIManagerLink.FirstUICamera != null ? KitUIManagerLink.FirstUICamera : Camera.main;
-        SetCamera(renderCamera);
+        return renderCamera;
     }
 
     public virtual void Awake()

@@ -40,14 +40,21 @@ public partial class SpriteText
 
     public virtual void SetCamera(Camera camera)
     {
+        if (MeasureCamera(camera))
+            UpdateMesh();
+    }
+
+    // The sizes the camera gives, the mesh left to the caller; false when there is nothing to measure.
+    bool MeasureCamera(Camera camera)
+    {
         if (camera == null || !started)
-            return;
+            return false;
         renderCamera = camera;
         if (screenPlacement != null)
             screenPlacement.UseCamera(camera);
         MeasureScreenPixel();
         MeasureScale();
-        RecomputeScale();
+        return ApplyScale();
     }
 
     // Shown under a parent scaled since it was measured (a screen fitted to a stage's camera), a
@@ -157,8 +164,14 @@ public partial class SpriteText
 
     public void RecomputeScale()
     {
+        if (ApplyScale())
+            UpdateMesh();
+    }
+
+    bool ApplyScale()
+    {
         if (font == null)
-            return;
+            return false;
         if (pixelPerfect)
         {
             characterSize = font.FontSize * localUnitsPerScreenPixelY;
@@ -167,7 +180,7 @@ public partial class SpriteText
             uvToWorldY = localUnitsPerScreenPixelY * textureSize.y;
         }
         RecomputeLineSpan();
-        UpdateMesh();
+        return true;
     }
 
     void RecomputeLineSpan()

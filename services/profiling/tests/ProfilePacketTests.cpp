@@ -267,6 +267,28 @@ namespace
         EXPECT_EQ(tablet.tick2.y, 866);
         EXPECT_EQ(tablet.accept.width, 246);
         EXPECT_EQ(QnProfile::TermsLayout(false, false, false).tick2.y, 393);
+        // Each piece of the two documents, side by side on a landscape tablet and one under the other
+        // on a tall phone.
+        const QnProfile::Layout wide = QnProfile::TermsLayout(true, true, false);
+        const QnProfile::Layout portrait = QnProfile::TermsLayout(false, false, true);
+        struct Case
+        {
+            QnProfile::Rect got, expected;
+        };
+        const Case cases[] = {
+            { wide.logo, { 20, 0, 207, 76 } },         { wide.heading1, { 20, 96, 165, 28 } },
+            { wide.text1, { 20, 136, 472, 430 } },     { wide.tick1, { 20, 576, 156, 44 } },
+            { wide.heading2, { 532, 96, 263, 28 } },   { wide.tick2, { 532, 576, 156, 44 } },
+            { portrait.tick1, { 10, 243, 78, 22 } },   { portrait.heading2, { 10, 278, 131.5f, 14 } },
+            { portrait.text2, { 10, 298, 300, 170 } }, { portrait.accept, { 98.5f, 515.25f, 123, 32.5f } },
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(c.got.x, c.expected.x);
+            EXPECT_EQ(c.got.y, c.expected.y);
+            EXPECT_EQ(c.got.width, c.expected.width);
+            EXPECT_EQ(c.got.height, c.expected.height);
+        }
     }
 }
 

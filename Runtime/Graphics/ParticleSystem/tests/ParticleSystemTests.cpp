@@ -777,6 +777,33 @@ TEST_F(ParticleSystemTests, RotationBySpeedSpinsByTheSpeedsShare)
         EXPECT_NEAR(ps.angularVelocity[i], expected[i], 1e-4F) << "speed " << kSpeeds[i];
 }
 
+// An empty or turned range keeps a width: the size and colour modules lower its start, the rotation
+// module raises its end.
+TEST(ParticleModules, BySpeedRangesKeepTheirWidth)
+{
+    SizeBySpeedModule size;
+    ColorBySpeedModule color;
+    RotationBySpeedModule rotation;
+    size.range = color.range = rotation.range = Vector2f(5, 5);
+    size.CheckConsistency();
+    color.CheckConsistency();
+    rotation.CheckConsistency();
+    EXPECT_FLOAT_EQ(size.range.x, 4.999F);
+    EXPECT_FLOAT_EQ(size.range.y, 5.0F);
+    EXPECT_FLOAT_EQ(color.range.x, 4.999F);
+    EXPECT_FLOAT_EQ(color.range.y, 5.0F);
+    EXPECT_FLOAT_EQ(rotation.range.x, 5.0F);
+    EXPECT_FLOAT_EQ(rotation.range.y, 5.001F);
+    // A range wide enough stays as it is.
+    size.range = rotation.range = Vector2f(0, 10);
+    size.CheckConsistency();
+    rotation.CheckConsistency();
+    EXPECT_EQ(size.range.x, 0.0F);
+    EXPECT_EQ(size.range.y, 10.0F);
+    EXPECT_EQ(rotation.range.x, 0.0F);
+    EXPECT_EQ(rotation.range.y, 10.0F);
+}
+
 TEST_F(ParticleSystemTests, SizeAndColourBySpeedScaleTheRenderValues)
 {
     ParticleSystem& system = MakeSystem();

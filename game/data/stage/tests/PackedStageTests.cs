@@ -201,6 +201,17 @@ namespace Morvask.StageTests
         }
 
         [Test]
+        public void ABattleStartedWithoutThePlayersCharacterSaysSo()
+        {
+            GameDataManager.Instance.StageId = 101;
+            GameDataManager.Instance.PlayMode = 0;
+            Application.LoadLevel(1);
+            PlayerProbe.RunFrames(2, Frame);
+            StringAssert.Contains("The battle of stage 101 starts without the player's character",
+                                  string.Join("\n", PlayerProbe.TakeLog()));
+        }
+
+        [Test]
         public void TheWarriorClearsStoryStageOneToItsResult()
         {
             PlayerCharacterController warrior = LoadStage(1, 101, 0);

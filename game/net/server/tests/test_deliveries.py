@@ -4,7 +4,6 @@ login, a charge only an answer carried is paid back, an acknowledged delivery ne
 request sent again is answered as before and charged once, and a server killed between the commit
 and the answer lists every charge it kept."""
 import signal
-import socket
 
 import test_gameserver as base
 import store  # noqa: E402 - beside the server, which the base module puts on the path

@@ -112,13 +112,14 @@ class RunningServer(unittest.TestCase):
                                 timeout=10, check=True)
         return json.loads(dumped.stdout)
 
-    def account(self, device="device-1", name="Arin", number=1, key=None):
-        """The account conversation logged in for the device; with the user key the device was
-        bound to, its login proves it."""
+    def account(self, device="device-1", name="Arin", number=1, key=None,
+                notices=("notice_welcome", "notice_maintenance")):
+        """The account conversation logged in for the device, told the notices; with the user key
+        the device was bound to, its login proves it."""
         connection = Connection(self.account_port)
         answer = connection.ask(79, session_login(device, name, number, key), 80, "SessionLoginAns")
         self.assertEqual(1, answer.ServerNumber)
-        self.assertEqual(["notice_welcome", "notice_maintenance"], list(answer.Texts), "the notice board's texts")
+        self.assertEqual(list(notices), list(answer.Texts), "the notice board's texts")
         return connection
 
 
@@ -260,6 +261,12 @@ class GameServerTests(RunningServer):
         for device, gifts in (("device-1", [1]), ("device-2", [])):
             listed = self.account(device).ask(91, report, 92, "GiftListAns")
             self.assertEqual(gifts, [g.GiftId for g in listed.Gifts], device)
+
+    def test_a_server_started_without_notices_tells_a_login_none(self):
+        self.stop()
+        self.options = ["--no-notices"]
+        self.start()
+        self.account(notices=())
 
     def test_a_continue_record_costs_its_price_once_and_never_below_nothing(self):
         account = self.account()

@@ -4,7 +4,6 @@ once, and the records of named entries."""
 import datetime
 import json
 import os
-import shutil
 import tempfile
 import unittest
 

@@ -184,10 +184,10 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
-        public void GivingUpLeavesForHomeOrTheShopAndQuittingForTheTowerOrTheStageSelect()
+        public void GivingUpLeavesForHomeOrTheShopAndQuittingForHomeOrTheStageSelect()
         {
             var cases = new[] { new { mode = 0, giveUp = ShopScreen.ShopTarget, quit = "StagePanel" },
-                                new { mode = 1, giveUp = "HomePanel", quit = "TowerPanel" },
+                                new { mode = 1, giveUp = "HomePanel", quit = "HomePanel" },
                                 new { mode = 3, giveUp = ShopScreen.ShopTarget, quit = "StagePanel" },
                                 new { mode = 4, giveUp = ShopScreen.ShopTarget, quit = "StagePanel" } };
             foreach (var c in cases)

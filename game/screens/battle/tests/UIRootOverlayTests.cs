@@ -305,6 +305,37 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
+        public void AnArrowStandsInsideTheUICamerasViewWhateverItsUnits()
+        {
+            UIButton arrow = MakeButton("Enemy arrow", new Vector3(5000, 0, 0));
+            root.enemyIndicatorPrefab = arrow.transform;
+            root.GrowIndicators(6, true);
+            TolvarMobAIController monster = Monster("Far goblin", new Vector3(300, 1, 0), 320, MobAIState.Chase);
+            Camera view = UIKitPlayer.UICamera;
+            float pixels = view.orthographicSize;
+            // A camera as high as the screen has a unit a pixel; the game's HUD camera is lower.
+            try
+            {
+                foreach (float height in new[] { pixels, pixels / 2f, pixels / 3f })
+                {
+                    view.orthographicSize = height;
+                    Run(0.04f);
+                    Transform shown = root.enemyIndicators.Find(a => a.gameObject.active);
+                    Assert.IsNotNull(shown, "camera height " + height);
+                    Vector3 at = view.WorldToViewportPoint(shown.position);
+                    float fromSide = Mathf.Min(at.x, 1f - at.x) * 2f * height * view.aspect;
+                    Assert.AreEqual(arrow.width / 2f, fromSide, 0.5f, "against a side edge, camera height " + height);
+                    Assert.That(at.y, Is.GreaterThan(0f).And.LessThan(1f), "inside the view, camera height " + height);
+                }
+            }
+            finally
+            {
+                view.orthographicSize = pixels;
+                CharacterRegistry.Instance.Characters.Remove(monster.actorId);
+            }
+        }
+
+        [Test]
         public void AlliesOffScreenGetArrowsThatBlinkRedWhileTheyAreHit()
         {
             UIButton arrow = MakeButton("Ally arrow", new Vector3(5000, 0, 0));

@@ -20,7 +20,8 @@ namespace Morvask.UIKit.Tests
             heard.Clear();
         }
 
-        UITextField MakeField(Vector3 position, bool secure = false)
+        // A field not awake stays switched off and unstarted, as one on a panel kept off is.
+        UITextField MakeField(Vector3 position, bool secure = false, bool awake = true)
         {
             var gameObject = Keep(new GameObject("Field"));
             gameObject.layer = UIKitPlayer.kUILayer;
@@ -35,6 +36,8 @@ namespace Morvask.UIKit.Tests
             field.cursorSize = new Vector2(2, 16);
             field.cursorOnHandhelds = true;
             field.maskInput = secure;
+            if (!awake)
+                return field;
             gameObject.active = true;
             field.SetMaterial(UIKitPlayer.Atlas);
             field.Start();
@@ -153,6 +156,29 @@ namespace Morvask.UIKit.Tests
             for (int i = 0; i < 6; ++i)
                 field.AcceptTypedText("A", ref insertion);
             Assert.That(field.Label.transform.localPosition.x, Is.LessThanOrEqualTo(home + 1e-4f), "never right of home");
+        }
+
+        // Hint or text, the label starts at the field's left and top insets, whether the field had
+        // woken when it was given them or not (a panel kept off gives its field the hint first).
+        [TestCase(true, false, TestName = "a woken field's text")]
+        [TestCase(true, true, TestName = "a woken field's hint")]
+        [TestCase(false, false, TestName = "text given before the field woke")]
+        [TestCase(false, true, TestName = "a hint given before the field woke")]
+        public void TheLabelStartsAtTheFieldsInsets(bool awake, bool hint)
+        {
+            UITextField field = MakeField(kField, awake: awake);
+            if (hint)
+                field.HintText = "Names have 2 to 12 characters.";
+            else
+                field.Text = "Brig";
+            field.gameObject.active = true;
+            field.SetMaterial(UIKitPlayer.Atlas);
+            UIKitPlayer.Run(1);
+            SpriteText label = field.Label;
+            Assert.AreEqual(hint ? "Names have 2 to 12 characters." : "Brig", label.Text);
+            Vector3 topLeft = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft));
+            Assert.AreEqual(-field.width * 0.5f + field.textInset.x, topLeft.x, 0.5f, "its left");
+            Assert.AreEqual(field.height * 0.5f - field.textInset.y, topLeft.y, 0.5f, "its top");
         }
 
         // The caret lands after the first changed character, or at the end of the new text.

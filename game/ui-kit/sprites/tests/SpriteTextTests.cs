@@ -38,7 +38,15 @@ namespace Morvask.SpriteKit.Tests
         // The block font has no letters but A, B and V and no digits: tags pass unfiltered.
         SpriteText MakeText(string content, Transform parent = null, bool pixelPerfect = false)
         {
-            GameObject gameObject = Make("Label", Vector3.zero);
+            SpriteText text = MakeUntitled("Label", parent, pixelPerfect);
+            text.Text = content;
+            return text;
+        }
+
+        // A label woken with no text yet.
+        SpriteText MakeUntitled(string name, Transform parent, bool pixelPerfect)
+        {
+            GameObject gameObject = Make(name, Vector3.zero);
             gameObject.active = false;
             gameObject.transform.parent = parent;
             gameObject.transform.localScale = Vector3.one;
@@ -53,7 +61,6 @@ namespace Morvask.SpriteKit.Tests
             text.renderCamera = m_Camera;
             text.pixelPerfect = pixelPerfect;
             gameObject.active = true;
-            text.Text = content;
             return text;
         }
 
@@ -522,6 +529,45 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(SpriteBatcher.MaxSlots, batcher.SlotCount);
             text.gameObject.active = false;
             Assert.IsNotNull(batcher.EnrolSprite(sprite), "a slot the inactive text gave back");
+        }
+
+        class RebuildCounter : ISpriteTextOwner
+        {
+            public readonly System.Collections.Generic.List<string> rebuilds = new System.Collections.Generic.List<string>();
+            public bool IsHidden { get { return false; } }
+            public void OnTextRebuilt(SpriteText text) { rebuilds.Add(text.DisplayString); }
+        }
+
+        // The vertices of the text's first quads; the mesh's spare quads past them collapse to the origin.
+        static Vector3[] Vertices(SpriteText text, int quads)
+        {
+            var vertices = new Vector3[quads * 4];
+            System.Array.Copy(((MeshFilter)text.GetComponent(typeof(MeshFilter))).sharedMesh.vertices, vertices,
+                              vertices.Length);
+            return vertices;
+        }
+
+        // A label given its first text before its start measures its camera and builds its mesh once,
+        // with that text, the very mesh of a label given it after its start; a later text rebuilds
+        // once more.
+        [Test]
+        public void ALabelsFirstTextBuildsItsMeshOnce()
+        {
+            foreach (bool pixelPerfect in new[] { false, true })
+            {
+                SpriteText started = MakeUntitled("Started", null, pixelPerfect);
+                SpriteKitPlayer.Run(1);
+                started.Text = "BB";
+                var owner = new RebuildCounter();
+                SpriteText fresh = MakeUntitled("Fresh", null, pixelPerfect);
+                fresh.ParentControl = owner;
+                fresh.Text = "BB";
+                CollectionAssert.AreEqual(new[] { "BB" }, owner.rebuilds, "pixel perfect: " + pixelPerfect);
+                CollectionAssert.AreEqual(Vertices(started, 2), Vertices(fresh, 2), "pixel perfect: " + pixelPerfect);
+                SpriteKitPlayer.Run(1);
+                fresh.Text = "B";
+                CollectionAssert.AreEqual(new[] { "BB", "B" }, owner.rebuilds, "pixel perfect: " + pixelPerfect);
+            }
         }
 
         // A label pinned 40 units in from the right edge and 30 below the top follows its camera there.

@@ -1,0 +1,81 @@
+"""The monkey runner's own checks of what a run leaves, each fault named by the move and the seed:
+the balances of a shop opened, a battle without the player's character, the missing texture's
+magenta on the monkey's shots and the balances the game server took."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import monkey_morvask  # noqa: E402
+from screenshot_png import write_png  # noqa: E402
+from test_play_morvask import picture  # noqa: E402
+
+
+def moves(*lines):
+    """A player's log of the monkey's moves 1, 2 ... with the lines after each."""
+    return "".join("Monkey move %d of seed 9: on Shop Button\n%s" % (number, "".join(line + "\n" for line in after))
+                   for number, after in enumerate(lines, 1))
+
+
+BALANCES = "[20261231 01:00:00] Balances on the device: second %d, third %d; on the server: second %d, third %d"
+
+
+class LogTests(unittest.TestCase):
+    def test_the_balances_apart_and_a_battle_without_the_players_character_name_their_move(self):
+        cases = [
+            ("the balances the same", moves([BALANCES % (5, 1, 5, 1)]), []),
+            ("the balances apart at the third move", moves([BALANCES % (5, 1, 5, 1)], [], [BALANCES % (3, 1, 5, 1)]),
+             ["move 3 of seed 9: when the shop opened, the device held second 3, third 1 where the server held "
+              "second 5, third 1"]),
+            ("the third currency apart", moves([BALANCES % (5, 0, 5, 2)]),
+             ["move 1 of seed 9: when the shop opened, the device held second 5, third 0 where the server held "
+              "second 5, third 2"]),
+            ("a battle with its people", moves([], ["[20261231 01:00:00] The battle of stage 901 starts"]), []),
+            ("the character's prefab lost",
+             moves(["[20261231 01:00:00] No model prefab in the resources: Warrior_Character"]),
+             ["move 1 of seed 9: the game lost the prefab of the player's character "
+              "(No model prefab in the resources: Warrior_Character)"]),
+            ("a battle without the character",
+             moves([], ["[20261231 01:00:00] The battle of stage 901 starts",
+                        "[20261231 01:00:00] The battle of stage 901 starts without the player's character"]),
+             ["move 2 of seed 9: a battle started without the player's character "
+              "(The battle of stage 901 starts without the player's character)"]),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, log, faults in cases:
+                with self.subTest(name):
+                    self.assertEqual(faults, monkey_morvask.log_faults(log, 9, folder))
+
+
+class ShotTests(unittest.TestCase):
+    def test_a_shot_of_the_monkey_showing_magenta_names_its_move(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write_png(os.path.join(folder, "monkey-25.png"), 16, picture(16, 12, []))
+            write_png(os.path.join(folder, "monkey-50.png"), 16, picture(16, 12, [(6, 3, 4)]))
+            log = "".join("Monkey move %d of seed 9: a wait\n" % number for number in range(1, 51))
+            log += "[20261231 01:00:00] The shot monkey-25's texts checked: 9 shown, 0 missing\n"
+            log += "[20261231 01:00:09] The shot monkey-50's texts checked: 4 shown, 0 missing\n"
+            self.assertEqual(["move 50 of seed 9: the shot monkey-50 shows a missing texture's magenta at 6,3"],
+                             monkey_morvask.log_faults(log, 9, folder))
+
+
+class ServerLogTests(unittest.TestCase):
+    def test_a_balance_taken_is_named_by_the_move_it_was_told_at_and_a_line_half_written_waits(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "server.log")
+            log = monkey_morvask.ServerLog(folder)
+            with open(path, "w", encoding="utf-8") as server:
+                server.write("gameserver: a connection from 127.0.0.1 closed\ngameserver: the device spent 40 with")
+            log.read_on(3)
+            self.assertEqual([], log.taken)
+            with open(path, "a", encoding="utf-8") as server:
+                server.write("out a record\ngameserver: the device spent 7 without a record\n")
+            log.read_on(8)
+            log.read_on(9)
+            self.assertEqual([(8, "the device spent 40 without a record"), (8, "the device spent 7 without a record")],
+                             log.taken)
+
+
+if __name__ == "__main__":
+    unittest.main()
