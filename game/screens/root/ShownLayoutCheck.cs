@@ -10,7 +10,6 @@ public static class ShownLayoutCheck
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
     const string ScreenEdgeFormat = "The shot {0} shows a text cut by the screen's edge: \"{1}\" on {2}";
     const string FrameEdgeFormat = "The shot {0} shows a text's frame cut by the screen's edge: \"{1}\" on {2}, in {3}";
-    const string OffCellFormat = "The shot {0} shows a sprite off its atlas cell: {1}";
     const string FrameFormat = "The shot {0} shows a text cut by its frame: \"{1}\" on {2}, past {3}";
     const string ClipFormat = "The shot {0} shows a text cut by its clipping: \"{1}\" on {2}";
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
@@ -81,18 +80,8 @@ public static class ShownLayoutCheck
                         LanguageManager.PathOf(other.component.transform));
             }
         }
-        foreach (Drawn sprite in sprites)
-            if (OffItsCell((SpriteRoot)sprite.component))
-                Log(OffCellFormat, shot, LanguageManager.PathOf(sprite.component.transform));
         if (blocker != null)
             CheckDialog(shot, dialog, blocker, allTexts, sprites, Figures());
-    }
-
-    // A sprite's frame is its cell of an atlas: its material's texture moved draws another cell.
-    static bool OffItsCell(SpriteRoot sprite)
-    {
-        Material material = sprite.renderer == null ? null : sprite.renderer.sharedMaterial;
-        return material != null && material.mainTextureOffset != Vector2.zero;
     }
 
     // What a UI camera draws that is neither a kit sprite nor a text: a character's boxes shown

@@ -118,17 +118,6 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(expected, Told());
         }
 
-        // A switch once showed its state by moving its texture, which on an atlas draws another cell.
-        [TestCase(0.5f, true)]
-        [TestCase(0f, false)]
-        public void ASpriteOffItsAtlasCellIsTold(float offset, bool told)
-        {
-            UIButton music = Frame("Music", new Vector3(0, -60, 0));
-            music.renderer.material.mainTextureOffset = new Vector2(offset, 0);
-            string[] expected = told ? new[] { "The shot bag-open shows a sprite off its atlas cell: LayoutPanel/Music" } : new string[0];
-            CollectionAssert.AreEqual(expected, Told());
-        }
-
         [Test]
         public void ATextCutByAClippingRectangleIsTold()
         {
