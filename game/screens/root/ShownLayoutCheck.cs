@@ -305,10 +305,12 @@ public static class ShownLayoutCheck
         return Rect.MinMaxRect(room.xMin + ControlBorder, room.yMin + ControlBorder, room.xMax - ControlBorder, room.yMax - ControlBorder);
     }
 
-    // Out to an edge of the screen, or past it, without spanning the screen that way: a box whose
-    // border the edge takes, which a person reads as cut.
+    // A small box (a currency's, a badge's) out to an edge of the screen, or past it: the edge takes
+    // its border, which a person reads as cut. A panel or a dialog may stand at the edge.
     static bool AtTheEdge(Rect frame, Rect screen)
     {
+        if (frame.width > screen.width / 4 || frame.height > screen.height / 4)
+            return false;
         bool across = frame.xMin <= screen.xMin + Slack && frame.xMax >= screen.xMax - Slack;
         bool down = frame.yMin <= screen.yMin + Slack && frame.yMax >= screen.yMax - Slack;
         return (!across && (frame.xMin < screen.xMin + Slack || frame.xMax > screen.xMax - Slack)) ||
