@@ -349,6 +349,8 @@ UNREACHED_GROUPS = [
      TagDoor TargetFollower TextNoteComponent UniqueIdHolder"""),
     ("the mesh terrain's: no stage has a mesh terrain",
      "MeshBillboard MeshLodObject MeshTerrainController MeshTerrainTagA MeshTerrainTagB"),
+    ("the target snapshot camera: nothing asks it for a picture, the player's controller having no step that captures",
+     "TargetSnapshotCamera"),
     ("a variant of the UI kit that no screen of the game is made of", """PixelRegionSprite ScreenPositioner SpriteAnimationDriver
      UIBeamButton UIBistateInteractivePanel UIDragPanel UIGroupTogglePlain UIListActionEntry UIListEntry UIPanelSwitchButton
      UIPanelSwitcher UIPanelToggle UIPlainButton UIPlainPanel UISliderKnob UIStateCycleButton UIStateCycleButtonPlain
@@ -359,15 +361,14 @@ UNREACHED = {name: reason for reason, names in UNREACHED_GROUPS for name in name
 # The behaviours the game calls for that no road meets yet, or only by chance: each is built and
 # tested on a test level of its own. Neither its absence nor its presence on a road is a fault.
 NOT_YET_GROUPS = [
-    ("a monster effect component that no kind of the stages carries yet",
-     "AttackTrackingEffect LungeAttackEffect WindupParticleEffect WindupSpeedEffect"),
-    ("a stage trigger or camera that no stage holds yet",
-     "CountdownTrigger MonsterDeathTrigger MonsterPresenceTrigger TriggerDeactivator TargetSnapshotCamera"),
+    ("the monster death trigger, which a monster's own object would hold: its broadcast reaches only spawn points, and no"
+     " monster's fall calls one yet", "MonsterDeathTrigger"),
     ("a dropped item's kind that no road drops for certain: the server's drops in a room, and the helmet's roll in the"
      " second stage", "AccessoryDrop ArmorDrop PlainDrop WeaponDrop"),
     ("a panel the game makes that no road opens yet: the leave-online panel", "LeaveOnlinePanel"),
     ("the sprite batcher, which only the harbour's UI page uses yet", "SpriteBatcher"),
-    ("the tween engine, which nothing on a road launches yet", "TweenEngine"),
+    ("the tween engine, which the yard leaper's leap launches: a launch adds it to its host by its name, which finds only"
+     " the scripts the data packs, and its leap onto the player's place leaves the stage's fight astray yet", "TweenEngine"),
 ]
 NOT_YET = {name: reason for reason, names in NOT_YET_GROUPS for name in names.split()}
 

@@ -2,14 +2,15 @@
 (morvask --monkey SEED) gives random input from the seed, and this runner does what it asks of the
 server's side and checks, all along, what must hold whatever a person does.
 
-Usage: monkey_morvask.py [--window] [--moves [FIRST-]LAST | --seconds S] [--lead <script.play>[:LINE] [--new-week]]
+Usage: monkey_morvask.py [--window] [--moves [FIRST-]LAST | --seconds S] [--lead <script.play>[:LINE][,...] [--new-week]]
                          [--guest-lead <script.play>[:LINE]] <morvask> <seed> <folder>
 
 The player runs headless, or with --window in a window under a virtual X server, against the game
 server the build gathers beside it (play_morvask.py's), with its user data, shots and log in <folder>.
---lead plays a script first (up to its line LINE), from the new installation, and the monkey takes
-over where it ends; with --new-week the game server is restarted then with the rankings' week over,
-as at the weekly reset, so that the monkey meets the rewards of the standing the lead reached.
+--lead plays a script first (up to its line LINE; scripts joined by commas one after the other), from
+the new installation, and the monkey takes over where it ends; with --new-week the game server is
+restarted then with the rankings' week over, as at the weekly reset, so that the monkey meets the
+rewards of the standing the lead reached.
 --guest-lead plays a script in a second player beside the lead (a new installation of its own, its
 log and shots in <folder>/guest), which then stays where it ended until the run ends: the other
 member of a room. The monkey's moves are numbered from 1, or from FIRST, which goes on as a run of
@@ -227,12 +228,16 @@ def watch(process, output, server, guest, limit, deadline, new_week):
 
 
 def lead(option, folder):
-    """The script an option names, up to the line it gives, written into the folder."""
-    script, _, line = option.partition(":")
-    lines = open(script, encoding="utf-8").read().splitlines()
+    """The scripts an option names, each up to the line it gives, one after the other, written into the
+    folder as one."""
+    lines = []
+    for part in option.split(","):
+        script, _, line = part.partition(":")
+        steps = open(script, encoding="utf-8").read().splitlines()
+        lines += steps[:int(line)] if line else steps
     path = os.path.join(folder, "lead.play")
     with open(path, "w", encoding="utf-8") as kept:
-        kept.write("\n".join(lines[:int(line)] if line else lines) + "\n")
+        kept.write("\n".join(lines) + "\n")
     return path
 
 

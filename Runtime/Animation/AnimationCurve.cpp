@@ -9,6 +9,15 @@ namespace
 
     float SafeSlope(float dv, float dt) { return std::fabs(dt) > 0.00001F ? dv / dt : 0.0F; }
     int RoundFrame(float v) { return int(std::floor(v + 0.5F)); }
+
+    // The slope through component i of a key from its two neighbours, leaning toward the segment
+    // before it as weight goes from 0 to 1.
+    template<class V, class Key>
+    float SmoothSlope(const Key& prev, const Key& key, const Key& next, int i, float weight)
+    {
+        return SafeSlope(V::At(key.value, i) - V::At(prev.value, i), key.time - prev.time) * (1.0F + weight) / 2.0F +
+               SafeSlope(V::At(next.value, i) - V::At(key.value, i), next.time - key.time) * (1.0F - weight) / 2.0F;
+    }
 } // namespace
 
 float Repeat(float t, float length) { return t - length * std::floor(t / length); }
@@ -338,13 +347,7 @@ void AnimationCurve<T>::SmoothTangents(int index, float weight)
         else if (index == n - 1)
             slope = (V::At(key.value, i) - V::At(m_Keys[index - 1].value, i)) / (key.time - m_Keys[index - 1].time);
         else
-        {
-            const Key& prev = m_Keys[index - 1];
-            const Key& next = m_Keys[index + 1];
-            slope =
-                SafeSlope(V::At(key.value, i) - V::At(prev.value, i), key.time - prev.time) * (1.0F + weight) / 2.0F +
-                SafeSlope(V::At(next.value, i) - V::At(key.value, i), next.time - key.time) * (1.0F - weight) / 2.0F;
-        }
+            slope = SmoothSlope<V>(m_Keys[index - 1], key, m_Keys[index + 1], i, weight);
         V::At(key.inSlope, i) = slope;
         V::At(key.outSlope, i) = slope;
     }
@@ -362,9 +365,7 @@ void AnimationCurve<T>::SmoothLoopTangent(int index, float weight)
     Key& key = m_Keys[index];
     for (int i = 0; i < V::kCount; ++i)
     {
-        const float slope =
-            SafeSlope(V::At(key.value, i) - V::At(prev.value, i), key.time - prev.time) * (1.0F + weight) / 2.0F +
-            SafeSlope(V::At(next.value, i) - V::At(key.value, i), next.time - key.time) * (1.0F - weight) / 2.0F;
+        const float slope = SmoothSlope<V>(prev, key, next, i, weight);
         V::At(key.inSlope, i) = slope;
         V::At(key.outSlope, i) = slope;
     }

@@ -9,9 +9,7 @@ public class ManagedEntryRelay : MonoBehaviour
 
     void Start()
     {
-        manager = NamedEntries.Find();
-        if (manager == null)
-            Debug.LogError(ManagedEntryToggle.NoManager);
+        manager = NamedEntries.FindOrReport(ManagedEntryToggle.NoManager);
         Show();
     }
 

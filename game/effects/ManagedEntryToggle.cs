@@ -18,9 +18,7 @@ public class ManagedEntryToggle : MonoBehaviour
 
     void Start()
     {
-        manager = NamedEntries.Find();
-        if (manager == null)
-            Debug.LogError(NoManager);
+        manager = NamedEntries.FindOrReport(NoManager);
     }
 
     // Without a manager, or once it is gone, a press does nothing.

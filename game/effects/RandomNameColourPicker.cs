@@ -39,12 +39,9 @@ public class RandomNameColourPicker : MonoBehaviour
 
     void Start()
     {
-        manager = NamedEntries.Find();
+        manager = NamedEntries.FindOrReport(ManagedEntryToggle.NoManager);
         if (manager == null)
-        {
-            Debug.LogError(ManagedEntryToggle.NoManager);
             return;
-        }
         manager.Spawn(entryName, startWithText ? StartText : "");
         StartCoroutine(Cycle());
     }

@@ -4,6 +4,17 @@ using VarurIzorov;
 // that switch themselves and the controller that switches them all.
 public static class MeshLod
 {
+    // Whether the observer is there and has moved since the last decision, which then takes its new
+    // position; an observer destroyed since is passed over.
+    public static bool ObserverMoved(Transform observer, ref Vector3 lastPosition, out Vector3 position)
+    {
+        position = observer != null ? observer.position : lastPosition;
+        if (observer == null || position == lastPosition)
+            return false;
+        lastPosition = position;
+        return true;
+    }
+
     // The distance from the observer to the point with the point lifted to the observer's height.
     public static float HorizontalDistance(Vector3 observer, Vector3 point)
     {

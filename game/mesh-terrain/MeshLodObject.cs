@@ -35,12 +35,9 @@ public class MeshLodObject : MonoBehaviour
 
     void UpdateLod(bool cut)
     {
-        if (observer == null)
+        Vector3 position;
+        if (!MeshLod.ObserverMoved(observer, ref lastObserverPosition, out position))
             return;
-        Vector3 position = observer.position;
-        if (position == lastObserverPosition)
-            return;
-        lastObserverPosition = position;
         lodState = MeshLod.Decide(MeshLod.HorizontalDistance(position, transform.position), lodState, lod0Renderer,
                                   lod1Renderer, lod2Renderer, lod1Distance, lod2Distance, cut, cullDistance);
     }

@@ -94,12 +94,9 @@ public class MeshTerrainController : MonoBehaviour
     // Objects, billboards or an observer destroyed since the start are passed over.
     void UpdateAllLods(bool cut)
     {
-        if (observer == null)
+        Vector3 position;
+        if (!MeshLod.ObserverMoved(observer, ref lastObserverPosition, out position))
             return;
-        Vector3 position = observer.position;
-        if (position == lastObserverPosition)
-            return;
-        lastObserverPosition = position;
         for (int i = 0; i < lodPositions.Length; ++i)
         {
             MeshLodObject lod = lodObjects[i];

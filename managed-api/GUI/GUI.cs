@@ -148,6 +148,26 @@ namespace VarurIzorov
         public static bool Button(Rect position, string text, GUIStyle style) { return Button(position, GUIContent.Temp(text), style); }
         public static bool Button(Rect position, Texture image, GUIStyle style) { return Button(position, GUIContent.Temp(image), style); }
 
+        // A press inside the control's rectangle makes it the hot control.
+        static void TakePress(Rect position, int id, Event current)
+        {
+            if (!position.Contains(current.mousePosition))
+                return;
+            GUIUtility.hotControl = id;
+            current.Use();
+        }
+
+        // Whether a release ends the control's own press inside its rectangle. The control lets go of
+        // its press wherever the release falls; another control's press is left alone.
+        static bool ReleasedInside(Rect position, int id, Event current)
+        {
+            if (GUIUtility.hotControl != id)
+                return false;
+            GUIUtility.hotControl = 0;
+            current.Use();
+            return position.Contains(current.mousePosition);
+        }
+
         // True once: on the release that ends a press begun inside, when the release is inside too.
         public static bool Button(Rect position, GUIContent content, GUIStyle style)
         {
@@ -157,18 +177,10 @@ namespace VarurIzorov
             switch (current.GetTypeForControl(id))
             {
                 case EventType.MouseDown:
-                    if (position.Contains(current.mousePosition))
-                    {
-                        GUIUtility.hotControl = id;
-                        current.Use();
-                    }
+                    TakePress(position, id, current);
                     return false;
                 case EventType.MouseUp:
-                    if (GUIUtility.hotControl != id)
-                        return false;
-                    GUIUtility.hotControl = 0;
-                    current.Use();
-                    return position.Contains(current.mousePosition);
+                    return ReleasedInside(position, id, current);
                 case EventType.MouseDrag:
                     if (GUIUtility.hotControl == id)
                         current.Use();
@@ -214,18 +226,10 @@ namespace VarurIzorov
             switch (current.GetTypeForControl(id))
             {
                 case EventType.MouseDown:
-                    if (position.Contains(current.mousePosition))
-                    {
-                        GUIUtility.hotControl = id;
-                        current.Use();
-                    }
+                    TakePress(position, id, current);
                     break;
                 case EventType.MouseUp:
-                    if (GUIUtility.hotControl != id)
-                        break;
-                    GUIUtility.hotControl = 0;
-                    current.Use();
-                    if (position.Contains(current.mousePosition))
+                    if (ReleasedInside(position, id, current))
                     {
                         s_Changed = true;
                         return !value;

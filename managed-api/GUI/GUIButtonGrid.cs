@@ -26,18 +26,10 @@ namespace VarurIzorov
             switch (current.GetTypeForControl(id))
             {
                 case EventType.MouseDown:
-                    if (position.Contains(current.mousePosition))
-                    {
-                        GUIUtility.hotControl = id;
-                        current.Use();
-                    }
+                    TakePress(position, id, current);
                     return false;
                 case EventType.MouseUp:
-                    if (GUIUtility.hotControl != id)
-                        return false;
-                    GUIUtility.hotControl = 0;
-                    current.Use();
-                    return position.Contains(current.mousePosition);
+                    return ReleasedInside(position, id, current);
                 case EventType.Repaint:
                     style.Draw(position, content, id);
                     return GUIUtility.hotControl == id && position.Contains(current.mousePosition);

@@ -200,3 +200,34 @@ TEST(AnimationCurve, FreeFunctions)
     EXPECT_FLOAT_EQ(0.5F, HermiteInterpolate(0.5F, 0.0F, 0.0F, 0.0F, 1.0F));
     EXPECT_FLOAT_EQ(1.5F, HermiteDerivative(0.5F, 0.0F, 0.0F, 0.0F, 1.0F));
 }
+
+// A smoothed key's slope averages the slopes of its two segments, leaning toward the one before as
+// the weight grows; a loop's end keys take the key before the last as the one before them.
+TEST(AnimationCurve, SmoothedSlopesWeighTheSegmentsAroundTheKey)
+{
+    struct Case
+    {
+        bool loop;
+        int index;
+        float weight, slope;
+    };
+    // The segments' slopes: 2 from 0 to 1, -1 from 1 to 2, -0.5 from 2 to 4; around the loop's start,
+    // 0.5 (key 2 to key 0, a value of 1 over 2) and 2.
+    const Case cases[] = {
+        { false, 1, 0.0F, 0.5F },    { false, 1, 1.0F, 2.0F }, { false, 1, -1.0F, -1.0F },
+        { false, 2, 0.5F, -0.875F }, { true, 0, 0.0F, 1.25F }, { true, 0, 1.0F, 0.5F },
+    };
+    for (const Case& c : cases)
+    {
+        AnimationCurveFloat curve;
+        for (const Keyframe<float>& key :
+             { Keyframe<float>(0, 0), Keyframe<float>(1, 2), Keyframe<float>(2, 1), Keyframe<float>(4, 0) })
+            curve.AddKey(key);
+        if (c.loop)
+            curve.SmoothLoopTangent(c.index, c.weight);
+        else
+            curve.SmoothTangents(c.index, c.weight);
+        EXPECT_FLOAT_EQ(curve.GetKey(c.index).inSlope, c.slope) << c.loop << " " << c.index << " " << c.weight;
+        EXPECT_FLOAT_EQ(curve.GetKey(c.index).outSlope, c.slope) << c.loop << " " << c.index << " " << c.weight;
+    }
+}

@@ -163,6 +163,15 @@ public partial class ActorController : MonoBehaviour
     {
     }
 
+    // Advances an item effect's timer by the frame; true once the effect has run its duration.
+    protected static bool EffectRanOut(TolvarItemDef.ItemData item, ref float elapsed)
+    {
+        if (item == null)
+            return false;
+        elapsed += Time.deltaTime;
+        return elapsed > item.EffectDuration;
+    }
+
     // How strong an item's effect is: the top of its value range, in percent.
     protected static float ItemPercent(TolvarItemDef.ItemData item)
     {

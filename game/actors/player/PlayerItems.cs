@@ -218,10 +218,7 @@ public partial class PlayerCharacterController
 
     void UpdateBuff()
     {
-        if (activeBuff == null)
-            return;
-        buffElapsed += Time.deltaTime;
-        if (buffElapsed > activeBuff.EffectDuration)
+        if (EffectRanOut(activeBuff, ref buffElapsed))
             EndBuff();
     }
 

@@ -163,10 +163,7 @@ public partial class RemoteCharacterController : ActorController
 
     void ApplyStatusTimer()
     {
-        if (activeStatusItem == null)
-            return;
-        statusElapsed += Time.deltaTime;
-        if (statusElapsed > activeStatusItem.EffectDuration)
+        if (EffectRanOut(activeStatusItem, ref statusElapsed))
             ClearStatus();
     }
 

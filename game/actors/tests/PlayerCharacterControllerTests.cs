@@ -491,5 +491,16 @@ namespace Morvask.Tests.Actors
             use();
             Assert.AreEqual(1u, GameState.FindItem((uint)potion).Count, "short of full it is drunk");
         }
+
+        [Test]
+        public void ABuffEndsOnceItsDurationHasRun()
+        {
+            player.SetBuff(new TolvarItemDef.ItemData { EffectDuration = 1f }, 0.25f);
+            stage.scene.Run(0.5f);
+            Assert.IsNotNull(player.activeBuff, "a quarter of its second is left");
+            Assert.That(player.buffElapsed, Is.InRange(0.7f, 0.8f));
+            stage.scene.Run(0.5f);
+            Assert.IsNull(player.activeBuff, "its second has run");
+        }
     }
 }

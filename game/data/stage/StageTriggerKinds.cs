@@ -160,12 +160,13 @@ public class CountdownTrigger : StageTrigger
     }
 }
 
-// Deactivates a list of objects with their children when told to by name.
+// Deactivates a list of objects with their children when told to by name. The argument, unused, is
+// an engine object so that a clip's event may call it as well as a trigger's broadcast of its transform.
 public class TriggerDeactivator : MonoBehaviour
 {
     public Component[] objects;
 
-    public void Deactivate(object unused)
+    public void Deactivate(Object unused)
     {
         if (objects == null)
             return;

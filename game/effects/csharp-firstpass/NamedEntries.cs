@@ -24,6 +24,15 @@ public static class NamedEntries
         return null;
     }
 
+    // The same, with the error given when there is none.
+    public static INamedEntries FindOrReport(string missing)
+    {
+        INamedEntries entries = Find();
+        if (entries == null)
+            Debug.LogError(missing);
+        return entries;
+    }
+
     // Whether entries found earlier are still there: a manager goes with its object or scene.
     public static bool IsLive(INamedEntries entries)
     {

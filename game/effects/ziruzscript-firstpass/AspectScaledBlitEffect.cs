@@ -15,9 +15,7 @@ public class AspectScaledBlitEffect : ImageEffectScriptBase
     {
         VerifySupport(false);
         shiftMaterial = ValidateAndObtainMaterial(shiftShader, shiftMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

@@ -17,9 +17,7 @@ public class BlurBlendEffect : ImageEffectScriptBase
         VerifySupport(false);
         blurMaterial = ValidateAndObtainMaterial(blurShader, blurMaterial);
         compositeMaterial = ValidateAndObtainMaterial(compositeShader, compositeMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

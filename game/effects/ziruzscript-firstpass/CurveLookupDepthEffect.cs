@@ -57,9 +57,7 @@ public class CurveLookupDepthEffect : ImageEffectScriptBase
         colourLookup = Lookup(colourLookup, 4);
         depthColourLookup = Lookup(depthColourLookup, 4);
         depthCurveLookup = Lookup(depthCurveLookup, 1);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     // A curve's value clamped to 0..1; a missing depth curve gives the near value (or 0 for the blend).

@@ -34,9 +34,7 @@ public class CurveTextureEffect : ImageEffectScriptBase
             curveTexture.wrapMode = TextureWrapMode.Clamp;
             curveTexture.filterMode = FilterMode.Bilinear;
         }
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     // Bakes the curve over its time range and answers 1 / that range.

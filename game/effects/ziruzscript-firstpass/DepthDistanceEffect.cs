@@ -23,9 +23,7 @@ public class DepthDistanceEffect : ImageEffectScriptBase
     {
         VerifySupport(true);
         focusMaterial = ValidateAndObtainMaterial(focusShader, focusMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     // The material made here goes with the effect, as every effect's does.

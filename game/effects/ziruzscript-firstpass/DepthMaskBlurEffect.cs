@@ -20,9 +20,7 @@ public class DepthMaskBlurEffect : ImageEffectScriptBase
         blurMaterial = ValidateAndObtainMaterial(blurShader, blurMaterial);
         firstPassMaterial = ValidateAndObtainMaterial(firstPassShader, firstPassMaterial);
         compositeMaterial = ValidateAndObtainMaterial(compositeShader, compositeMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

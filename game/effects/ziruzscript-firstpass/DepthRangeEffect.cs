@@ -72,9 +72,7 @@ public class DepthRangeEffect : ImageEffectScriptBase
         bokehSupported = bokehShader != null && bokehShader.isSupported;
         if (bokeh && bokehSupported && bokehShader != null)
             bokehMaterial = ValidateAndObtainMaterial(bokehShader, bokehMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     // The viewport depth of a point at the distance ahead, as a share of the clip range.

@@ -24,9 +24,7 @@ public class FarPlaneDepthEffect : ImageEffectScriptBase
     {
         VerifySupport(true);
         focusMaterial = ValidateAndObtainMaterial(focusShader, focusMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

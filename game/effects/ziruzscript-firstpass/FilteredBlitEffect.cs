@@ -16,9 +16,7 @@ public class FilteredBlitEffect : ImageEffectScriptBase
     {
         VerifySupport(true);
         edgeMaterial = ValidateAndObtainMaterial(edgeShader, edgeMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

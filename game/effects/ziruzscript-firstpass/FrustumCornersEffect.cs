@@ -23,9 +23,7 @@ public class FrustumCornersEffect : ImageEffectScriptBase
     {
         VerifySupport(true);
         fogMaterial = ValidateAndObtainMaterial(fogShader, fogMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

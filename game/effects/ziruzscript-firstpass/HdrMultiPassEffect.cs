@@ -55,9 +55,7 @@ public class HdrMultiPassEffect : ImageEffectScriptBase
         screenBlendMaterial = ValidateAndObtainMaterial(screenBlendShader, screenBlendMaterial);
         flareStretchMaterial = ValidateAndObtainMaterial(flareStretchShader, flareStretchMaterial);
         brightPassMaterial = ValidateAndObtainMaterial(brightPassShader, brightPassMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     Material[] Materials

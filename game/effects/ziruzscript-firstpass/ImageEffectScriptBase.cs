@@ -39,6 +39,14 @@ public class ImageEffectScriptBase : MonoBehaviour
         Debug.LogWarning("The image effect " + ToString() + " has been disabled as it's not supported on the current platform.");
     }
 
+    // How every effect's PrepareResources ends: whether the effect is supported, said when it is not.
+    protected bool ReportSupport()
+    {
+        if (!effectSupported)
+            ReportSelfDisable();
+        return effectSupported;
+    }
+
     public virtual bool VerifySupport(bool needsDepth, bool needsHdr)
     {
         if (!VerifySupport(needsDepth))

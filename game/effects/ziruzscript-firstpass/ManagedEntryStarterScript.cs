@@ -17,9 +17,7 @@ public class ManagedEntryStarterScript : MonoBehaviour
 
     void Start()
     {
-        manager = NamedEntries.Find();
-        if (manager == null)
-            Debug.LogError(NoManager);
+        manager = NamedEntries.FindOrReport(NoManager);
     }
 
     void Show()

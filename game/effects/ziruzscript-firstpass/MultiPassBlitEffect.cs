@@ -21,9 +21,7 @@ public class MultiPassBlitEffect : ImageEffectScriptBase
         compositeMaterial = ValidateAndObtainMaterial(compositeShader, compositeMaterial);
         blurMaterial = ValidateAndObtainMaterial(blurShader, blurMaterial);
         outerMaterial = ValidateAndObtainMaterial(outerShader, outerMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

@@ -16,9 +16,7 @@ public class NoiseOverlayEffect : ImageEffectScriptBase
     {
         VerifySupport(false);
         noiseMaterial = ValidateAndObtainMaterial(noiseShader, noiseMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

@@ -14,9 +14,7 @@ public class SinglePassEffect : ImageEffectScriptBase
     {
         VerifySupport(false);
         overlayMaterial = ValidateAndObtainMaterial(overlayShader, overlayMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

@@ -27,9 +27,7 @@ public class SkyboxDepthEffect : ImageEffectScriptBase
         VerifySupport(useDepthTexture);
         shaftsMaterial = ValidateAndObtainMaterial(shaftsShader, shaftsMaterial);
         clearMaterial = ValidateAndObtainMaterial(clearShader, clearMaterial);
-        if (!effectSupported)
-            ReportSelfDisable();
-        return effectSupported;
+        return ReportSupport();
     }
 
     void OnDisable()

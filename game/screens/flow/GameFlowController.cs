@@ -398,7 +398,11 @@ public partial class GameFlowController : MonoBehaviour
         Resources.UnloadUnusedAssets();
         Current = History.Pop();
         if (Current.Instance != null)
+        {
+            // Shown again with every child: each panel puts back what it keeps hidden.
             Current.Instance.SetActiveRecursively(true);
+            Current.Instance.BroadcastMessage(RefreshMessage, SendMessageOptions.DontRequireReceiver);
+        }
         LogShown();
         if (History.Count == 0)
             SetBackButtonVisible(false);

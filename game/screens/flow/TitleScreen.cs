@@ -14,6 +14,8 @@ public class TitleScreen : MonoBehaviour
     const string PromptKey = "title_touch_to_start";
     const string RegionCode = "ko";
     const int RegionLanguage = 2;
+    // What the region's notice says: the age the game is rated for.
+    const string RegionNoticeKey = "title_age_rating";
     const string WebAddress = "https://morvask.example/";
     const float PollSeconds = 0.1f;
     const float BlinkSeconds = 0.5f;
@@ -23,6 +25,7 @@ public class TitleScreen : MonoBehaviour
     public UIButton startButton;
     public SpriteRoot titleLogo;
     public SpriteRoot regionNotice;
+    public SpriteText regionNoticeText;
     public SpriteRoot progressFill;
     public SpriteRoot progressFrame;
     public SpriteText loadingLabel;
@@ -111,8 +114,9 @@ public class TitleScreen : MonoBehaviour
         foreach (SpriteRoot sprite in new[] { regionNotice, progressFill, progressFrame })
             if (sprite != null)
                 sprite.UseCamera(camera);
-        if (loadingLabel != null)
-            loadingLabel.SetCamera(camera);
+        foreach (SpriteText label in new[] { loadingLabel, regionNoticeText })
+            if (label != null)
+                label.SetCamera(camera);
     }
 
     static void Show(Component part, bool shown)
@@ -158,6 +162,8 @@ public class TitleScreen : MonoBehaviour
         string device = publisher == null ? null : publisher.GetLanguage();
         bool region = (device != null && device.Length >= 2 && device.Substring(0, 2) == RegionCode) || language == RegionLanguage;
         Show(regionNotice, region);
+        if (region && regionNoticeText != null)
+            regionNoticeText.Text = GameState.GetText(RegionNoticeKey);
         if (titleLogo != null)
         {
             titleLogo.SetMaterial(LogoMaterial(language));

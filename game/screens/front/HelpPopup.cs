@@ -39,6 +39,7 @@ public class HelpPopup : MonoBehaviour
     public SpriteText nextLabel;
     // Opens the help's page on the web in the game's page viewer.
     public UIButton linkButton;
+    int page;
 
     static void Fill(string[] keys, params SpriteText[] labels)
     {
@@ -62,9 +63,7 @@ public class HelpPopup : MonoBehaviour
         Fill(PageThreeKeys, three.label1, three.label2, three.label3, three.label4);
         nextLabel.Text = GameState.GetText(NextKey);
         linkButton.Text = GameState.GetText(LinkKey);
-        pageOne.root.SetActiveRecursively(true);
-        pageTwo.root.SetActiveRecursively(false);
-        pageThree.root.SetActiveRecursively(false);
+        ShowPage(0);
         GameDataManager data = GameDataManager.Instance;
         if (data == null || !data.PlaySuspended)
             KitScaleAnimation.Launch(gameObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one,
@@ -76,18 +75,21 @@ public class HelpPopup : MonoBehaviour
         Application.ShowWebPage(GameWebPages.Help);
     }
 
+    void ShowPage(int shown)
+    {
+        page = shown;
+        pageOne.root.SetActiveRecursively(page == 0);
+        pageTwo.root.SetActiveRecursively(page == 1);
+        pageThree.root.SetActiveRecursively(page == 2);
+    }
+
+    // The flow shows a panel it goes back to with every child: only the page the help was on shows.
+    void OnPanelRefresh() { ShowPage(page); }
+
     public void OnNextButton()
     {
-        if (pageOne.root.active)
-        {
-            pageOne.root.SetActiveRecursively(false);
-            pageTwo.root.SetActiveRecursively(true);
-        }
-        else if (pageTwo.root.active)
-        {
-            pageTwo.root.SetActiveRecursively(false);
-            pageThree.root.SetActiveRecursively(true);
-        }
+        if (page < 2)
+            ShowPage(page + 1);
         else
         {
             pageThree.root.SetActiveRecursively(false);

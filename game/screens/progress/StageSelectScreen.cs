@@ -93,6 +93,8 @@ public class StageSelectScreen : MonoBehaviour
                 child.gameObject.SetActiveRecursively(false);
                 continue;
             }
+            // A square says which stage it is: its number is all its name holds for the player.
+            button.Text = n.ToString();
             if (n < highest)
                 ShowStageIcon(button, n);
             else if (n == highest)
@@ -221,7 +223,7 @@ public class StageSelectScreen : MonoBehaviour
         if (GameDataManager.Instance.PlayMode == 3)
         {
             ShowRating((int)record.BestGradeMode3);
-            SetText(modeText, GameState.GetText("stage_hard"));
+            SetText(modeText, GameState.GetText("stage_hard_about"));
             SetText(modeNoteText, GameState.GetText("result_bonus"));
             SetFrame(normalTab, new Vector2(OneThird, 0));
             SetFrame(hardTab, new Vector2(TwoThirds, 0));
@@ -231,7 +233,7 @@ public class StageSelectScreen : MonoBehaviour
         else
         {
             ShowRating((int)record.BestGrade);
-            SetText(modeText, GameState.GetText("stage_normal"));
+            SetText(modeText, GameState.GetText("stage_normal_about"));
             SetText(modeNoteText, "");
             SetFrame(normalTab, new Vector2(TwoThirds, 0));
             SetFrame(hardTab, new Vector2(record.BestGrade == 0 ? 0.0f : 0.333f, 0));

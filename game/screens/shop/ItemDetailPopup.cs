@@ -419,9 +419,18 @@ public class ItemDetailPopup : MonoBehaviour
             UIManager.Instance.RemoveObjectListener(transform);
     }
 
+    // The back key leaves the panel with the popup up: its listener goes with it, or every later tap
+    // reached the destroyed popup.
+    void OnDestroy()
+    {
+        if (UIManager.Exists)
+            UIManager.Instance.RemoveObjectListener(transform);
+    }
+
     public void OnObjectTapped(Transform tapped)
     {
-        if (tapped == transform)
+        // The kit lets go only of its latest listener: one under a later listener outlives its popup.
+        if (this != null && tapped == transform)
             Close();
     }
 

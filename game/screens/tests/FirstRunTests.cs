@@ -268,6 +268,29 @@ namespace Morvask.FirstRun.Tests
             Assert.IsTrue(Showing(GameFlowController.MainPanel));
         }
 
+        // The menu's buttons open another panel over the help, kept behind it; back again, the help
+        // shows the page it was on alone.
+        [Test]
+        public void BackToTheHelpItShowsItsPageAlone()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button6);
+            var help = FlowLinks.Find<HelpPopup>(Flow.Current.Instance);
+            PlayerProbe.RunFrames(12, kFrame);
+            help.OnNextButton();
+            Tap(Flow.MenuButton2);
+            PlayerProbe.RunFrames(3, kFrame);
+            Assert.IsFalse(Showing(HomeScreen.PanelE), "the menu's button opens its panel over the help");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(HomeScreen.PanelE), "back leads to the help");
+            CollectionAssert.AreEqual(new[] { false, true, false },
+                                      new[] { help.pageOne.root.active, help.pageTwo.root.active, help.pageThree.root.active });
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel));
+        }
+
         [Test]
         public void TheHelpsLinkOpensTheHelpPageInThePageViewer()
         {

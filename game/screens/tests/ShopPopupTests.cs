@@ -293,6 +293,22 @@ namespace Morvask.Screens.RootTests
             popup.Close();
         }
 
+        // The back key leaves the panel, and the popup with it, while the popup is up.
+        [Test]
+        public void APopupDestroyedWhileUpLetsGoOfTheTaps()
+        {
+            var sword = new ItemInfo { ItemType = Sword, Field9 = 5, Field11 = 10 };
+            ItemDetailPopup popup = DetailPopup();
+            popup.candidateDef = ItemDataTable.GetItemData((TolvarItemDef.ItemType)Sword);
+            popup.candidateItem = sword;
+            int listeners = UIManager.Instance.ObjectListenerCount;
+            popup.Show(null, null);
+            Assert.AreEqual(listeners + 1, UIManager.Instance.ObjectListenerCount);
+            Object.Destroy(popup.gameObject);
+            UIKitPlayer.Run(1);
+            Assert.AreEqual(listeners, UIManager.Instance.ObjectListenerCount, "no listener of a popup gone");
+        }
+
         // The enchant level's text carries its own places: the popup fills them, as the bag's rows do.
         [Test]
         public void TheEnchantLevelReadsAsTheBagsRowsShowIt()

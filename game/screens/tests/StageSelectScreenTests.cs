@@ -101,6 +101,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(0f, Frame(m_Stages[6]));
             Assert.AreEqual(new object[] { 105, 5, 0 }, new object[] { GameDataManager.Instance.StageId, GameDataManager.Instance.StageNumber, GameDataManager.Instance.PlayMode });
             Assert.IsFalse(m_Odd.gameObject.active, "a button without a number is hidden");
+            Assert.AreEqual(Enumerable.Range(1, Buttons).Select(n => n.ToString()).ToArray(),
+                            Enumerable.Range(1, Buttons).Select(n => m_Stages[n].Text).ToArray(), "each square reads its stage's number");
         }
 
         [Test]
@@ -143,6 +145,19 @@ namespace Morvask.Screens.RootTests
             m_Select.OnNormalButton();
             Assert.AreEqual(0.333f, Frame(m_Select.hardTab), 1e-4, "a rated stage's hard tab shows it open");
             Assert.AreEqual(0.666f, Frame(m_Select.normalTab), 1e-4);
+        }
+
+        // The description beside the tabs says what the mode is, not the tab's caption again.
+        [Test]
+        public void EachModesDescriptionIsNoneOfTheTabsCaptions()
+        {
+            Open();
+            foreach (System.Action choose in new System.Action[] { m_Select.OnNormalButton, m_Select.OnHardButton })
+            {
+                choose();
+                Assert.IsNotEmpty(m_Select.modeText.Text);
+                CollectionAssert.DoesNotContain(new[] { m_Select.normalTab.Text, m_Select.hardTab.Text }, m_Select.modeText.Text);
+            }
         }
 
         [Test]

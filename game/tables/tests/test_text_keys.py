@@ -226,6 +226,16 @@ class GameTextsTests(unittest.TestCase):
         missing = [name for name in names if name not in texts or len(texts[name]) != LANGUAGES or not all(texts[name])]
         self.assertEqual([], missing, "result names without their five texts")
 
+    def test_the_help_tells_the_attack_as_the_tutorial_does(self):
+        # The attack button runs its combo while held: the help's first page and the first battle's
+        # tutorial both say so, in each language by the same verb.
+        texts = table_texts(os.path.join(ROOT, "game", "tables", "texts.tsv"))
+        holds = ["누르고 있으면", "Hold", "押し続けると", "按住", "按住"]
+        for language, hold in enumerate(holds):
+            for key in ("info_attack", "tutorial_attack"):
+                with self.subTest(key=key, language=language + 1):
+                    self.assertIn(hold, texts[key][language])
+
 
 ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the monster prefabs' description (monsters.json beside this script).
 
-Three monster kinds as figures of boxes, each a root on the hittable layer 13 with a box collider,
+Monster kinds as figures of boxes, each a root on the hittable layer 13 with a box collider,
 an animation, a path requester and the behaviour, hips and an upper body that a skinned body of
 boxes follows, and a weapon in the right hand:
 
     monsters/goblin   race 40   melee: two swings and a staggering slam
     monsters/archer   race 90   ranged: a bolt shot from its bow, and a close kick
     monsters/shaman   race 91   summoner: a staff blow, and a summon whose spawn point sends goblins
+    monsters/goblin-brute, -tracker, -charger, -leaper   races 120, 100, 80, 30   the yard's goblins,
+                      each with one attack that its effect component knows by the clip's name
 
 Their clips are spawn, idle, run, the attack steps, a light and a heavy hit and a death; the stat
 rows of their races come from the built monster tables (their move speed stays 0 until a row is
@@ -59,7 +61,9 @@ script(BOLT, "LinearBolt")
 script(SPAWNER, "MonsterSpawnPoint")
 script(RELAY, "TriggerRelay")
 # The effect components that give a kind its own look in combat, one a kind.
-EFFECTS = {cls: 20005 + k for k, cls in enumerate(("TelegraphGlowEffect", "SpecialAttackGlowEffect", "ObjectToggleEffect"))}
+EFFECTS = {cls: 20005 + k for k, cls in enumerate(("TelegraphGlowEffect", "SpecialAttackGlowEffect", "ObjectToggleEffect",
+                                                   "WindupSpeedEffect", "AttackTrackingEffect", "WindupParticleEffect",
+                                                   "LungeAttackEffect"))}
 for cls, id_ in EFFECTS.items():
     script(id_, cls)
 
@@ -324,6 +328,46 @@ shaman = figure(20600, "Shaman", SHAMAN_RACE, [110, 60, 150], clips,
                         "keepDistance": False, "interval": 5.0, "afterDelay": 0.5, "maxAlive": 2},
                 normal=0.8, special=0.0)
 prefab("monsters/shaman", SHAMAN_RACE, shaman)
+
+# The yard's goblin kinds, each with one telling attack its effect component knows by the clip's
+# name: the brute hurries the wind-up of its sweep, the tracker turns after its target through its
+# sweep, the charger shows sparks while it winds up its charge, and the leaper glows through its
+# lunge, out of reach while it lunges.
+clips = common_clips(20160, "Yard Goblin")
+clips["sweep"] = swing_clip(20170, "Sweep", 1.0, 70, lean=10)
+clips["lead-in"] = clip(20171, "SweepLeadIn", 0.5, ONCE, upper_turn=[(0, Y, 0), (0.5, Y, 70)])
+clips["charge"] = clip(20172, "Charge", 1.0, ONCE, upper_turn=[(0, X, -30), (0.6, X, -30), (0.7, X, 40), (1.0, X, 0)])
+clips["lunge"] = clip(20173, "Lunge", 1.2, ONCE, hips=[(0, (0, HIPS_Y, 0)), (0.6, (0, HIPS_Y + 0.6, 0)), (1.0, (0, HIPS_Y, 0)),
+                                                        (1.2, (0, HIPS_Y, 0))], upper_turn=[(0, X, 0), (0.5, X, -30), (1.0, X, 35), (1.2, X, 0)])
+BRUTE_RACE, TRACKER_RACE, CHARGER_RACE, LEAPER_RACE = 120, 100, 80, 30
+
+
+def yard_goblin(base, name, race, rgb, clip_name, time, effect, extra_clips=(), extra_children=()):
+    hand = hand_of(base)
+    kind_clips = {k: v for k, v in clips.items() if k in ("spawn", "idle", "run", "light", "heavy", "death", clip_name) + extra_clips}
+    made = figure(base, name, race, rgb, kind_clips,
+                  [attack(clips[clip_name], blows=[blow(hand, time, 1.5, percent=110)], recovery=1.0, telegraph=0.4)],
+                  [], BLADE, extra_children=extra_children, effect=effect)
+    prefab("monsters/" + name.lower().replace(" ", "-"), race, made)
+
+
+yard_goblin(20700, "Goblin Brute", BRUTE_RACE, [150, 90, 40], "sweep", 0.45, ("WindupSpeedEffect", {}), extra_clips=("lead-in",))
+yard_goblin(20750, "Goblin Tracker", TRACKER_RACE, [120, 150, 40], "sweep", 0.45, ("AttackTrackingEffect", {"turnSpeed": 240}))
+# The charger's sparks: an emitter the effect keeps out of sight until a wind-up.
+sparks_go, sparks_t, sparks_emitter, sparks_renderer = range(20831, 20835)
+sparks_mat = material(20835, "Charger Sparks", [255, 230, 120])
+add({"id": sparks_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": sparks_t}, {"first": 15, "second": sparks_emitter},
+     {"first": 26, "second": sparks_renderer}], "m_Name": "Charger Sparks", "m_IsActive": 1}})
+add({"id": sparks_t, "class": "Transform", "fields": {"m_GameObject": sparks_go, "m_Father": 20801, "m_LocalPosition": vec((0, 1.2, 0))}})
+add({"id": sparks_emitter, "class": "EllipsoidParticleEmitter", "fields": {"m_GameObject": sparks_go, "m_Enabled": True, "m_Emit": True,
+     "minSize": 0.1, "maxSize": 0.2, "minEnergy": 0.3, "maxEnergy": 0.6, "minEmission": 20, "maxEmission": 30,
+     "m_Ellipsoid": vec((0.6, 0.6, 0.6))}})
+add({"id": sparks_renderer, "class": "ParticleRenderer", "fields": {"m_GameObject": sparks_go, "m_Enabled": True, "m_Materials": [sparks_mat]}})
+yard_goblin(20800, "Goblin Charger", CHARGER_RACE, [200, 60, 40], "charge", 0.7, ("WindupParticleEffect", {"particleHolder": sparks_t}),
+            extra_children=(sparks_t,))
+yard_goblin(20850, "Goblin Leaper", LEAPER_RACE, [60, 160, 120], "lunge", 1.0,
+            ("LungeAttackEffect", {"lungeStart": 0.4, "lungeEnd": 0.9, "glowColor": {"r": 1, "g": 1, "b": 0.6, "a": 1},
+                                   "hitMixBones": [20861]}))
 
 with open(os.path.join(here, "monsters.json"), "w") as f:
     json.dump({"objects": objs, "resources": resources, "races": races}, f, indent=None, separators=(", ", ": "))

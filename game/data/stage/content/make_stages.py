@@ -25,9 +25,10 @@ zones:
 - Stage02 (stage 102), laid out along the screen: beside the spawn a chest that drops potions round
   the player; a notice zone, a bone totem past it (a passive object with its gauge), a shrine that
   fills the hit points, a breakable barrel that bursts on the monsters round it, a group of archers, then
-  goblins, whose fall opens the yard's gate, with a spike trap off the way; past the gate a
+  goblins with the yard's four goblin kinds, whose fall opens the yard's gate, with a spike trap off the way; past the gate a
   fixed-notice zone, then a shaman (a summoner, whose spawn point sends goblins) that comes when the
-  player crosses its zone and whose fall opens a second gate, beyond which a zone switches the
+  player crosses its zone and whose fall opens a second gate (the yard's alarm and clock start as it
+  comes, a strip on the way to the second gate stops the clock), beyond which a zone switches the
   stage's events off; a ring under the player that glows as it runs, and a marker over the
   shaman's place that a strip before its zone shows, turned to the player;
 - Tower01 (stage 901, the tower): four floors on a walled hall, each a wave that takes its turn by
@@ -175,7 +176,7 @@ shared["objects"] += monsters["objects"]
 LABELS = 30000
 labels = battle_hud.File()
 battle_hud.atlas(labels, LABELS + 10, out)
-label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar", "HudFlyer"))
+label_scripts = battle_hud.scripts(labels, LABELS + 20, ("SpriteText", "UIButton", "UIMeterBar", "HudFlyer", "StateSprite"))
 LABEL_PREFABS = battle_hud.labels(labels, LABELS, label_scripts, out)
 LABEL_PREFABS["timeBonusPrefab"] = battle_hud.time_bonus(labels, LABELS + 320, label_scripts)
 PASSIVE_GAUGE = battle_hud.passive_gauge(labels, LABELS + 300, label_scripts["UIMeterBar"])
@@ -209,6 +210,8 @@ screen_resources = json.load(open(os.path.join(screens, "resources.json")))
 main["externals"].append("sharedassets1.assets")
 RACES = {r["race"]: r["prefab"] for r in monsters["races"]}
 GOBLIN, ARCHER, SHAMAN = 40, 90, 91
+# The yard's goblin kinds, each with an attack of its own.
+BRUTE, TRACKER, CHARGER, LEAPER = 120, 100, 80, 30
 
 # ---- The main data: the battle's residents, as the game's boot keeps them.
 actor_objects = {o["id"]: o for o in actor_level["objects"]}
@@ -562,13 +565,45 @@ def second_stage():
                  scaleFrom=vec((1, 1, 1)), scaleTo=vec((1.6, 1.6, 1.6)))
     zone(level, 10940, "Yard Watch", yard(10.25, 0), (12, 2, 0.5), "TriggerZone", turn=across, target=10930, action=2, remaining=1)
 
+    # Once the shaman is about, the yard's alarm shuts the gate behind the player and starts the
+    # yard's clock, shown on the screen, with its lamp lit by the end gate; a strip on the way to that
+    # gate plays the clock's stop, which puts the countdown, the lamp and the clock away, done before
+    # the zone beyond the gate switches the triggers off.
+    for cls in ("MonsterPresenceTrigger", "CountdownTrigger", "TriggerDeactivator"):
+        level.script(9600 + len(level.scripts), cls)
+    level.game_object(11200, "Yard Alarm", [(4, 11201), (114, 11202)])
+    level.transform(11201, 11200, yard(13.5, 0))
+    level.behaviour(11202, 11200, "MonsterPresenceTrigger", prerequisite=9742, attackerLimits=ATTACKER_LIMITS, checkInterval=0.5,
+                    gateActions=[{"gate": 10603, "open": False, "animated": True}])
+    lamp = level.material(11250, "Clock Lamp", (255, 90, 60))
+    level.game_object(11210, "Yard Clock", [(4, 11211), (111, 11213), (114, 11212), (114, 11214)])
+    level.transform(11211, 11210, yard(18.5, 4))
+    level.box(11260, "Yard Clock Lamp", (0, 1.2, 0), (0.4, 0.4, 0.4), 9050, lamp, parent=11211, collider=False)
+    level.behaviour(11212, 11210, "CountdownTrigger", prerequisite=11202, attackerLimits=ATTACKER_LIMITS, duration=180.0,
+                    showCountdown=True)
+    # Its lamp, then the clock itself, which would show its countdown again the next frame.
+    level.behaviour(11214, 11210, "TriggerDeactivator", objects=[11261, 11211])
+    # The stop dims the lamp, then calls the clock's own steps by name in one frame: the countdown
+    # hidden, then the clock put away before it shows the countdown again. A clip's events of one
+    # time go off in the reverse of the order they are added in.
+    stop = clip(level, 11215, "Yard Clock Stop", "Yard Clock Lamp", [(0, (0.4, 0.4, 0.4)), (0.3, (0.1, 0.1, 0.1))], prop="m_LocalScale")
+    next(o for o in level.objs if o["id"] == stop)["clip"]["events"] = [{"time": 0.3, "functionName": "Deactivate"},
+                                                                        {"time": 0.3, "functionName": "HideCountdown"}]
+    animation(level, 11213, 11210, [stop])
+    zone(level, 11220, "Clock Stop", yard(16, 0), (12, 2, 0.5), "TriggerZone", turn=across, target=11210, action=4, remaining=1)
+
     stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
     grid_graph(level, 30)
     # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
     # fall opens the gate to the yard, where the shaman, a summoner, waits for the player to cross
     # its zone and sends goblins of its own; its fall opens the gate at the yard's far end.
     stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(3.5, 0), variant, ARCHER, 2),
-                                             {"point": spawn_point(level, 9730, "Goblin Spawn", yard(4.5, 1.0), variant, GOBLIN, 3),
+                                             {"spawnPoints": [spawn_point(level, 9730, "Goblin Spawn", yard(4.5, 1.0), variant, GOBLIN, 3)] +
+                                              [spawn_point(level, 9750 + 10 * k, name + " Spawn", yard(*at), variant, race, 1)
+                                               for k, (name, race, at) in enumerate((("Brute", BRUTE, (5.5, 2.5)),
+                                                                                     ("Tracker", TRACKER, (5.5, -1.5)),
+                                                                                     ("Charger", CHARGER, (3.5, 2.5)),
+                                                                                     ("Leaper", LEAPER, (3.5, -1.5))))],
                                               "gateActions": [{"gate": 10603, "open": True, "animated": False}]},
                                              {"point": spawn_point(level, 9740, "Shaman Zone", yard(13.5, 0), variant, SHAMAN, 1,
                                                                    radius=0.5, zone=(12, 2, 6), turn=across),

@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using System.IO;
+using System.Text.RegularExpressions;
 using NUnit.Framework;
 using qirn.Game;
 using VarurIzorov;
@@ -94,6 +95,11 @@ namespace Morvask.StageTests
             Camera.main.GetComponent<CameraFollow>().SetTarget(spawned);
             return warrior;
         }
+
+        // The yard's goblin kinds by race, and the effect component each carries.
+        static readonly int[] YardRaces = { 120, 100, 80, 30 };
+        static readonly System.Type[] YardKinds = { typeof(WindupSpeedEffect), typeof(AttackTrackingEffect), typeof(WindupParticleEffect),
+                                                    typeof(LungeAttackEffect) };
 
         static List<TolvarMobAIController> Monsters(int race)
         {
@@ -535,9 +541,9 @@ namespace Morvask.StageTests
             // Back by the spawn, then along the way to short of the barrel: the way the play script walks.
             // The ring under the warrior keeps to it, dim as it stands and bright as it runs.
             WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 6f);
+            // The archers' arrows may knock the warrior about as it stops: the ring dims once it stands.
             Renderer ring = GameObject.Find("Speed Ring").renderer;
-            PlayerProbe.RunFrames(20, Frame);
-            Assert.AreEqual(0.3f, ring.material.color.r, 0.02f, "the ring dim under the warrior standing");
+            RunUntil(() => Mathf.Abs(ring.material.color.r - 0.3f) < 0.02f, 3f, "the ring dim under the warrior standing");
             float brightest = 0f;
             WalkTo(warrior, barrel.transform.position + new Vector3(1.06f, 0f, -1.06f), 0.4f, 8f,
                    () => brightest = Mathf.Max(brightest, ring.material.color.r));
@@ -550,6 +556,14 @@ namespace Morvask.StageTests
 
             Fight(warrior, () => wave.currentGroup == 1, 40f, "the archers cleared");
             RunUntil(() => Monsters(GoblinRace).Count == 3, 3f, "the goblins after the archers");
+            // With them the yard's goblin kinds, each the first effect component on its monster, as
+            // the monster asks only that one.
+            for (int k = 0; k < YardKinds.Length; k++)
+            {
+                List<TolvarMobAIController> kind = Monsters(YardRaces[k]);
+                Assert.AreEqual(1, kind.Count, "one of race " + YardRaces[k]);
+                Assert.IsInstanceOf(YardKinds[k], kind[0].effectComponent, "race " + YardRaces[k] + "'s effect");
+            }
             var gate = GameObject.Find("Yard Gate").GetComponent<Gate>();
             Assert.IsFalse(gate.isOpen, "the gate stays shut while goblins stand");
             Fight(warrior, () => wave.currentGroup == 2, 40f, "the goblins cleared");
@@ -572,11 +586,26 @@ namespace Morvask.StageTests
             Assert.IsTrue(gate.isOpen, "the gate opened before the warrior");
             RunUntil(() => Monsters(ShamanRace).Count == 1, 6f, "the shaman once the warrior walks into its zone");
             AssertLogged(Logged(), "Yard Gate opens", "Gate Notice entered: " + warrior.name);
+            // The shaman about, the yard's alarm goes and starts the yard's clock, counting down on the timer.
+            RunUntil(() => Logged().Length > 0 && System.Array.Exists(Logged(), entry => entry.Contains("Monsters found by Yard Alarm")),
+                     2f, "the yard's alarm");
+            PlayerProbe.RunFrames(5, Frame);
+            Assert.IsTrue(root.timerLabel.gameObject.active, "the yard's clock on the timer");
+            StringAssert.IsMatch(" 2:5[0-9]$", root.timerLabel.Text, "three minutes, the seconds since the alarm gone");
+            GameObject lamp = GameObject.Find("Yard Clock Lamp");
+            var clock = (CountdownTrigger)Object.FindObjectOfType(typeof(CountdownTrigger));
             Fight(warrior, () => wave.done, 60f, "the shaman and its goblins felled");
             Assert.IsTrue(wave.endHandler.finished && wave.endHandler.success, "the stage ends as cleared");
 
+            // On the way to the end gate (or in the fight) the clock's stop puts the countdown and
+            // the clock's lamp away.
             WalkTo(warrior, At("Yard End"), 1.0f, 10f);
-            AssertLogged(Logged(), "Yard End entered: " + warrior.name);
+            AssertLogged(Logged(), "Yard End entered: " + warrior.name, "Clock Stop entered: " + warrior.name);
+            Assert.IsFalse(lamp.active, "the lamp out");
+            Assert.IsFalse(clock.gameObject.active, "the clock stopped");
+            // The stage's own timer may take the label again, but not the countdown.
+            Assert.IsFalse(root.timerLabel.gameObject.active && Regex.IsMatch(root.timerLabel.Text, " [0-9]+:[0-9]{2}$"),
+                           "the countdown put away, not " + root.timerLabel.Text);
         }
 
         // The tower's floors: in play mode 1 each floor is a wave that takes its turn by key, its

@@ -372,6 +372,31 @@ namespace Morvask.Tests.Stage
             Assert.IsNull(ui.Countdown);
         }
 
+        // A clip's event calls the deactivator by name, as a trigger's broadcast does with its transform.
+        [TestCase(true, TestName = "a clip's event deactivates the listed objects")]
+        [TestCase(false, TestName = "a broadcast with the trigger's transform deactivates the listed objects")]
+        public void TheDeactivatorPutsItsObjectsAway(bool byClip)
+        {
+            GameObject holder = maker.scene.Make("Clock");
+            var deactivator = (TriggerDeactivator)holder.AddComponent(typeof(TriggerDeactivator));
+            GameObject lamp = maker.scene.Make("Lamp"), bulb = maker.scene.Make("Bulb"), kept = maker.scene.Make("Kept");
+            bulb.transform.parent = lamp.transform;
+            deactivator.objects = new Component[] { lamp.transform };
+            if (byClip)
+            {
+                var stop = new AnimationClip();
+                stop.AddEvent(new AnimationEvent { time = 0.1f, functionName = "Deactivate" });
+                var animation = (Animation)holder.AddComponent(typeof(Animation));
+                animation.AddClip(stop, "Stop");
+                animation.Play("Stop");
+            }
+            else
+                holder.BroadcastMessage("Deactivate", holder.transform, SendMessageOptions.DontRequireReceiver);
+            Run(0.3f);
+            Assert.IsFalse(lamp.active || bulb.active, "the listed object with its children");
+            Assert.IsTrue(kept.active, "an object not listed");
+        }
+
         [Test]
         public void TheAttackerLimitsCountOneAboveTheLimitAndKeepTheInterval()
         {

@@ -211,7 +211,9 @@ def labels(f, base, s, out):
     wired["hpBarPrefab"] = base + 241
     for k, (field, name) in enumerate((("enemyIndicatorPrefab", "Enemy Indicator"), ("allyIndicatorPrefab", "Ally Indicator"))):
         id_ = base + 250 + 10 * k
-        f.node(id_, name, (0, 0, 0), UI_LAYER, plate(id_ + 2, s["UIButton"], M, 32, 32, "arrow"))
+        # A sprite, not a control: an arrow at the screen's edge must not take the taps meant for
+        # the buttons it lies over.
+        f.node(id_, name, (0, 0, 0), UI_LAYER, quad(id_ + 2, s["StateSprite"], M, 32, 32, ["Idle"], ["arrow"]))
         wired[field] = id_ + 1
     return wired
 

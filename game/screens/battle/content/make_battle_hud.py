@@ -34,8 +34,10 @@ def save(name, description):
 shared = File()
 MATERIAL = battle_hud.atlas(shared, 10, out).material
 S_TEXT, S_BUTTON, S_METER = shared.script(20, "SpriteText"), shared.script(21, "UIButton"), shared.script(25, "UIMeterBar")
+S_SPRITE = shared.script(22, "StateSprite")
 
-LABELS = battle_hud.labels(shared, 0, {"SpriteText": S_TEXT, "UIButton": S_BUTTON, "UIMeterBar": S_METER}, out)
+LABELS = battle_hud.labels(shared, 0, {"SpriteText": S_TEXT, "UIButton": S_BUTTON, "UIMeterBar": S_METER,
+                                       "StateSprite": S_SPRITE}, out)
 
 
 save("sharedassets0.json", {"objects": shared.objects})

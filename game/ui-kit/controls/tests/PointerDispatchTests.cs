@@ -317,6 +317,26 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(0, manager.ObjectListenerCount);
         }
 
+        // A listener's object destroyed without removing its record (a screen left with a popup
+        // open) is passed over: the listener below it hears the tap.
+        [Test]
+        public void AListenerWhoseObjectIsGoneGivesTheTapToTheOneBelow()
+        {
+            UIButton a = Recorded("A", kA);
+            UIManager manager = UIKitPlayer.Manager;
+            var heard = new List<Transform>();
+            var below = Keep(new GameObject("Below"));
+            var gone = new GameObject("Gone");
+            manager.AddObjectListener(below.transform, t => heard.Add(t));
+            manager.AddObjectListener(gone.transform, t => Assert.Fail("a destroyed listener is told"));
+            Object.DestroyImmediate(gone);
+
+            Finger.Tap(kA);
+            CollectionAssert.AreEqual(new Transform[] { a.transform }, heard);
+            Assert.AreEqual(1, manager.ObjectListenerCount, "the gone record is dropped");
+            manager.RemoveObjectListener(below.transform);
+        }
+
         // A button whose own handler destroys it at once is not touched after the call, and the
         // next touch starts afresh.
         [Test]
