@@ -384,15 +384,21 @@ Transform& Renderer::GetRenderingTransform() const
     return *s_IdentityTransform;
 }
 
-void Renderer::UpdateTransformInfo()
+Transform& Renderer::TakeWorldMatrix()
 {
     Transform& transform = GetRenderingTransform();
-    TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty)
     {
-        info.invScale = 1.0F;
-        info.transformType = transform.GetLocalToWorldMatrix(info.worldMatrix);
+        m_TransformInfo.invScale = 1.0F;
+        m_TransformInfo.transformType = transform.GetLocalToWorldMatrix(m_TransformInfo.worldMatrix);
     }
+    return transform;
+}
+
+void Renderer::UpdateTransformInfo()
+{
+    Transform& transform = TakeWorldMatrix();
+    TransformInfo& info = m_TransformInfo;
     if (m_BoundsDirty)
         UpdateLocalAABB();
     info.worldAABB = CarryAABB(info.localAABB, info.worldMatrix);

@@ -119,6 +119,8 @@ protected:
     void QueueSceneUpdate(bool add);
     void UpdateSceneNode();
     void ResizeSubsetIndices();
+    // The rendering transform, its world matrix (unscaled) taken again when it moved.
+    Transform& TakeWorldMatrix();
 
     int m_SceneHandle = -1;
     ListNode<Renderer> m_QueueNode;

@@ -1,7 +1,12 @@
 #include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
+#include "Runtime/GfxDevice/GfxDeviceGLESBuffers.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
 #include <type_traits>
@@ -267,3 +272,23 @@ bool GfxDeviceGLESCommon<State>::CaptureScreenshot(int32_t x, int32_t y, int32_t
 
 template class GfxDeviceGLESCommon<DeviceStateGLES>;
 template class GfxDeviceGLESCommon<DeviceStateGLES20>;
+
+template<class Device, class State, class MeshVBO, class PerDrawVBO>
+GfxDeviceGLESBuffers<Device, State, MeshVBO, PerDrawVBO>::~GfxDeviceGLESBuffers() = default;
+
+template<class Device, class State, class MeshVBO, class PerDrawVBO>
+VBO* GfxDeviceGLESBuffers<Device, State, MeshVBO, PerDrawVBO>::CreateVBO()
+{
+    return this->RegisterVBO(new MeshVBO(static_cast<Device&>(*this)));
+}
+
+template<class Device, class State, class MeshVBO, class PerDrawVBO>
+DynamicVBO& GfxDeviceGLESBuffers<Device, State, MeshVBO, PerDrawVBO>::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = std::make_unique<PerDrawVBO>(static_cast<Device&>(*this));
+    return *m_DynamicVBO;
+}
+
+template class GfxDeviceGLESBuffers<GfxDeviceGLES, DeviceStateGLES, GLESVBO, DynamicGLESVBO>;
+template class GfxDeviceGLESBuffers<GfxDeviceGLES20, DeviceStateGLES20, GLES2VBO, DynamicGLES2VBO>;

@@ -99,13 +99,8 @@ void LineRenderer::UpdateSceneMembership()
 
 void LineRenderer::UpdateTransformInfo()
 {
-    Transform& transform = GetRenderingTransform();
+    Transform& transform = TakeWorldMatrix();
     TransformInfo& info = m_TransformInfo;
-    if (m_TransformDirty)
-    {
-        info.invScale = 1.0F;
-        info.transformType = transform.GetLocalToWorldMatrix(info.worldMatrix);
-    }
     if (!m_BoundsDirty)
         return;
     MinMaxAABB box(Vector3f::infinityVec, -Vector3f::infinityVec);

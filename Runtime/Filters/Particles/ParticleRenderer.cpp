@@ -186,13 +186,8 @@ void ParticleRenderer::AddStretchedBounds(const ParticleArray& particles, MinMax
 
 void ParticleRenderer::UpdateTransformInfo()
 {
-    Transform& transform = GetRenderingTransform();
+    Transform& transform = TakeWorldMatrix();
     TransformInfo& info = m_TransformInfo;
-    if (m_TransformDirty)
-    {
-        info.invScale = 1.0F;
-        info.transformType = transform.GetLocalToWorldMatrix(info.worldMatrix);
-    }
     if (!m_BoundsDirty)
         return;
     ParticleEmitter* emitter = QueryComponent<ParticleEmitter>();

@@ -39,6 +39,7 @@ public class TowerScreen : MonoBehaviour
     public SpriteText pageText;
     public SpriteText captionText5;
     public SpriteText captionText6;
+    public SpriteText rawScoreCaptionText;
     public SpriteText[] rankColumn = new SpriteText[0];
     public SpriteText[] nameColumn = new SpriteText[0];
     public SpriteText[] scoreColumn = new SpriteText[0];
@@ -82,8 +83,9 @@ public class TowerScreen : MonoBehaviour
         RankTable.Caption(titleText, "tower_title");
         RankTable.Caption(captionText5, "tower_keys");
         RankTable.Caption(captionText6, "rank_week");
+        RankTable.Caption(rawScoreCaptionText, "rank_score");
         RankTable.Write(ownRankText, GameState.GetText("rank_my_rank") + " -");
-        RankTable.Write(resetTimeText, RankTable.ResetTime(0));
+        ShowResetTime(0);
         ShowKeyCount();
         pageEntries.Clear();
         page = 1;
@@ -94,12 +96,19 @@ public class TowerScreen : MonoBehaviour
             flow.RefreshCurrency();
             flow.SetCurrencyLabelsVisible(true);
         }
-        RankTable.Caption(rewardTitleText, "tower_reward");
+        // The table pays by the week's rank, not by a floor.
+        RankTable.Caption(rewardTitleText, "rank_reward_title");
         FillRewardTable();
         NetManager net = NetManager.Instance;
         if (net != null)
             net.RequestRankRange(TowerRanking, 1, (uint)rowsPerPage, true, OnRankPage);
         SetWaiting(true);
+    }
+
+    // The time until the week's ranking ends, said to be that.
+    void ShowResetTime(uint seconds)
+    {
+        RankTable.Write(resetTimeText, GameState.GetText("tower_time_left") + " " + RankTable.ResetTime(seconds));
     }
 
     public void SetWaiting(bool waiting) { RankTable.ShowWaiting(waitingIndicator, waiting); }
@@ -134,7 +143,7 @@ public class TowerScreen : MonoBehaviour
             GameState.ClearTowerRecord();
         }
         GameState.SaveGame();
-        RankTable.Write(resetTimeText, RankTable.ResetTime(answer.SecondsLeft));
+        ShowResetTime(answer.SecondsLeft);
         SetWaiting(false);
     }
 

@@ -91,6 +91,22 @@ namespace Morvask.Screens.RootTests
             }
         }
 
+        // Every column of the rank table has its heading, the reward table is headed as paying by
+        // rank, and the time left of the week says what it is.
+        [Test]
+        public void TheTablesAndTheWeeksTimeSayWhatTheyAre()
+        {
+            m_Tower.rawScoreCaptionText = MakeText("Score Caption", m_Tower.transform);
+            m_Tower.rewardTitleText = MakeText("Reward Title", m_Tower.transform);
+            m_Tower.resetTimeText = MakeText("Reset Time", m_Tower.transform);
+            m_Tower.gameObject.active = true;
+            UIKitPlayer.Run(1);
+            Assert.IsNotEmpty(m_Tower.rawScoreCaptionText.Text, "the score column's heading");
+            Assert.AreEqual(GameState.GetText("rank_reward_title"), m_Tower.rewardTitleText.Text);
+            StringAssert.EndsWith(" " + RankTable.ResetTime(0), m_Tower.resetTimeText.Text);
+            StringAssert.StartsWith(GameState.GetText("tower_time_left"), m_Tower.resetTimeText.Text);
+        }
+
         [Test]
         public void EnteringSpendsAKeyAndCountsTheEntryAndWithoutAKeyOffersThePurchase()
         {
