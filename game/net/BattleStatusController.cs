@@ -16,8 +16,6 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
     const float NoticeSeconds = 2.0f;
     const float ResultDelay = 5.0f;
     const int FirstSide = 2;
-    const uint IgnoredPickupA = 900901;
-    const uint IgnoredPickupB = 900902;
     const string TimerFormat = "{0:00}:{1:00}";
     const string LineEnd = "\n";
     const string StreakBonusFormat = " +{0}";
@@ -208,8 +206,7 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
 
     public void AddPickupLine(uint actorId, TolvarItemDef.ItemData item)
     {
-        uint type = (uint)item.Type;
-        if (type == IgnoredPickupA || type == IgnoredPickupB)
+        if (item.IsPassedOverPickup())
             return;
         AddFeedLine(string.Format(GameState.GetText("battle_pickup"), Named(actorId), item.GetName()));
     }

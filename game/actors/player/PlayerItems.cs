@@ -145,11 +145,9 @@ public partial class PlayerCharacterController
 
     public override void ApplyItemEffect(TolvarItemDef.ItemData item, float elapsed)
     {
-        if (item == null)
+        if (item == null || item.IsPassedOverPickup())
             return;
         int type = (int)item.Type;
-        if (type == 900901 || type == 900902)
-            return;
         EndBuff();
         float p = ItemPercent(item);
         switch (type)

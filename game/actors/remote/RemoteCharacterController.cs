@@ -131,11 +131,9 @@ public partial class RemoteCharacterController : ActorController
 
     public override void ApplyItemEffect(TolvarItemDef.ItemData item, float elapsed)
     {
-        if (item == null)
+        if (item == null || item.IsPassedOverPickup())
             return;
         int type = (int)item.Type;
-        if (type == 900901 || type == 900902)
-            return;
         ClearStatus();
         float p = ItemPercent(item);
         switch (type)

@@ -107,6 +107,14 @@ public partial class TolvarItemDef
 
     public partial class ItemData
     {
+        // The two pickup kinds a battle passes over: no effect on the one who takes them, no line in
+        // the feed.
+        public bool IsPassedOverPickup()
+        {
+            uint type = (uint)Type;
+            return type == 900901 || type == 900902;
+        }
+
         public enum OptionName
         {
             MaxHealth = 0,

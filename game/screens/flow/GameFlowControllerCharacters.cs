@@ -152,6 +152,17 @@ public partial class GameFlowController
     }
 
     // The character layers move between the main camera and the first UI camera.
+    // The UI camera draws the character attached to a screen, or leaves it out while a dialog
+    // stands over it: the figure's boxes reach deeper than the dialog's flat sprites.
+    public static void SetCharacterDrawnOnUI(bool drawn)
+    {
+        Camera ui = KitUIManagerLink.FirstUICamera;
+        if (FlowLinks.Characters == null || ui == null)
+            return;
+        int mask = FlowLinks.Characters.CharacterLayers;
+        ui.cullingMask = drawn ? ui.cullingMask | mask : ui.cullingMask & ~mask;
+    }
+
     public static void SetCharacterLayersOnMainCamera(bool onMain)
     {
         if (FlowLinks.Characters == null)

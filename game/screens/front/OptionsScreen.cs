@@ -4,9 +4,8 @@ using Object = VarurIzorov.Object;
 
 // The options panel: the language buttons, music and sound switches, the graphics quality cycle,
 // a further switch, a window and the publisher's portal; every choice goes to the settings at once
-// and leaving the panel writes them. A toggle shows its state by its texture's frame; a language
-// button, whose frame is a cell of the UI atlas (where another frame of its texture is another
-// picture), by its tint.
+// and leaving the panel writes them. A switch and a language button show their state by their tint:
+// their frames are cells of the UI atlas, where another frame of the texture is another picture.
 public class OptionsScreen : MonoBehaviour
 {
     [Serializable]
@@ -16,7 +15,7 @@ public class OptionsScreen : MonoBehaviour
         public int language;
     }
 
-    public const float TwoFrameOn = 0.5f;
+    public static readonly Color SwitchOff = new Color(0.55f, 0.55f, 0.55f, 1.0f);
     public static readonly Color LanguageOn = new Color(1.0f, 0.8f, 0.3f, 1.0f);
     public const string WindowPath = "UI/OptionWindow";
     const string Greyed = "[#808080]";
@@ -95,12 +94,9 @@ public class OptionsScreen : MonoBehaviour
 
     static string Text(string key) { return GameState.GetText(key); }
 
-    public static void SetToggleFrame(Component control, bool on, float offset)
+    public static void SetToggleFrame(UIButton control, bool on)
     {
-        Material material = control.renderer.material;
-        Vector2 frame = material.mainTextureOffset;
-        frame.x = on ? offset : 0.0f;
-        material.mainTextureOffset = frame;
+        control.SetTint(on ? Color.white : SwitchOff);
     }
 
     public void MarkLanguage()
@@ -143,7 +139,7 @@ public class OptionsScreen : MonoBehaviour
     {
         state.Text = on ? Text(OnKey) : Greyed + Text(OffKey);
         button.Text = on ? Text(captionKey) : Greyed + Text(captionKey);
-        SetToggleFrame(button, on, TwoFrameOn);
+        SetToggleFrame(button, on);
     }
 
     public void ShowMusic() { ShowSwitch(GameState.GetMusicOn(), musicButton, musicStateText, MusicKey); }
@@ -160,14 +156,14 @@ public class OptionsScreen : MonoBehaviour
 
     public void ShowQuality()
     {
-        SetToggleFrame(qualityButton, true, TwoFrameOn);
+        SetToggleFrame(qualityButton, true);
         int level = GameState.GetQualityLevel();
         qualityText.Text = Text(QualityKeys[level >= 1 && level <= 3 ? level : 0]);
     }
 
     public void ShowServer()
     {
-        SetToggleFrame(serverButton, true, TwoFrameOn);
+        SetToggleFrame(serverButton, true);
         NetManager net = NetManager.Instance;
         ServerEntry server = net == null ? null : net.GetSelectedServer();
         serverNameText.Text = Text(server == null ? NoServerKey : server.NameKey);

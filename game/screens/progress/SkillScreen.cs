@@ -311,6 +311,8 @@ public partial class SkillScreen : MonoBehaviour
 
     void ShowTabParts(bool passiveShown, bool activeShown, bool headers, bool learnButtons)
     {
+        // The marker template is a part of the screen only to be copied: showing the screen shows it.
+        Show(markerPrefab, false);
         Show(passivePanel, passiveShown);
         Show(activeGrid, activeShown);
         Show(passiveHeaderText1, headers);

@@ -4,17 +4,23 @@ using Object = VarurIzorov.Object;
 
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
 // cut by the screen's edge or running past the sprite it sits on, and a dialog with something of
-// another screen drawn over it. Each is logged as an error, which fails the play.
+// another screen (a sprite, a text, a figure) drawn over it. Each is logged as an error, which fails the play.
 public static class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
     const string ScreenEdgeFormat = "The shot {0} shows a text cut by the screen's edge: \"{1}\" on {2}";
+    const string FrameEdgeFormat = "The shot {0} shows a text's frame cut by the screen's edge: \"{1}\" on {2}, in {3}";
     const string FrameFormat = "The shot {0} shows a text cut by its frame: \"{1}\" on {2}, past {3}";
     const string ClipFormat = "The shot {0} shows a text cut by its clipping: \"{1}\" on {2}";
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
+    const string BuriedFormat = "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
     // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
     // it: the font's leading and the rounding of a block to the pixel.
     const float Slack = 2f;
+    // Screen pixels of a control's border, less the slack a text may stand out.
+    const float ControlBorder = 3f;
+    // Distances nearer than this draw in no order a layout can count on.
+    const float DepthSlack = 0.001f;
 
     // A text or a sprite as the shot draws it: its screen rectangle, whole and as drawn after its
     // clipping, and its camera and distance, which order it among the others.
@@ -41,11 +47,14 @@ public static class ShownLayoutCheck
         texts.Sort((a, b) => string.CompareOrdinal(LanguageManager.PathOf(a.component.transform),
                                                    LanguageManager.PathOf(b.component.transform)));
         var allTexts = new List<Drawn>(texts);
-        Transform dialog = ShownDialog();
+        Transform dialog = UIRootController.ShownDialog;
         Drawn blocker = dialog == null ? null : Placed(UIRootController.blocker);
         // While a dialog is shown, only its texts are read: the screen behind is the dialog's backing.
         // A text a sprite in front covers whole is not seen at all.
-        texts.RemoveAll(text => (dialog != null && !Under(text.component.transform, dialog)) || Covered(text, sprites));
+        texts.RemoveAll(text => dialog != null && !Under(text.component.transform, dialog));
+        foreach (Drawn text in texts)
+            CheckBuried(shot, text, sprites);
+        texts.RemoveAll(text => Covered(text, sprites));
         for (int i = 0; i < texts.Count; ++i)
         {
             Drawn text = texts[i];
@@ -59,8 +68,10 @@ public static class ShownLayoutCheck
                     Log(ClipFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
             }
             Drawn frame = FrameOf(text, sprites);
-            if (frame != null && !Inside(text.shown, frame.shown))
+            if (frame != null && !Inside(text.shown, CaptionRoom(frame, text)))
                 Log(FrameFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(frame.component.transform));
+            if (frame != null && AtTheEdge(frame.shown, text.camera.pixelRect))
+                Log(FrameEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(frame.component.transform));
             for (int j = i + 1; j < texts.Count; ++j)
             {
                 Drawn other = texts[j];
@@ -70,20 +81,42 @@ public static class ShownLayoutCheck
             }
         }
         if (blocker != null)
-            CheckDialog(shot, dialog, blocker, allTexts, sprites);
+            CheckDialog(shot, dialog, blocker, allTexts, sprites, Figures());
     }
 
-    // The dialog the shared blocker stands under, while it is shown.
-    static Transform ShownDialog()
+    // What a UI camera draws that is neither a kit sprite nor a text: a character's boxes shown
+    // on a screen, which reach deeper than the flat sprites around them.
+    static List<Drawn> Figures()
     {
-        GameObject blocker = UIRootController.blocker;
-        if (blocker == null || !blocker.active || blocker.transform.parent == null)
-            return null;
-        return blocker.transform.parent.gameObject.active ? blocker.transform.parent : null;
+        var figures = new List<Drawn>();
+        foreach (Object found in Object.FindObjectsOfType(typeof(Renderer)))
+        {
+            var part = found as Renderer;
+            if (part == null || !part.enabled || !part.gameObject.active || part.GetComponent(typeof(SpriteRoot)) != null ||
+                part.GetComponent(typeof(SpriteText)) != null)
+                continue;
+            Camera camera = CameraOf(part.gameObject, null);
+            if (camera == null)
+                continue;
+            Bounds box = part.bounds;
+            Rect rect = new Rect();
+            float nearest = float.MaxValue;
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                var at = new Vector3((corner & 1) == 0 ? box.min.x : box.max.x, (corner & 2) == 0 ? box.min.y : box.max.y,
+                                     (corner & 4) == 0 ? box.min.z : box.max.z);
+                Vector3 point = camera.WorldToScreenPoint(at);
+                var spot = new Rect(point.x, point.y, 0, 0);
+                rect = corner == 0 ? spot : Union(rect, spot);
+                nearest = Mathf.Min(nearest, point.z);
+            }
+            figures.Add(new Drawn { component = part, camera = camera, whole = rect, shown = rect, distance = nearest });
+        }
+        return figures;
     }
 
     // Whatever is not the dialog's own yet is drawn in front of its blocker, over the dialog.
-    static void CheckDialog(string shot, Transform dialog, Drawn blocker, List<Drawn> texts, List<Drawn> sprites)
+    static void CheckDialog(string shot, Transform dialog, Drawn blocker, List<Drawn> texts, List<Drawn> sprites, List<Drawn> figures)
     {
         Rect area = new Rect();
         bool any = false;
@@ -96,7 +129,7 @@ public static class ShownLayoutCheck
                 }
         if (!any)
             return;
-        foreach (List<Drawn> drawn in new[] { sprites, texts })
+        foreach (List<Drawn> drawn in new[] { sprites, texts, figures })
             foreach (Drawn part in drawn)
                 if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && Overlap(part.shown, area))
                     Log(UnderFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
@@ -194,10 +227,32 @@ public static class ShownLayoutCheck
     static bool Covered(Drawn text, List<Drawn> sprites)
     {
         foreach (Drawn sprite in sprites)
-            if (sprite.camera == text.camera && sprite.distance < text.distance &&
-                sprite.component.gameObject != UIRootController.blocker && Inside(text.shown, sprite.shown))
+            if (sprite.camera == text.camera && sprite.distance < text.distance && sprite.component.gameObject != UIRootController.blocker &&
+                Inside(text.shown, sprite.shown))
                 return true;
         return false;
+    }
+
+    // A sprite of the text's own frame drawn over all of it, or as near as it so that either may be
+    // drawn last, or a captioned control beside it over a part of it: a person sees the text through
+    // a shaded middle, or cut. A control without a caption may be a clear touch area.
+    static void CheckBuried(string shot, Drawn text, List<Drawn> sprites)
+    {
+        Drawn frame = FrameOf(text, sprites);
+        if (frame == null)
+            return;
+        foreach (Drawn sprite in sprites)
+        {
+            if (sprite == frame || sprite.camera != text.camera || sprite.distance > text.distance + DepthSlack ||
+                !Under(sprite.component.transform, frame.component.transform) || Under(text.component.transform, sprite.component.transform))
+                continue;
+            var control = sprite.component as SpriteControlBase;
+            if (Inside(text.shown, sprite.shown) || (control != null && !string.IsNullOrEmpty(control.Text) && Overlap(text.shown, sprite.shown)))
+            {
+                Log(BuriedFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(sprite.component.transform));
+                return;
+            }
+        }
     }
 
     static Drawn Find(List<Drawn> drawn, Transform owner)
@@ -237,6 +292,29 @@ public static class ShownLayoutCheck
     {
         return inner.xMin >= outer.xMin - Slack && inner.xMax <= outer.xMax + Slack && inner.yMin >= outer.yMin - Slack &&
                inner.yMax <= outer.yMax + Slack;
+    }
+
+    // Where a text may stand on its frame: a control's caption wrapped to more lines than the
+    // control holds inside the control's border, which it crosses.
+    static Rect CaptionRoom(Drawn frame, Drawn text)
+    {
+        var control = frame.component as SpriteControlBase;
+        if (control == null || control.Label != text.component || control.Label.CountLines() < 2)
+            return frame.shown;
+        Rect room = frame.shown;
+        return Rect.MinMaxRect(room.xMin + ControlBorder, room.yMin + ControlBorder, room.xMax - ControlBorder, room.yMax - ControlBorder);
+    }
+
+    // A small box (a currency's, a badge's) out to an edge of the screen, or past it: the edge takes
+    // its border, which a person reads as cut. A panel or a dialog may stand at the edge.
+    static bool AtTheEdge(Rect frame, Rect screen)
+    {
+        if (frame.width > screen.width / 4 || frame.height > screen.height / 4)
+            return false;
+        bool across = frame.xMin <= screen.xMin + Slack && frame.xMax >= screen.xMax - Slack;
+        bool down = frame.yMin <= screen.yMin + Slack && frame.yMax >= screen.yMax - Slack;
+        return (!across && (frame.xMin < screen.xMin + Slack || frame.xMax > screen.xMax - Slack)) ||
+               (!down && (frame.yMin < screen.yMin + Slack || frame.yMax > screen.yMax - Slack));
     }
 
     static bool Smaller(Rect shown, Rect whole)

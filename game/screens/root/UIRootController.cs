@@ -234,6 +234,17 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
         NoticeManager.Instance.AddNotice(GameState.GetText(DelayedNoticeKey), 0, 5.0f, false);
     }
 
+    // The dialog the shared blocker stands under, while it is shown; null for none.
+    public static Transform ShownDialog
+    {
+        get
+        {
+            if (blocker == null || !blocker.active || blocker.transform.parent == null)
+                return null;
+            return blocker.transform.parent.gameObject.active ? blocker.transform.parent : null;
+        }
+    }
+
     // The blocker always sits under the dialog made modal last; a blocker that went with a destroyed
     // dialog is made again from the kept prefab.
     public static void SetModalBlocker(Transform parent, bool show)

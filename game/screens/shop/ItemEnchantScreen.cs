@@ -15,6 +15,8 @@ public class ItemEnchantScreen : MonoBehaviour
     const string OwnedKey = "shop_owned";
     const string SuccessKey = "enchant_success";
     const string FailureKey = "enchant_fail";
+    const string ComposeSuccessKey = "compose_success";
+    const string ComposeFailureKey = "compose_fail";
     const string RateKey = "enchant_rate";
     const string ConfirmKey = "btn_ok";
     const string NoticeTitleKey = "dlg_notice";
@@ -30,13 +32,14 @@ public class ItemEnchantScreen : MonoBehaviour
     const string ShopKey = "shop_title";
     const string CancelKey = "btn_cancel";
     const string Separator = " ";
+    // The owned count on a line of its own below the name, which fills the slot's width.
+    const string OwnedSeparator = "\n";
     const string CountPrefix = "x";
     const string RangeSeparator = "~";
     const string PlusPrefix = "+";
     const string LevelSeparator = "/";
     const string RateSuffix = ":";
     const string PercentSuffix = "%";
-    const string Mark = "!";
     const string LineBreak = "\n";
     const string OwnedClose = "";
     const string Routine = "AnimationRoutine";
@@ -188,7 +191,7 @@ public class ItemEnchantScreen : MonoBehaviour
         string name = itemData.GetName();
         SetCaption(titleControl, GameState.GetText(ComposeKey) + Separator + name);
         uint have = item == null ? 0 : item.Count;
-        SetCaption(itemSlot, name + Separator + GameState.GetText(OwnedKey) + " " + Decimal(have));
+        SetCaption(itemSlot, name + OwnedSeparator + GameState.GetText(OwnedKey) + " " + Decimal(have));
         SetCaption(secondSlot, secondItemData.GetName());
         bool enough = (long)compositionRow.SourceCount <= have;
         if (needLabel != null)
@@ -213,7 +216,7 @@ public class ItemEnchantScreen : MonoBehaviour
         SetCaption(itemSlot, name);
         secondItem = GameState.FindItem((uint)secondItemData.Type);
         uint have = secondItem == null ? 0 : secondItem.Count;
-        SetCaption(secondSlot, secondItemData.GetName() + Separator + GameState.GetText(OwnedKey) + " " + Decimal(have) + OwnedClose);
+        SetCaption(secondSlot, secondItemData.GetName() + OwnedSeparator + GameState.GetText(OwnedKey) + " " + Decimal(have) + OwnedClose);
         enchantRow = ItemEnchantTable.GetEnchantStep(itemData.Type, item.Field7 + 1);
         if (enchantRow == null)
             return false;
@@ -242,7 +245,8 @@ public class ItemEnchantScreen : MonoBehaviour
         SetCaption(payFirstButton, GameState.GetText(EnchantKey));
         SetCaption(paySecondButton, GameState.GetText(EnchantKey));
         SetText(rateCaptionLabel, GameState.GetText(RateKey) + RateSuffix);
-        SetText(rateLabel, GameState.GetText(RateKey) + " " + Decimal(enchantRow.Rate) + PercentSuffix);
+        // The caption beside it names the rate: the figure alone follows it.
+        SetText(rateLabel, Decimal(enchantRow.Rate) + PercentSuffix);
         return true;
     }
 
@@ -296,12 +300,15 @@ public class ItemEnchantScreen : MonoBehaviour
             {
                 Move(itemSlot, new Vector3(0, itemSlotHome.y, itemSlotHome.z));
                 Shown(secondSlot, false);
+                // The stones the step asked for are the input's: the result tells before and after.
+                Shown(countLabel, false);
                 Shown(successEffect, success);
             }
             return;
         }
         Shown(itemSlot, true);
         Shown(secondSlot, true);
+        Shown(countLabel, true);
         if (composeMode)
         {
             Move(secondSlot, secondSlotHome);
@@ -435,7 +442,7 @@ public class ItemEnchantScreen : MonoBehaviour
         bool success = result == EnchantDone;
         if (success)
         {
-            SetCaption(titleControl, GameState.GetText(SuccessKey) + Mark);
+            SetCaption(titleControl, GameState.GetText(SuccessKey));
             Shown(successEffect, true);
             bool weapon = itemData.IsWeapon();
             SetText(beforeLabel, weapon ? Decimal(firstBefore) + RangeSeparator + Decimal(secondBefore) : Decimal(firstBefore));
@@ -446,7 +453,7 @@ public class ItemEnchantScreen : MonoBehaviour
         }
         else
         {
-            SetCaption(titleControl, GameState.GetText(FailureKey) + Mark);
+            SetCaption(titleControl, GameState.GetText(FailureKey));
             SetText(beforeLabel, "");
             SetText(afterLabel, "");
             Shown(successEffect, false);
@@ -478,14 +485,14 @@ public class ItemEnchantScreen : MonoBehaviour
         bool success = result == ComposeDone;
         if (success)
         {
-            SetCaption(titleControl, GameState.GetText(SuccessKey) + Mark);
+            SetCaption(titleControl, GameState.GetText(ComposeSuccessKey));
             secondItem = GameState.FindItem((uint)row.Result);
             ShopScreen shop = ShopScreen.Instance;
             if (held == null && secondItem != null && shop != null)
                 shop.AddInventorySlot(secondItem);
         }
         else
-            SetCaption(titleControl, GameState.GetText(FailureKey) + Mark);
+            SetCaption(titleControl, GameState.GetText(ComposeFailureKey));
         ShopScreen.RefreshCurrencyLabels();
         if (item != null && item.Count == 0)
         {

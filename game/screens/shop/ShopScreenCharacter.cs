@@ -39,6 +39,17 @@ public partial class ShopScreen
     public GameObject comparePopupPrefab;
     public ItemDetailPopup comparePopup;
     public readonly Dictionary<TolvarItemDef.ItemData, ItemInfo> previewItems = new Dictionary<TolvarItemDef.ItemData, ItemInfo>();
+    public bool figureCovered;
+
+    // A dialog over the shop (the enchant screen, the compare popup, a box) covers the figure.
+    void LateUpdate()
+    {
+        bool covered = UIRootController.ShownDialog != null;
+        if (covered == figureCovered)
+            return;
+        figureCovered = covered;
+        GameFlowController.SetCharacterDrawnOnUI(!covered);
+    }
 
     // A selected card or row is tinted: its atlas holds every cell in one texture, so moving the
     // texture's offset would draw another cell in its place.

@@ -203,6 +203,8 @@ public partial class ShopScreen
     void OnDestroy()
     {
         GameState.CurrencyChanged -= ShowMoney;
+        if (figureCovered)
+            GameFlowController.SetCharacterDrawnOnUI(true);
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
         {

@@ -66,18 +66,22 @@ namespace Morvask.Screens.RootTests
 
         static float Frame(Component control) { return control.renderer.material.mainTextureOffset.x; }
 
+        // A switch keeps its atlas cell, where another frame of the texture is another picture (the
+        // green of another cell showed through once), and shows off by a grey tint.
         [Test]
-        public void MusicOffGreysItsTextsAndShowsTheOffFrame()
+        public void MusicOffGreysItsTextsAndItsButton()
         {
-            Assert.AreEqual(0.5f, Frame(m_Screen.musicButton), "on at the start");
+            Assert.AreEqual(Color.white, m_Screen.musicButton.Tint, "on at the start");
+            Assert.AreEqual(0f, Frame(m_Screen.musicButton));
             Assert.AreEqual(GameState.GetText("option_on"), m_Screen.musicStateText.Text);
             m_Screen.OnMusicButton();
             Assert.IsFalse(GameState.GetMusicOn());
-            Assert.AreEqual(0, Frame(m_Screen.musicButton));
+            Assert.AreEqual(OptionsScreen.SwitchOff, m_Screen.musicButton.Tint);
+            Assert.AreEqual(0f, Frame(m_Screen.musicButton));
             StringAssert.EndsWith(GameState.GetText("option_off"), m_Screen.musicStateText.Text);
             Assert.AreNotEqual(GameState.GetText("option_off"), m_Screen.musicStateText.Text, "greyed");
             m_Screen.OnMusicButton();
-            Assert.AreEqual(0.5f, Frame(m_Screen.musicButton));
+            Assert.AreEqual(Color.white, m_Screen.musicButton.Tint);
             Assert.IsFalse(m_Screen.serverButton.gameObject.active || m_Screen.hiddenButton.gameObject.active,
                            "the server choice and the extras are hidden");
         }
@@ -116,7 +120,8 @@ namespace Morvask.Screens.RootTests
             m_Screen.OnQualityButton();
             Assert.AreEqual(1, GameState.GetQualityLevel());
             Assert.AreEqual(GameState.GetText("option_quality_low"), m_Screen.qualityText.Text);
-            Assert.AreEqual(0.5f, Frame(m_Screen.qualityButton));
+            Assert.AreEqual(new[] { 0f, 0f }, new[] { Frame(m_Screen.qualityButton), Frame(m_Screen.soundButton) },
+                            "the quality and sound buttons keep their atlas cells too");
         }
 
         // Each level is named as a quality, lowest to highest, never as a switch.

@@ -193,6 +193,9 @@ namespace Morvask.Screens.RootTests
         {
             var screen = (ItemEnchantScreen)Keep(new GameObject("Enchant")).AddComponent(typeof(ItemEnchantScreen));
             screen.titleControl = MakeButton("Title", Vector3.zero);
+            screen.rateCaptionLabel = MakeText("Rate Caption", screen.transform);
+            screen.rateLabel = MakeText("Rate", screen.transform);
+            screen.countLabel = MakeText("Count", screen.transform);
             // What Open sets before it looks for the second item's icon, which the test's resources lack.
             screen.itemData = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.ItemType);
             screen.item = entry;
@@ -216,9 +219,16 @@ namespace Morvask.Screens.RootTests
                 GameState.AddItem(stones, false);
 
                 ItemEnchantScreen enchant = Enchanter(blade, TolvarItemDef.ItemType.Item900020);
+                // The caption names the rate once; the figure follows it alone.
+                Assert.AreEqual(GameState.GetText("enchant_rate") + ":", enchant.rateCaptionLabel.Text);
+                Assert.AreEqual(enchant.enchantRow.Rate + "%", enchant.rateLabel.Text);
                 enchant.OnPaySecondCurrency();
                 RunUntil(() => enchant.awaitingAnswer, "the enchant request");
                 RunUntil(() => !enchant.awaitingAnswer, "the enchant answer");
+                // The outcome as the text has it, its own stop ending it; the stones the step asked
+                // for are not the result's.
+                Assert.AreEqual(GameState.GetText("enchant_success"), enchant.titleControl.Text);
+                Assert.IsFalse(enchant.countLabel.gameObject.active, "the step's stone count leaves with its input");
                 // The first step always takes: 31 and 35 raised by 4 percent.
                 Assert.AreEqual(new uint[] { 1, 32, 36 }, new[] { blade.Field7, blade.Field9, blade.Field11 });
                 Assert.AreNotEqual(0ul, blade.Serial);
@@ -238,6 +248,8 @@ namespace Morvask.Screens.RootTests
                 bool composed = Regex.Matches(server.State, "\"result\": ([0-9]+)").Cast<Match>().Last().Groups[1].Value == "1";
                 ItemInfo fine = GameState.FindItem(FineStone);
                 Assert.AreEqual(composed ? 1u : 0u, fine == null ? 0u : fine.Count, "the server's roll decides");
+                Assert.AreEqual(GameState.GetText(composed ? "compose_success" : "compose_fail"), compose.titleControl.Text,
+                                "a composition is told as one, not as an enchantment");
             }
         }
 

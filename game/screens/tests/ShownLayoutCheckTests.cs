@@ -78,6 +78,19 @@ namespace Morvask.Screens.RootTests
                                       Told());
         }
 
+        // The kit's screen is 320 points wide: a box out to its edge loses its border there.
+        [TestCase(140f, true)]
+        [TestCase(150f, true)]
+        [TestCase(100f, false)]
+        public void ATextOnABoxOutToTheScreensEdgeIsTold(float x, bool told)
+        {
+            UIButton box = Frame("Third Currency", new Vector3(x, 60, 0));
+            Text("Amount", "10", new Vector3(x, 60, -0.1f), box.transform);
+            string[] expected = told ? new[] { "The shot bag-open shows a text's frame cut by the screen's edge: \"10\" on LayoutPanel/Third Currency/Amount, in LayoutPanel/Third Currency" }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+        }
+
         [Test]
         public void ACaptionWiderThanTheSpriteItIsWrittenOnIsToldButNotOneThatFitsOrStandsBesideIt()
         {
@@ -91,6 +104,18 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(
                 new[] { "The shot bag-open shows a text cut by its frame: \"" + Long + "\" on LayoutPanel/Cut Button/Caption, past LayoutPanel/Cut Button" },
                 Told());
+        }
+
+        // A tab's caption wrapped to two lines crosses the tab's border, though not its rectangle.
+        [TestCase("OK", false)]
+        [TestCase("A\nB", true)]
+        public void AControlsCaptionOverItsBorderIsTold(string caption, bool told)
+        {
+            UIButton tab = Frame("Special Tab", new Vector3(0, -60, 0));
+            tab.label = Text("Label", caption, new Vector3(0, -60, -0.1f), tab.transform);
+            string[] expected = told ? new[] { "The shot bag-open shows a text cut by its frame: \"A\nB\" on LayoutPanel/Special Tab/Label, past LayoutPanel/Special Tab" }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
         }
 
         [Test]
@@ -115,6 +140,51 @@ namespace Morvask.Screens.RootTests
             UIRootController.SetModalBlocker(dialog.transform, true);
             CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Bottom Row" }, Told());
             UIRootController.SetModalBlocker(dialog.transform, false);
+        }
+
+        [Test]
+        public void AFigureInFrontOfAShownDialogIsToldButNotOneBehindItsBlocker()
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            GameObject dialog = Keep(new GameObject("LayoutDialog"));
+            dialog.layer = UIKitPlayer.kUILayer;
+            Frame("Notice", new Vector3(0, 0, 0), dialog.transform);
+            // A box reaching deeper than it stands, as a character's parts do on a screen.
+            foreach (var figure in new[] { new { name = "Figure", z = 0f }, new { name = "Far Figure", z = 30f } })
+            {
+                GameObject box = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube));
+                box.name = figure.name;
+                box.layer = UIKitPlayer.kUILayer;
+                box.transform.parent = m_Panel.transform;
+                box.transform.position = new Vector3(5, 0, figure.z);
+                box.transform.localScale = new Vector3(20, 40, 20);
+            }
+            UIRootController.SetModalBlocker(dialog.transform, true);
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Figure" }, Told());
+            UIRootController.SetModalBlocker(dialog.transform, false);
+        }
+
+        // A bar of the text's own frame in front of it, or as near when either may be drawn last, or
+        // a button beside it over its end.
+        [TestCase(0f, -0.2f, "")]
+        [TestCase(0f, -0.1f, "")]
+        [TestCase(25f, -0.2f, "?")]
+        public void ATextUnderASpriteOfItsOwnFrameIsToldButNotOneUnderAnotherScreensCard(float barX, float barZ, string caption)
+        {
+            UIButton back = Frame("Back", new Vector3(0, 40, 0));
+            Text("Rate", "90%", new Vector3(0, 40, -0.1f), back.transform);
+            UIButton bar = Frame("Bar", new Vector3(barX, 40, barZ), back.transform);
+            bar.labelText = caption;
+            // A clear touch area without a caption over part of a text draws nothing there.
+            UIButton hintBack = Frame("Hint Back", new Vector3(0, 0, 0));
+            Text("Hint", "75%", new Vector3(0, 0, -0.1f), hintBack.transform);
+            Frame("Touch", new Vector3(25, 0, -0.2f), hintBack.transform);
+            UIButton list = Frame("List", new Vector3(0, -40, 0));
+            Text("Row", "0", new Vector3(0, -40, -0.1f), list.transform);
+            Frame("Card", new Vector3(0, -40, -1));
+            CollectionAssert.AreEqual(
+                new[] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"90%\" on LayoutPanel/Back/Rate, under LayoutPanel/Back/Bar" },
+                Told());
         }
     }
 }

@@ -141,6 +141,22 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(GameState.GetSkillNotice());
         }
 
+        // The packed screen holds the marker template, which showing the screen shows with it (a red
+        // dot in the middle): each tab hides it again, while its copies mark their skills.
+        [Test]
+        public void EveryTabHidesTheMarkerTemplateItsMarkersAreCopiedFrom()
+        {
+            m_Skills.markerPrefab.transform.parent = m_Skills.transform;
+            Open();
+            foreach (System.Action tab in new System.Action[] { m_Skills.ShowPassiveTab, m_Skills.ShowSlotTab, m_Skills.ShowActiveTab })
+            {
+                m_Skills.markerPrefab.SetActiveRecursively(true);
+                tab();
+                Assert.IsFalse(m_Skills.markerPrefab.active, tab.Method.Name);
+            }
+            Assert.IsTrue(Marked(Icon("000000021")), "the copies still mark");
+        }
+
         [Test]
         public void ALevelAboveTheCharactersCanStillBeBoughtWithTheSecondCurrency()
         {

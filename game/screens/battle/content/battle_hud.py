@@ -97,6 +97,8 @@ def atlas(f, base, out):
         {"name": "exp-fill", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[240, 200, 60, 255], [240, 200, 60, 255]]},
         {"name": "arrow", "generate": "frame", "width": 16, "height": 16, "cells": 2, "colors": [[250, 90, 60, 255], [250, 200, 60, 255]]},
         {"name": "coin", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[250, 210, 40, 255], [250, 210, 40, 255]]},
+        {"name": "gem", "generate": "disc", "width": 16, "height": 16, "cells": 1, "colors": [[190, 120, 255, 0], [190, 120, 255, 255]]},
+        {"name": "crystal", "generate": "disc", "width": 16, "height": 16, "cells": 1, "colors": [[110, 230, 140, 0], [110, 230, 140, 255]]},
         {"name": "potion-red", "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], [230, 50, 60, 255]]},
         {"name": "potion-blue", "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], [60, 120, 240, 255]]},
         {"name": "shade", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[0, 0, 0, 150], [0, 0, 0, 150]]},
@@ -158,7 +160,9 @@ def price(f, id_, name, position, parent, scripts, material, button_script):
     f.node(id_, name, position, UI_LAYER, [(114, id_ + 2, "MonoBehaviour", {"m_Enabled": True, "m_Script": price_script,
                                                                               "amountText": id_ + 14, "icon": id_ + 24, "autoPlace": 1})], parent=parent)
     f.node(id_ + 10, name + " Amount", (0, 0, -0.1), UI_LAYER, text(id_ + 12, text_script, material, "", 1.0), parent=id_)
-    f.node(id_ + 20, "Icon", (-30, 0, -0.1), UI_LAYER, plate(id_ + 22, button_script, material, 16, 16, "coin"), parent=id_)
+    # The icon's first three states draw the first, second and third currency.
+    f.node(id_ + 20, "Icon", (-30, 0, -0.1), UI_LAYER, quad(id_ + 22, button_script, material, 16, 16, BUTTON_STATES,
+                                                             ["coin", "gem", "crystal", "coin"], BUTTON_FIELDS), parent=id_)
     return id_ + 2
 
 

@@ -301,6 +301,20 @@ namespace Morvask.Screens.Battle.ContentTests
             Object.Destroy(data.gameObject);
         }
 
+        // The continue screen's price draws the icon of the currency it asks: a gem is not a coin.
+        [TestCase(0, "coin")]
+        [TestCase(1, "gem")]
+        [TestCase(2, "crystal")]
+        public void TheContinuePriceShowsTheIconOfItsCurrency(int currency, string frame)
+        {
+            var continues = (ContinueScreen)Object.FindObjectsOfTypeAll(typeof(ContinueScreen))[0];
+            PriceLabel price = continues.priceLabel;
+            Assert.IsNotNull(price, "the continue screen has its price");
+            var set = new Action<uint>[] { price.SetFirstCurrency, price.SetSecondCurrency, price.SetThirdCurrency };
+            set[currency](4);
+            Assert.AreEqual(frame, price.icon.States[price.icon.CurrentState].frameTextureIds[0]);
+        }
+
         [Test]
         public void TheHudInBattleLooksAsKept()
         {
