@@ -22,6 +22,7 @@ public class HomeScreen : MonoBehaviour
     const string ConfirmKey = "btn_ok";
     const string NoNoticesKey = "notice_board_empty";
     const string NoCharacterKey = "char_select_class";
+    const string LevelKey = "label_level";
     static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help", "skill_title", "home_web_page" };
 
     static GameObject windowPrefab;
@@ -59,6 +60,7 @@ public class HomeScreen : MonoBehaviour
         if (GameDataManager.Instance == null)
             return;
         ShowCaptions();
+        ShowCharacter();
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
         {
@@ -80,6 +82,14 @@ public class HomeScreen : MonoBehaviour
         for (int i = 0; i < buttons.Length; ++i)
             if (buttons[i] != null)
                 buttons[i].Text = GameState.GetText(CaptionKeys[i]);
+    }
+
+    // Whose home it is: the character's name and level under the stand.
+    void ShowCharacter()
+    {
+        if (infoLabel != null)
+            infoLabel.Text = GameState.GetCurrentCharacter() == null ? ""
+                           : GameState.GetName() + " " + GameState.GetText(LevelKey) + " " + GameState.GetLevel();
     }
 
     static Transform LocalCharacter

@@ -66,6 +66,17 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void HomeNamesItsCharacterAndItsLevelEachTimeItShows()
+        {
+            m_Home.infoLabel = MakeText("Info", m_Home.transform);
+            GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Arin");
+            GameState.SelectCharacter(1);
+            m_Home.gameObject.active = false;
+            m_Home.gameObject.active = true;
+            Assert.AreEqual("Arin " + LanguageManager.MissingText("label_level") + " " + GameState.GetLevel(), m_Home.infoLabel.Text);
+        }
+
+        [Test]
         public void WithoutACharacterTheModesRefuseWithADialog()
         {
             GameDataManager data = GameDataManager.Instance;
