@@ -517,8 +517,10 @@ namespace Morvask.StageTests
             RunUntil(() => chest.IsOpened(), 6f, "the chest opened beside the warrior at its spawn");
             Vector3 spawnAt = warrior.transform.position;
             PlayerProbe.RunFrames(50, Frame);
-            WalkTo(warrior, Vector3.Lerp(spawnAt, At("Chest"), 0.5f), 0.4f, 4f);
-            WalkTo(warrior, spawnAt, 0.4f, 4f);
+            // The archers shoot from the stage's start: their arrows may stop a walk, which takes
+            // another tap then.
+            WalkTo(warrior, Vector3.Lerp(spawnAt, At("Chest"), 0.5f), 0.4f, 8f);
+            WalkTo(warrior, spawnAt, 0.4f, 8f);
             RunUntil(() => GameState.FindItem(900001) != null && GameState.FindItem(900001).Count > potions, 4f,
                      "a potion of the chest's picked up into the bag");
             AssertLogged(Logged(), "Chest opens", "Item 900001 collected");
@@ -540,7 +542,7 @@ namespace Morvask.StageTests
             var barrel = GameObject.Find("Barrel").GetComponent<BreakableObject>();
             // Back by the spawn, then along the way to short of the barrel: the way the play script walks.
             // The ring under the warrior keeps to it, dim as it stands and bright as it runs.
-            WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 6f);
+            WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 10f);
             // The archers' arrows may knock the warrior about as it stops: the ring dims once it stands.
             Renderer ring = GameObject.Find("Speed Ring").renderer;
             RunUntil(() => Mathf.Abs(ring.material.color.r - 0.3f) < 0.02f, 3f, "the ring dim under the warrior standing");
