@@ -38,6 +38,8 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     // What a team battle's end hides: the first group as the result comes, the second as its screen opens.
     public GameObject[] hudGroups = new GameObject[0];
     public Component noticeDisplay;
+    // The dark band behind the notice, sized to each notice's text so that it reads over the fight.
+    public SpriteRoot noticeBand;
     public Component fpsDisplay;
     public Component sidePanel;
     public string popupCaptionYellow;
@@ -180,11 +182,21 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
             SpriteText text = noticeDisplay.GetComponent(typeof(SpriteText)) as SpriteText;
             if (text != null)
                 text.Text = currentNotice;
+            if (text != null && noticeBand != null)
+                FitNoticeBand(text);
             return;
         }
         if (noticeDisplay != null)
             noticeDisplay.gameObject.SetActiveRecursively(false);
         currentNotice = string.Empty;
+    }
+
+    // However wide the language or the screen's pixels make the text, with a margin of half a line.
+    void FitNoticeBand(SpriteText text)
+    {
+        Vector3 topLeft = text.UnclippedTopLeft, bottomRight = text.UnclippedBottomRight;
+        float line = topLeft.y - bottomRight.y;
+        noticeBand.Resize(bottomRight.x - topLeft.x + line, line * 1.5f);
     }
 
     public void ClearNotices()

@@ -429,6 +429,34 @@ namespace Morvask.StageTests
 
         static float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
 
+        // A notice reads over the fight's damage numbers and names: it stands on a dark band behind
+        // the whole of its text, which shows and hides with it.
+        [Test]
+        public void ANoticeStandsOnADarkBandBehindItsWholeText()
+        {
+            LoadStage(1, 101, 0);
+            var root = (UIRootController)FlowLinks.BattleRoot;
+            root.ClearNotices();
+            root.QueueNotice("The potions above the attack button restore your health", 3f, false);
+            root.ShowNextNotice();
+            PlayerProbe.RunFrames(1, Frame);
+            var notice = (SpriteText)root.noticeDisplay;
+            StateSprite band = null;
+            foreach (StateSprite sprite in Object.FindObjectsOfType(typeof(StateSprite)))
+                if (sprite.transform.parent == notice.transform)
+                    band = sprite;
+            Assert.IsNotNull(band, "a band under the notice");
+            Assert.IsTrue(band.gameObject.active && band.renderer.enabled, "the band shows with the notice");
+            // In the notice's own units, where the band stands centred on it.
+            Vector3 topLeft = notice.UnclippedTopLeft, bottomRight = notice.UnclippedBottomRight, at = band.transform.localPosition;
+            Assert.That(at.x - band.width / 2 <= topLeft.x && at.x + band.width / 2 >= bottomRight.x &&
+                        at.y - band.height / 2 <= bottomRight.y && at.y + band.height / 2 >= topLeft.y,
+                        "the band " + band.width + " x " + band.height + " at " + at + " holds the text from " + topLeft + " to " + bottomRight);
+            Assert.Greater(at.z, notice.offsetZ, "the band behind the text");
+            root.ClearNotices();
+            Assert.IsFalse(band.gameObject.active, "the band goes with the notice");
+        }
+
         // Taps on the ground walk the warrior there, again each second while it stands short of it:
         // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
         // the warrior itself hides finds no ground, so a tap that moved it too little aims half way

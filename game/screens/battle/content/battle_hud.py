@@ -20,7 +20,7 @@ TINTED_SHADER = os.path.join(SHADERS, "KitSpriteTinted.shader")
 
 # The classes of the HUD's behaviours; a file gives each its script id (`scripts`).
 CLASSES = ("SpriteText", "UIButton", "PriceLabel", "UIMeterBar", "BattleHudController", "PausePopup", "ContinueScreen",
-           "PlayerHudPanel", "TouchPadArea")
+           "PlayerHudPanel", "TouchPadArea", "StateSprite")
 
 
 class File:
@@ -245,6 +245,10 @@ def nodes(f, base, camera, s):
     # active, so the children of one that starts inactive start inactive too.
     f.node(base + 130, "Timer", (0, 100, 10), UI_LAYER, text(base + 132, T, M, "", 1.5), parent=camera)
     f.node(base + 140, "Notice", (0, 72, 10), UI_LAYER, text(base + 142, T, M, "", 1.0), parent=camera)
+    # The fight's numbers and names rise where a notice shows: a dark band behind it, which the UI
+    # root fits to each notice, keeps it readable; a sprite and not a control, so that taps on the
+    # ground go through it.
+    f.node(base + 145, "Notice Band", (0, 0, 0.1), UI_LAYER, quad(base + 147, s["StateSprite"], M, 310, 20, ["Idle"], ["shade"]), parent=base + 140)
     f.node(base + 150, "Side Panel", (0, 0, 10), UI_LAYER, parent=camera)
 
     # The battle HUD and the two screens it holds: the pause menu (its object named as the continue
@@ -279,7 +283,7 @@ def nodes(f, base, camera, s):
 
     player_hud(f, base + 600, camera, s)
     touch_pad(f, base + 900, camera, s)
-    return {"timerLabel": base + 134, "noticeDisplay": base + 144, "sidePanel": base + 151, "hudGroups": [hud, base + 600]}
+    return {"timerLabel": base + 134, "noticeDisplay": base + 144, "noticeBand": base + 149, "sidePanel": base + 151, "hudGroups": [hud, base + 600]}
 
 
 # The player's HUD, laid out inside 320 x 240 round the camera's centre: the gauges and level top
