@@ -524,14 +524,13 @@ script(9009, "UIManager")
 script(9014, "StateSprite")
 script(9015, "SkillButtonStrip")
 add({"id": 9500, "class": "Shader", "text": "../../../ui-kit/sprites/shaders/KitSprite.shader", "fields": {"m_Name": "Kit/Sprite"}})
-def flat(name, rgb):
-    return {"name": name, "generate": "checker", "width": 16, "height": 16, "cells": 1, "colors": [rgb + [255], rgb + [255]]}
+# A round key, see-through past its rim, so that a button reads as a button and not a square.
 def icon(name, rgb):
-    return {"name": name, "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], rgb + [255]]}
+    return {"name": name, "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [rgb + [0], rgb + [255]]}
 ICONS = [[220, 70, 50], [70, 160, 230], [90, 200, 90], [230, 190, 60]]
 cells = [icon("skill-%d" % (n + 1), rgb) for n, rgb in enumerate(ICONS)]
 cells += [icon("skill-%d-lit" % (n + 1), [min(255, c + 35) for c in rgb]) for n, rgb in enumerate(ICONS)]
-cells.append(flat("skill-off", [70, 70, 70]))
+cells.append(icon("skill-off", [70, 70, 70]))
 add({"id": 9501, "class": "Texture2D", "atlas": {"width": 256, "padding": 1, "extrude": 1, "cells": cells},
      "fields": {"m_Name": "UI Atlas", "m_IsReadable": True}})
 add({"id": 9502, "class": "Material", "fields": {"m_Name": "UI Atlas", "m_Shader": 9500, "m_SavedProperties": {"m_TexEnvs": [

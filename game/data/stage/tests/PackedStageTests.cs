@@ -396,6 +396,39 @@ namespace Morvask.StageTests
             Assert.IsTrue(dialog == null, "and closes the dialog");
         }
 
+        // The HUD's keys read as what they are without a caption: the pause button shows two light
+        // bars on a dark key, and every state of the skill buttons is a round key, see-through at
+        // its corners and solid at its middle, not a square.
+        [Test]
+        public void TheHudsPauseButtonShowsItsBarsAndTheSkillButtonsAreRound()
+        {
+            LoadStage(1, 101, 0);
+            PlayerProbe.RunFrames(1, Frame);
+            var pause = (UIButton)GameObject.Find("Pause").GetComponent(typeof(UIButton));
+            var atlas = (Texture2D)pause.renderer.sharedMaterial.mainTexture;
+            Rect uv = pause.CurrentFrame.texRect;
+            string row = "";
+            for (int i = 0; i < 10; i++)
+                row += Brightness(atlas.GetPixelBilinear(uv.xMin + uv.width * (i + 0.5f) / 10, uv.center.y)) > 0.5f ? "|" : ".";
+            Assert.That(Regex.IsMatch(row, @"^\.+\|+\.+\|+\.+$"), "the pause button's row across its middle, light '|' and dark '.': " + row);
+
+            var strip = (SkillButtonStrip)Object.FindObjectOfType(typeof(SkillButtonStrip));
+            var skills = (Texture2D)strip.atlasMaterial.mainTexture;
+            for (int n = 0; n < SkillButtonStrip.ButtonCount; n++)
+            {
+                UIButton skill = strip.GetButton(n);
+                foreach (StateAnimation state in skill.States)
+                {
+                    Rect cell = state.frames[0].texRect;
+                    string what = skill.name + "'s " + state.name;
+                    Assert.Less(skills.GetPixelBilinear(cell.xMin + cell.width * 0.05f, cell.yMin + cell.height * 0.05f).a, 0.1f, what + " at its corner");
+                    Assert.Greater(skills.GetPixelBilinear(cell.center.x, cell.center.y).a, 0.9f, what + " at its middle");
+                }
+            }
+        }
+
+        static float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
+
         // Taps on the ground walk the warrior there, again each second while it stands short of it:
         // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
         // the warrior itself hides finds no ground, so a tap that moved it too little aims half way

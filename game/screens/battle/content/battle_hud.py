@@ -95,6 +95,7 @@ def atlas(f, base, out):
         {"name": "bar-back", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[30, 30, 30, 255], [30, 30, 30, 255]]},
         {"name": "mp-fill", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[60, 110, 230, 255], [60, 110, 230, 255]]},
         {"name": "exp-fill", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[240, 200, 60, 255], [240, 200, 60, 255]]},
+        {"name": "pause", "generate": "stripes", "width": 20, "height": 20, "cells": 5, "colors": [[60, 70, 110, 255], [240, 220, 150, 255]]},
         {"name": "arrow", "generate": "frame", "width": 16, "height": 16, "cells": 2, "colors": [[250, 90, 60, 255], [250, 200, 60, 255]]},
         {"name": "coin", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[250, 210, 40, 255], [250, 210, 40, 255]]},
         {"name": "gem", "generate": "disc", "width": 16, "height": 16, "cells": 1, "colors": [[190, 120, 255, 0], [190, 120, 255, 255]]},
@@ -149,8 +150,8 @@ def text(cid, script, material, value, size, colour=WHITE, extra=None, world=Fal
             (114, cid + 2, "MonoBehaviour", fields)]
 
 
-def button(f, id_, name, position, parent, script, material, width, height, caption="", target=0, method=""):
-    f.node(id_, name, position, UI_LAYER, quad(id_ + 2, script, material, width, height, BUTTON_STATES, ["key", "key", "key", "key-off"],
+def button(f, id_, name, position, parent, script, material, width, height, caption="", target=0, method="", cells=("key", "key", "key", "key-off")):
+    f.node(id_, name, position, UI_LAYER, quad(id_ + 2, script, material, width, height, BUTTON_STATES, list(cells),
                                                {"labelText": caption, "fireOn": 3, "notifyTarget": target, "notifyMethod": method}), parent=parent)
     return id_ + 4
 
@@ -255,8 +256,9 @@ def nodes(f, base, camera, s):
     f.node(pause, "PausePopup", (0, 0, -1), UI_LAYER, [(114, pause + 5, "MonoBehaviour", {
         "m_Enabled": True, "m_Script": s["PausePopup"], "quitButton": pause + 14, "closeButton": pause + 24, "optionButton": pause + 34})], parent=hud)
     f.node(pause + 50, "Back", (0, 0, 0.1), UI_LAYER, plate(pause + 52, B, M, 200, 150, "panel"), parent=pause)
-    # The pause button, top right, opens and closes it.
-    button(f, hud + 10, "Pause", (140, 105, 0), hud, B, M, 28, 20, target=pause + 5, method="Open")
+    # The pause button, top right, opens and closes it: its two bars say so in any language.
+    button(f, hud + 10, "Pause", (140, 105, 0), hud, B, M, 20, 20, target=pause + 5, method="Open",
+           cells=("pause", "pause", "pause", "key-off"))
     for i, (name, handler) in enumerate((("Quit", "OnQuitButton"), ("Close", "OnCloseButton"), ("Option", "OnOptionButton"))):
         button(f, pause + 10 * (i + 1), name, (0, 40 - 40 * i, -0.1), pause, B, M, 160, 30, target=pause + 5, method=handler)
     f.node(cont, "Continue Screen", (0, 0, -1), UI_LAYER, plate(cont + 2, B, M, 280, 200, "panel") +
