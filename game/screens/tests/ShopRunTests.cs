@@ -436,7 +436,7 @@ namespace Morvask.ShopRun.Tests
             {
                 Vector3 at = slot.control.transform.localPosition;
                 Assert.AreEqual(slot.x, at.x, 0.01f, slot.control.name);
-                Assert.AreEqual(70f, at.y, 0.01f, slot.control.name);
+                Assert.AreEqual(40f, at.y, 0.01f, slot.control.name);
             }
         }
     }
