@@ -295,17 +295,19 @@ def level_base(obstacles):
             o["fields"]["m_CullingMask"] = 1 << battle_hud.UI_LAYER
         if o["id"] == 9522:
             o["fields"]["cameraSlots"][0]["slotPickLayers"] = 1 << battle_hud.UI_LAYER
-    # The skill buttons under the UI camera where they stand, so that they turn with it.
-    camera, strip = level.fields(9511), level.fields(9541)
-    strip["m_LocalPosition"] = vec([strip["m_LocalPosition"][k] - camera["m_LocalPosition"][k] for k in "xyz"])
-    strip["m_Father"] = 9511
-    camera.setdefault("m_Children", []).append(9541)
     # The UI root under the UI camera, and the panel where the stage's result shows.
     level.game_object(9800, "UI Root", [(4, 9801), (114, 9802), (114, 9803)], layer=battle_hud.UI_LAYER)
     level.transform(9801, 9800, parent=9511)
     level.behaviour(9802, 9800, "UIRootController", pickupNoticeTime=2.0, noticeTimeLeft=2.0, showFps=False, allyIndicatorColor=colour(255, 255, 255),
                     **battle_hud_nodes(level), **{field: {"file": 1, "id": prefab} for field, prefab in LABEL_PREFABS.items()})
     level.behaviour(9803, 9800, "StageUiRoot", resultPanel=9810)
+    # The skill buttons under the player's HUD where they stand, so that they turn with the UI camera
+    # and go with the HUD, which a team battle's result hides.
+    camera, player_hud, strip = level.fields(9511), level.fields(PLAYER_HUD + 1), level.fields(9541)
+    strip["m_LocalPosition"] = vec([strip["m_LocalPosition"][k] - camera["m_LocalPosition"][k] - player_hud["m_LocalPosition"][k]
+                                    for k in "xyz"])
+    strip["m_Father"] = PLAYER_HUD + 1
+    player_hud.setdefault("m_Children", []).append(9541)
     level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=battle_hud.UI_LAYER)
     level.transform(9811, 9810, (0, 0, RESULT_DEPTH), parent=9801, scale=(RESULT_SCALE,) * 3)
     return level
@@ -313,6 +315,7 @@ def level_base(obstacles):
 # The battle HUD over the UI camera, drawn from an atlas of the level's own, from id 20000 on; the
 # parts the UI root wires.
 HUD = 20000
+PLAYER_HUD = HUD + battle_hud.PLAYER_HUD
 
 def battle_hud_nodes(level):
     hud = battle_hud.File()

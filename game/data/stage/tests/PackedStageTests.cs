@@ -203,6 +203,12 @@ namespace Morvask.StageTests
             view.HideHudGroup(0);
             Assert.IsFalse(root.HudGroup(0).active);
             Assert.IsTrue(root.HudGroup(1).active, "the second group waits for the result screen");
+            // The skill buttons are the player's: they go with the second group, not over the result.
+            var strip = (SkillButtonStrip)Object.FindObjectOfType(typeof(SkillButtonStrip));
+            UIButton skill = strip.GetButton(1);
+            Assert.IsTrue(skill.gameObject.active, "the skill buttons wait with the second group");
+            view.HideHudGroup(1);
+            Assert.IsFalse(skill.gameObject.active, "the skill buttons go with the second group");
             Object.Destroy(panel.gameObject);
         }
 

@@ -237,6 +237,10 @@ def time_bonus(f, id_, s):
     return id_ + 1
 
 
+# Where the player's HUD starts among the HUD's ids: a stage puts its skill buttons under it.
+PLAYER_HUD = 600
+
+
 # The HUD's nodes under the UI camera `camera` (a node of the file, its transform the id + 1), its
 # ids counted from `base`; the ids of the parts the UI root wires.
 def nodes(f, base, camera, s):
@@ -281,9 +285,9 @@ def nodes(f, base, camera, s):
     f.node(cont + 70, "Tip", (0, -28, -0.1), UI_LAYER, text(cont + 72, T, M, "", 0.5, extra={"maxWidth": 260}), parent=cont)
     price(f, cont + 80, "Price", (-92, -57, -0.2), cont, (T, s["PriceLabel"]), M, B)
 
-    player_hud(f, base + 600, camera, s)
+    player_hud(f, base + PLAYER_HUD, camera, s)
     touch_pad(f, base + 900, camera, s)
-    return {"timerLabel": base + 134, "noticeDisplay": base + 144, "noticeBand": base + 149, "sidePanel": base + 151, "hudGroups": [hud, base + 600]}
+    return {"timerLabel": base + 134, "noticeDisplay": base + 144, "noticeBand": base + 149, "sidePanel": base + 151, "hudGroups": [hud, base + PLAYER_HUD]}
 
 
 # The player's HUD, laid out inside 320 x 240 round the camera's centre: the gauges and level top
