@@ -170,7 +170,8 @@ public partial class GameFlowController : MonoBehaviour
     // With no UI camera to hold it (a loading scene) it is the notice board's, which waits for one.
     static void TellSaveFailure(string reason)
     {
-        if (IsUp(saveFailureNotice))
+        // A dialog of a scene since unloaded is gone, whatever it last said of itself.
+        if (DataLinks.Alive(saveFailureNotice) && saveFailureNotice.IsShown)
             return;
         saveFailureNotice = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
         if (saveFailureNotice == null)
@@ -184,13 +185,6 @@ public partial class GameFlowController : MonoBehaviour
     }
 
     static IOverlayDialog saveFailureNotice;
-
-    // A dialog of a scene since unloaded is gone, whatever it last said of itself.
-    static bool IsUp(IOverlayDialog dialog)
-    {
-        var component = dialog as Object;
-        return dialog != null && dialog.IsShown && (ReferenceEquals(component, null) || component != null);
-    }
 
     // A first run confirms the server once the title has gone; the session then logs in there.
     IEnumerator AskForServer()
