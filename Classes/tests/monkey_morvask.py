@@ -178,16 +178,16 @@ class Guest:
         return "the guest left"
 
 
-def move_at(log, at):
-    """The monkey's move of the log's text at that place (0 before the first)."""
-    moves = [m for m in MOVE.finditer(log) if m.start() <= at]
+def move_at(log, at, since=0):
+    """The monkey's move of the log's text at that place (0 before the first, or before `since`)."""
+    moves = [m for m in MOVE.finditer(log, since) if m.start() <= at]
     return int(moves[-1].group(1)) if moves else 0
 
 
 def watch(process, output, server, guest, limit, deadline, new_week):
     """The player's log as it ends, doing what the monkey asks meanwhile: its status, "a hang" when it
     showed no frame for a while or outlived the limit, or None when the deadline ended it."""
-    read, log, last_frame = 0, "", time.monotonic()
+    read, log, last_frame, move = 0, "", time.monotonic(), 0
     while True:
         try:
             status = process.wait(timeout=0.25)
@@ -216,7 +216,9 @@ def watch(process, output, server, guest, limit, deadline, new_week):
         # A paused application shows no frames, by design.
         for pause in PAUSE.finditer(new):
             last_frame = max(last_frame, time.monotonic() + int(pause.group(1)))
-        server.log.read_on(move_at(log, len(log)))
+        # The move reached, from what came since the last poll (and the line it may have cut).
+        move = move_at(log, len(log), max(0, len(log) - len(new) - 256)) or move
+        server.log.read_on(move)
         if status is not None:
             return log, status
         now = time.monotonic()
