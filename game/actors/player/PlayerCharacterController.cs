@@ -326,7 +326,9 @@ public partial class PlayerCharacterController : ActorController
             return;
         TurnTowardsAttack();
         bool moved = ApplyRootMotion();
-        PinModel();
+        // The main bone, whose walk the root motion measures, stays over the character.
+        bool pinMainBone = (!ghostsFollow && state == ActorState.Walk && attackCancelable) || pinRoot;
+        PinModel(pinMainBone && rootMotion != null ? rootMotion.referenceBone : null);
         if (IsMoving() || moved)
             StayOnGround();
         UpdateLowHpOverlay();
@@ -386,15 +388,6 @@ public partial class PlayerCharacterController : ActorController
         if (characterController != null && characterController.enabled)
             characterController.Move(step);
         return true;
-    }
-
-    void PinModel()
-    {
-        if (motion.useRootMotion && motion.rootBone != null)
-        {
-            Vector3 local = motion.rootBone.localPosition;
-            motion.rootBone.localPosition = new Vector3(0f, local.y, 0f);
-        }
     }
 
     void StayOnGround()

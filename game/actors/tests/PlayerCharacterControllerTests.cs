@@ -60,6 +60,37 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, walked.x, 0.05f);
         }
 
+        // What keeps the warrior's model over it after its animation moved the hips aside, by what
+        // it is doing: a root bone that moves the body is pinned in place of the hips.
+        [TestCase(false, false, ActorState.Idle, false, false, false, TestName = "Idle, nothing pins the hips")]
+        [TestCase(false, false, ActorState.Walk, true, false, true, TestName = "A walk in a combo's cancel window pins the hips")]
+        [TestCase(false, false, ActorState.Walk, false, false, false, TestName = "A walk outside the window leaves them")]
+        [TestCase(false, true, ActorState.Walk, true, false, false, TestName = "Root motion in the window leaves them")]
+        [TestCase(false, false, ActorState.Idle, false, true, true, TestName = "The pin flag pins them")]
+        [TestCase(false, true, ActorState.Idle, false, true, true, TestName = "The pin flag pins them under root motion too")]
+        [TestCase(true, false, ActorState.Walk, true, true, false, TestName = "A moving root bone is pinned instead")]
+        public void TheModelStaysOverTheWarriorAsItsStateAsks(bool rootBoneMoves, bool ghostsFollow, ActorState state, bool cancelable,
+                                                               bool pinRoot, bool hipsPinned)
+        {
+            Transform hips = player.rootMotion.referenceBone;
+            Assert.AreEqual("Hips", hips.name, "the bone whose walk the root motion measures");
+            Transform bone = new GameObject("Root Bone").transform;
+            bone.parent = player.transform;
+            bone.localPosition = new Vector3(0.3f, 0.5f, 0.3f);
+            player.motion.rootBone = bone;
+            player.motion.useRootMotion = rootBoneMoves;
+            hips.localPosition = new Vector3(0.4f, 1f, 0f);
+            player.ghostsFollow = ghostsFollow;
+            player.state = state;
+            player.attackCancelable = cancelable;
+            player.pinRoot = pinRoot;
+            player.SendMessage("LateUpdate");
+            Assert.AreEqual(hipsPinned ? 0f : 0.4f, hips.localPosition.x, 1e-5f, "the hips");
+            Assert.AreEqual(1f, hips.localPosition.y, 1e-5f, "the hips keep their height");
+            Assert.AreEqual(rootBoneMoves ? 0f : 0.3f, bone.localPosition.x, 1e-5f, "the root bone");
+            Assert.AreEqual(0.5f, bone.localPosition.y, 1e-5f, "the root bone keeps its height");
+        }
+
         // Balances above int.MaxValue: a gain stops at the limit, a cost past zero at zero.
         [TestCase(3999999900u, 100, 4000000000u)]
         [TestCase(3999999900u, int.MaxValue, 4000000000u)]
