@@ -81,6 +81,9 @@ namespace Morvask.StageTests
             PlayerProbe.RunFrames(2, Frame);
             BattleSceneSetup setup = BattleSceneSetup.Instance;
             Assert.IsNotNull(setup, "the stage is loaded");
+            // The set-up seeded the engine's generator from the clock: the warrior's blows and
+            // dodges and the drops' places would differ from run to run, and with them the fight.
+            VarurIzorov.Random.seed = 5;
             Assert.IsNotNull(setup.activeStage, "variant " + stageId + " is chosen");
             Assert.AreEqual(stageId.ToString(), setup.activeStage.name);
             Assert.IsTrue(RenderSettings.fog);
