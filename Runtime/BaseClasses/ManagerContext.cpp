@@ -46,8 +46,7 @@ Object& ProduceDefaultManager(int index)
     Object* manager = classID == -1 ? nullptr : Object::Produce(classID);
     if (manager == nullptr)
     {
-        ErrorStringAt(std::string("The ") + GetManagerContextClassName(index) +
-                          " manager is not part of this build",
+        ErrorStringAt(std::string("The ") + GetManagerContextClassName(index) + " manager is not part of this build",
                       "Runtime/BaseClasses/ManagerContext", __LINE__);
         std::abort();
     }

@@ -86,4 +86,7 @@ private:
     double m_LastSyncTime;
 };
 
-inline TimeManager& GetTimeManager() { return static_cast<TimeManager&>(GetManagerFromContext(ManagerContext::kTimeManager)); }
+inline TimeManager& GetTimeManager()
+{
+    return static_cast<TimeManager&>(GetManagerFromContext(ManagerContext::kTimeManager));
+}
