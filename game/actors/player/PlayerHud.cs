@@ -43,4 +43,6 @@ public static class PlayerScene
     public static System.Action<Transform> AddMobTarget;
     // The stage's answer to the local character's fall outside a room: the way on it offers.
     public static System.Action Fell;
+    // The stage's lighting, while a stage holds one.
+    public static SceneLighting Lighting;
 }
