@@ -364,6 +364,8 @@ NOT_YET_GROUPS = [
     ("the monster death trigger, which a monster's own object would hold: its broadcast reaches only spawn points, and no"
      " monster's fall calls one yet", "MonsterDeathTrigger"),
     ("a panel the game makes that no road opens yet: the leave-online panel", "LeaveOnlinePanel"),
+    ("the after-images' root, which a character with after-image models holds: no packed character has them yet",
+     "GhostRoot"),
     ("the sprite batcher, which only the harbour's UI page uses yet", "SpriteBatcher"),
     ("the tween engine, which only the yard leaper's leap launches: the leaper leaps only when it attacks before it falls,"
      " which no road makes certain yet", "TweenEngine"),

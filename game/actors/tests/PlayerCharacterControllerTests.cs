@@ -60,6 +60,26 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, walked.x, 0.05f);
         }
 
+        // A root motion that found no bone below the character falls back to the character itself,
+        // which stays where it stands.
+        [TestCase(false, TestName = "A pin of a main bone that is the character leaves it in place")]
+        [TestCase(true, TestName = "A pin of a root bone that is the character leaves it in place")]
+        public void ThePinningNeverMovesTheCharacterItself(bool rootBone)
+        {
+            player.transform.position = new Vector3(3f, 0f, 4f);
+            if (rootBone)
+            {
+                player.motion.rootBone = player.transform;
+                player.motion.useRootMotion = true;
+            }
+            else
+                player.rootMotion.referenceBone = player.transform;
+            player.pinRoot = true;
+            player.SendMessage("LateUpdate");
+            Assert.AreEqual(3f, player.transform.position.x, 1e-4f);
+            Assert.AreEqual(4f, player.transform.position.z, 1e-4f);
+        }
+
         static readonly SceneLighting StageLighting = new SceneLighting {
             characterColor = Color.red, pixelIntensity = 6f, pixelRange = 10f, pixelLight = true, vertexIntensity = 3f, vertexRange = 8f,
             firstColor = Color.green, firstIntensity = 1.5f, secondColor = Color.blue, secondIntensity = 1.6f,
@@ -532,6 +552,49 @@ namespace Morvask.Tests.Actors
                 Assert.IsFalse(player.reviveRequested, "a revival makes the next fall ask again");
                 StringAssert.DoesNotContain("The character falls", log.Output, "a room's fall opens no continue screen");
             }
+            stage.scene.PlayMode(0);
+        }
+
+        // Play mode 4's hub counts a fall down on its own countdown and asks as a room does.
+        [Test]
+        public void AFallInTheHubCountsDownOnTheHubsCountdownAndAsksForTheRevival()
+        {
+            stage.scene.Add<NetManager>("Net");
+            stage.scene.PlayMode(4);
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                player.InitVitals(100, 10);
+                player.state = ActorState.Dead;
+                player.StartCoroutine("ReviveCountdownHud", 2);
+                stage.scene.Run(2.5f);
+                string[] seconds = stage.playerHud.hubReviveCountdown.ConvertAll(t => t == null ? null : t.Substring(t.LastIndexOf(" : ") + 3)).ToArray();
+                Assert.AreEqual(new[] { "2", "1", null }, seconds, "a second at a time, then hidden");
+                Assert.IsEmpty(stage.playerHud.reviveCountdown, "the room's countdown stays hidden");
+                StringAssert.Contains(string.Format(PlayerCharacterController.ReviveAskedFormat, player.actorId, ""), log.Output);
+            }
+            stage.scene.PlayMode(0);
+        }
+
+        // The screens end a countdown with the revive panel: the play mode's countdown stops and
+        // hides, the other one runs on.
+        [TestCase(2, "ReviveCountdown", TestName = "A room's countdown ends with the revive panel")]
+        [TestCase(4, "ReviveCountdownHud", TestName = "The hub's countdown ends with the revive panel")]
+        public void TheRevivePanelEndsThePlayModesCountdown(int mode, string routine)
+        {
+            stage.scene.PlayMode(mode);
+            player.InitVitals(100, 10);
+            player.state = ActorState.Dead;
+            player.StartCoroutine(routine, 5);
+            stage.scene.Run(1.5f);
+            var shown = mode == 4 ? stage.playerHud.hubReviveCountdown : stage.playerHud.reviveCountdown;
+            int counted = shown.Count;
+            player.HideReviveUi();
+            Assert.IsTrue(stage.playerHud.revivePanel, "the revive panel shows");
+            Assert.AreEqual(counted + 1, shown.Count, "the countdown hides");
+            Assert.IsNull(shown[shown.Count - 1]);
+            stage.scene.Run(2f);
+            Assert.AreEqual(counted + 1, shown.Count, "and counts no more");
+            Assert.IsFalse(player.reviveRequested, "nothing is asked");
             stage.scene.PlayMode(0);
         }
 
