@@ -55,7 +55,9 @@ PublisherTestServers.py) on a free port, answering what servers.json describes (
 data.json and pictures, "{base}" standing for the server's address), and points the player's
 publisher services at it (MORVASK_PUBLISHER_SERVERS); its "site" names the portal's pages by their
 paths, and the game's own web pages under "morvask/" (MORVASK_WEB_PAGES), and its "slow" those
-answered late (path to seconds); the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
+answered late (path to seconds), its "login.txt" the portal's answer to the login check, and its
+"again" the answers that differ for the --restart script's run (whose server keeps its files in
+<folder>/publisher-again); the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
 beside it keeps each token packet the player sends in <folder>/publisher/push; the run fails
 unless the player sent one and told of it.
 
@@ -140,10 +142,11 @@ PUBLISHER_SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..
                                  "PublisherTestServers.py")
 
 
-def start_publisher(description, folder):
-    """The loopback banner and portal server on <folder>, answering what the description gives, and
-    the push server; the processes and the setting that points the player at them."""
-    served = os.path.join(folder, "publisher")
+def start_publisher(description, folder, again=False):
+    """The loopback banner and portal server on <folder>, answering what the description gives (with
+    its "again" answers over them for the run of a --restart script), and the push server; the
+    processes and the setting that points the player at them."""
+    served = os.path.join(folder, "publisher-again" if again else "publisher")
     os.makedirs(os.path.join(served, "files"))
     process = subprocess.Popen([sys.executable, PUBLISHER_SERVERS, "http", served], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, text=True)
@@ -153,9 +156,14 @@ def start_publisher(description, folder):
         raise SystemExit("FAILED: the publisher's server did not start (it printed %r)" % port)
     base = "http://127.0.0.1:" + port
     answers = json.load(open(description, encoding="utf-8"))
+    if again:
+        answers.update(answers.get("again", {}))
     for name in ("init.json", "data.json"):
         with open(os.path.join(served, name), "w", encoding="utf-8") as out:
             out.write(json.dumps(answers[name]).replace("{base}", base))
+    if "login.txt" in answers:
+        with open(os.path.join(served, "login.txt"), "w", encoding="utf-8") as out:
+            out.write(answers["login.txt"])
     with open(os.path.join(served, "slow.json"), "w", encoding="utf-8") as out:
         json.dump(answers.get("slow", {}), out)
     for name, page in answers.get("site", {}).items():
@@ -579,18 +587,18 @@ def status_faults(logs):
 
 
 def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None,
-         second_start=None, block_save=None):
+         second_start=None, block_save=None, again=False):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives), on the application
     folder given or the program's, the server dropped and started again as the (gone, back) texts of
     drop say, a second player started on the first's folder once its log prints the text
-    second_start, and the first's save blocked once its log prints the text block_save; each
-    player's log and faults."""
+    second_start, and the first's save blocked once its log prints the text block_save (again: the
+    run of a --restart script); each player's log and faults."""
     server, state = server_of(program), scripts[0][1]
     process, ports = start_server(server, state, server_options)
     server_drop = ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) \
         if drop else None
-    publisher_process, settings = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
+    publisher_process, settings = start_publisher(publisher, scripts[0][1], again) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
         players = [start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
@@ -616,11 +624,11 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
             server_drop.stop()
         else:
             stop_server(process)
-    if server_drop and not server_drop.dropped:
-        results[0][1].append("the log never printed %r, so the game server was not dropped" % drop[0])
         for server in publisher_process or []:
             server.stdin.close()
             server.wait(timeout=10)
+    if server_drop and not server_drop.dropped:
+        results[0][1].append("the log never printed %r, so the game server was not dropped" % drop[0])
     for (script, _), (log, _) in zip(scripts, results):
         print("%s:\n%s" % (os.path.basename(script), log))
     return results
@@ -875,9 +883,9 @@ def main(arguments):
         faults += damage_user_folder(folder, damaged)
         left = held_balances(program, folder)
     if again is not None and not faults:
-        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
+        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier, publisher,
                                            server_options=server_options + (["--period-ended"] if new_week else []),
-                                           application=application)
+                                           application=application, again=True)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         # A lost save takes the device's balances with it until the shop takes the server's over.
