@@ -11,7 +11,7 @@ The game server is the one the build gathers beside the player (gameserver/games
 enchants and composes from a fixed seed; it takes
 free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"), and keeps
 its log in <folder>/server.log. The player runs headless, or with --window in a window under a virtual X server
-(xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
+(Xvfb), with a user data folder of its own in <folder>, where the shots and the log are kept
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
 the pixels within 8 of 255 in every channel, or the share --share gives the shot NAME (as
 skill-smash=0.95, for a shot of actors that step a little differently from run to run). --write-references writes those pictures again from
@@ -138,6 +138,8 @@ def start_server(server, folder, options=(), ports="0,0,0"):
     return process, ",".join(words[1:])
 
 
+# The virtual X server a window's player runs under, on a display the server picks itself.
+WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "with-xvfb.py")
 PUBLISHER_SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "services", "tests",
                                  "PublisherTestServers.py")
 
@@ -282,8 +284,8 @@ def start_player(program, play, folder, window, ports, carrier, settings, applic
     environment = player_environment(folder, ports, carrier, settings)
     command = [program] + list(play) + ["--shots", folder] + (["--app", application] if application else [])
     if window:
-        command = (["xvfb-run", "-a", "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24"]
-                   + command + ["--window"])
+        command = ([sys.executable, WITH_XVFB, "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24",
+                    "--"] + command + ["--window"])
     else:
         command.append("--headless")
     output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")

@@ -2,7 +2,8 @@ using VarurIzorov;
 
 // The player's part of the battle HUD over its packed controls: the HP and MP gauges, the
 // experience bar and level, the two potion buttons with their counts and cool-down overlays, the
-// combo digits with the fever gauge and effect, the low-HP overlay and the revive countdown, and
+// combo digits with the fever gauge and effect, the low-HP overlay, the revive countdowns (a room's
+// and the hub's) with the revive panel, and
 // the skill buttons the actors' strip makes, found by their names. It is the scene's
 // `PlayerScene.Hud` from its wake-up until it goes with its scene; a tap on a potion uses it on the
 // local player's character.
@@ -32,6 +33,8 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
     public string feverCaption = "";
     public UIButton lowHpOverlay;
     public SpriteText reviveLabel;
+    public SpriteText hubReviveLabel;
+    public GameObject revivePanel;
     public float feverBlink;
 
     float blinkLeft;
@@ -268,12 +271,21 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
         lowHpOverlay.SetTint(tint);
     }
 
-    public void ShowReviveCountdown(bool shown, string text)
+    public void ShowReviveCountdown(bool shown, string text) { ShowCountdown(reviveLabel, shown, text); }
+    public void ShowHubReviveCountdown(bool shown, string text) { ShowCountdown(hubReviveLabel, shown, text); }
+
+    static void ShowCountdown(SpriteText label, bool shown, string text)
     {
-        if (reviveLabel == null)
+        if (label == null)
             return;
-        reviveLabel.gameObject.active = shown;
-        reviveLabel.Text = shown ? text : "";
+        label.gameObject.active = shown;
+        label.Text = shown ? text : "";
+    }
+
+    public void ShowRevivePanel(bool shown)
+    {
+        if (revivePanel != null)
+            revivePanel.SetActiveRecursively(shown);
     }
 
     public void OnFirstPotion() { UsePotion(1); }

@@ -81,6 +81,9 @@ namespace Morvask.StageTests
             PlayerProbe.RunFrames(2, Frame);
             BattleSceneSetup setup = BattleSceneSetup.Instance;
             Assert.IsNotNull(setup, "the stage is loaded");
+            // The set-up seeded the engine's generator from the clock: the warrior's blows and
+            // dodges and the drops' places would differ from run to run, and with them the fight.
+            VarurIzorov.Random.seed = 5;
             Assert.IsNotNull(setup.activeStage, "variant " + stageId + " is chosen");
             Assert.AreEqual(stageId.ToString(), setup.activeStage.name);
             Assert.IsTrue(RenderSettings.fog);
@@ -464,9 +467,8 @@ namespace Morvask.StageTests
         }
 
         // Taps on the ground walk the warrior there, again each second while it stands short of it:
-        // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
-        // the warrior itself hides finds no ground, so a tap that moved it too little aims half way
-        // and a little aside.
+        // a tap during a combo's end or a hit's reaction is not taken, and a wall or a barrel may
+        // stand in the way, so a tap that moved it too little aims half way and a little aside.
         void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds, System.Action everyFrame = null)
         {
             Vector3[] aside = { new Vector3(0.4f, 0f, -0.4f), new Vector3(-0.4f, 0f, 0.4f) };
@@ -580,10 +582,25 @@ namespace Morvask.StageTests
 
             // The chest beside the spawn opens and drops its potions round the warrior; a step towards
             // it and back picks one up into the bag.
+            // With them an item of each kind the device lays down itself.
             var chest = GameObject.Find("Chest").GetComponent<TreasureChest>();
-            RunUntil(() => chest.IsOpened(), 6f, "the chest opened beside the warrior at its spawn");
+            var kinds = new List<System.Type>();
+            System.Func<bool> opened = () =>
+            {
+                foreach (DroppedItem drop in Object.FindObjectsOfType(typeof(DroppedItem)))
+                    if (!kinds.Contains(drop.GetType()))
+                        kinds.Add(drop.GetType());
+                return chest.IsOpened();
+            };
+            RunUntil(opened, 6f, "the chest opened beside the warrior at its spawn");
             Vector3 spawnAt = warrior.transform.position;
-            PlayerProbe.RunFrames(50, Frame);
+            for (int frame = 0; frame < 50; frame++)
+            {
+                PlayerProbe.RunFrames(1, Frame);
+                opened();
+            }
+            CollectionAssert.IsSubsetOf(new[] { typeof(PotionDrop), typeof(ArmorDrop), typeof(WeaponDrop), typeof(AccessoryDrop), typeof(PlainDrop) },
+                                        kinds, "the chest's drops");
             // The archers shoot from the stage's start: their arrows may stop a walk, which takes
             // another tap then.
             WalkTo(warrior, Vector3.Lerp(spawnAt, At("Chest"), 0.5f), 0.4f, 8f);
