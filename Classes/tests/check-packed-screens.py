@@ -366,9 +366,11 @@ NOT_YET_GROUPS = [
     ("a dropped item's kind that no road drops for certain: the server's drops in a room, and the helmet's roll in the"
      " second stage", "AccessoryDrop ArmorDrop PlainDrop WeaponDrop"),
     ("a panel the game makes that no road opens yet: the leave-online panel", "LeaveOnlinePanel"),
+    ("the after-images' root, which a character with after-image models holds: no packed character has them yet",
+     "GhostRoot"),
     ("the sprite batcher, which only the harbour's UI page uses yet", "SpriteBatcher"),
-    ("the tween engine, which the yard leaper's leap launches: a launch adds it to its host by its name, which finds only"
-     " the scripts the data packs, and its leap onto the player's place leaves the stage's fight astray yet", "TweenEngine"),
+    ("the tween engine, which only the yard leaper's leap launches: the leaper leaps only when it attacks before it falls,"
+     " which no road makes certain yet", "TweenEngine"),
 ]
 NOT_YET = {name: reason for reason, names in NOT_YET_GROUPS for name in names.split()}
 

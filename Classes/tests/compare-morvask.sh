@@ -10,7 +10,7 @@ set -u
 mode=$1 program=$2 app=$3 shot=$4 reference=$5 gles=${6:-} tolerance=${7:-8} share=${8:-0.995} limit=${9:-255}
 rm -f "$shot"
 if [ "$mode" = window ]; then
-  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --window --app "$app" ${gles:+--gles "$gles"} \
+  out=$("$(dirname "$0")/../../scripts/with-xvfb.py" -s "-screen 0 1280x1024x24" "$program" --window --app "$app" ${gles:+--gles "$gles"} \
         --frames 1 --screenshot "$shot" 2>&1)
 else
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --headless --app "$app" ${gles:+--gles "$gles"} \

@@ -11,7 +11,7 @@ The game server is the one the build gathers beside the player (gameserver/games
 enchants and composes from a fixed seed; it takes
 free ports, which the player hears of through MORVASK_SERVER_PORTS ("login,game,account"), and keeps
 its log in <folder>/server.log. The player runs headless, or with --window in a window under a virtual X server
-(xvfb-run), with a user data folder of its own in <folder>, where the shots and the log are kept
+(Xvfb), with a user data folder of its own in <folder>, where the shots and the log are kept
 (<folder>/morvask.log). A shot NAME with a picture NAME.png beside the script must match it: 99 % of
 the pixels within 8 of 255 in every channel, or the share --share gives the shot NAME (as
 skill-smash=0.95, for a shot of actors that step a little differently from run to run). --write-references writes those pictures again from
@@ -56,7 +56,9 @@ PublisherTestServers.py) on a free port, answering what servers.json describes (
 data.json and pictures, "{base}" standing for the server's address), and points the player's
 publisher services at it (MORVASK_PUBLISHER_SERVERS); its "site" names the portal's pages by their
 paths, and the game's own web pages under "morvask/" (MORVASK_WEB_PAGES), and its "slow" those
-answered late (path to seconds); the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
+answered late (path to seconds), its "login.txt" the portal's answer to the login check, and its
+"again" the answers that differ for the --restart script's run (whose server keeps its files in
+<folder>/publisher-again); the server's requests are kept in <folder>/publisher/requests.log. A loopback push server
 beside it keeps each token packet the player sends in <folder>/publisher/push; the run fails
 unless the player sent one and told of it.
 
@@ -137,14 +139,17 @@ def start_server(server, folder, options=(), ports="0,0,0"):
     return process, ",".join(words[1:])
 
 
+# The virtual X server a window's player runs under, on a display the server picks itself.
+WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "with-xvfb.py")
 PUBLISHER_SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "services", "tests",
                                  "PublisherTestServers.py")
 
 
-def start_publisher(description, folder):
-    """The loopback banner and portal server on <folder>, answering what the description gives, and
-    the push server; the processes and the setting that points the player at them."""
-    served = os.path.join(folder, "publisher")
+def start_publisher(description, folder, again=False):
+    """The loopback banner and portal server on <folder>, answering what the description gives (with
+    its "again" answers over them for the run of a --restart script), and the push server; the
+    processes and the setting that points the player at them."""
+    served = os.path.join(folder, "publisher-again" if again else "publisher")
     os.makedirs(os.path.join(served, "files"))
     process = subprocess.Popen([sys.executable, PUBLISHER_SERVERS, "http", served], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, text=True)
@@ -154,9 +159,14 @@ def start_publisher(description, folder):
         raise SystemExit("FAILED: the publisher's server did not start (it printed %r)" % port)
     base = "http://127.0.0.1:" + port
     answers = json.load(open(description, encoding="utf-8"))
+    if again:
+        answers.update(answers.get("again", {}))
     for name in ("init.json", "data.json"):
         with open(os.path.join(served, name), "w", encoding="utf-8") as out:
             out.write(json.dumps(answers[name]).replace("{base}", base))
+    if "login.txt" in answers:
+        with open(os.path.join(served, "login.txt"), "w", encoding="utf-8") as out:
+            out.write(answers["login.txt"])
     with open(os.path.join(served, "slow.json"), "w", encoding="utf-8") as out:
         json.dump(answers.get("slow", {}), out)
     for name, page in answers.get("site", {}).items():
@@ -275,8 +285,8 @@ def start_player(program, play, folder, window, ports, carrier, settings, applic
     environment = player_environment(folder, ports, carrier, settings)
     command = [program] + list(play) + ["--shots", folder] + (["--app", application] if application else [])
     if window:
-        command = (["xvfb-run", "-a", "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24"]
-                   + command + ["--window"])
+        command = ([sys.executable, WITH_XVFB, "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24",
+                    "--"] + command + ["--window"])
     else:
         command.append("--headless")
     output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
@@ -580,18 +590,18 @@ def status_faults(logs):
 
 
 def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None,
-         second_start=None, block_save=None):
+         second_start=None, block_save=None, again=False):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives), on the application
     folder given or the program's, the server dropped and started again as the (gone, back) texts of
     drop say, a second player started on the first's folder once its log prints the text
-    second_start, and the first's save blocked once its log prints the text block_save; each
-    player's log and faults."""
+    second_start, and the first's save blocked once its log prints the text block_save (again: the
+    run of a --restart script); each player's log and faults."""
     server, state = server_of(program), scripts[0][1]
     process, ports = start_server(server, state, server_options)
     server_drop = ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) \
         if drop else None
-    publisher_process, settings = start_publisher(publisher, scripts[0][1]) if publisher else (None, None)
+    publisher_process, settings = start_publisher(publisher, scripts[0][1], again) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
         players = [start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
@@ -617,11 +627,11 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
             server_drop.stop()
         else:
             stop_server(process)
-    if server_drop and not server_drop.dropped:
-        results[0][1].append("the log never printed %r, so the game server was not dropped" % drop[0])
         for server in publisher_process or []:
             server.stdin.close()
             server.wait(timeout=10)
+    if server_drop and not server_drop.dropped:
+        results[0][1].append("the log never printed %r, so the game server was not dropped" % drop[0])
     for (script, _), (log, _) in zip(scripts, results):
         print("%s:\n%s" % (os.path.basename(script), log))
     return results
@@ -876,9 +886,9 @@ def main(arguments):
         faults += damage_user_folder(folder, damaged)
         left = held_balances(program, folder)
     if again is not None and not faults:
-        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier,
+        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier, publisher,
                                            server_options=server_options + (["--period-ended"] if new_week else []),
-                                           application=application)
+                                           application=application, again=True)
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         # A lost save takes the device's balances with it until the shop takes the server's over.

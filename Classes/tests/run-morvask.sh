@@ -9,7 +9,7 @@ export MORVASK_LEVEL=Harbour
 mode=$1 program=$2 shot=$3 width=$4 height=$5 gles=${6:-}
 rm -f "$shot"
 if [ "$mode" = window ]; then
-  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" -v --window ${gles:+--gles "$gles"} --frames 5 \
+  out=$("$(dirname "$0")/../../scripts/with-xvfb.py" -s "-screen 0 1280x1024x24" "$program" -v --window ${gles:+--gles "$gles"} --frames 5 \
         --screenshot "$shot" 2>&1)
 else
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" -v ${gles:+--gles "$gles"} --frames 5 --screenshot "$shot" 2>&1)

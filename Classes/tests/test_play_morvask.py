@@ -1,11 +1,15 @@
 """The play runner's own checks of what a play leaves: the missing texture's magenta on a shot, the
-lines a player's log goes without, the web pages it opens and the desktop's windows it looks for."""
+lines a player's log goes without, the web pages it opens, the publisher's answers to a restarted
+run and the desktop's windows it looks for."""
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.error
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import play_morvask  # noqa: E402
@@ -89,6 +93,37 @@ class OpenedPageTests(unittest.TestCase):
                 self.assertEqual(passes, not play_morvask.opened_faults(script, folder))
                 self.assertEqual([], play_morvask.opened_faults(os.path.join(folder, "again.play"), folder),
                                  "the record is taken for the next run")
+
+
+class PublisherTests(unittest.TestCase):
+    def test_the_run_of_a_restart_script_meets_the_description_s_again_answers(self):
+        folder = tempfile.mkdtemp(prefix="publisher ")
+        self.addCleanup(shutil.rmtree, folder)
+        description = os.path.join(folder, "servers.json")
+        with open(description, "w", encoding="utf-8") as out:
+            json.dump({"init.json": {"IS_UPDATE": 0}, "data.json": {}, "pictures": {},
+                       "again": {"login.txt": "player|LOGIN|/main|secret",
+                                 "init.json": {"IS_UPDATE": 2, "TARGET_URL": "{base}/update"}}}, out)
+        # The first run finds no login (the check's answer is missing) and no update; the second both.
+        for again, login, update in [(False, None, 0), (True, "player|LOGIN|/main|secret", 2)]:
+            with self.subTest(again=again):
+                processes, settings = play_morvask.start_publisher(description, folder, again)
+                try:
+                    base = dict(entry.split("=", 1) for entry in
+                                settings["MORVASK_PUBLISHER_SERVERS"].split(","))["Portal"]
+                    try:
+                        answer = urllib.request.urlopen(base + "/phone_login/check.php", b"phone_string=x").read()
+                    except urllib.error.HTTPError as error:
+                        answer = None if error.code == 404 else error
+                    self.assertEqual(login, answer.decode() if answer else answer)
+                    init = json.loads(urllib.request.urlopen(base + "/banner/init", b"APP_ID=1").read())
+                    self.assertEqual(update, init["IS_UPDATE"])
+                    if update:
+                        self.assertEqual(base + "/update", init["TARGET_URL"])
+                finally:
+                    for process in processes:
+                        process.stdin.close()
+                        process.wait(timeout=10)
 
 
 class DesktopTests(unittest.TestCase):

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
@@ -16,6 +17,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
+#include <mono/metadata/reflection.h>
 #include <cstring>
 
 namespace
@@ -165,7 +167,7 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
 
 MonoScript::MonoScript(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : TextAsset(memoryLabel, mode), m_ExecutionOrder(0), m_PropertiesHash(0), m_Class(nullptr),
-      m_ScriptType(kScriptTypeNotInitialized), m_IsEditorScript(false)
+      m_RequiredClassesKnown(false), m_ScriptType(kScriptTypeNotInitialized), m_IsEditorScript(false)
 {
 }
 
@@ -218,6 +220,8 @@ bool MonoScript::SetScriptClass(MonoClass* klass)
     m_Methods.Clear();
     m_Constructor.Clear();
     m_MethodMap.clear();
+    m_RequiredClasses.clear();
+    m_RequiredClassesKnown = false;
     m_Class = nullptr;
     if (klass == nullptr)
     {
@@ -349,6 +353,26 @@ void MonoScript::BuildMethodCache()
         if (keep)
             m_Methods.SetMethod(size_t(kScriptCallbackCount + k), method);
     }
+}
+
+const std::vector<MonoClass*>& MonoScript::GetRequiredClasses()
+{
+    MonoMethod* method = GetCommonMethod(kCommonGetRequiredComponents);
+    if (m_RequiredClassesKnown || method == nullptr || m_Class == nullptr)
+        return m_RequiredClasses;
+    m_RequiredClassesKnown = true;
+    void* arguments[] = { mono_type_get_object(mono_domain_get(), mono_class_get_type(m_Class)) };
+    MonoObject* exception = nullptr;
+    MonoArray* types = reinterpret_cast<MonoArray*>(mono_runtime_invoke(method, nullptr, arguments, &exception));
+    if (exception != nullptr)
+    {
+        LogMonoException(exception);
+        return m_RequiredClasses;
+    }
+    for (uintptr_t i = 0; types != nullptr && i < mono_array_length(types); ++i)
+        if (MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i))
+            m_RequiredClasses.push_back(mono_class_from_mono_type(mono_reflection_type_get_type(type)));
+    return m_RequiredClasses;
 }
 
 void MonoScript::InitFromClass(MonoClass* klass)

@@ -116,6 +116,9 @@ public:
     const ScriptMethodMap& GetMethodMap() const { return m_MethodMap; }
     // The class's own parameterless constructor at index 0, if it has one.
     const ScriptMethodCache& GetConstructor() const { return m_Constructor; }
+    // The classes the class's required-component attributes name, null entries left out: asked of
+    // the class once, as every component of the script added at run time needs them.
+    const std::vector<MonoClass*>& GetRequiredClasses();
     MonoMethod* FindMethodInMap(const std::string& name) const;
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     // The serialization hash of the class's stored fields as the data was built.
@@ -141,6 +144,8 @@ private:
     ScriptMethodCache m_Methods;
     ScriptMethodCache m_Constructor;
     ScriptMethodMap m_MethodMap;
+    std::vector<MonoClass*> m_RequiredClasses;
+    bool m_RequiredClassesKnown;
     std::string m_ClassName;
     std::string m_Namespace;
     std::string m_AssemblyName;

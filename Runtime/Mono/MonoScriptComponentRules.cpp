@@ -1,16 +1,12 @@
 #include "Runtime/Mono/MonoScriptComponentRules.h"
-#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
-#include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
-#include <mono/metadata/reflection.h>
 #include <cstring>
 #include <vector>
 
@@ -19,11 +15,14 @@ namespace
     MonoScript* AsScript(Object& object) { return dynamic_object_cast<MonoScript>(&object); }
     MonoBehaviour& AsBehaviour(Component& component) { return static_cast<MonoBehaviour&>(component); }
 
+    MonoScript* ScriptOf(Component& component)
+    {
+        return component.GetClassID() == kMonoBehaviourClassID ? AsBehaviour(component).GetScript() : nullptr;
+    }
+
     MonoClass* ScriptClassOf(Component& component)
     {
-        if (component.GetClassID() != kMonoBehaviourClassID)
-            return nullptr;
-        MonoScript* script = AsBehaviour(component).GetScript();
+        MonoScript* script = ScriptOf(component);
         return script != nullptr ? script->GetClass() : nullptr;
     }
 
@@ -32,27 +31,6 @@ namespace
     {
         return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST ||
                std::strchr(mono_class_get_name(klass), '`') != nullptr;
-    }
-
-    // The types the class's required-component attributes name, null entries left out.
-    std::vector<MonoClass*> RequiredClasses(MonoClass* klass)
-    {
-        std::vector<MonoClass*> classes;
-        MonoMethod* method = GetCommonMethod(kCommonGetRequiredComponents);
-        if (method == nullptr || klass == nullptr)
-            return classes;
-        void* arguments[] = { mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)) };
-        MonoObject* exception = nullptr;
-        MonoArray* types = reinterpret_cast<MonoArray*>(mono_runtime_invoke(method, nullptr, arguments, &exception));
-        if (exception != nullptr)
-        {
-            LogMonoException(exception);
-            return classes;
-        }
-        for (uintptr_t i = 0; types != nullptr && i < mono_array_length(types); ++i)
-            if (MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i))
-                classes.push_back(mono_class_from_mono_type(mono_reflection_type_get_type(type)));
-        return classes;
     }
 
     // The engine class a class of the engine assembly stands for, or -1 for script classes.
@@ -134,9 +112,10 @@ void MonoScriptComponentRules::AddRequiredComponents(GameObject& gameObject, Obj
     MonoScript* script = AsScript(object);
     if (script == nullptr)
         return;
-    // A required script's Awake may destroy the game object.
+    // A required script's Awake may destroy the game object, or anything else: the list is a copy.
     const int gameObjectID = gameObject.GetInstanceID();
-    for (MonoClass* required : RequiredClasses(script->GetClass()))
+    const std::vector<MonoClass*> requiredClasses = script->GetRequiredClasses();
+    for (MonoClass* required : requiredClasses)
     {
         if (FindLoadedObjectByInstanceID(gameObjectID) == nullptr)
             return;
@@ -172,7 +151,10 @@ Object* MonoScriptComponentRules::FindScriptByClassName(const std::string& name)
 
 bool MonoScriptComponentRules::Requires(Component& scriptComponent, Component& component)
 {
-    for (MonoClass* required : RequiredClasses(ScriptClassOf(scriptComponent)))
+    MonoScript* script = ScriptOf(scriptComponent);
+    if (script == nullptr)
+        return false;
+    for (MonoClass* required : script->GetRequiredClasses())
         if (IsComponentOfManagedClass(component, required))
             return true;
     return false;

@@ -71,7 +71,8 @@ public partial class TweenEngine
         if (!table.Contains("host"))
             table["host"] = host;
         registry.Add(table);
-        host.AddComponent("TweenEngine");
+        // By its type: a name finds only the scripts the data packs, and no data packs the engine.
+        host.AddComponent(typeof(TweenEngine));
     }
 
     static void LaunchKind(GameObject host, Hashtable table, string kind, string variant, Preparation prepare)

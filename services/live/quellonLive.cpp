@@ -282,6 +282,7 @@ void QuellonVel::showMessage(const std::string& text)
     if (!m_qnMessage)
         m_qnMessage = std::make_unique<QuellonMessage>(host::GetMainScreen().height / 2, icon_string);
     m_qnMessage->showMessage(text);
+    PrintConsole("The Live toast shows: %s\n", text.c_str());
 }
 
 void QuellonVel::setLoginString(const std::string& id, const std::string& password, const std::string& loginString,

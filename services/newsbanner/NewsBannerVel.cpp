@@ -1,4 +1,5 @@
 #include "services/newsbanner/NewsBannerVel.h"
+#include "Runtime/Utilities/Console.h"
 #include "Platform/Host/CellularProvider.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/MainScreen.h"
@@ -289,7 +290,7 @@ void NewsBannerVel::removeImpressionData() { quellon::Remove("totalImpressions")
 void NewsBannerVel::makeCloseViewWithTitle(const std::string& title, const std::string& description,
                                            const std::string& target)
 {
-    std::puts("No AlertView rotation");
+    PrintConsole("No AlertView rotation\n");
     m_PopUp = PopUp { false, title, description, target };
     upDateUrl = target;
 }
@@ -297,7 +298,7 @@ void NewsBannerVel::makeCloseViewWithTitle(const std::string& title, const std::
 void NewsBannerVel::makeUpdateViewWithTitle(const std::string& title, const std::string& description,
                                             const std::string& target)
 {
-    std::puts("No AlertView rotation");
+    PrintConsole("No AlertView rotation\n");
     m_PopUp = PopUp { true, title, description, target };
     upDateUrl = target;
 }

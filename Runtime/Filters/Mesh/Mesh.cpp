@@ -251,10 +251,7 @@ bool Mesh::WriteChannel(int channel, const char* messageName, bool hasData, uint
         }
         if (!m_VertexData.HasChannel(channel))
             FormatVertices(GetAvailableChannels() | bit);
-        uint8_t* to = m_VertexData.GetChannelBegin(channel);
-        const size_t stride = size_t(m_VertexData.GetChannelStride(channel));
-        for (uint32_t v = 0; v < count; ++v)
-            write(to + v * stride, v);
+        write(m_VertexData.GetChannelBegin(channel), size_t(m_VertexData.GetChannelStride(channel)));
     }
     SetChannelsDirty(bit, false);
     return true;
@@ -266,7 +263,7 @@ bool Mesh::SetChannel(int channel, const char* messageName, const T* data, uint3
     const size_t size = size_t(GetVertexChannelSize(channel));
     const uint8_t* from = reinterpret_cast<const uint8_t*>(data);
     return WriteChannel(channel, messageName, data != nullptr, count,
-                        [&](uint8_t* to, uint32_t v) { std::memcpy(to, from + v * size, size); });
+                        [&](uint8_t* to, size_t stride) { CopyStrided(size, to, stride, from, size, count); });
 }
 
 bool Mesh::SetNormals(const Vector3f* data, uint32_t count)
@@ -290,9 +287,12 @@ bool Mesh::SetColors32(const ColorRGBA32* data, uint32_t count)
 bool Mesh::SetColors(const ColorRGBAf* data, uint32_t count)
 {
     // Converted on the way into the channel: a mesh re-tinted every frame allocates nothing.
-    return WriteChannel(kShaderChannelColor, "colors", data != nullptr, count, [&](uint8_t* to, uint32_t v) {
-        const ColorRGBA32 color(data[v]);
-        std::memcpy(to, &color, sizeof(color));
+    return WriteChannel(kShaderChannelColor, "colors", data != nullptr, count, [&](uint8_t* to, size_t stride) {
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            const ColorRGBA32 color(data[v]);
+            std::memcpy(to + v * stride, &color, sizeof(color));
+        }
     });
 }
 
@@ -436,6 +436,9 @@ void Mesh::SetSubMeshCount(uint32_t count)
         m_SubMeshes.clear();
         return;
     }
+    // Only sub-meshes appended recompute the bounds: a script's triangles set them to one each time.
+    if (count == GetSubMeshCount())
+        return;
     if (count < GetSubMeshCount())
     {
         m_IndexBuffer.resize_uninitialized(m_SubMeshes[count].firstByte);

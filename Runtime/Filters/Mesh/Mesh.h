@@ -171,7 +171,7 @@ private:
     friend void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, bool mergeSubMeshes,
                               bool useMatrices);
 
-    // write(element, vertex) fills each element of the channel when hasData and count are set.
+    // write(first element, stride) fills the channel's count elements when hasData and count are set.
     template<class Write>
     bool WriteChannel(int channel, const char* messageName, bool hasData, uint32_t count, Write write);
     template<class T>

@@ -12,12 +12,35 @@ namespace
     // Wider alignments are no layout the engine writes, and would only waste a file's bytes.
     const uint32_t kLargestStreamAlign = 256;
 
+    // With the size known at compile time each copy is a single move, where a copy of a size read
+    // at run time is a call.
+    template<size_t Size>
+    void CopyStridedOf(uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, uint32_t count)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            std::memcpy(to + v * toStride, from + v * fromStride, Size);
+    }
+
     const StreamInfo kDefaultStreams[kMaxVertexStreams] = {
         { kShaderChannelsAll, 0, 60, kStreamAlign },
         { 0, 0, 0, kStreamAlign },
         { 0, 0, 0, kStreamAlign },
         { 0, 0, 0, kStreamAlign },
     };
+}
+
+void CopyStrided(size_t size, uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, uint32_t count)
+{
+    switch (size)
+    {
+    case 4: return CopyStridedOf<4>(to, toStride, from, fromStride, count);
+    case 8: return CopyStridedOf<8>(to, toStride, from, fromStride, count);
+    case 12: return CopyStridedOf<12>(to, toStride, from, fromStride, count);
+    case 16: return CopyStridedOf<16>(to, toStride, from, fromStride, count);
+    default:
+        for (uint32_t v = 0; v < count; ++v)
+            std::memcpy(to + v * toStride, from + v * fromStride, size);
+    }
 }
 
 void StreamInfo::Reset(uint32_t mask, uint32_t alignment)
@@ -126,11 +149,9 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channels, const StreamInf
             {
                 if ((common & (1u << c)) == 0)
                     continue;
-                const uint8_t* from = m_Data + m_Channels[c].offset;
-                uint8_t* to = block + channelTable[c].offset;
-                for (uint32_t v = 0; v < keep; ++v)
-                    std::memcpy(to + size_t(v) * channelTable[c].stride, from + size_t(v) * m_Channels[c].stride,
-                                size_t(GetVertexChannelSize(c)));
+                CopyStrided(size_t(GetVertexChannelSize(c)), block + channelTable[c].offset,
+                            size_t(channelTable[c].stride), m_Data + m_Channels[c].offset, size_t(m_Channels[c].stride),
+                            keep);
             }
             FreeBlock();
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Filters/Mesh/StrideIterator.h"
 #include "Runtime/Filters/Mesh/VertexChannels.h"
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,10 @@ struct StreamInfo
         transfer.Transfer(align, "align");
     }
 };
+
+// Copies count elements of size bytes between two strided runs. The sizes of the vertex channels
+// (4, 8, 12 and 16 bytes) each copy as a single move.
+void CopyStrided(size_t size, uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, uint32_t count);
 
 struct ChannelLayout
 {

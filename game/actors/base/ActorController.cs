@@ -406,6 +406,22 @@ public partial class ActorController : MonoBehaviour
         return state == ActorState.Walk || state == ActorState.Run;
     }
 
+    // Keeps the model over its actor: a root bone that moves the body stays at the actor's centre,
+    // else the bone given, if any; each keeps its animated height.
+    protected void PinModel(Transform otherwise)
+    {
+        if (motion.useRootMotion && motion.rootBone != null)
+            PinFlat(motion.rootBone);
+        else if (otherwise != null)
+            PinFlat(otherwise);
+    }
+
+    static void PinFlat(Transform pinned)
+    {
+        Vector3 local = pinned.localPosition;
+        pinned.localPosition = new Vector3(0f, local.y, 0f);
+    }
+
     public bool IsAllyOfLocalPlayer()
     {
         Transform local = CharacterRegistry.Instance.GetLocalCharacter();

@@ -26,6 +26,7 @@ public partial class ActorController
     protected const string RedDotRoutine = "RedDamageOverTime";
     public const string DamageOverTimeFormat = "Actor {0} takes {1} damage over time every {2} s";
     protected const string GreenDotRoutine = "GreenDamageOverTime";
+    const float TickSlack = 0.001f;
     protected const string RunPushesRoutine = "RunPushes";
     const int FlinchLayer = 10;
 
@@ -408,13 +409,16 @@ public partial class ActorController
             statusEnabled = false,
         };
         statusTintActive = true;
+        // Told as it is set: an actor that falls, or is burned again, before the first tick never sees one.
+        GameLog.Log(string.Format(DamageOverTimeFormat, actorId, tick, status.interval));
         yield return new WaitForSeconds(status.interval);
         PlaceStatusMarker(marker);
         if (marker != null)
             marker.gameObject.SetActiveRecursively(true);
         float elapsed = 0f;
-        GameLog.Log(string.Format(DamageOverTimeFormat, actorId, tick, status.interval));
-        while (elapsed < status.duration)
+        // The game clock's rounding leaves the measured intervals a hair short of their sum: without
+        // the slack a burn of five intervals ticked a sixth time late in a long game.
+        while (elapsed < status.duration - TickSlack)
         {
             TintRenderers(tint);
             if (IsLocalCombat())

@@ -22,14 +22,16 @@ public static class SkinnedMeshRebinder
         return copy;
     }
 
-    // Depth first, pre-order.
-    public static Transform FindByName(string name, Transform root)
+    // Depth first, pre-order, passing over the skipped branch.
+    public static Transform FindByName(string name, Transform root, Transform skipped = null)
     {
+        if (root == skipped)
+            return null;
         if (root.name == name)
             return root;
         for (int i = 0; i < root.childCount; i++)
         {
-            Transform found = FindByName(name, root.GetChild(i));
+            Transform found = FindByName(name, root.GetChild(i), skipped);
             if (found != null)
                 return found;
         }

@@ -72,6 +72,8 @@ public class MobAttack
     public MobMeleeHit[] meleeHits = new MobMeleeHit[0];
     public MobLaunch[] hitEvents = new MobLaunch[0];
     public MobSoundCue soundCue = new MobSoundCue();
+    // What a blow of the attack sounds like on the player, one picked at random a blow.
+    public AudioClip[] impactSounds = new AudioClip[0];
     public HitPower hitPower = new HitPower();
     public float animSpeed = 1f;
     public float blendOut;

@@ -236,7 +236,8 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
         }
     }
 
-    // The player's damage rules ask monsters for their accuracy and their name marker.
+    // The player's damage rules ask monsters for their accuracy, their name marker and the sounds
+    // of their blows.
     static void InstallPlayerHooks()
     {
         if (PlayerCharacterController.AccuracyOf == null)
@@ -248,6 +249,11 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
             PlayerCharacterController.StrongAttacker = attacker => {
                 var mob = attacker != null ? attacker.GetComponent<TolvarMobAIController>() : null;
                 return mob != null && mob.HasNameMarker();
+            };
+        if (PlayerCharacterController.ImpactSoundsOf == null)
+            PlayerCharacterController.ImpactSoundsOf = attacker => {
+                var mob = attacker != null ? attacker.GetComponent<TolvarMobAIController>() : null;
+                return mob != null && mob.currentAttack != null ? mob.currentAttack.impactSounds : null;
             };
     }
 

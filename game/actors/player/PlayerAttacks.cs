@@ -867,9 +867,7 @@ public partial class PlayerCharacterController
                     DestroyTaggedChildren();
                 }
                 afterimages.Clear();
-                foreach (GameObject ghost in ghostModels)
-                    if (ghost != null)
-                        ghost.SetActiveRecursively(false);
+                ShowGhosts(false);
                 SetTarget(null);
             }
         }

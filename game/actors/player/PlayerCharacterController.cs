@@ -234,34 +234,73 @@ public partial class PlayerCharacterController : ActorController
         return null;
     }
 
-    // One real-time light at most; at the lowest quality the character's own light stands in.
+    public const string LightingFormat = "The stage's lighting: the character's light {0}, {1} camera lights at quality {2}";
+
+    // One real-time light at most, in the stage's lighting; at the lowest quality the character's
+    // own light stands in. A scene without lighting keeps its lights' own colours and strengths.
     void SetUpLights()
     {
-        QualityManager quality = QualityManager.Instance;
-        int level = quality != null ? quality.Level : 0;
+        int level = QualityLevel();
         QualitySettings.pixelLightCount = 1;
+        SceneLighting lighting = PlayerScene.Lighting;
         Light own = GetComponentInChildren<Light>();
         if (own != null)
-        {
-            own.renderMode = level == 3 ? LightRenderMode.ForcePixel : LightRenderMode.ForceVertex;
-            own.enabled = level == 0 || (own.intensity > 0.01f && own.range > 0.01f);
-        }
+            LightOwn(own, lighting, level);
         Camera main = Camera.main;
-        if (main != null)
-        {
-            foreach (Light light in main.GetComponentsInChildren<Light>())
-            {
-                light.renderMode = LightRenderMode.ForceVertex;
-                if (light.name == HighQualityLightName)
-                    light.enabled = level > 0;
-                else if (level == 0 && light.intensity < 0.01f)
-                    light.intensity = 0.5f;
-            }
-        }
+        Light[] cameraLights = main != null ? main.GetComponentsInChildren<Light>() : new Light[0];
+        foreach (Light light in cameraLights)
+            LightUnderCamera(light, lighting, level);
+        if (lighting != null)
+            GameLog.Log(string.Format(LightingFormat, own == null ? "none" : own.enabled ? "on" : "off", cameraLights.Length, level));
         var lights = GetComponent<SceneLightController>();
         if (lights != null)
             lights.ApplyQuality();
         SetScreenEffect(true);
+    }
+
+    static void LightOwn(Light own, SceneLighting lighting, int level)
+    {
+        bool pixel = level == 3 && lighting != null && lighting.pixelLight;
+        own.renderMode = pixel ? LightRenderMode.ForcePixel : LightRenderMode.ForceVertex;
+        if (lighting != null)
+        {
+            own.color = lighting.characterColor;
+            own.intensity = pixel ? lighting.pixelIntensity : lighting.vertexIntensity;
+            own.range = pixel ? lighting.pixelRange : lighting.vertexRange;
+        }
+        if (level > 0)
+        {
+            own.enabled = own.intensity > 0.01f && own.range > 0.01f;
+            return;
+        }
+        own.enabled = true;
+        if (lighting != null)
+        {
+            own.intensity = lighting.lowQualityIntensity;
+            own.range = lighting.lowQualityRange;
+        }
+    }
+
+    static void LightUnderCamera(Light light, SceneLighting lighting, int level)
+    {
+        light.renderMode = LightRenderMode.ForceVertex;
+        if (light.name == HighQualityLightName)
+        {
+            if (lighting != null)
+            {
+                light.color = lighting.secondColor;
+                light.intensity = lighting.secondIntensity;
+            }
+            light.enabled = level > 0;
+            return;
+        }
+        if (lighting != null)
+        {
+            light.color = lighting.firstColor;
+            light.intensity = lighting.firstIntensity;
+        }
+        if (level == 0 && light.intensity < 0.01f)
+            light.intensity = 0.5f;
     }
 
     // The main camera's full-screen image effect, when it has one.
@@ -273,19 +312,31 @@ public partial class PlayerCharacterController : ActorController
             effect.SetActive(on);
     }
 
+    // The after-images are handed the character while shown, so that their root finds their
+    // renderers; at the lowest quality there are none.
     void SetUpGhosts()
     {
-        QualityManager quality = QualityManager.Instance;
-        int level = quality != null ? quality.Level : 0;
-        if (level > 0)
+        if (QualityLevel() > 0)
         {
-            foreach (GameObject ghost in ghostModels)
-                if (ghost != null)
-                    ghost.SetActiveRecursively(false);
+            var root = ghostRoot as GhostRoot;
+            if (root != null)
+            {
+                ShowGhosts(true);
+                root.gameObject.active = true;
+                root.TakeCharacter(gameObject);
+            }
+            ShowGhosts(false);
             return;
         }
         foreach (GameObject tagged in GameObject.FindGameObjectsWithTag(GhostTag))
             Destroy(tagged, 0f);
+    }
+
+    void ShowGhosts(bool shown)
+    {
+        foreach (GameObject ghost in ghostModels)
+            if (ghost != null)
+                ghost.SetActiveRecursively(shown);
     }
 
     void Update()
@@ -326,7 +377,9 @@ public partial class PlayerCharacterController : ActorController
             return;
         TurnTowardsAttack();
         bool moved = ApplyRootMotion();
-        PinModel();
+        // The main bone, whose walk the root motion measures, stays over the character.
+        bool pinMainBone = (!ghostsFollow && state == ActorState.Walk && attackCancelable) || pinRoot;
+        PinModel(pinMainBone && rootMotion != null ? rootMotion.referenceBone : null);
         if (IsMoving() || moved)
             StayOnGround();
         UpdateLowHpOverlay();
@@ -386,15 +439,6 @@ public partial class PlayerCharacterController : ActorController
         if (characterController != null && characterController.enabled)
             characterController.Move(step);
         return true;
-    }
-
-    void PinModel()
-    {
-        if (motion.useRootMotion && motion.rootBone != null)
-        {
-            Vector3 local = motion.rootBone.localPosition;
-            motion.rootBone.localPosition = new Vector3(0f, local.y, 0f);
-        }
     }
 
     void StayOnGround()
@@ -528,9 +572,7 @@ public partial class PlayerCharacterController : ActorController
     public override void HideEffects(object unused)
     {
         base.HideEffects(unused);
-        foreach (GameObject ghost in ghostModels)
-            if (ghost != null)
-                ghost.SetActiveRecursively(false);
+        ShowGhosts(false);
         SetTarget(null);
         ResetMoveMarker();
         feverThreshold = baseFeverThreshold;

@@ -10,7 +10,10 @@ public partial class PlayerCharacterController
     const string HitReactionRoutineName = "HitReactionRoutine";
     const string HitFeedbackRoutine = "HitFeedback";
     const string StrongHitShake = "StrongHit";
+    public const string ImpactSoundFormat = "The blow of {0} sounds {1}";
     static readonly Color ResistedColour = Color.magenta;
+    // The first blow's sound is told, once a character.
+    bool impactSoundTold;
 
     public override int ComputeOutgoingDamage(int percent)
     {
@@ -165,6 +168,7 @@ public partial class PlayerCharacterController
             {
                 StopCoroutine(HitFeedbackRoutine);
                 StartCoroutine(HitFeedbackRoutine, StrongAttacker != null && StrongAttacker(attacker));
+                PlayImpactSound(attacker);
             }
             StartCoroutine(ShowHitEffectsRoutine);
         }
@@ -192,6 +196,24 @@ public partial class PlayerCharacterController
 
     // A monster with a name marker strikes hard; monsters answer it.
     public static System.Func<Component, bool> StrongAttacker;
+
+    // The sounds of the blows of the attack an attacker is making; monsters answer it.
+    public static System.Func<Component, AudioClip[]> ImpactSoundsOf;
+
+    void PlayImpactSound(Component attacker)
+    {
+        AudioClip[] sounds = ImpactSoundsOf != null ? ImpactSoundsOf(attacker) : null;
+        if (sounds == null || sounds.Length == 0)
+            return;
+        AudioClip sound = sounds[Random.Range(0, sounds.Length)];
+        if (sound == null)
+            return;
+        SoundObjectManager.Instance.PlayClip(sound, transform.position, 1.0f, Random.Range(0.98f, 1.02f));
+        if (impactSoundTold)
+            return;
+        impactSoundTold = true;
+        GameLog.Log(string.Format(ImpactSoundFormat, attacker.name, sound.name));
+    }
 
     void StartHitReaction(bool flinch, Transform attacker, HitInfo hit)
     {

@@ -2,7 +2,8 @@ using VarurIzorov;
 
 // The battle HUD's parts as the player's character drives them: gauges, the experience bar and
 // level, the four skill buttons, the two potion buttons, the combo counter with the fever effect,
-// the low-HP overlay and the revive countdown. The screens implement it over their controls and
+// the low-HP overlay, the revive countdowns (a room's, and the hub's of play mode 4) and the revive
+// panel. The screens implement it over their controls and
 // install it in `PlayerScene`; buttons are numbered 1 to 4, potion slots 1 and 2.
 public interface IPlayerHud
 {
@@ -33,6 +34,8 @@ public interface IPlayerHud
     bool LowHpOverlayActive { get; }
     void SetLowHpOverlay(bool active, float alpha);
     void ShowReviveCountdown(bool shown, string text);
+    void ShowHubReviveCountdown(bool shown, string text);
+    void ShowRevivePanel(bool shown);
 }
 
 // Where the player's character finds the scene's parts that later folders own.
@@ -43,4 +46,6 @@ public static class PlayerScene
     public static System.Action<Transform> AddMobTarget;
     // The stage's answer to the local character's fall outside a room: the way on it offers.
     public static System.Action Fell;
+    // The stage's lighting, while a stage holds one.
+    public static SceneLighting Lighting;
 }

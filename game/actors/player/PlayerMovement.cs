@@ -240,17 +240,13 @@ public partial class PlayerCharacterController
         if (main == null)
             return;
         int pickable = (1 << 8) | GroundMask | (1 << 13) | ObstacleMasks[0] | (1 << 20);
-        if (!PickSolid(main.ScreenPointToRay(new Vector3(at.x, at.y, 0f)), pickable, out hit))
+        if (!PickTapped(main.ScreenPointToRay(new Vector3(at.x, at.y, 0f)), pickable, out hit))
             return;
-        int layer = hit.transform.gameObject.layer;
-        if (layer == 13 || layer == 8)
+        ActorController actor = ActorPicked(hit.transform);
+        if (Selects(actor))
         {
-            var actor = hit.transform.GetComponent<ActorController>();
-            if (actor != null && raceId != 1 && actor.faction != faction && actor.IsTargetable())
-            {
-                SetTarget(actor.transform);
-                return;
-            }
+            SetTarget(actor.transform);
+            return;
         }
         moveTarget = hit.point;
         moveDirection = Flat(moveTarget - transform.position).normalized;
@@ -261,15 +257,31 @@ public partial class PlayerCharacterController
         SendMove(transform.position, moveTarget);
     }
 
-    // The nearest hit that is not a trigger: a zone over the ground, on whatever layer, is not
-    // where a tap means to walk.
-    static bool PickSolid(Ray ray, int layers, out RaycastHit nearest)
+    static ActorController ActorPicked(Transform picked)
+    {
+        int layer = picked.gameObject.layer;
+        return layer == 13 || layer == 8 ? picked.GetComponent<ActorController>() : null;
+    }
+
+    // Whether a tap on the actor selects it as the target.
+    bool Selects(ActorController actor)
+    {
+        return actor != null && raceId != 1 && actor.faction != faction && actor.IsTargetable();
+    }
+
+    // The nearest hit a tap means: a zone over the ground, on whatever layer, is not where a tap
+    // means to walk, nor is an actor it would not select (the character itself, a friend, a
+    // felled monster) standing in front of the tapped ground.
+    bool PickTapped(Ray ray, int layers, out RaycastHit nearest)
     {
         nearest = new RaycastHit();
         bool found = false;
         foreach (RaycastHit candidate in Physics.RaycastAll(ray, Mathf.Infinity, layers))
         {
             if (candidate.collider == null || candidate.collider.isTrigger)
+                continue;
+            ActorController actor = ActorPicked(candidate.transform);
+            if (actor != null && !Selects(actor))
                 continue;
             if (!found || candidate.distance < nearest.distance)
                 nearest = candidate;

@@ -13,6 +13,7 @@ public partial class PlayerCharacterController
     const string SkillLearnedKey = "battle_notice_skill_learned";
     const string ReviveKey = "battle_revive_in";
     const string ReviveCountdownRoutine = "ReviveCountdown";
+    const string ReviveCountdownHudRoutine = "ReviveCountdownHud";
     public const int ReviveSeconds = 5;
     public const string ReviveAskedFormat = "Revival of actor {0} asked: {1}";
 
@@ -281,6 +282,40 @@ public partial class PlayerCharacterController
     // for the revival, unless the battle has ended meanwhile.
     public IEnumerator ReviveCountdown(int seconds)
     {
+        return CountDownToRevival(seconds, (shown, text) => playerHud.ShowReviveCountdown(shown, text));
+    }
+
+    // The same on the hub's countdown of play mode 4.
+    public IEnumerator ReviveCountdownHud(int seconds)
+    {
+        return CountDownToRevival(seconds, (shown, text) => playerHud.ShowHubReviveCountdown(shown, text));
+    }
+
+    // The screens' end of the revival's countdown: the revive panel shows, and the play mode's
+    // countdown stops and hides.
+    public void HideReviveUi()
+    {
+        if (playerHud != null)
+            playerHud.ShowRevivePanel(true);
+        GameDataManager data = GameDataManager.Instance;
+        if (data == null)
+            return;
+        if (data.IsModeNetwork())
+        {
+            StopCoroutine(ReviveCountdownRoutine);
+            if (playerHud != null)
+                playerHud.ShowReviveCountdown(false, "");
+        }
+        else if (data.IsModeFour())
+        {
+            StopCoroutine(ReviveCountdownHudRoutine);
+            if (playerHud != null)
+                playerHud.ShowHubReviveCountdown(false, "");
+        }
+    }
+
+    IEnumerator CountDownToRevival(int seconds, System.Action<bool, string> show)
+    {
         BattleStatusController battle = BattleStatusController.Instance;
         // The panel counts as finished until the server's first standing: only a battle that was
         // running at the fall can end the countdown.
@@ -292,12 +327,12 @@ public partial class PlayerCharacterController
         while (seconds > 0 && !BattleEnded(battle))
         {
             if (playerHud != null)
-                playerHud.ShowReviveCountdown(true, prefix + " : " + seconds);
+                show(true, prefix + " : " + seconds);
             yield return new WaitForSeconds(1.0f);
             seconds--;
         }
         if (playerHud != null)
-            playerHud.ShowReviveCountdown(false, "");
+            show(false, "");
         string stop = BattleEnded(battle) ? "the battle ended" : reviveRequested ? "already asked"
                       : state != ActorState.Dead ? "it is " + state : NetManager.Instance == null ? "no game server" : null;
         if (stop != null)

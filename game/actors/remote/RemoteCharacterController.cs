@@ -500,16 +500,7 @@ public partial class RemoteCharacterController : ActorController
         }
         if (stepped)
             KeepOutOfWalls();
-        if (motion.useRootMotion && motion.rootBone != null)
-        {
-            Vector3 bone = motion.rootBone.localPosition;
-            motion.rootBone.localPosition = new Vector3(0f, bone.y, 0f);
-        }
-        else if (!ghostsFollow && pinRoot && rootMotion != null && rootMotion.root != null)
-        {
-            Vector3 root = rootMotion.root.localPosition;
-            rootMotion.root.localPosition = new Vector3(0f, root.y, 0f);
-        }
+        PinModel(!ghostsFollow && pinRoot && rootMotion != null ? rootMotion.root : null);
         if (!IsWalking() && !stepped)
             return;
         Transform self = transform;

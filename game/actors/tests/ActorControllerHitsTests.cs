@@ -1,6 +1,7 @@
 using NUnit.Framework;
 using qirn.Game;
 using VarurIzorov;
+using Ziruz.Testing;
 
 namespace Morvask.Tests.Actors
 {
@@ -154,9 +155,14 @@ namespace Morvask.Tests.Actors
             Assert.IsFalse(actor.statusTintActive);
         }
 
-        [Test]
-        public void ADamageOverTimeTicksOncePerIntervalAfterTheFirstInterval()
+        // However late in the game it is set, whose clock rounds the intervals a hair short.
+        [TestCase(0f)]
+        [TestCase(3.3f)]
+        [TestCase(12.7f)]
+        [TestCase(40.1f)]
+        public void ADamageOverTimeTicksOncePerIntervalAfterTheFirstInterval(float late)
         {
+            scene.Run(late);
             ActorController actor = Target(100f);
             actor.dotStatus.tickDamage = 3;
             actor.dotStatus.template = new HitInfo { reaction = HitReaction.RedDamageOverTime };
@@ -170,6 +176,32 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(85f, actor.hp, "five ticks in all");
             Assert.IsFalse(actor.statusTintActive);
             Assert.IsFalse(actor.PlayHitReaction(null, new HitInfo { reaction = (HitReaction)7 }));
+        }
+
+        // A burn is told when it is set: one whose actor falls, or is burned again, before the
+        // first tick is still in the log, once a setting.
+        [TestCase(false)]
+        [TestCase(true)]
+        public void ABurnIsToldAsItIsSetThoughNoTickComes(bool setAgain)
+        {
+            ActorController actor = Target(100f);
+            actor.dotStatus.tickDamage = 3;
+            actor.dotStatus.template = new HitInfo { reaction = HitReaction.RedDamageOverTime };
+            actor.dotStatus.template.statusParams = new StatusParams { duration = 5f, interval = 1f };
+            PlayerProbe.TakeLog();
+            Assert.IsTrue(actor.PlayHitReaction(null, actor.dotStatus.template));
+            scene.Run(0.5f);
+            if (setAgain)
+            {
+                Assert.IsTrue(actor.PlayHitReaction(null, actor.dotStatus.template));
+                scene.Run(0.5f);
+            }
+            // As a fall does.
+            actor.StopStatusEffects();
+            scene.Run(2f);
+            Assert.AreEqual(100f, actor.hp, "no tick came");
+            string told = string.Format(ActorController.DamageOverTimeFormat, actor.actorId, 3, 1f);
+            Assert.AreEqual(setAgain ? 2 : 1, System.Array.FindAll(PlayerProbe.TakeLog(), line => line.Contains(told)).Length, told);
         }
 
         [Test]

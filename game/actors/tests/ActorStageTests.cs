@@ -426,6 +426,54 @@ namespace Morvask.StageTests
             }
         }
 
+        // A tap on ground an actor hides from the camera walks there, unless the tap selects that
+        // actor: the warrior's own body, a friend's or a felled one's is passed over, and so is an
+        // enemy's for the warrior's race, whose taps select no one; another race aims at the enemy.
+        [TestCase("the warrior", 1, false)]
+        [TestCase("a friend", 2, false)]
+        [TestCase("a felled enemy", 2, false)]
+        [TestCase("an enemy", 1, false)]
+        [TestCase("an enemy", 2, true)]
+        public void ATapOnGroundAnActorHidesWalksThereUnlessItSelectsTheActor(string hider, int race, bool selects)
+        {
+            int dummyFaction = dummy.faction, warriorRace = warrior.raceId;
+            ActorState dummyState = dummy.state;
+            try
+            {
+                warrior.raceId = race;
+                ActorController hiding = hider == "the warrior" ? (ActorController)warrior : dummy;
+                if (hider == "a friend")
+                    dummy.faction = warrior.faction;
+                if (hider == "a felled enemy")
+                    dummy.state = ActorState.Dead;
+                // The warrior stands on its feet, the dummy on its middle.
+                Vector3 middle = hiding.transform.position + (hiding == warrior ? Vector3.up * 0.9f : Vector3.zero);
+                Ray sight = new Ray(Camera.main.transform.position, (middle - Camera.main.transform.position).normalized);
+                Vector3 ground = sight.origin + sight.direction * (-sight.origin.y / sight.direction.y);
+                RaycastHit first;
+                Assert.IsTrue(Physics.Raycast(sight, out first, Mathf.Infinity, (1 << 8) | (1 << 13)) && first.transform == hiding.transform,
+                              hider + " hides the tapped ground from the camera");
+
+                Tap(ground);
+                if (selects)
+                {
+                    Assert.AreSame(dummy.transform, warrior.target, "the tap selects the enemy");
+                    Assert.AreNotEqual(ActorState.Run, warrior.state, "and walks nowhere");
+                    return;
+                }
+                Assert.AreEqual(ActorState.Run, warrior.state, "the tap starts the walk");
+                Vector3 off = warrior.moveTarget - ground;
+                Assert.Less(off.magnitude, 0.1f, "to the ground the tap pointed at, behind " + hider + " for race " + race + ", not " + warrior.moveTarget);
+            }
+            finally
+            {
+                dummy.faction = dummyFaction;
+                dummy.state = dummyState;
+                warrior.raceId = warriorRace;
+                warrior.SetTarget(null);
+            }
+        }
+
         // Skill, its button, what it launches; each cast from before the first dummy, facing it, and
         // told in the log with the number it struck and the kinds of projectile that ran.
         [TestCase(1, 2, "BoltFan, GroundBurstSpawner, LinearBolt",

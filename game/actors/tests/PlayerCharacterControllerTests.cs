@@ -60,6 +60,126 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, walked.x, 0.05f);
         }
 
+        static readonly SceneLighting StageLighting = new SceneLighting {
+            characterColor = Color.red, pixelIntensity = 6f, pixelRange = 10f, pixelLight = true, vertexIntensity = 3f, vertexRange = 8f,
+            firstColor = Color.green, firstIntensity = 1.5f, secondColor = Color.blue, secondIntensity = 1.6f,
+            lowQualityIntensity = 1f, lowQualityRange = 20f,
+        };
+
+        static Light LightUnder(Transform parent, string name, float intensity)
+        {
+            var holder = new GameObject(name);
+            holder.transform.parent = parent;
+            var light = (Light)holder.AddComponent(typeof(Light));
+            light.intensity = intensity;
+            light.range = 5f;
+            light.color = Color.white;
+            return light;
+        }
+
+        // The stage's lighting on the character's own light and the camera's, by quality; a stage
+        // without lighting leaves their colours and strengths.
+        [TestCase(3, true, LightRenderMode.ForcePixel, 6f, 10f, true, 1.5f, true, TestName = "Best quality lights the character per pixel")]
+        [TestCase(2, true, LightRenderMode.ForceVertex, 3f, 8f, true, 1.5f, true, TestName = "Good quality lights it per vertex")]
+        [TestCase(0, true, LightRenderMode.ForceVertex, 1f, 20f, true, 1.5f, false, TestName = "Lowest quality takes the low pair, the key light off")]
+        [TestCase(2, false, LightRenderMode.ForceVertex, 2f, 5f, true, 0f, true, TestName = "No stage lighting keeps the lights")]
+        [TestCase(0, false, LightRenderMode.ForceVertex, 2f, 5f, true, 0.5f, false, TestName = "No lighting at lowest quality lifts a dark camera light")]
+        public void TheCharacterLightsItselfAndTheCameraInTheStagesLighting(int quality, bool staged, LightRenderMode ownMode, float ownIntensity,
+                                                                            float ownRange, bool ownOn, float fillIntensity, bool keyOn)
+        {
+            int before = QualityManager.Instance.Level;
+            QualityManager.Instance.SetLevel(quality);
+            PlayerScene.Lighting = staged ? StageLighting : null;
+            try
+            {
+                Light own = LightUnder(player.transform, "Own Light", 2f);
+                Transform eye = Camera.main.transform;
+                Light key = LightUnder(eye, "KeyLight", 0.3f), fill = LightUnder(eye, "Fill Light", 0f);
+                using (var log = new Morvask.Testing.LogCapture())
+                {
+                    player.SendMessage("SetUpLights");
+                    Assert.AreEqual(staged, log.Output.Contains("The stage's lighting: the character's light on, 2 camera lights at quality " + quality),
+                                    "told with the stage's lighting only");
+                }
+                Assert.AreEqual(new object[] { ownMode, ownIntensity, ownRange, ownOn, staged ? Color.red : Color.white },
+                                new object[] { own.renderMode, own.intensity, own.range, own.enabled, own.color }, "the character's light");
+                Assert.AreEqual(new object[] { LightRenderMode.ForceVertex, keyOn, staged ? 1.6f : 0.3f, staged ? Color.blue : Color.white },
+                                new object[] { key.renderMode, key.enabled, key.intensity, key.color }, "the key light");
+                Assert.AreEqual(new object[] { LightRenderMode.ForceVertex, fillIntensity, staged ? Color.green : Color.white },
+                                new object[] { fill.renderMode, fill.intensity, fill.color }, "another camera light");
+            }
+            finally
+            {
+                PlayerScene.Lighting = null;
+                QualityManager.Instance.SetLevel(before);
+            }
+        }
+
+        [Test]
+        public void TheGhostRootBindsTheAfterImagesToTheCharactersBonesAndTheyStayHidden()
+        {
+            int before = QualityManager.Instance.Level;
+            QualityManager.Instance.SetLevel(2);
+            try
+            {
+                var holder = new GameObject("Ghosts");
+                holder.transform.parent = player.transform;
+                var root = (GhostRoot)holder.AddComponent(typeof(GhostRoot));
+                holder.active = false;
+                var ghost = new GameObject("Ghost 1");
+                ghost.transform.parent = holder.transform;
+                Transform ownHips = new GameObject("Hips").transform, tail = new GameObject("Tail").transform;
+                ownHips.parent = tail.parent = ghost.transform;
+                var skinned = (SkinnedMeshRenderer)ghost.AddComponent(typeof(SkinnedMeshRenderer));
+                skinned.bones = new[] { ownHips, tail };
+                ghost.SetActiveRecursively(false);
+                player.ghostModels = new System.Collections.Generic.List<GameObject> { ghost };
+                player.ghostRoot = root;
+                player.SendMessage("SetUpGhosts");
+                Assert.AreSame(player.gameObject, root.character, "the root is handed the character");
+                Assert.IsTrue(holder.active, "the root stays shown");
+                Assert.IsFalse(ghost.active, "the after-image hides until a combo shows it");
+                Transform[] bones = skinned.bones;
+                Assert.AreSame(player.rootMotion.referenceBone, bones[0], "the model's hips are the character's");
+                Assert.AreSame(tail, bones[1], "a bone the character lacks stays the model's");
+            }
+            finally
+            {
+                QualityManager.Instance.SetLevel(before);
+            }
+        }
+
+        // What keeps the warrior's model over it after its animation moved the hips aside, by what
+        // it is doing: a root bone that moves the body is pinned in place of the hips.
+        [TestCase(false, false, ActorState.Idle, false, false, false, TestName = "Idle, nothing pins the hips")]
+        [TestCase(false, false, ActorState.Walk, true, false, true, TestName = "A walk in a combo's cancel window pins the hips")]
+        [TestCase(false, false, ActorState.Walk, false, false, false, TestName = "A walk outside the window leaves them")]
+        [TestCase(false, true, ActorState.Walk, true, false, false, TestName = "Root motion in the window leaves them")]
+        [TestCase(false, false, ActorState.Idle, false, true, true, TestName = "The pin flag pins them")]
+        [TestCase(false, true, ActorState.Idle, false, true, true, TestName = "The pin flag pins them under root motion too")]
+        [TestCase(true, false, ActorState.Walk, true, true, false, TestName = "A moving root bone is pinned instead")]
+        public void TheModelStaysOverTheWarriorAsItsStateAsks(bool rootBoneMoves, bool ghostsFollow, ActorState state, bool cancelable,
+                                                               bool pinRoot, bool hipsPinned)
+        {
+            Transform hips = player.rootMotion.referenceBone;
+            Assert.AreEqual("Hips", hips.name, "the bone whose walk the root motion measures");
+            Transform bone = new GameObject("Root Bone").transform;
+            bone.parent = player.transform;
+            bone.localPosition = new Vector3(0.3f, 0.5f, 0.3f);
+            player.motion.rootBone = bone;
+            player.motion.useRootMotion = rootBoneMoves;
+            hips.localPosition = new Vector3(0.4f, 1f, 0f);
+            player.ghostsFollow = ghostsFollow;
+            player.state = state;
+            player.attackCancelable = cancelable;
+            player.pinRoot = pinRoot;
+            player.SendMessage("LateUpdate");
+            Assert.AreEqual(hipsPinned ? 0f : 0.4f, hips.localPosition.x, 1e-5f, "the hips");
+            Assert.AreEqual(1f, hips.localPosition.y, 1e-5f, "the hips keep their height");
+            Assert.AreEqual(rootBoneMoves ? 0f : 0.3f, bone.localPosition.x, 1e-5f, "the root bone");
+            Assert.AreEqual(0.5f, bone.localPosition.y, 1e-5f, "the root bone keeps its height");
+        }
+
         // Balances above int.MaxValue: a gain stops at the limit, a cost past zero at zero.
         [TestCase(3999999900u, 100, 4000000000u)]
         [TestCase(3999999900u, int.MaxValue, 4000000000u)]
@@ -412,6 +532,49 @@ namespace Morvask.Tests.Actors
                 Assert.IsFalse(player.reviveRequested, "a revival makes the next fall ask again");
                 StringAssert.DoesNotContain("The character falls", log.Output, "a room's fall opens no continue screen");
             }
+            stage.scene.PlayMode(0);
+        }
+
+        // Play mode 4's hub counts a fall down on its own countdown and asks as a room does.
+        [Test]
+        public void AFallInTheHubCountsDownOnTheHubsCountdownAndAsksForTheRevival()
+        {
+            stage.scene.Add<NetManager>("Net");
+            stage.scene.PlayMode(4);
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                player.InitVitals(100, 10);
+                player.state = ActorState.Dead;
+                player.StartCoroutine("ReviveCountdownHud", 2);
+                stage.scene.Run(2.5f);
+                string[] seconds = stage.playerHud.hubReviveCountdown.ConvertAll(t => t == null ? null : t.Substring(t.LastIndexOf(" : ") + 3)).ToArray();
+                Assert.AreEqual(new[] { "2", "1", null }, seconds, "a second at a time, then hidden");
+                Assert.IsEmpty(stage.playerHud.reviveCountdown, "the room's countdown stays hidden");
+                StringAssert.Contains(string.Format(PlayerCharacterController.ReviveAskedFormat, player.actorId, ""), log.Output);
+            }
+            stage.scene.PlayMode(0);
+        }
+
+        // The screens end a countdown with the revive panel: the play mode's countdown stops and
+        // hides, the other one runs on.
+        [TestCase(2, "ReviveCountdown", TestName = "A room's countdown ends with the revive panel")]
+        [TestCase(4, "ReviveCountdownHud", TestName = "The hub's countdown ends with the revive panel")]
+        public void TheRevivePanelEndsThePlayModesCountdown(int mode, string routine)
+        {
+            stage.scene.PlayMode(mode);
+            player.InitVitals(100, 10);
+            player.state = ActorState.Dead;
+            player.StartCoroutine(routine, 5);
+            stage.scene.Run(1.5f);
+            var shown = mode == 4 ? stage.playerHud.hubReviveCountdown : stage.playerHud.reviveCountdown;
+            int counted = shown.Count;
+            player.HideReviveUi();
+            Assert.IsTrue(stage.playerHud.revivePanel, "the revive panel shows");
+            Assert.AreEqual(counted + 1, shown.Count, "the countdown hides");
+            Assert.IsNull(shown[shown.Count - 1]);
+            stage.scene.Run(2f);
+            Assert.AreEqual(counted + 1, shown.Count, "and counts no more");
+            Assert.IsFalse(player.reviveRequested, "nothing is asked");
             stage.scene.PlayMode(0);
         }
 

@@ -82,5 +82,9 @@ namespace Morvask.Tests.Actors
         public void SetLowHpOverlay(bool active, float alpha) { lowHp = active; }
         public readonly System.Collections.Generic.List<string> reviveCountdown = new System.Collections.Generic.List<string>();
         public void ShowReviveCountdown(bool shown, string text) { reviveCountdown.Add(shown ? text : null); }
+        public readonly System.Collections.Generic.List<string> hubReviveCountdown = new System.Collections.Generic.List<string>();
+        public void ShowHubReviveCountdown(bool shown, string text) { hubReviveCountdown.Add(shown ? text : null); }
+        public bool revivePanel;
+        public void ShowRevivePanel(bool shown) { revivePanel = shown; }
     }
 }

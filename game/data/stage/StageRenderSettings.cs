@@ -1,8 +1,8 @@
 using VarurIzorov;
 
 // A stage's fog and ambient light, written into the render settings when the scene starts; the
-// battle set-up turns the fog on. The further values are kept with the stage for its lighting but
-// not applied here.
+// battle set-up turns the fog on. The further values are the stage's lighting, which the player's
+// character applies.
 public class StageRenderSettings : MonoBehaviour
 {
     public Color fogColor = Rgb(129, 43, 43);
@@ -25,6 +25,32 @@ public class StageRenderSettings : MonoBehaviour
     static Color Rgb(int r, int g, int b)
     {
         return new Color(r / 255f, g / 255f, b / 255f, 1f);
+    }
+
+    SceneLighting given;
+
+    void Awake()
+    {
+        given = Lighting;
+        PlayerScene.Lighting = given;
+    }
+
+    void OnDestroy()
+    {
+        if (ReferenceEquals(PlayerScene.Lighting, given))
+            PlayerScene.Lighting = null;
+    }
+
+    public SceneLighting Lighting
+    {
+        get
+        {
+            return new SceneLighting {
+                pixelIntensity = value5, characterColor = colour6, pixelRange = value7, pixelLight = value8 != 0,
+                vertexIntensity = value9, vertexRange = value10, firstIntensity = value11, firstColor = colour12,
+                secondIntensity = value13, secondColor = colour14, lowQualityIntensity = value15, lowQualityRange = value16,
+            };
+        }
     }
 
     void Start()

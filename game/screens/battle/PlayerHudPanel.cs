@@ -2,14 +2,17 @@ using VarurIzorov;
 
 // The player's part of the battle HUD over its packed controls: the HP and MP gauges, the
 // experience bar and level, the two potion buttons with their counts and cool-down overlays, the
-// combo digits with the fever gauge and effect, the low-HP overlay and the revive countdown, and
+// combo digits with the fever gauge and effect, the low-HP overlay, the revive countdowns (a room's
+// and the hub's) with the revive panel, and
 // the skill buttons the actors' strip makes, found by their names. It is the scene's
 // `PlayerScene.Hud` from its wake-up until it goes with its scene; a tap on a potion uses it on the
 // local player's character.
 public class PlayerHudPanel : MonoBehaviour, IPlayerHud
 {
     public const int PotionSlots = 2;
+    public const string ComboPoppedFormat = "The combo counter popped in at {0}";
     const int PressedState = 2, IdleState = 0;
+    const float PopSeconds = 0.6f, PopScale = 2f, PopSlide = 40f;
 
     public UIMeterBar hpGauge;
     public UIMeterBar mpGauge;
@@ -30,14 +33,23 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
     public string feverCaption = "";
     public UIButton lowHpOverlay;
     public SpriteText reviveLabel;
+    public SpriteText hubReviveLabel;
+    public GameObject revivePanel;
     public float feverBlink;
 
     float blinkLeft;
+    Vector3[] comboDigitHomes;
+    // Told once each time the counter comes up, as its first pop settles.
+    bool poppedUntold;
     readonly UIButton[] skillButtons = new UIButton[SkillButtonStrip.ButtonCount + 1];
 
     void Awake()
     {
         PlayerScene.Hud = this;
+        comboDigitHomes = new Vector3[comboDigits.Length];
+        for (int i = 0; i < comboDigits.Length; i++)
+            if (comboDigits[i] != null)
+                comboDigitHomes[i] = comboDigits[i].transform.localPosition;
     }
 
     void OnDestroy()
@@ -200,21 +212,64 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
             feverText.Text = "";
     }
 
-    // The first `shown` digits from the units up show their values; the rest and, with none, the
-    // counter hide.
+    // The first `shown` digits from the units up show their values, each popping in afresh; the
+    // rest and, with none, the counter hide.
     public void ShowComboDigits(int units, int tens, int hundreds, int shown)
     {
         if (comboCounter != null)
+        {
+            poppedUntold |= shown > 0 && !comboCounter.active;
             comboCounter.active = shown > 0;
+        }
         int[] values = { units, tens, hundreds };
         for (int i = 0; i < values.Length && i < comboDigits.Length; i++)
         {
             SpriteText digit = comboDigits[i];
             if (digit == null)
                 continue;
-            digit.gameObject.active = i < shown;
+            digit.transform.localPosition = comboDigitHomes[i];
             digit.Text = values[i].ToString();
+            digit.gameObject.active = i < shown;
         }
+        for (int i = 0; i < shown && i < comboDigits.Length; i++)
+            if (comboDigits[i] != null)
+                PopComboDigit(comboDigits[i].gameObject);
+    }
+
+    // The digit comes in twice its size from the right and shrinks to its place.
+    void PopComboDigit(GameObject digit)
+    {
+        digit.active = true;
+        KitAnimationPump.Instance.StopAnimations(digit);
+        KitAnimation.Interpolator easing = KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut);
+        KitScaleAnimation.Launch(digit, KitAnimation.ANIM_MODE.FromTo, Vector3.one * PopScale, Vector3.one, easing, PopSeconds, 0f,
+                                 null, RestoreDigitPosition);
+        Vector3 home = digit.transform.localPosition;
+        KitTranslation.Launch(digit, KitAnimation.ANIM_MODE.FromTo, home + Vector3.right * PopSlide, home, easing, PopSeconds, 0f,
+                              null, null);
+    }
+
+    void RestoreDigitPosition(KitAnimation pop)
+    {
+        var digit = pop.GetSubject() as GameObject;
+        for (int i = 0; i < comboDigits.Length; i++)
+        {
+            if (comboDigits[i] == null || comboDigits[i].gameObject != digit)
+                continue;
+            digit.transform.localPosition = comboDigitHomes[i];
+            if (poppedUntold)
+                GameLog.Log(string.Format(ComboPoppedFormat, ShownCombo()));
+            poppedUntold = false;
+        }
+    }
+
+    string ShownCombo()
+    {
+        string number = "";
+        foreach (SpriteText digit in comboDigits)
+            if (digit != null && digit.gameObject.active)
+                number = digit.Text + number;
+        return number;
     }
 
     public bool HasLowHpOverlay { get { return lowHpOverlay != null; } }
@@ -230,12 +285,21 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
         lowHpOverlay.SetTint(tint);
     }
 
-    public void ShowReviveCountdown(bool shown, string text)
+    public void ShowReviveCountdown(bool shown, string text) { ShowCountdown(reviveLabel, shown, text); }
+    public void ShowHubReviveCountdown(bool shown, string text) { ShowCountdown(hubReviveLabel, shown, text); }
+
+    static void ShowCountdown(SpriteText label, bool shown, string text)
     {
-        if (reviveLabel == null)
+        if (label == null)
             return;
-        reviveLabel.gameObject.active = shown;
-        reviveLabel.Text = shown ? text : "";
+        label.gameObject.active = shown;
+        label.Text = shown ? text : "";
+    }
+
+    public void ShowRevivePanel(bool shown)
+    {
+        if (revivePanel != null)
+            revivePanel.SetActiveRecursively(shown);
     }
 
     public void OnFirstPotion() { UsePotion(1); }

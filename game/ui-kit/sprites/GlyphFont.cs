@@ -22,9 +22,12 @@ public class GlyphFont
     const string KerningCountKeyword = "kernings";
     const string KerningKeyword = "kerning";
     const int MaxCode = 65535;
+    // Codes below this are looked up in a table: nearly every character a label lays out is one.
+    const int TableCodes = 256;
 
     TextAsset sourceAsset;
     readonly Dictionary<char, int> glyphIndex = new Dictionary<char, int>();
+    readonly GlyphInfo[] tableGlyphs = new GlyphInfo[TableCodes];
     GlyphInfo[] glyphs;
     string faceName;
     Vector2 uvInset;
@@ -120,11 +123,13 @@ public class GlyphFont
 
     public bool HasGlyph(char c)
     {
-        return glyphIndex.ContainsKey(c);
+        return GetGlyph(c) != null;
     }
 
     public GlyphInfo GetGlyph(char c)
     {
+        if (c < TableCodes)
+            return tableGlyphs[c];
         int index;
         return glyphIndex.TryGetValue(c, out index) ? glyphs[index] : null;
     }
@@ -161,11 +166,21 @@ public class GlyphFont
     // The characters of s the font has, and those the text's markup and line breaks need.
     public string FilterSupported(string s)
     {
-        var kept = new StringBuilder(s.Length);
-        foreach (char c in s)
-            if (HasGlyph(c) || IsAlwaysKept(c))
-                kept.Append(c);
+        int whole = 0;
+        while (whole < s.Length && Keeps(s[whole]))
+            ++whole;
+        if (whole == s.Length)
+            return s;
+        var kept = new StringBuilder(s, 0, whole, s.Length);
+        for (int i = whole + 1; i < s.Length; ++i)
+            if (Keeps(s[i]))
+                kept.Append(s[i]);
         return kept.ToString();
+    }
+
+    bool Keeps(char c)
+    {
+        return HasGlyph(c) || IsAlwaysKept(c);
     }
 
     static bool IsAlwaysKept(char c)
@@ -300,6 +315,8 @@ public class GlyphFont
             advance = advance,
         };
         glyphIndex[c] = position;
+        if (c < TableCodes)
+            tableGlyphs[c] = glyphs[position];
         return true;
     }
 
@@ -358,6 +375,7 @@ public class GlyphFont
         refused = true;
         glyphs = new GlyphInfo[0];
         glyphIndex.Clear();
+        Array.Clear(tableGlyphs, 0, TableCodes);
         lines = null;
     }
 

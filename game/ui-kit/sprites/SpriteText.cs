@@ -139,6 +139,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     bool awakeDone;
     bool started;
     bool isCopy;
+    // The display string changed since its lines were split.
     bool layoutPending = true;
 
     public string Text
@@ -154,7 +155,6 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
             // and the mesh built below.
             if (!started)
                 MeasureCamera(StartUp());
-            layoutPending = true;
             FollowLanguage();
             if (removeUnsupportedCharacters)
                 value = font.FilterSupported(value);
@@ -170,7 +170,6 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     public void Refresh()
     {
-        layoutPending = true;
         LayoutText(text);
         UpdateMesh();
     }

@@ -29,6 +29,9 @@ public partial class SpriteText
 
     public void LayoutText(string value)
     {
+        // Split into lines at the next rebuild, also when one of the empty text came between (the
+        // camera's at Start).
+        layoutPending = true;
         colorStarts.Clear();
         colorTagPositions.Clear();
         tagColors.Clear();

@@ -206,18 +206,28 @@ public partial class SpriteText
     void BuildQuad(int a, int i, Vector3 corner, GlyphInfo glyph)
     {
         Rect r = glyph.texCoords;
-        vertices[a] = corner;
-        vertices[a + 1] = new Vector3(corner.x, corner.y - r.height * uvToWorldY, corner.z);
-        vertices[a + 2] = new Vector3(corner.x + r.width * uvToWorldX, vertices[a + 1].y, corner.z);
-        vertices[a + 3] = new Vector3(vertices[a + 2].x, corner.y, corner.z);
+        float uMin = r.x, vMin = r.y, uMax = uMin + r.width, vMax = vMin + r.height;
+        float left = corner.x, top = corner.y, z = corner.z;
+        float right = left + r.width * uvToWorldX, bottom = top - r.height * uvToWorldY;
+        PlaceCorner(ref vertices[a], ref uvs[a], left, top, z, uMin, vMax);
+        PlaceCorner(ref vertices[a + 1], ref uvs[a + 1], left, bottom, z, uMin, vMin);
+        PlaceCorner(ref vertices[a + 2], ref uvs[a + 2], right, bottom, z, uMax, vMin);
+        PlaceCorner(ref vertices[a + 3], ref uvs[a + 3], right, top, z, uMax, vMax);
         Color c = charColors[i];
         meshColors[a] = meshColors[a + 1] = meshColors[a + 2] = meshColors[a + 3] = c;
-        uvs[a] = new Vector2(r.xMin, r.yMax);
-        uvs[a + 1] = new Vector2(r.xMin, r.yMin);
-        uvs[a + 2] = new Vector2(r.xMax, r.yMin);
-        uvs[a + 3] = new Vector2(r.xMax, r.yMax);
         if (clipped)
             ClipQuad(a);
+    }
+
+    // Written in place, field by field: a new vector per corner, or a rectangle's derived edge, is
+    // a call into the engine's assembly each.
+    static void PlaceCorner(ref Vector3 vertex, ref Vector2 uv, float x, float y, float z, float u, float v)
+    {
+        vertex.x = x;
+        vertex.y = y;
+        vertex.z = z;
+        uv.x = u;
+        uv.y = v;
     }
 
     // A quad outside the rectangle collapses to no width or height; one across an edge is cut there

@@ -231,6 +231,17 @@ TEST(MeshTests, SubMeshCountCutsOrAppendsEmptySubMeshes)
     EXPECT_EQ(mesh->GetIndexCount(), 0U);
 }
 
+TEST(MeshTests, TheSameSubMeshCountChangesNothing)
+{
+    MeshPtr mesh = NewMesh(Grid(3), { 0, 1, 2 });
+    const AABB set(Vector3f(5, 5, 5), Vector3f(1, 1, 1));
+    mesh->SetBounds(set);
+    mesh->SetSubMeshCount(1);
+    EXPECT_EQ(mesh->GetBounds().GetCenter(), set.GetCenter());
+    EXPECT_EQ(mesh->GetBounds().GetExtent(), set.GetExtent());
+    EXPECT_EQ(mesh->GetIndexCount(), 3U);
+}
+
 TEST(MeshTests, ClearLeavesOneEmptySubMesh)
 {
     MeshPtr mesh = NewMesh(Grid(3), { 0, 1, 2 });

@@ -161,10 +161,18 @@ def launch(prefab, anchor, time, value):
             "shakeDuration": 0, "projectileValue": value, "turnDuringAttack": False}
 
 
+# What the monsters' blows sound like on the player: an edge's clang and a blunt weapon's thud.
+CLANG, THUD = 20020, 20021
+add({"id": CLANG, "class": "AudioClip", "audio": {"synth": {"seconds": 0.2, "frequency": [1800, 900], "decay": 16, "volume": 0.6,
+                                                           "noise": 0.3}}, "fields": {"m_Name": "Blade Impact"}})
+add({"id": THUD, "class": "AudioClip", "audio": {"synth": {"seconds": 0.3, "frequency": [220, 90], "decay": 10, "volume": 0.7,
+                                                          "noise": 0.5}}, "fields": {"m_Name": "Blunt Impact"}})
+
+
 def attack(clip_id, kind=0, blows=(), launches=(), recovery=1.0, min_range=0.0, max_range=0.0, flinch=0, knockdown=0,
-           selectable=False, telegraph=-1):
+           selectable=False, telegraph=-1, impacts=(CLANG,)):
     return {"clip": clip_id, "meleeHits": list(blows), "hitEvents": list(launches),
-            "soundCue": {"time": 0}, "hitPower": {"flinch": flinch, "knockdown": knockdown},
+            "soundCue": {"time": 0}, "impactSounds": list(impacts), "hitPower": {"flinch": flinch, "knockdown": knockdown},
             "animSpeed": 1, "blendOut": 0.2, "rootMotion": False, "kind": kind, "selectable": selectable,
             "recoveryTime": recovery, "trackTarget": True, "minRange": min_range, "maxRange": max_range,
             "ignoreTarget": True, "telegraphDelay": telegraph}
@@ -263,7 +271,8 @@ goblin = figure(20200, "Goblin", GOBLIN_RACE, [210, 130, 40], clips,
                 [attack(clips["swing"], blows=[blow(hand, 0.35, 1.4)], recovery=0.8),
                  attack(clips["chop"], blows=[blow(hand, 0.4, 1.4, percent=120)], recovery=1.0)],
                 [attack(clips["slam"], blows=[blow(hand, 0.8, 2.0, percent=200, hit=hit_info(flinch=True, knockback=1.5),
-                                                   shake="StrongHit")], recovery=1.5, flinch=2, knockdown=1, telegraph=0.6)],
+                                                   shake="StrongHit")], recovery=1.5, flinch=2, knockdown=1, telegraph=0.6,
+                        impacts=(THUD,))],
                 BLADE, effect=("TelegraphGlowEffect", {"glowColor": {"r": 1, "g": 0.5, "b": 0.2, "a": 1}, "glowValue": 0.8}))
 prefab("monsters/goblin", GOBLIN_RACE, goblin)
 
@@ -292,7 +301,7 @@ hand = hand_of(20500)
 archer = figure(20500, "Archer", ARCHER_RACE, [40, 100, 140], clips,
                 [attack(clips["shoot"], kind=1, launches=[launch(bolt_go, hand, 0.45, 100)], recovery=1.2, min_range=2.5,
                         max_range=8.0),
-                 attack(clips["kick"], blows=[blow(hand, 0.3, 1.3)], recovery=0.8)],
+                 attack(clips["kick"], blows=[blow(hand, 0.3, 1.3)], recovery=0.8, impacts=(THUD,))],
                 [], BOW, sight=20.0, normal=0.8, special=0.0,
                 effect=("SpecialAttackGlowEffect", {"glowColor": {"r": 0.6, "g": 0.8, "b": 1, "a": 1}}))
 prefab("monsters/archer", ARCHER_RACE, archer)
@@ -322,7 +331,7 @@ add({"id": charm_mf, "class": "MeshFilter", "fields": {"m_GameObject": charm_go,
 add({"id": charm_mr, "class": "MeshRenderer", "fields": {"m_GameObject": charm_go, "m_Materials": [charm_mat]}})
 hand = hand_of(20600)
 shaman = figure(20600, "Shaman", SHAMAN_RACE, [110, 60, 150], clips,
-                [attack(clips["staff"], blows=[blow(hand, 0.45, 1.6, percent=110)], recovery=1.2)],
+                [attack(clips["staff"], blows=[blow(hand, 0.45, 1.6, percent=110)], recovery=1.2, impacts=(THUD,))],
                 [], STAFF, extra_children=[group_t, charm_t], effect=("ObjectToggleEffect", {"target": charm_t}),
                 summon={"clip": clips["summon"], "groups": [{"root": group_go, "repeatable": True, "used": False}],
                         "keepDistance": False, "interval": 5.0, "afterDelay": 0.5, "maxAlive": 2},

@@ -93,13 +93,25 @@ public class LungeAttackEffect : EffectComponentBase
     public float LungeDelay(MobAttack attack) { return lungeStart / Speed(attack); }
     public float LungeTime(MobAttack attack) { return (lungeEnd - lungeStart) / Speed(attack); }
 
+    // Short of the target by the monster's reach: landed on its target's place, a monster stood
+    // inside it, where neither could strike the other.
+    public Vector3 Landing(Transform target)
+    {
+        Vector3 back = transform.position - target.position;
+        back.y = 0f;
+        float reach = mob != null ? mob.attackRange : 0f;
+        if (back.sqrMagnitude <= reach * reach)
+            return transform.position;
+        return target.position + back.normalized * reach;
+    }
+
     IEnumerator Lunge(MobAttack attack)
     {
         yield return new WaitForSeconds(LungeDelay(attack));
         lunging = true;
         float moveTime = LungeTime(attack);
         if (target != null)
-            TweenEngine.TravelGoal(gameObject, TweenEngine.ArgsFromPairs("position", target.position, "curve", "linear", "duration", moveTime));
+            TweenEngine.TravelGoal(gameObject, TweenEngine.ArgsFromPairs("position", Landing(target), "curve", "linear", "duration", moveTime));
         yield return new WaitForSeconds(moveTime);
         lunging = false;
         ReportPosition();

@@ -103,5 +103,35 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(0.565f, lunge.LungeDelay(fast), 1e-5f);
             Assert.AreEqual(0.418f, lunge.LungeTime(fast), 1e-5f);
         }
+
+        // A lunge leaps at the target and lands short of it by the monster's reach, where it can
+        // strike and be struck; one already within its reach stays where it stands.
+        [Test]
+        public void ALungeLandsBeforeItsTargetAtTheMonstersReach()
+        {
+            var cases = new[] {
+                new { target = new Vector3(0f, 0f, 4f), landing = new Vector3(0f, 0f, 3f) },
+                new { target = new Vector3(-3f, 0f, 4f), landing = new Vector3(-2.4f, 0f, 3.2f) },
+                new { target = new Vector3(0.6f, 0f, 0f), landing = Vector3.zero },
+            };
+            foreach (var c in cases)
+            {
+                TolvarMobAIController mob = maker.Monster("Leaper", Vector3.zero);
+                maker.scene.Run(2);
+                var lunge = On<LungeAttackEffect>(mob);
+                Transform target = maker.scene.Make("Target").transform;
+                target.position = c.target;
+                mob.attackRange = 1f;
+                lunge.OnAttackStart(target, new MobAttack { animSpeed = 1f });
+                maker.RunUntil(() => lunge.lunging, 2f, "the lunge's start");
+                Assert.IsNotNull(mob.GetComponent<TweenEngine>(), "the leap's tween");
+                maker.RunUntil(() => !lunge.lunging && mob.GetComponent<TweenEngine>() == null, 2f, "the lunge's end");
+                Vector3 at = mob.transform.position;
+                Assert.Less((at - c.landing).magnitude, 0.01f, "landed at " + at + " leaping at " + c.target);
+                Object.Destroy(mob.gameObject);
+                Object.Destroy(target.gameObject);
+                maker.scene.Run(1);
+            }
+        }
     }
 }

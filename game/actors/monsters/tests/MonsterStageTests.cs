@@ -246,6 +246,10 @@ namespace Morvask.MonsterStageTests
                             round |= Mathf.Abs(point.x) > WallEnd && point.z > 0f && point.z < 6f;
                 return round && warrior.hp < hpBefore;
             }, 20f, "a way round the wall and a blow on the warrior");
+            // The blow sounds as its attack's impact, and the first is told.
+            List<string> told = new List<string>(PlayerProbe.TakeLog()).FindAll(entry => entry.Contains(" sounds "));
+            Assert.AreEqual(1, told.Count, "one blow told: " + string.Join("; ", told.ToArray()));
+            StringAssert.IsMatch(@"The blow of (Goblin|Archer|Shaman)\S* sounds (Blade|Blunt) Impact\|", told[0]);
 
             Texture2D shot = ScenePicture.Take(Camera.main, 320, 240);
             string differs = ScenePicture.Differences(shot, Environment.GetEnvironmentVariable("MONSTER_STAGE_REFERENCE"),
@@ -277,6 +281,9 @@ namespace Morvask.MonsterStageTests
             uint currency = GameState.GetCurrency();
             foreach (GoldDrop coin in gold)
             {
+                // The walk to an earlier coin may have picked this one up on the way.
+                if (coin == null || coin.IsCollected)
+                    continue;
                 Vector3 at = coin.transform.position;
                 Tap(new Vector3(at.x, 0f, at.z));
                 GoldDrop target = coin;

@@ -81,6 +81,9 @@ namespace Morvask.StageTests
             PlayerProbe.RunFrames(2, Frame);
             BattleSceneSetup setup = BattleSceneSetup.Instance;
             Assert.IsNotNull(setup, "the stage is loaded");
+            // The set-up seeded the engine's generator from the clock: the warrior's blows and
+            // dodges and the drops' places would differ from run to run, and with them the fight.
+            VarurIzorov.Random.seed = 5;
             Assert.IsNotNull(setup.activeStage, "variant " + stageId + " is chosen");
             Assert.AreEqual(stageId.ToString(), setup.activeStage.name);
             Assert.IsTrue(RenderSettings.fog);
@@ -495,9 +498,8 @@ namespace Morvask.StageTests
         }
 
         // Taps on the ground walk the warrior there, again each second while it stands short of it:
-        // a tap during a combo's end is not taken, and one whose point a felled monster, an item or
-        // the warrior itself hides finds no ground, so a tap that moved it too little aims half way
-        // and a little aside.
+        // a tap during a combo's end or a hit's reaction is not taken, and a wall or a barrel may
+        // stand in the way, so a tap that moved it too little aims half way and a little aside.
         void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds, System.Action everyFrame = null)
         {
             Vector3[] aside = { new Vector3(0.4f, 0f, -0.4f), new Vector3(-0.4f, 0f, 0.4f) };

@@ -304,12 +304,17 @@ def player_hud(f, p, camera, s):
         "potionGroup": potions, "potionButtons": [potions + 14, potions + 44], "potionCounts": [potions + 24, potions + 54],
         "potionCooldowns": [potions + 30, potions + 60], "potionCooldownTexts": [potions + 39, potions + 69],
         "comboCounter": combo, "comboDigits": [combo + 14, combo + 24, combo + 34], "feverGauge": p + 60, "feverEffect": p + 70,
-        "feverText": p + 84, "feverCaption": "FEVER", "lowHpOverlay": p + 94, "reviveLabel": p + 54})], parent=camera)
+        "feverText": p + 84, "feverCaption": "FEVER", "lowHpOverlay": p + 94, "reviveLabel": p + 54, "hubReviveLabel": p + 244,
+        "revivePanel": p + 250})], parent=camera)
     meter(f, p + 10, "HP Gauge", (-95, 105, 0), p, meter_script, 100, 10, "bar-fill")
     meter(f, p + 20, "MP Gauge", (-95, 93, 0), p, meter_script, 100, 6, "mp-fill")
     meter(f, p + 30, "Exp Bar", (0, -116, 0), p, meter_script, 300, 4, "exp-fill")
     f.node(p + 40, "Level", (-155, 100, 0), UI_LAYER, text(p + 42, T, M, "1", 1.0, extra={"anchor": 3, "alignment": 0}), parent=p)
     f.node(p + 50, "Revive Countdown", (0, 20, 0), UI_LAYER, text(p + 52, T, M, "", 1.2), parent=p, active=False)
+    # Play mode 4's hub: its own countdown, and the panel the revival's controls stand on.
+    f.node(p + 240, "Hub Revive Countdown", (0, -10, 0), UI_LAYER, text(p + 242, T, M, "", 1.2), parent=p, active=False)
+    f.node(p + 250, "Revive Panel", (0, 0, 0.2), UI_LAYER, quad(p + 252, s["StateSprite"], M, 200, 60, ["Idle"], ["shade"]),
+           parent=p, active=False)
     f.node(p + 60, "Fever Gauge", (120, 40, 0), UI_LAYER, plate(p + 62, B, M, 60, 10, "bar-back"), parent=p)
     f.node(p + 70, "Fever Effect", (120, 40, 0), UI_LAYER, plate(p + 72, B, M, 64, 20, "fever"), parent=p, active=False)
     f.node(p + 80, "Fever Text", (0, 0, -0.1), UI_LAYER, text(p + 82, T, M, "FEVER", 0.8), parent=p + 70, active=False)

@@ -173,7 +173,9 @@ namespace
     BENCHMARK(BM_SetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     // A shop row's caption set up as a new label, against a plain mesh of the same glyph quads on a
-    // new object; both sides each iteration, cleared by a frame between them.
+    // new object; both sides each iteration, cleared by a frame between them. Rounds enough that the
+    // first pass through the collector's nursery, which faults its pages in, weighs little: a running
+    // game has long since made that pass.
     void BM_LabelSetUp(benchmark::State& state)
     {
         static const int quads = *static_cast<int*>(mono_object_unbox(s_Side.Call("PrepareSetUps()")));
@@ -196,5 +198,5 @@ namespace
         state.counters["ratio"] = labels / meshes;
         state.counters["quads"] = quads;
     }
-    BENCHMARK(BM_LabelSetUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    BENCHMARK(BM_LabelSetUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 }

@@ -22,7 +22,7 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(16, font.FontSize);
             Assert.AreEqual(20, font.LineHeight);
             Assert.AreEqual(16, font.Baseline);
-            Assert.AreEqual(4, font.GlyphCount);
+            Assert.AreEqual(5, font.GlyphCount);
             GlyphInfo a = font.GetGlyph('A');
             Assert.AreEqual(new Rect(0, 0.9375f, 0.0625f, 0.0625f), a.texCoords, "16 x 16 at the top-left of 256 x 256");
             GlyphInfo b = font.GetGlyph('B');
@@ -33,6 +33,9 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(9, b.advance);
             Assert.IsNull(font.GetGlyph('Z'));
             Assert.IsFalse(font.HasGlyph('Z'));
+            Assert.IsTrue(font.HasGlyph('\u03A9'), "a code past Latin-1");
+            Assert.AreEqual(7, font.GetGlyph('\u03A9').advance);
+            Assert.IsNull(font.GetGlyph('\u03A8'));
             Assert.IsEmpty(SpriteKitPlayer.TakeErrors());
         }
 
@@ -67,7 +70,18 @@ namespace Morvask.SpriteKit.Tests
         public void FilteringKeepsGlyphsAndTheMarkupCharacters()
         {
             var font = new GlyphFont(SpriteKitPlayer.Font("block"));
-            Assert.AreEqual("A\tV\n#[](),B", font.FilterSupported("A\tQV\n#[](),zB"));
+            var cases = new[] {
+                new { text = "A\tQV\n#[](),zB", kept = "A\tV\n#[](),B" },
+                new { text = "QAB", kept = "AB" },
+                new { text = "AB\u03A8", kept = "AB" },
+                new { text = "\u03A8\u03A9Q", kept = "\u03A9" },
+                new { text = "zz", kept = "" },
+                new { text = "", kept = "" },
+            };
+            foreach (var c in cases)
+                Assert.AreEqual(c.kept, font.FilterSupported(c.text), c.text);
+            const string whole = "AV B\u03A9";
+            Assert.AreSame(whole, font.FilterSupported(whole), "a text kept whole is not copied");
         }
 
         // The scale is read in the invariant culture whatever the thread's culture is, and applied once.

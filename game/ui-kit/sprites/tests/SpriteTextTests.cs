@@ -570,6 +570,22 @@ namespace Morvask.SpriteKit.Tests
             }
         }
 
+        // A text a scene gives in its field is laid out at its start: its camera's first, empty
+        // rebuild must not leave its lines unsplit. Two lines of B: the block is one B wide (9) and
+        // 16 + 22 high, the second B 22 (1.1 x the line height of 20) below the first.
+        [Test]
+        public void ATextLaidOutAtItsStartKeepsItsLines()
+        {
+            SpriteText text = MakeUntitled("Lines", null, false);
+            text.text = "B\nB";
+            SpriteKitPlayer.Run(1);
+            Assert.AreEqual("B\nB", text.DisplayString);
+            Assert.AreEqual(new Vector3(9, -38, 0), text.BottomRight);
+            Vector3[] vertices = Vertices(text, 3);
+            Assert.AreEqual(new Vector3(2, -4, 0), vertices[0], "the first B");
+            Assert.AreEqual(new Vector3(2, -26, 0), vertices[8], "the second B, a line lower");
+        }
+
         // A label pinned 40 units in from the right edge and 30 below the top follows its camera there.
         [Test]
         public void ALabelPassesItsCameraToItsPositioner()

@@ -197,6 +197,12 @@ namespace Morvask.Screens.Battle.ContentTests
                            "False True FEVER 0.6" },
             new object[] { "fever over", (Action<IPlayerHud>)(h => { h.ShowFever(true); h.ClearFeverText(); h.ShowFever(false); }),
                            (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " [" + p.feverText.Text + "]"), "True False []" },
+            new object[] { "hub revive countdown", (Action<IPlayerHud>)(h => h.ShowHubReviveCountdown(true, "Revive : 3")),
+                           (Func<PlayerHudPanel, string>)(p => Shown(p.hubReviveLabel) + " " + p.reviveLabel.gameObject.active), "Revive : 3 False" },
+            new object[] { "hub revive countdown over", (Action<IPlayerHud>)(h => { h.ShowHubReviveCountdown(true, "Revive : 1"); h.ShowHubReviveCountdown(false, ""); }),
+                           (Func<PlayerHudPanel, string>)(p => p.hubReviveLabel.gameObject.active + " [" + p.hubReviveLabel.Text + "]"), "False []" },
+            new object[] { "revive panel", (Action<IPlayerHud>)(h => h.ShowRevivePanel(true)),
+                           (Func<PlayerHudPanel, string>)(p => p.revivePanel.active + " " + p.revivePanel.name), "True Revive Panel" },
             new object[] { "low HP", (Action<IPlayerHud>)(h => h.SetLowHpOverlay(true, 0.5f)),
                            (Func<PlayerHudPanel, string>)(p => p.LowHpOverlayActive + " " + p.lowHpOverlay.Tint.a), "True 0.5" },
             new object[] { "low HP over", (Action<IPlayerHud>)(h => { h.SetLowHpOverlay(true, 0.7f); h.SetLowHpOverlay(false, 1f); }),
@@ -271,6 +277,70 @@ namespace Morvask.Screens.Battle.ContentTests
             var panel = Find<PlayerHudPanel>("Player HUD");
             call(panel);
             Assert.AreEqual(expected, shown(panel), what);
+        }
+
+        static void EndPops(PlayerHudPanel panel)
+        {
+            foreach (SpriteText digit in panel.comboDigits)
+                KitAnimationPump.Instance.EndAnimations(digit.gameObject);
+        }
+
+        [Test]
+        public void EachShownComboDigitPopsInFromTheRightAtTwiceItsSizeAndSettlesAtItsPlace()
+        {
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            panel.ShowComboDigits(0, 0, 0, 0);
+            EndPops(panel);
+            Transform[] digits = Array.ConvertAll(panel.comboDigits, d => d.transform);
+            Vector3[] homes = Array.ConvertAll(digits, d => d.localPosition);
+            // A count beyond nine while the last pop still runs: both digits start over.
+            using (var log = new LogCapture())
+            {
+                panel.ShowComboDigits(9, 0, 0, 1);
+                panel.ShowComboDigits(3, 2, 0, 2);
+                Assert.AreEqual(new[] { "The combo counter popped in at 23" }, Popped(log), "the first pop, cut short, tells the count shown");
+            }
+            for (int i = 0; i < 2; i++)
+            {
+                Assert.AreEqual(Vector3.one * 2f, digits[i].localScale, digits[i].name + " starts at twice its size");
+                Assert.AreEqual(homes[i] + Vector3.right * 40f, digits[i].localPosition, digits[i].name + " starts right of its place");
+            }
+            Assert.IsFalse(digits[2].gameObject.active, "the hundreds stay hidden");
+            Assert.AreEqual(Vector3.one, digits[2].localScale, "and do not pop");
+            EndPops(panel);
+            for (int i = 0; i < 3; i++)
+            {
+                Assert.AreEqual(Vector3.one, digits[i].localScale, digits[i].name + " settles at its size");
+                Assert.AreEqual(homes[i], digits[i].localPosition, digits[i].name + " settles at its place");
+            }
+        }
+
+        [Test]
+        public void TheComboCounterTellsItsPopOnceEachTimeItComesUp()
+        {
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            panel.ShowComboDigits(0, 0, 0, 0);
+            EndPops(panel);
+            using (var log = new LogCapture())
+            {
+                panel.ShowComboDigits(1, 0, 0, 1);
+                panel.ShowComboDigits(2, 0, 0, 1);
+                EndPops(panel);
+                panel.ShowComboDigits(3, 0, 0, 1);
+                EndPops(panel);
+                Assert.AreEqual(new[] { "The combo counter popped in at 2" }, Popped(log), "told once, as the counter's first pop ends");
+                panel.ShowComboDigits(0, 0, 0, 0);
+                panel.ShowComboDigits(4, 1, 0, 2);
+                EndPops(panel);
+                Assert.AreEqual(new[] { "The combo counter popped in at 2", "The combo counter popped in at 14" }, Popped(log),
+                                "told again when the counter comes up again");
+            }
+        }
+
+        static string[] Popped(LogCapture log)
+        {
+            return Array.FindAll(Array.ConvertAll(log.Entries, e => System.Text.RegularExpressions.Regex.Replace(e.Value, @"^\[[^\]]*\] ", "")),
+                                 line => line.StartsWith("The combo counter popped"));
         }
 
         [Test]
@@ -397,6 +467,7 @@ namespace Morvask.Screens.Battle.ContentTests
             panel.SetPotionCooldown(2, true, "4");
             panel.ShowFever(false);
             panel.ShowComboDigits(5, 1, 0, 2);
+            EndPops(panel);
             panel.SetLowHpOverlay(false, 1f);
             panel.ShowReviveCountdown(false, "");
             Run(0.2f);
