@@ -14,9 +14,9 @@ namespace
         "HaloManager",           "LightmapSettings",   "NavMeshSettings",
     };
 
-    ManagerContext MakeEmptyContext()
+    constexpr ManagerContext MakeEmptyContext()
     {
-        ManagerContext context;
+        ManagerContext context {};
         for (int i = 0; i < ManagerContext::kManagerCount; ++i)
         {
             context.m_Managers[i] = nullptr;
@@ -28,11 +28,7 @@ namespace
     bool IsContextIndex(int index) { return index >= 0 && index < ManagerContext::kManagerCount; }
 }
 
-ManagerContext& GetManagerContextTable()
-{
-    static ManagerContext context = MakeEmptyContext();
-    return context;
-}
+constinit ManagerContext g_ManagerContextTable = MakeEmptyContext();
 
 const char* GetManagerContextClassName(int index) { return IsContextIndex(index) ? kManagerClassNames[index] : ""; }
 
@@ -43,39 +39,22 @@ void InitializeManagerContextClasses()
         context.m_ManagerClassIDs[i] = Object::StringToClassID(kManagerClassNames[i]);
 }
 
-namespace
+// A call that needs a manager the data did not hold gets the default one rather than an empty slot.
+Object& ProduceDefaultManager(int index)
 {
-    // A call that needs a manager the data did not hold gets the default one rather than an empty
-    // slot. Kept apart from the look-up, which every delayed call makes and which so needs no frame.
-    [[gnu::noinline]] Object& ProduceDefaultManager(int index)
+    const int classID = IsContextIndex(index) ? GetManagerContextTable().m_ManagerClassIDs[index] : -1;
+    Object* manager = classID == -1 ? nullptr : Object::Produce(classID);
+    if (manager == nullptr)
     {
-        const int classID = IsContextIndex(index) ? GetManagerContextTable().m_ManagerClassIDs[index] : -1;
-        Object* manager = classID == -1 ? nullptr : Object::Produce(classID);
-        if (manager == nullptr)
-        {
-            ErrorStringAt(std::string("The ") + GetManagerContextClassName(index) +
-                              " manager is not part of this build",
-                          "Runtime/BaseClasses/ManagerContext", __LINE__);
-            std::abort();
-        }
-        manager->Reset();
-        manager->AwakeAfterLoad(kAwakeDefault);
-        manager->SetName(GetManagerContextClassName(index));
-        SetManagerInContext(index, manager);
-        return *manager;
+        ErrorStringAt(std::string("The ") + GetManagerContextClassName(index) + " manager is not part of this build",
+                      "Runtime/BaseClasses/ManagerContext", __LINE__);
+        std::abort();
     }
-}
-
-Object& GetManagerFromContext(int index)
-{
-    if (Object* manager = GetManagerPtrFromContext(index))
-        return *manager;
-    return ProduceDefaultManager(index);
-}
-
-Object* GetManagerPtrFromContext(int index)
-{
-    return IsContextIndex(index) ? GetManagerContextTable().m_Managers[index] : nullptr;
+    manager->Reset();
+    manager->AwakeAfterLoad(kAwakeDefault);
+    manager->SetName(GetManagerContextClassName(index));
+    SetManagerInContext(index, manager);
+    return *manager;
 }
 
 Object* GetGameManagerIfExists(int index) { return GetManagerPtrFromContext(index); }

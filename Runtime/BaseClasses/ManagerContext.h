@@ -40,17 +40,32 @@ struct ManagerContext
     int m_ManagerClassIDs[kManagerCount];
 };
 
-ManagerContext& GetManagerContextTable();
+// Constant-initialised, so whole before any static's initialiser asks it.
+extern ManagerContext g_ManagerContextTable;
+inline ManagerContext& GetManagerContextTable() { return g_ManagerContextTable; }
 // The class name of each slot's manager.
 const char* GetManagerContextClassName(int index);
 // Looks the slots' class IDs up by name; runs once the class tables exist.
 void InitializeManagerContextClasses();
 
-// For managers that always exist: an empty slot gets its class's default manager; a slot whose class
-// the build lacks logs the name and aborts.
-Object& GetManagerFromContext(int index);
+// The empty slot's default manager, made and put in the slot; a slot whose class the build lacks
+// logs the name and aborts. Out of line, so that the look-ups below inline.
+Object& ProduceDefaultManager(int index);
+
 // For optional managers: null when the slot is empty or the index is outside the table.
-Object* GetManagerPtrFromContext(int index);
+inline Object* GetManagerPtrFromContext(int index)
+{
+    return index >= 0 && index < ManagerContext::kManagerCount ? g_ManagerContextTable.m_Managers[index] : nullptr;
+}
+
+// For managers that always exist: an empty slot gets its class's default manager.
+inline Object& GetManagerFromContext(int index)
+{
+    if (Object* manager = GetManagerPtrFromContext(index))
+        return *manager;
+    return ProduceDefaultManager(index);
+}
+
 Object* GetGameManagerIfExists(int index);
 void SetManagerInContext(int index, Object* manager);
 

@@ -363,6 +363,7 @@ def generate_area_list(areas):
 # The managed side.
 
 IMPL = "[MethodImpl(MethodImplOptions.InternalCall)]"
+INLINE = "[MethodImpl(MethodImplOptions.AggressiveInlining)]"
 
 
 def declaration(words):
@@ -413,10 +414,14 @@ def managed_members(section, calls):
                 continue
             out += [ind + a for a in attributes]
             out += [ind + declaration(call["modifiers"] + [kind.managed, name]), ind + "{"]
+            # Inlined, a raw accessor's caller hands the value to the native by reference: through the
+            # accessor it is packed into registers and spilled again, which stalls on the spill.
             if get:
+                out += [ind + "    " + INLINE] if get["raw"] else []
                 out += [ind + "    get", ind + "    {", ind + "        %s value;" % kind.managed,
                         ind + "        %s(out value);" % get["member"], ind + "        return value;", ind + "    }"]
             if set_:
+                out += [ind + "    " + INLINE] if set_["raw"] else []
                 out.append(ind + "    set { %s(ref value); }" % set_["member"])
             out += [ind + "}", ""]
             for c in accessors:

@@ -30,11 +30,6 @@ namespace
 
 IMPLEMENT_CLASS(DelayedCallManager)
 
-DelayedCallManager& GetDelayedCallManager()
-{
-    return static_cast<DelayedCallManager&>(GetManagerFromContext(ManagerContext::kDelayedCallManager));
-}
-
 DelayedCallManager::DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : GlobalGameManager(memoryLabel, mode), m_RunFirst(nullptr), m_RunLast(nullptr), m_RunBefore(m_CallObjects.end()),
       m_RunCount(0), m_NextRecord(nullptr), m_LastScheduled(nullptr), m_FreshFirst(nullptr), m_LookedUpObject(0),

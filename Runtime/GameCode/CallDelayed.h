@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Utilities/MemoryPool.h"
 #include <cstdint>
 #include <set>
@@ -237,7 +238,10 @@ private:
     int m_TimeStamp;
 };
 
-DelayedCallManager& GetDelayedCallManager();
+inline DelayedCallManager& GetDelayedCallManager()
+{
+    return static_cast<DelayedCallManager&>(GetManagerFromContext(ManagerContext::kDelayedCallManager));
+}
 
 // Schedules a call on the object, due after the delay in game time (0 makes it due in the next
 // matching pass); a repeat rate above 0 repeats it. An infinite delay or rate is kept and simply

@@ -58,8 +58,6 @@ void TimeManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaSimpleEditor);
 }
 
-TimeManager& GetTimeManager() { return static_cast<TimeManager&>(GetManagerFromContext(ManagerContext::kTimeManager)); }
-
 void TimeManager::SetClock(Clock* clock) { s_Clock = clock != nullptr ? clock : &MonotonicClock; }
 
 double TimeManager::ReadClock() { return s_Clock(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include <cstdint>
 
 // One clock of the time manager.
@@ -85,4 +86,7 @@ private:
     double m_LastSyncTime;
 };
 
-TimeManager& GetTimeManager();
+inline TimeManager& GetTimeManager()
+{
+    return static_cast<TimeManager&>(GetManagerFromContext(ManagerContext::kTimeManager));
+}

@@ -387,7 +387,7 @@ namespace
     void ReleaseQueued(QueuedCall& step) { Release(step.userData); }
 }
 
-Coroutine::Coroutine() : node(this), nextStep(&ContinueQueued, &ReleaseQueued, this) {}
+Coroutine::Coroutine() : nextStep(&ContinueQueued, &ReleaseQueued, this), node(this) {}
 
 Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerator, MonoMethod* creatingMethod)
 {

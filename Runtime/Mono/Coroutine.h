@@ -50,38 +50,41 @@ private:
 // by what each step yields. Each holder (the running step, a pending continuation, a coroutine
 // waiting for it) is one reference, counted on the main thread only; at zero the engine lets go of
 // the record, which goes once its managed Coroutine, if any, is collected too.
-struct Coroutine
+// What each step reads (its queued call, the enumerator and how to advance it, the behaviour, the
+// count, what it yielded) comes first, in the record's first two cache lines: a frame steps every
+// coroutine once, so each line more is one more miss per coroutine.
+struct alignas(64) Coroutine
 {
     // The direct entries of MoveNext and of a Current that returns a reference, called straight from
     // native code; null for a Current of a value type, which the runtime's invoke boxes.
     typedef uint8_t (*MoveNextEntry)(MonoObject* self, MonoException** exception);
     typedef MonoObject* (*CurrentEntry)(MonoObject* self, MonoException** exception);
 
+    // Its next step when that comes after a wait a lane of the delayed calls takes.
+    QueuedCall nextStep;
     // Pinned by the handle, so the pointer stays valid while the handle lives.
     MonoObject* enumerator = nullptr;
-    uint32_t enumeratorHandle = 0;
-    MonoMethod* creatingMethod = nullptr;
-    MonoMethod* moveNext = nullptr;
-    MonoMethod* current = nullptr;
     MoveNextEntry moveNextEntry = nullptr;
-    CurrentEntry currentEntry = nullptr;
+    MonoBehaviour* behaviour = nullptr;
+    int referenceCount = 0;
     // Where in the enumerator Current is read when it only returns a field of it, as a compiled
     // iterator's does; -1 for one that is called.
     int currentOffset = -1;
     // The class of what it yielded last, its vtable and what it is; a vtable lives as long as the
     // domain, which outlives the coroutine.
     MonoVTable* yieldVTable = nullptr;
-    MonoClass* yieldClass = nullptr;
     YieldKind yieldKind = YieldKind::kOther;
-    MonoBehaviour* behaviour = nullptr;
-    int referenceCount = 0;
     CoroutineHolders holders;
     bool done = false;
     Coroutine* waiter = nullptr;
+    MonoClass* yieldClass = nullptr;
     Coroutine* awaited = nullptr;
     ListNode<Coroutine> node;
-    // Its next step when that comes after a wait a lane of the delayed calls takes.
-    QueuedCall nextStep;
+    uint32_t enumeratorHandle = 0;
+    MonoMethod* creatingMethod = nullptr;
+    MonoMethod* moveNext = nullptr;
+    MonoMethod* current = nullptr;
+    CurrentEntry currentEntry = nullptr;
 
     Coroutine();
 };

@@ -32,7 +32,8 @@ Object* ManagedObjectToNativeObjectByInstanceID(MonoObject* managed, int classID
 
 // The engine object behind a wrapper: the cached pointer when set, read in place since every
 // internal call on an instance starts here, else as ManagedObjectToNativeObjectByInstanceID.
-inline Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
+// Inlined always: in the large files of generated calls the compiler otherwise calls it.
+[[gnu::always_inline]] inline Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
 {
     const int offset = g_ScriptingObjectLayout.cachedPtrOffset;
     if (managed != nullptr && offset >= 0)
@@ -41,7 +42,7 @@ inline Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
     return ManagedObjectToNativeObjectByInstanceID(managed, classID);
 }
 template<class T>
-T* ManagedObjectToNative(MonoObject* managed)
+[[gnu::always_inline]] inline T* ManagedObjectToNative(MonoObject* managed)
 {
     return static_cast<T*>(ManagedObjectToNativeObject(managed, T::kClassID));
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/TestSupport/MonoPerfMap/MonoPerfMap.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <benchmark/benchmark.h>
 #include <mono/metadata/appdomain.h>
@@ -123,6 +124,7 @@ namespace
     {
         static std::vector<Suite> suites = [] {
             StartObjectModelOnce();
+            StartMonoPerfMapWhenAsked();
             if (!InitializeMono({ ZIRUZ_MANAGED_DIR }, std::string(), &RegisterAllStrippedInternalCalls))
                 Fail("cannot start the runtime");
             MonoImage* engine = LoadScriptAssembly(ZIRUZ_MANAGED_DIR "/VarurIzorov.dll", "VarurIzorov.dll");

@@ -215,9 +215,17 @@ void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result)
         CacheWorldToLocal();
     // A chain whose levels are only moved takes their offsets off one at a time from the root, exact
     // as the walk down takes them, where their sum would round.
-    if (m_CachedChainOnlyMoved)
+    if (m_CachedMovedLevels != 0)
     {
-        SubtractOffsetsFromTheRoot(point, result);
+        if (m_CachedMovedLevels == kMovedLevelsNotKept)
+        {
+            SubtractOffsetsFromTheRoot(point, result);
+            return;
+        }
+        Vector3f p = point - m_CachedWorldToLocalRows[0];
+        for (int i = 1; i < m_CachedMovedLevels; ++i)
+            p = p - m_CachedWorldToLocalRows[i];
+        result = p;
         return;
     }
     const Vector3f& x = m_CachedWorldToLocalRows[0];
@@ -242,6 +250,11 @@ __attribute__((noinline)) void Transform::SubtractOffsetsFromTheRoot(const Vecto
     result = p;
 }
 
+int Transform::KeptRows(int movedLevels)
+{
+    return movedLevels == 0 ? 3 : movedLevels == kMovedLevelsNotKept ? 0 : movedLevels;
+}
+
 void Transform::CacheWorldToLocal() const
 {
     // Down from the nearest ancestor whose mapping is still cached, each level's inverse after it.
@@ -250,24 +263,35 @@ void Transform::CacheWorldToLocal() const
     for (; above != nullptr && !(above->m_ValidCaches & kCachedWorldToLocal); above = above->GetParent())
         chain.Push(above);
     Vector3f rows[3] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1) };
+    Vector3f moved[kMovedLevelsKept];
     Vector3f offset = Vector3f::zero;
     bool onlyMoved = true;
+    int movedLevels = 0;
     if (above != nullptr)
     {
-        for (int i = 0; i < 3; ++i)
-            rows[i] = above->m_CachedWorldToLocalRows[i];
         offset = above->m_CachedWorldToLocalOffset;
-        onlyMoved = above->m_CachedChainOnlyMoved;
+        movedLevels = above->m_CachedMovedLevels;
+        onlyMoved = movedLevels != 0;
+        Vector3f* into = onlyMoved ? moved : rows;
+        for (int i = 0; i < KeptRows(movedLevels); ++i)
+            into[i] = above->m_CachedWorldToLocalRows[i];
     }
     while (!chain.Empty())
     {
         const Transform& t = *chain.Pop();
         const Vector3f d = offset - t.m_LocalPosition;
         if (t.IsOnlyMoved())
+        {
             offset = d;
+            if (onlyMoved && movedLevels < kMovedLevelsKept)
+                moved[movedLevels++] = t.m_LocalPosition;
+            else if (onlyMoved)
+                movedLevels = kMovedLevelsNotKept;
+        }
         else
         {
             onlyMoved = false;
+            movedLevels = 0;
             offset = t.InverseLocalRows(d);
             const Vector3f* r = t.m_CachedInverseRows;
             Vector3f next[3];
@@ -276,10 +300,11 @@ void Transform::CacheWorldToLocal() const
             for (int i = 0; i < 3; ++i)
                 rows[i] = next[i];
         }
-        for (int i = 0; i < 3; ++i)
-            t.m_CachedWorldToLocalRows[i] = rows[i];
+        const Vector3f* kept = onlyMoved ? moved : rows;
+        for (int i = 0; i < KeptRows(movedLevels); ++i)
+            t.m_CachedWorldToLocalRows[i] = kept[i];
         t.m_CachedWorldToLocalOffset = offset;
-        t.m_CachedChainOnlyMoved = onlyMoved;
+        t.m_CachedMovedLevels = uint8_t(movedLevels);
         t.m_ValidCaches |= kCachedWorldToLocal;
     }
 }

@@ -166,6 +166,11 @@ private:
         kCachedWorldToLocal = 8,
         kAllCachedValues = kCachedLocalToWorld | kCachedWorldPose | kCachedInverseLocal | kCachedWorldToLocal,
     };
+    enum
+    {
+        kMovedLevelsKept = 3,
+        kMovedLevelsNotKept = 0xFF,
+    };
 
     // Tests build the broken hierarchies of damaged files through it.
     friend struct TransformTestAccess;
@@ -179,6 +184,8 @@ private:
     void CacheWorldPose() const;
     void CacheInverseLocal() const;
     void CacheWorldToLocal() const;
+    // How many of the cached world-to-local rows hold values for a chain of these moved levels.
+    static int KeptRows(int movedLevels);
     bool IsOnlyMoved() const;
     // The point less every level's offset, the root's first.
     void SubtractOffsetsFromTheRoot(const Vector3f& point, Vector3f& result) const;
@@ -206,11 +213,14 @@ private:
     mutable Vector3f m_CachedPosition;
     // The rows of the transposed local rotation, each divided by its axis' scale.
     mutable Vector3f m_CachedInverseRows[3];
-    // A world point in this transform's space is these rows' products with it plus the offset.
+    // A world point in this transform's space is these rows' products with it plus the offset. When
+    // no level of the chain up from here is turned or scaled, the rows are the identity's and hold
+    // instead the levels' own offsets, root first, for a chain short enough.
     mutable Vector3f m_CachedWorldToLocalRows[3];
     mutable Vector3f m_CachedWorldToLocalOffset;
-    // No level of the chain up from here is turned or scaled.
-    mutable bool m_CachedChainOnlyMoved;
+    // 0 for a chain with a turned or scaled level; else the levels whose offsets the rows hold, or
+    // kMovedLevelsNotKept.
+    mutable uint8_t m_CachedMovedLevels;
     mutable uint8_t m_CachedTransformType;
     // The chain's local kinds, not normalized, from the walk that found the cached pose.
     mutable uint8_t m_CachedPoseKind;

@@ -416,8 +416,12 @@ public partial class ActorController : MonoBehaviour
             PinFlat(otherwise);
     }
 
-    static void PinFlat(Transform pinned)
+    // The actor itself is never pinned: a root motion whose root or bone falls back to the actor's
+    // own transform would put the actor at its parent's centre.
+    void PinFlat(Transform pinned)
     {
+        if (pinned == transform)
+            return;
         Vector3 local = pinned.localPosition;
         pinned.localPosition = new Vector3(0f, local.y, 0f);
     }

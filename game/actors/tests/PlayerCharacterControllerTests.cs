@@ -60,6 +60,26 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, walked.x, 0.05f);
         }
 
+        // A root motion that found no bone below the character falls back to the character itself,
+        // which stays where it stands.
+        [TestCase(false, TestName = "A pin of a main bone that is the character leaves it in place")]
+        [TestCase(true, TestName = "A pin of a root bone that is the character leaves it in place")]
+        public void ThePinningNeverMovesTheCharacterItself(bool rootBone)
+        {
+            player.transform.position = new Vector3(3f, 0f, 4f);
+            if (rootBone)
+            {
+                player.motion.rootBone = player.transform;
+                player.motion.useRootMotion = true;
+            }
+            else
+                player.rootMotion.referenceBone = player.transform;
+            player.pinRoot = true;
+            player.SendMessage("LateUpdate");
+            Assert.AreEqual(3f, player.transform.position.x, 1e-4f);
+            Assert.AreEqual(4f, player.transform.position.z, 1e-4f);
+        }
+
         static readonly SceneLighting StageLighting = new SceneLighting {
             characterColor = Color.red, pixelIntensity = 6f, pixelRange = 10f, pixelLight = true, vertexIntensity = 3f, vertexRange = 8f,
             firstColor = Color.green, firstIntensity = 1.5f, secondColor = Color.blue, secondIntensity = 1.6f,

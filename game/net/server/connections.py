@@ -2,7 +2,8 @@
 descriptors and caps the connections in all and by address (the whole loopback range, or any
 address's configured prefix, counting as one), packets cut from each connection's bytes and handed
 on in order, a connection closed once it has gone --idle-seconds without a whole packet (silent,
-or stopped inside one), and for each connection its outgoing bytes bounded, so that a client which
+or stopped inside one; on a port whose protocol keeps no keep-alive, once it has spoken, only inside
+one, its peer's end found by the system's keep-alive probes instead), and for each connection its outgoing bytes bounded, so that a client which
 never reads holds up nobody but itself and is dropped once they are full."""
 import asyncio
 import collections
@@ -57,10 +58,12 @@ class Outbox:
 class Stream(asyncio.Protocol):
     """One accepted connection: its packets, in order, to the conversation's receiver."""
 
-    def __init__(self, connections, address, group, conversation):
+    def __init__(self, connections, address, group, conversation, quiet):
         self.connections, self.address, self.group = connections, address, group
         self.opened, self.received, self.ended = conversation
         self.buffer = bytearray()
+        # Whether the protocol may go quiet between packets, and whether it has spoken yet.
+        self.quiet, self.spoke = quiet, False
         self.session = self.transport = None
 
     def connection_made(self, transport):
@@ -87,8 +90,12 @@ class Stream(asyncio.Protocol):
             if wire.payload_hash(payload) != digest:
                 self.transport.close()
                 return
-            self.since = self.connections.loop.time()
+            self.since, self.spoke = self.connections.loop.time(), True
             self.received(self.session, ident, room, payload)
+
+    def waiting(self):
+        """Quiet between packets, as its protocol allows once it has spoken."""
+        return self.quiet and self.spoke and not self.buffer
 
     def eof_received(self):
         return False
@@ -113,15 +120,18 @@ class Connections:
         self.loop = None
         self.sweeping = None
 
-    def listen(self, port, conversation):
+    def listen(self, port, conversation, quiet=False):
         """A port whose connections are each given the conversation: (opened(outbox) -> session,
-        received(session, identifier, room, payload), ended(session))."""
+        received(session, identifier, room, payload), ended(session)); quiet, when its protocol
+        has no keep-alive, so that a client that has spoken may wait between packets as long as it
+        likes."""
         self.loop = asyncio.get_running_loop()
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         listener.bind(("127.0.0.1", port))
         listener.listen(128)
         listener.setblocking(False)
+        conversation = (conversation, quiet)
         self.loop.add_reader(listener, self.accept, listener, conversation, FIRST_PAUSE)
         if self.sweeping is None:
             self.sweep()
@@ -155,19 +165,31 @@ class Connections:
         if not self.admit(address, group):
             sock.close()
             return
-        attaching = self.loop.create_task(self.attach(sock, address, group, conversation))
+        conversation, quiet = conversation
+        attaching = self.loop.create_task(self.attach(sock, address, group, conversation, quiet))
         self.attaching.add(attaching)
         attaching.add_done_callback(self.attaching.discard)
 
-    async def attach(self, sock, address, group, conversation):
+    async def attach(self, sock, address, group, conversation, quiet):
         try:
             sock.setblocking(False)
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation), sock)
+            if quiet:
+                self.probe(sock)
+            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation, quiet), sock)
         except (OSError, RuntimeError) as error:
             self.log("a connection from %s refused: %s" % (address, error))
             self.release(group)
             sock.close()
+
+    def probe(self, sock):
+        """The system's keep-alive probes on a quiet connection: a peer gone without a word is found
+        after about twice the idle time."""
+        idle = max(1, int(self.limits.idle_seconds))
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_KEEPALIVE, 1)
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_KEEPIDLE, idle)
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_KEEPINTVL, max(1, idle // 4))
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_KEEPCNT, 4)
 
     def admit(self, address, group):
         if self.count >= self.limits.connections:
@@ -190,7 +212,7 @@ class Connections:
         """Closes each connection that went the idle time without a whole packet; looks again in a
         while, often enough that none outstays it by more than a quarter."""
         now = self.loop.time()
-        for stream in [s for s in self.open if now - s.since > self.limits.idle_seconds]:
+        for stream in [s for s in self.open if now - s.since > self.limits.idle_seconds and not s.waiting()]:
             self.log("a connection from %s closed: it was idle for %g seconds" % (stream.address, now - stream.since))
             stream.transport.abort()
         self.sweeping = self.loop.call_later(min(1.0, self.limits.idle_seconds / 4), self.sweep)

@@ -23,7 +23,9 @@ compose and box rolls; --wave the battle's monsters and --tables the monster tab
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
 address is closed at once: the addresses of one --address-prefix (32, an address alone, by
 default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
-default) without a whole packet, silent or stopped inside one, is closed. --period-ended starts the server with the rankings'
+default) without a whole packet, silent or stopped inside one, is closed; on the account port,
+whose protocol has no keep-alive, one that has spoken may stay quiet between packets (the system's
+keep-alive probes end it once its peer is gone). --period-ended starts the server with the rankings'
 period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
 A new device is given a welcome gift of the second currency, unless --no-welcome-gift; a login is
 told the catalogue's notices, unless --no-notices.
@@ -274,9 +276,9 @@ class Server:
             else:
                 setattr(record, key, value)
 
-    def listen(self, port, conversation):
+    def listen(self, port, conversation, quiet=False):
         return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
-            conversation, session, ident, payload), self.ended))
+            conversation, session, ident, payload), self.ended), quiet)
 
     def new_session(self, outbox):
         return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8)}
@@ -838,7 +840,8 @@ async def serve(server, records, options):
     await server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)
     login_port = server.listen(options.login_port, login)
-    account_port = server.listen(options.account_port, account)
+    # The account conversation has no keep-alive: its client stays quiet between requests.
+    account_port = server.listen(options.account_port, account, quiet=True)
     print("ports %d %d %d" % (login_port, server.game_port, account_port), flush=True)
     lines = asyncio.Queue()
 

@@ -1,7 +1,5 @@
 using System;
 using System.IO;
-using System.Net;
-using System.Net.Sockets;
 using NUnit.Framework;
 using VarurIzorov;
 using Ziruz.Testing;
@@ -16,13 +14,14 @@ namespace Morvask.Testing
     {
         public const float Frame = 0.05f;
         public readonly string Home;
+        readonly PortClaims ports = new PortClaims();
 
         public NewInstallation(string name, Type testClass)
         {
             Home = Path.Combine(Path.GetTempPath(), "morvask-" + name + "-" + Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(Home);
             Environment.SetEnvironmentVariable("XDG_DATA_HOME", Home);
-            Environment.SetEnvironmentVariable(GameServerPorts.Variable, FreePort() + "," + FreePort() + "," + FreePort());
+            Environment.SetEnvironmentVariable(GameServerPorts.Variable, ports.Take() + "," + ports.Take() + "," + ports.Take());
             string application = Path.Combine(Path.GetDirectoryName(testClass.Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
         }
@@ -30,31 +29,8 @@ namespace Morvask.Testing
         public void Dispose()
         {
             PlayerProbe.Shutdown();
+            ports.Dispose();
             Directory.Delete(Home, true);
-        }
-
-        static readonly System.Random Ports = new System.Random();
-
-        // A port the player's launch starts its game server on a moment later: below the ports the
-        // system hands out for port 0 (32768 on), which any program's connection may take meanwhile,
-        // and below those the build gives the player's tests (20000 on).
-        static int FreePort()
-        {
-            for (;;)
-            {
-                var listener = new TcpListener(IPAddress.Loopback, Ports.Next(10000, 20000));
-                try
-                {
-                    listener.Start();
-                }
-                catch (SocketException)
-                {
-                    continue;
-                }
-                int port = ((IPEndPoint)listener.LocalEndpoint).Port;
-                listener.Stop();
-                return port;
-            }
         }
 
         // Frames until the condition holds; the bound only stops a hang on a loaded machine.

@@ -272,6 +272,50 @@ TEST_F(TransformMathTest, WorldPositionsUnderMovedAndPosedParents)
     }
 }
 
+// The same in chains of every length, short ones read from the cache and long ones walked, and
+// after a level half way up moves, which rebuilds the mapping below it from the levels above.
+TEST_F(TransformMathTest, WorldPositionsUnderChainsOfMovedParents)
+{
+    const Vector3f point(7.25F, -3.5F, 0.125F);
+    const Quaternionf turn = AxisRotation(Vector3f(1, 1, 0), 0.4F);
+    const struct
+    {
+        int levels;
+        int turnedLevel; // -1 for none
+    } cases[] = { { 1, -1 }, { 2, -1 }, { 3, -1 }, { 4, -1 }, { 6, -1 }, { 4, 0 }, { 5, 3 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels, turned " << c.turnedLevel);
+        std::vector<Transform*> chain;
+        for (int i = 0; i < c.levels; ++i)
+        {
+            chain.push_back(&Make("level", chain.empty() ? nullptr : chain.back()));
+            chain.back()->SetLocalPosition(Vector3f(0.1F * float(i + 1), -1.3F + float(i), 2.7F / float(i + 1)));
+        }
+        if (c.turnedLevel >= 0)
+            chain[size_t(c.turnedLevel)]->SetLocalRotation(turn);
+        Transform& end = Make("end", chain.back());
+        for (int round = 0; round < 2; ++round)
+        {
+            end.SetPosition(point);
+            if (c.turnedLevel < 0)
+            {
+                Vector3f expected = point;
+                for (const Transform* level : chain)
+                    expected = expected - level->GetLocalPosition();
+                EXPECT_EQ(expected, end.GetLocalPosition());
+            }
+            else
+            {
+                Matrix4x4f toFather;
+                ASSERT_TRUE(UncachedWorld(*chain.back()).Invert_Full(&toFather));
+                ExpectNear(toFather.MultiplyPoint3(point), end.GetLocalPosition());
+            }
+            chain[size_t(c.levels / 2)]->SetLocalPosition(Vector3f(1.9F, 0.35F, -4.1F));
+        }
+    }
+}
+
 TEST_F(TransformMathTest, RotateAroundWorldAndParentAxes)
 {
     MakeChain();

@@ -154,6 +154,19 @@ class FaultTests(base.RunningServer):
             sock.close()
         self.assertIn("it was idle for", self.server_log())
 
+    def test_an_account_session_that_has_spoken_may_stay_quiet_between_requests(self):
+        # Its protocol has no keep-alive: the client asks only when the player does something.
+        self.restart(["--idle-seconds", "2"])
+        spoken = self.account()
+        silent = socket.create_connection(("127.0.0.1", self.account_port), timeout=5)
+        stopped = socket.create_connection(("127.0.0.1", self.account_port), timeout=5)
+        stopped.sendall(wire.frame(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), 0)[:5])
+        self.assertEqual([False, True, True], self.closed([spoken.sock, silent, stopped], 5.0),
+                         "the session between requests open; one never spoken, or stopped inside a packet, closed")
+        self.assertEqual(5, self.product_list(spoken).SecondCurrency, "and answered after its quiet")
+        for sock in (spoken.sock, silent, stopped):
+            sock.close()
+
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
         account = self.account()
         account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
