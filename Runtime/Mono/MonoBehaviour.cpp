@@ -369,8 +369,10 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
         }
     }
     // Bound with its methods before its constructor runs, which may already reach the engine.
-    BindManagedWrapper(instance, *this);
-    PinInstance(true);
+    MonoObject* bound = BindManagedWrapper(instance, *this);
+    // The wrapper just bound is its handle's target: pinned without asking the runtime for it.
+    m_PinnedHandle = GetCachedScriptingObject();
+    m_PinnedInstance = bound;
     m_ScriptClass = script->GetClass();
     m_Methods = &script->GetMethodCache();
     m_MethodMap = &script->GetMethodMap();
