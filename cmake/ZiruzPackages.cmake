@@ -8,7 +8,7 @@ foreach(package
     "MONO mono-2" "BULLET bullet" "SDL2 sdl2" "EGL egl" "GLESV2 glesv2" "GLESV1 glesv1_cm"
     "AUDIOKIT_DEPS libmpg123 vorbisfile" "LIBLZMA liblzma" "LIBCRYPTO libcrypto" "UUID uuid" "CURL libcurl"
     "ENET libenet" "ICU icu-uc icu-i18n" "V4L2 libv4l2" "MOVIE_DECODERS theoradec vorbis ogg"
-    "MOVIE_ENCODERS theoraenc vorbisenc vorbis ogg" "WEBKIT webkit2gtk-4.1 gtk+-3.0")
+    "MOVIE_SOUND vorbis ogg" "MOVIE_ENCODERS theoraenc vorbisenc vorbis ogg" "WEBKIT webkit2gtk-4.1 gtk+-3.0")
   separate_arguments(package)
   list(POP_FRONT package prefix)
   pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET GLOBAL ${package})

@@ -363,8 +363,6 @@ UNREACHED = {name: reason for reason, names in UNREACHED_GROUPS for name in name
 NOT_YET_GROUPS = [
     ("the monster death trigger, which a monster's own object would hold: its broadcast reaches only spawn points, and no"
      " monster's fall calls one yet", "MonsterDeathTrigger"),
-    ("a dropped item's kind that no road drops for certain: the server's drops in a room, and the helmet's roll in the"
-     " second stage", "AccessoryDrop ArmorDrop PlainDrop WeaponDrop"),
     ("a panel the game makes that no road opens yet: the leave-online panel", "LeaveOnlinePanel"),
     ("the after-images' root, which a character with after-image models holds: no packed character has them yet",
      "GhostRoot"),

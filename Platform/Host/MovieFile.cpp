@@ -1,4 +1,5 @@
 #include "Platform/Host/MovieFile.h"
+#include "Platform/Host/TheoraLibrary.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <thread>
 #include <ogg/ogg.h>
 #include <sys/stat.h>
-#include <theora/theoradec.h>
 #include <vorbis/codec.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -288,6 +288,7 @@ namespace host
 
     struct MoviePicture::State
     {
+        const TheoraLibrary& theora;
         OggReader reader;
         th_info info;
         th_comment comment;
@@ -305,18 +306,18 @@ namespace host
         bool full = false, aheadEnds = false, stop = false;
         std::thread thread;
 
-        State()
+        explicit State(const TheoraLibrary& library) : theora(library)
         {
-            th_info_init(&info);
-            th_comment_init(&comment);
+            theora.info_init(&info);
+            theora.comment_init(&comment);
         }
         ~State()
         {
             if (decoder != nullptr)
-                th_decode_free(decoder);
-            th_setup_free(setup);
-            th_comment_clear(&comment);
-            th_info_clear(&info);
+                theora.decode_free(decoder);
+            theora.setup_free(setup);
+            theora.comment_clear(&comment);
+            theora.info_clear(&info);
         }
     };
 
@@ -338,7 +339,13 @@ namespace host
     bool MoviePicture::Open(const std::string& path, std::string& error, MovieFrameFormat format)
     {
         StopDecoding();
-        m_State = std::make_unique<State>();
+        const TheoraLibrary* theora = OpenTheoraLibrary(error);
+        if (theora == nullptr)
+        {
+            m_State.reset();
+            return false;
+        }
+        m_State = std::make_unique<State>(*theora);
         State& state = *m_State;
         if (!state.reader.OpenStream(path, StreamKind::kPicture, "picture", error))
             return false;
@@ -351,7 +358,7 @@ namespace host
                 error = "its picture ends inside its headers";
                 return false;
             }
-            const int header = th_decode_headerin(&state.info, &state.comment, &state.setup, &packet);
+            const int header = state.theora.decode_headerin(&state.info, &state.comment, &state.setup, &packet);
             if (header < 0)
             {
                 error = "its picture headers are damaged";
@@ -369,7 +376,7 @@ namespace host
             error = "its picture size or rate is not supported";
             return false;
         }
-        state.decoder = th_decode_alloc(&state.info, state.setup);
+        state.decoder = state.theora.decode_alloc(&state.info, state.setup);
         if (state.decoder == nullptr)
         {
             error = "its picture headers are damaged";
@@ -440,7 +447,7 @@ namespace host
                 return false;
         }
         ogg_int64_t granule = 0;
-        if (th_decode_packetin(state.decoder, &packet, &granule) < 0)
+        if (state.theora.decode_packetin(state.decoder, &packet, &granule) < 0)
             return false;
         ++state.decodedIndex;
         return true;
@@ -449,7 +456,7 @@ namespace host
     void MoviePicture::CopyPlanes(std::vector<uint8_t>& out)
     {
         th_ycbcr_buffer planes;
-        th_decode_ycbcr_out(m_State->decoder, planes);
+        m_State->theora.decode_ycbcr_out(m_State->decoder, planes);
         const th_info& info = m_State->info;
         const MoviePlanes& layout = m_Planes;
         const size_t lumaBytes = size_t(m_Width) * m_Height;
@@ -470,7 +477,7 @@ namespace host
     void MoviePicture::ConvertFrame(std::vector<uint8_t>& pixels)
     {
         th_ycbcr_buffer planes;
-        th_decode_ycbcr_out(m_State->decoder, planes);
+        m_State->theora.decode_ycbcr_out(m_State->decoder, planes);
         const th_info& info = m_State->info;
         const int xShift = m_Planes.shiftX, yShift = m_Planes.shiftY;
         pixels.resize(size_t(m_Width) * m_Height * 4);

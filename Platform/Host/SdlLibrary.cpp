@@ -1,4 +1,5 @@
 #include "Platform/Host/SdlLibrary.h"
+#include "Platform/Host/ScopedLibrary.h"
 #include <atomic>
 #include <dlfcn.h>
 
@@ -19,26 +20,10 @@ namespace host
         // Never closed: windows, devices and the library's own threads may outlive any owner.
         void Open(Opening& opening)
         {
-            void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-            if (handle == nullptr)
-            {
-                const char* reason = dlerror();
-                opening.error = reason != nullptr ? reason : std::string(kLibraryName) + " could not be loaded";
-                return;
-            }
-            const char* missing = nullptr;
-#define ZIRUZ_SDL_FIND(name)                                                                              \
-    opening.library.name = reinterpret_cast<decltype(opening.library.name)>(dlsym(handle, "SDL_" #name)); \
-    if (opening.library.name == nullptr && missing == nullptr)                                            \
-        missing = "SDL_" #name;
-            ZIRUZ_SDL_ENTRIES(ZIRUZ_SDL_FIND)
-#undef ZIRUZ_SDL_FIND
-            if (missing != nullptr)
-            {
-                opening.error = std::string(kLibraryName) + " lacks " + missing;
-                return;
-            }
-            s_Opened.store(&opening.library, std::memory_order_release);
+            const bool complete = OpenScopedLibrary(kLibraryName, opening.library, opening.error,
+                                                    ZIRUZ_SCOPED_LIBRARY_FIND(SdlLibrary, ZIRUZ_SDL_ENTRIES, "SDL_"));
+            if (complete)
+                s_Opened.store(&opening.library, std::memory_order_release);
         }
     }
 

@@ -405,6 +405,13 @@ Object* FindLoadedObjectByInstanceIDLocked(int instanceID)
     return FindLoadedObjectByInstanceID(instanceID);
 }
 
+Object* FindObjectReadSoFar(int instanceID)
+{
+    if (Object* object = FindLoadedObjectByInstanceIDLocked(instanceID))
+        return object;
+    return s_PersistentStore != nullptr ? s_PersistentStore->FindReadObject(instanceID) : nullptr;
+}
+
 Object* ReadObjectByInstanceID(int instanceID)
 {
     if (instanceID <= 0 || s_PersistentStore == nullptr)

@@ -287,6 +287,8 @@ T* dynamic_object_cast(Object* object)
 Object* FindLoadedObjectByInstanceID(int instanceID); // main thread: never loads, never locks
 Object* FindLoadedObjectByInstanceIDLocked(int instanceID); // any thread
 Object* ReadObjectByInstanceID(int instanceID); // reads from its file; null for IDs ≤ 0
+// Loading thread: the resident object, or one read there awaiting integration; never reads.
+Object* FindObjectReadSoFar(int instanceID);
 bool IsObjectAvailable(int instanceID);
 
 // Where a reference points in a serialized file: file ID 0 is the file itself, k its k-th

@@ -12,6 +12,8 @@ public:
     virtual Object* LoadObject(int instanceID) = 0;
     // Loading thread: the object is created unregistered and queued for integration.
     virtual Object* ReadObject(int instanceID) = 0;
+    // Loading thread: an object read there and not yet integrated; never reads one.
+    virtual Object* FindReadObject(int instanceID) { return nullptr; }
     virtual bool IsObjectAvailable(int instanceID) = 0;
     // Mode 0 only forgets the ID; modes 1 and 2 also mark the object destroyed in its file.
     virtual void MakeObjectUnpersistent(int instanceID, int mode) = 0;

@@ -71,6 +71,7 @@ void PreloadLevelOperation::Perform()
 {
     PersistentManager& persistentManager = GetPersistentManager();
     const bool hasLevel = !m_LevelPath.empty();
+    bool preloadDataOpened = false;
     if (hasLevel)
     {
         int preloadDataID = persistentManager.InstanceIDFromPathAndFileID(m_PreloadDataPath, 1);
@@ -80,6 +81,9 @@ void PreloadLevelOperation::Perform()
         if (PreloadData* preloadData = dynamic_object_cast<PreloadData>(object))
             for (const PPtr<Object>& asset : preloadData->m_Assets)
                 m_PreloadAssets.push_back(asset.GetInstanceID());
+        // A shared file that did not open has told why already: loading it whole would open it,
+        // and tell, again.
+        preloadDataOpened = object != nullptr || persistentManager.IsStreamLoaded(m_PreloadDataPath);
     }
 
     std::vector<int> localIdentifiers;
@@ -100,7 +104,8 @@ void PreloadLevelOperation::Perform()
         SetComplete();
         return;
     }
-    persistentManager.LoadFileCompletelyThreaded(m_PreloadDataPath, nullptr, nullptr, -1, false, &progress);
+    if (preloadDataOpened)
+        persistentManager.LoadFileCompletelyThreaded(m_PreloadDataPath, nullptr, nullptr, -1, false, &progress);
     persistentManager.WaitForIntegration();
     m_LoadedObjects.assign(localIdentifiers.size(), 0);
     persistentManager.LoadFileCompletelyThreaded(m_LevelPath, localIdentifiers.data(), m_LoadedObjects.data(),

@@ -688,6 +688,16 @@ Object* PersistentManager::ReadObject(int instanceID)
     return entry != m_IntegrationIndex.end() ? m_IntegrationList[entry->second].object : nullptr;
 }
 
+Object* PersistentManager::FindReadObject(int instanceID)
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    auto entry = instanceID > 0 ? m_IntegrationIndex.find(instanceID) : m_IntegrationIndex.end();
+    // An entry still being read has no object to give yet.
+    if (entry == m_IntegrationIndex.end() || !IsCompleted(m_IntegrationList[entry->second]))
+        return nullptr;
+    return m_IntegrationList[entry->second].object;
+}
+
 int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
                                                   const LocalIdentifierInFileType* localIdentifiers, int* instanceIDs,
                                                   int count, bool scene, LoadProgress* progress)

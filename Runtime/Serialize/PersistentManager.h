@@ -109,6 +109,7 @@ public:
                                    int* instanceIDs, int count, bool scene, LoadProgress* progress);
     void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress* progress);
     Object* ReadObject(int instanceID) override;
+    Object* FindReadObject(int instanceID) override;
     // Allows integration and sleeps until the main thread has integrated every entry.
     void WaitForIntegration();
     bool HasPendingIntegration();

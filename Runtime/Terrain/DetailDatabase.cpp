@@ -80,6 +80,7 @@ DetailDatabase::~DetailDatabase()
 {
     if (Texture2D* atlas = m_AtlasTexture)
         Object::DestroyAndUnregister(atlas);
+    Object::DestroyAndUnregister(m_LoadedAtlas);
 }
 
 bool DetailDatabase::IsConsistent() const
@@ -271,6 +272,11 @@ void DetailDatabase::RefreshPrototypes()
         else
             Empty(prototype);
     }
+    if (m_LoadedAtlas != nullptr)
+    {
+        RegisterLoadedAtlas();
+        return;
+    }
     Texture2D* atlas = m_AtlasTexture;
     if (atlas == nullptr)
     {
@@ -286,10 +292,55 @@ void DetailDatabase::RefreshPrototypes()
     if (!textures.empty() &&
         !PackTextures(*atlas, 2048, int(textures.size()), textures.data(), rects.data(), 0, true, false))
         rects.assign(rects.size(), Rectf());
-    for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
-        for (Vector2f& uv : m_DetailPrototypes[i].uvs)
-            uv = Vector2f(rects[i].x + uv.x * rects[i].width, rects[i].y + uv.y * rects[i].height);
+    MapUvsIntoAtlas(rects);
     m_PrototypesDirty = false;
+}
+
+void DetailDatabase::MapUvsIntoAtlas(const std::vector<Rectf>& rects)
+{
+    // A prototype past the rectangles (a record naming fewer atlas textures) gets an empty one.
+    for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
+    {
+        const Rectf rect = i < rects.size() ? rects[i] : Rectf();
+        for (Vector2f& uv : m_DetailPrototypes[i].uvs)
+            uv = Vector2f(rect.x + uv.x * rect.width, rect.y + uv.y * rect.height);
+    }
+}
+
+void DetailDatabase::RegisterLoadedAtlas()
+{
+    Texture2D* atlas = m_LoadedAtlas;
+    m_LoadedAtlas = nullptr;
+    Object::AllocateAndAssignInstanceID(atlas);
+    atlas->SetHideFlags(kHideFlagsHideAndDontSave);
+    atlas->SetWrapMode(1);
+    m_AtlasTexture = atlas;
+    MapUvsIntoAtlas(m_LoadedAtlasRects);
+    m_LoadedAtlasRects.clear();
+    atlas->AwakeAfterLoad(kAwakeDefault);
+    m_PrototypesDirty = false;
+}
+
+void DetailDatabase::GenerateTextureAtlasThreaded()
+{
+    if (m_PreloadTextureAtlasData.empty())
+        return;
+    std::vector<Texture2D*> textures(m_PreloadTextureAtlasData.size());
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        textures[i] = dynamic_object_cast<Texture2D>(FindObjectReadSoFar(m_PreloadTextureAtlasData[i].GetInstanceID()));
+        if (textures[i] == nullptr)
+            return;
+    }
+    auto* atlas =
+        static_cast<Texture2D*>(ProduceObjectOfClass<Texture2D>(kMemBaseObject, kCreateObjectFromNonMainThread));
+    atlas->Reset();
+    atlas->AwakeAfterThreadedLoad();
+    std::vector<Rectf> rects(textures.size());
+    if (!PackTextures(*atlas, 2048, int(textures.size()), textures.data(), rects.data(), 0, false, false))
+        rects.assign(rects.size(), Rectf());
+    m_LoadedAtlas = atlas;
+    m_LoadedAtlasRects = std::move(rects);
 }
 
 void DetailDatabase::RemoveDetailPrototype(int)

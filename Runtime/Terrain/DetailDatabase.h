@@ -88,7 +88,7 @@ struct DetailPrototype
 
 // Grass and small meshes of a terrain: the prototypes, and m_PatchCount² patches of m_PatchSamples²
 // cells with a count per prototype present. The record also carries the tree store's lists.
-// Main thread only.
+// Main thread only, but for GenerateTextureAtlasThreaded.
 class DetailDatabase
 {
 public:
@@ -144,13 +144,22 @@ public:
     const std::vector<DetailPrototype>& GetDetailPrototypes() const { return m_DetailPrototypes; }
     // Replaces the list; the prototypes are prepared again before they are next drawn.
     void SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes);
+    // The textures the loading thread packs, in prototype order; the record names them.
+    void SetPreloadTextureAtlasData(const std::vector<PPtr<Texture2D>>& textures)
+    {
+        m_PreloadTextureAtlasData = textures;
+    }
     bool ArePrototypesDirty() const { return m_PrototypesDirty; }
     void SetDetailPrototypesDirty() { m_PrototypesDirty = true; }
     void UpdateDetailPrototypesIfDirty();
     // Gives every prototype its mesh data (a prototype that cannot be drawn is emptied) and packs
     // their textures into the atlas, moving the uvs into it.
     void RefreshPrototypes();
+    // Loading thread: packs the textures the record names into a new atlas kept unregistered until
+    // the next refresh registers it; nothing when one of them is not read yet.
+    void GenerateTextureAtlasThreaded();
     void RemoveDetailPrototype(int index);
+    // Null until the first refresh, even when one was packed while loading.
     Texture2D* GetAtlasTexture() const { return m_AtlasTexture; }
 
     // The objects of one patch drawn in one render mode at a density of 0 … 1, as a new mesh the
@@ -177,6 +186,10 @@ private:
     };
     // The parts of a block in each patch it touches, patch rows outer, columns inner.
     std::vector<BlockPart> SplitBlock(int xBase, int yBase, int totalWidth, int totalHeight) const;
+    // u := x + u · width, v := y + v · height in each prototype's rectangle.
+    void MapUvsIntoAtlas(const std::vector<Rectf>& rects);
+    // Finishes the atlas packed while loading, whose rectangles stand for this refresh's.
+    void RegisterLoadedAtlas();
     // The dithered objects of a patch layer, before any cap.
     int LayerTotal(const DetailPatch& patch, size_t layer, float density) const;
     // The prototype of a patch layer, null past the list.
@@ -202,5 +215,8 @@ private:
     float m_WavingGrassSpeed = 0.5F;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
     PPtr<Texture2D> m_AtlasTexture;
+    // Packed while loading, owned here until the refresh registers it as m_AtlasTexture.
+    Texture2D* m_LoadedAtlas = nullptr;
+    std::vector<Rectf> m_LoadedAtlasRects;
     RandomGenerator m_Random;
 };

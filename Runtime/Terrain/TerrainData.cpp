@@ -51,6 +51,12 @@ void TerrainData::EmptyInconsistentRecords()
     }
 }
 
+void TerrainData::AwakeAfterThreadedLoad()
+{
+    m_DetailDatabase.SetDetailPrototypesDirty();
+    m_DetailDatabase.GenerateTextureAtlasThreaded();
+}
+
 void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
@@ -58,6 +64,8 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
     m_SplatDatabase.AwakeFromLoad(mode);
     m_SplatDatabase.RecalculateBasemapIfDirty();
     m_DetailDatabase.SetDetailPrototypesDirty();
+    if (mode & 2)
+        m_DetailDatabase.UpdateDetailPrototypesIfDirty();
     m_TreeDatabase.MakePrototypeRecords();
     UpdateUsers(kReloadEverything);
     m_Heightmap.AwakeAfterLoad();

@@ -25,6 +25,9 @@ class TerrainData : public NamedObject, public HeightmapOwner
 public:
     TerrainData(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
+    void AwakeAfterThreadedLoad() override;
+    // After a threaded read the detail prototypes are prepared at once, finishing the atlas packed
+    // while loading; otherwise at the first detail render.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
     void AddUser(GameObject* user);

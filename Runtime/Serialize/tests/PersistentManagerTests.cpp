@@ -486,6 +486,31 @@ TEST_F(PersistentManagerTest, ThreadedReadsIntegrateAllAtOnceOrOnFirstUse)
     EXPECT_EQ("assets3", NameOf(ids[2]));
 }
 
+// The loading thread finds what it read and has not handed over, and reads nothing more for it.
+TEST_F(PersistentManagerTest, ObjectsReadSoFarAreFoundWithoutReadingMore)
+{
+    std::string path = WriteGameObjects(m_Folder, "assets", { 1, 2 });
+    m_Manager.SetPathRemap("assets", path);
+    int ids[2];
+    for (int i = 0; i < 2; ++i)
+        ids[i] = Track(m_Manager.InstanceIDFromPathAndFileID("assets", i + 1));
+
+    std::thread loader([&] {
+        m_Manager.LoadObjectsThreaded(ids, 1, nullptr);
+        Object* read = m_Manager.FindReadObject(ids[0]);
+        EXPECT_NE(nullptr, read);
+        EXPECT_EQ(read, m_Manager.ReadObject(ids[0]));
+        EXPECT_EQ(nullptr, m_Manager.FindReadObject(ids[1]));
+        EXPECT_EQ(nullptr, m_Manager.FindReadObject(0));
+    });
+    loader.join();
+    EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(ids[1])) << "the second was not read for the lookup";
+    m_Manager.IntegrateAllThreadedObjects();
+    EXPECT_FALSE(m_Manager.HasPendingIntegration()) << "only the first was queued";
+    EXPECT_EQ(nullptr, m_Manager.FindReadObject(ids[0])) << "integrated, it is resident instead";
+    EXPECT_EQ("assets1", NameOf(ids[0]));
+}
+
 TEST_F(PersistentManagerTest, AWholeFileIntegratesWhileItIsReadAndTheWaitEndsWithIt)
 {
     IntegrationGate* gate = ProduceTyped<IntegrationGate>();

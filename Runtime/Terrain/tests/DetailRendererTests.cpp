@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/tests/TerrainCameraScene.h"
@@ -89,6 +90,20 @@ namespace
 
         TerrainData* m_Data = nullptr;
     };
+
+    // The atlas colour at the middle of a prototype's uvs.
+    ColorRGBA32 AtlasColourOf(const Texture2D& atlas, const DetailPrototype& prototype)
+    {
+        float u = 0, v = 0;
+        for (const Vector2f& uv : prototype.uvs)
+        {
+            u += uv.x / float(prototype.uvs.size());
+            v += uv.y / float(prototype.uvs.size());
+        }
+        const ColorRGBAf colour = atlas.GetPixelBilinear(0, u, v);
+        return ColorRGBA32(uint8_t(colour.r * 255 + 0.5F), uint8_t(colour.g * 255 + 0.5F),
+                           uint8_t(colour.b * 255 + 0.5F), uint8_t(colour.a * 255 + 0.5F));
+    }
 
     std::vector<float> Uv2(const Mesh& mesh)
     {
@@ -431,4 +446,139 @@ TEST_F(DetailRendererTests, TreePrototypesAreMadeFromTheirPrefabs)
     m_Data->GetTreeDatabase().RefreshPrototypes();
     EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(oldCopy));
     EXPECT_EQ(2U, m_Data->GetTreeDatabase().GetPrototypes()[0]->materials.size());
+}
+
+namespace
+{
+    const ColorRGBA32 kRed(255, 0, 0, 255);
+    const ColorRGBA32 kBlue(0, 0, 255, 255);
+
+    // A terrain whose record holds a red and a blue grass prototype, read back into new terrain data.
+    class DetailAtlasLoadTests : public DetailRendererTests
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NO_FATAL_FAILURE(DetailRendererTests::SetUp());
+            m_Red = SolidTexture(kRed);
+            m_Blue = SolidTexture(kBlue);
+            DetailPrototype red = Quad(kDetailGrass, 1, 1), blue = Quad(kDetailGrass, 1, 1);
+            red.prototypeTexture = m_Red;
+            blue.prototypeTexture = m_Blue;
+            SetPrototypes({ red, blue });
+        }
+
+        TerrainData& ReadBack(const std::vector<PPtr<Texture2D>>& preloaded)
+        {
+            Details().SetPreloadTextureAtlasData(preloaded);
+            dynamic_array<uint8_t> bytes;
+            WriteObjectToVector(*m_Data, bytes);
+            TerrainData* copy = Track(ProduceTyped<TerrainData>());
+            ReadObjectFromVector(*copy, bytes);
+            return *copy;
+        }
+
+        static void ExpectPrototypeColours(const DetailDatabase& details, const std::vector<ColorRGBA32>& colours)
+        {
+            const Texture2D* atlas = details.GetAtlasTexture();
+            ASSERT_NE(atlas, nullptr);
+            ASSERT_EQ(details.GetDetailPrototypes().size(), colours.size());
+            for (size_t i = 0; i < colours.size(); ++i)
+            {
+                const DetailPrototype& prototype = details.GetDetailPrototypes()[i];
+                ASSERT_EQ(prototype.uvs.size(), 4U) << i;
+                EXPECT_EQ(AtlasColourOf(*atlas, prototype), colours[i]) << "prototype " << i;
+            }
+        }
+
+        Texture2D* m_Red = nullptr;
+        Texture2D* m_Blue = nullptr;
+    };
+}
+
+// The loading thread packs the textures the record names for it, which stand for the prototypes'
+// own; the main thread's awake registers that atlas, uploads it and moves the uvs into it, leaving
+// the prototypes clean. A texture not read yet leaves the packing to the main thread.
+TEST_F(DetailAtlasLoadTests, AThreadedLoadFinishesTheAtlasPackedWhileLoading)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<PPtr<Texture2D>> preloaded;
+        std::vector<ColorRGBA32> colours;
+    };
+    const Case cases[] = {
+        { "both textures named, swapped", { m_Blue, m_Red }, { kBlue, kRed } },
+        { "one texture not read", { m_Blue, PPtr<Texture2D>(999999) }, { kRed, kBlue } },
+        { "nothing named", {}, { kRed, kBlue } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TerrainData& copy = ReadBack(c.preloaded);
+        DetailDatabase& details = copy.GetDetailDatabase();
+        copy.AwakeAfterThreadedLoad();
+        EXPECT_EQ(details.GetAtlasTexture(), nullptr) << "nothing is registered on the loading thread";
+        EXPECT_TRUE(details.ArePrototypesDirty());
+        copy.AwakeAfterLoad(kAwakeDidLoadThreaded);
+        EXPECT_FALSE(details.ArePrototypesDirty());
+        Texture2D* atlas = details.GetAtlasTexture();
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_NE(atlas->GetInstanceID(), 0);
+        EXPECT_EQ(atlas->GetHideFlags(), kHideFlagsHideAndDontSave);
+        EXPECT_EQ(atlas->GetSettings().m_WrapMode, 1);
+        EXPECT_TRUE(atlas->IsUploaded());
+        ExpectPrototypeColours(details, c.colours);
+    }
+}
+
+// A record naming fewer textures than it has prototypes leaves the rest at the atlas's corner.
+TEST_F(DetailAtlasLoadTests, PrototypesPastTheNamedTexturesGetAnEmptyRectangle)
+{
+    TerrainData& copy = ReadBack({ m_Blue });
+    copy.AwakeAfterThreadedLoad();
+    copy.AwakeAfterLoad(kAwakeDidLoadThreaded);
+    const DetailDatabase& details = copy.GetDetailDatabase();
+    ExpectPrototypeColours(details, { kBlue, kBlue });
+    for (const Vector2f& uv : details.GetDetailPrototypes()[1].uvs)
+    {
+        EXPECT_EQ(uv.x, 0.0F);
+        EXPECT_EQ(uv.y, 0.0F);
+    }
+}
+
+// Read on the main thread, the prototypes wait for the first detail render.
+TEST_F(DetailAtlasLoadTests, AMainThreadLoadLeavesThePrototypesDirtyUntilTheFirstRender)
+{
+    TerrainData& copy = ReadBack({ m_Red, m_Blue });
+    copy.AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    EXPECT_TRUE(copy.GetDetailDatabase().ArePrototypesDirty());
+    EXPECT_EQ(copy.GetDetailDatabase().GetAtlasTexture(), nullptr);
+    m_Data = &copy;
+    Camera& camera = MakeSideCamera(Vector3f(2, 3, 2), 4, kCameraFar);
+    MakeRenderer().Render(camera, 10.0F, 0, 1.0F);
+    EXPECT_FALSE(copy.GetDetailDatabase().ArePrototypesDirty());
+    ExpectPrototypeColours(copy.GetDetailDatabase(), { kRed, kBlue });
+}
+
+// Whichever way the atlas came, a later refresh packs the new list into the same texture.
+TEST_F(DetailAtlasLoadTests, ALaterRefreshRepacksIntoTheSameTexture)
+{
+    for (const bool threaded : { true, false })
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "main thread");
+        TerrainData& copy = ReadBack({ m_Red, m_Blue });
+        DetailDatabase& details = copy.GetDetailDatabase();
+        if (threaded)
+            copy.AwakeAfterThreadedLoad();
+        copy.AwakeAfterLoad(threaded ? kAwakeDidLoadThreaded : kAwakeDidLoadFromDisk);
+        details.UpdateDetailPrototypesIfDirty();
+        ExpectPrototypeColours(details, { kRed, kBlue });
+        const int atlas = details.GetAtlasTexture()->GetInstanceID();
+        std::vector<DetailPrototype> swapped = details.GetDetailPrototypes();
+        std::swap(swapped[0], swapped[1]);
+        details.SetDetailPrototypes(swapped);
+        EXPECT_EQ(details.GetAtlasTexture()->GetInstanceID(), atlas);
+        ExpectPrototypeColours(details, { kBlue, kRed });
+    }
 }

@@ -2,9 +2,10 @@
 descriptors and caps the connections in all and by address (the whole loopback range, or any
 address's configured prefix, counting as one), packets cut from each connection's bytes and handed
 on in order, a connection closed once it has gone --idle-seconds without a whole packet (silent,
-or stopped inside one; on a port whose protocol keeps no keep-alive, once it has spoken, only inside
-one, its peer's end found by the system's keep-alive probes instead), and for each connection its outgoing bytes bounded, so that a client which
-never reads holds up nobody but itself and is dropped once they are full."""
+or stopped inside one; on a port whose protocol has no keep-alive, once it has spoken, only inside
+one, the system's keep-alive probes finding a peer gone), and for each connection its outgoing
+bytes bounded, so that a client which never reads holds up nobody but itself and is dropped once
+they are full."""
 import asyncio
 import collections
 import errno
@@ -77,6 +78,9 @@ class Stream(asyncio.Protocol):
         self.transport.abort()
 
     def data_received(self, data):
+        if self.waiting():
+            # A quiet session's next packet: its stall counts from its first byte.
+            self.since = self.connections.loop.time()
         self.buffer += data
         while len(self.buffer) >= wire.HEADER and not self.transport.is_closing():
             length, _, _, ident, room, digest, reserved = wire.parse_header(bytes(self.buffer[:wire.HEADER]))
@@ -131,13 +135,12 @@ class Connections:
         listener.bind(("127.0.0.1", port))
         listener.listen(128)
         listener.setblocking(False)
-        conversation = (conversation, quiet)
-        self.loop.add_reader(listener, self.accept, listener, conversation, FIRST_PAUSE)
+        self.loop.add_reader(listener, self.accept, listener, (conversation, quiet), FIRST_PAUSE)
         if self.sweeping is None:
             self.sweep()
         return listener.getsockname()[1]
 
-    def accept(self, listener, conversation, pause):
+    def accept(self, listener, served, pause):
         for _ in range(ACCEPTS_AT_ONCE):
             try:
                 sock, peer = listener.accept()
@@ -151,21 +154,22 @@ class Connections:
                     self.log("accepting paused: %s" % error.strerror)
                 # Listening again later, each pause longer while the descriptors stay short.
                 self.loop.remove_reader(listener)
-                self.loop.call_later(pause, self.loop.add_reader, listener, self.accept, listener, conversation,
+                self.loop.call_later(pause, self.loop.add_reader, listener, self.accept, listener, served,
                                      min(LONGEST_PAUSE, pause * 2))
                 return
             if pause != FIRST_PAUSE:
                 self.loop.remove_reader(listener)
-                self.loop.add_reader(listener, self.accept, listener, conversation, FIRST_PAUSE)
+                self.loop.add_reader(listener, self.accept, listener, served, FIRST_PAUSE)
                 pause = FIRST_PAUSE
-            self.take(sock, peer[0], conversation)
+            self.take(sock, peer[0], served)
 
-    def take(self, sock, address, conversation):
+    def take(self, sock, address, served):
+        """The accepted connection, served the (conversation, quiet) of its port."""
         group = address_group(address, self.limits.prefix)
         if not self.admit(address, group):
             sock.close()
             return
-        conversation, quiet = conversation
+        conversation, quiet = served
         attaching = self.loop.create_task(self.attach(sock, address, group, conversation, quiet))
         self.attaching.add(attaching)
         attaching.add_done_callback(self.attaching.discard)

@@ -151,7 +151,8 @@ public static class ShownLayoutCheck
             text.PlainText == null || text.PlainText.Trim().Length == 0)
             return null;
         Camera camera = CameraOf(text.gameObject, text.RenderCamera);
-        if (camera == null)
+        // Clipped away whole, a text's corners cross over: nothing of it is drawn.
+        if (camera == null || text.TopLeft.x > text.BottomRight.x || text.TopLeft.y < text.BottomRight.y)
             return null;
         return new Drawn
         {

@@ -45,6 +45,11 @@ public partial class ShopScreen : MonoBehaviour
 
     void Awake()
     {
+        // A copy of the panel wakes every object in it, the templates it carries too: they stay
+        // out of view, and their copies are woken as they are made.
+        foreach (GameObject template in new[] { inventoryRowPrefab, inventorySlotPrefab, productRowPrefab })
+            if (template != null && template.transform.IsChildOf(transform))
+                template.SetActiveRecursively(false);
         instance = this;
         if (modelDragArea != null)
             modelDragArea.SetPointerHandler(OnModelDrag);

@@ -211,6 +211,28 @@ namespace Morvask.PackedControls.Tests
             PlayerProbe.RunFrames(2, kFrame);
         }
 
+        // The packed shop panel as it starts: the templates of its rows and cards draw nowhere (a
+        // blank card stood over the figure), and the bag's window ends below its count and "+",
+        // which the rows scrolled up ran over.
+        [Test]
+        public void ThePackedShopShowsNoTemplateAndItsBagWindowEndsBelowTheCount()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
+            GameState.SelectCharacter(3);
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
+                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+            PlayerProbe.RunFrames(3, kFrame);
+            var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
+            foreach (GameObject template in new[] { shop.inventoryRowPrefab, shop.inventorySlotPrefab, shop.productRowPrefab })
+                Assert.IsFalse(template.active, template.name + " out of view");
+            float windowTop = shop.inventoryList.ClipRect.PtTopLeft.y;
+            foreach (string above in new[] { "Bag Side/Bag Count", "Bag Side/Expand Button" })
+                Assert.Greater(shown.transform.Find(above).renderer.bounds.min.y, windowTop, above + " above the bag's window");
+            Object.DestroyImmediate(shown);
+            GameState.DeleteCharacter(3);
+        }
+
         // The packed bag holding more entries than it shows at once: a list down its panel with two
         // cards to a row inside the panel, every entry laid out in it, and a drag up or the wheel
         // over it brings the rows below into view.

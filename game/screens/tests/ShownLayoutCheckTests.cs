@@ -127,6 +127,16 @@ namespace Morvask.Screens.RootTests
                                       Told());
         }
 
+        // A list's row scrolled out of its window keeps its place over the screen's own texts.
+        [Test]
+        public void ATextClippedAwayWholeIsNotSeen()
+        {
+            SpriteText gone = Text("Gone", "Worn Blade", new Vector3(0, 60, 0));
+            gone.ClippingRect = new Rect3D(new Rect(-100, -100, 200, 140));
+            Text("Count", "7 / 20", new Vector3(10, 60, 0));
+            CollectionAssert.IsEmpty(Told());
+        }
+
         [Test]
         public void AControlOfAnotherScreenInFrontOfAShownDialogIsToldButNotOneBehindItsBlocker()
         {

@@ -16,7 +16,8 @@ data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (
 and continue screens, the player's gauges, potions, combo and fever, and the touch pad; the UI root's
 labels over the actors are its prefabs in the shared assets), and the stage root with its variant,
 its drops (every kill drops the gold coin; the second stage's kills may drop potions and the
-warriors' helmet too, "Helmet/R_Warrior/Helmet_Drop" in the shared assets), spawn points and trigger
+warriors' helmet too, "Helmet/R_Warrior/Helmet_Drop" in the shared assets, beside a blade, an
+accessory and an enhance material, which its chest drops with its potions), spawn points and trigger
 zones:
 
 - Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
@@ -185,22 +186,30 @@ label_scripts.update(battle_hud.scripts(labels, LABELS + 25, ("BattleStatusContr
 BATTLE_STATUS = LABELS + 400
 battle_hud.status_panel(labels, BATTLE_STATUS, label_scripts)
 shared["objects"] += labels.objects
-# The warriors' helmet as it lies on the ground, from id 31000 on: the model every helmet a warrior
-# may wear drops as ("Helmet/R_Warrior/Helmet_Drop" among the main data's resources).
-HELMET = 110000
-HELMET_DROP = 31000
+# Items as they lie on the ground, from id 31000 on, one of each kind the device rolls itself: the
+# model every helmet a warrior may wear drops as, a warrior's blade, an accessory and an enhance
+# material, each by the resource path the item manager asks for it (among the main data's resources).
+HELMET, BLADE, ACCESSORY, MATERIAL = 110000, 100000, 950010, 900020
 drops = Description(shared["objects"], 1)
-drops.script(HELMET_DROP + 10, "ArmorDrop")
-helmet_material = drops.material(HELMET_DROP + 20, "Helmet Drop", (170, 170, 185))
-drops.game_object(HELMET_DROP, "Helmet Drop", [(4, HELMET_DROP + 1), (135, HELMET_DROP + 2), (114, HELMET_DROP + 3)])
-drops.transform(HELMET_DROP + 1, HELMET_DROP)
-drops.add({"id": HELMET_DROP + 2, "class": "SphereCollider", "fields": {"m_GameObject": HELMET_DROP, "m_Enabled": True,
-           "m_IsTrigger": True, "m_Radius": 0.6}})
-drops.behaviour(HELMET_DROP + 3, HELMET_DROP, "ArmorDrop", settings={"Type": HELMET, "AnimationSpeed": 1}, model=HELMET_DROP + 5,
-                spinSpeed=0, dropId=-1)
-mesh = drops.add({"id": HELMET_DROP + 30, "class": "Mesh", "mesh": {"name": "Helmet Drop", "primitive": "cube"}})
-drops.box(HELMET_DROP + 4, "Helmet Model", (0, 0.2, 0), (0.4, 0.3, 0.4), mesh, helmet_material, parent=HELMET_DROP + 1, collider=False)
-drops.fields(HELMET_DROP + 1)["m_Children"] = [HELMET_DROP + 5]
+drop_mesh = drops.add({"id": 31030, "class": "Mesh", "mesh": {"name": "Item Drop", "primitive": "cube"}})
+DROP_PREFABS = {}
+
+def drop_prefab(id_, name, path, cls, item_type, rgb, size):
+    drops.script(id_ + 10, cls)
+    look = drops.material(id_ + 20, name, rgb)
+    drops.game_object(id_, name, [(4, id_ + 1), (135, id_ + 2), (114, id_ + 3)])
+    drops.transform(id_ + 1, id_)
+    drops.add({"id": id_ + 2, "class": "SphereCollider", "fields": {"m_GameObject": id_, "m_Enabled": True,
+               "m_IsTrigger": True, "m_Radius": 0.6}})
+    drops.behaviour(id_ + 3, id_, cls, settings={"Type": item_type, "AnimationSpeed": 1}, model=id_ + 5, spinSpeed=0, dropId=-1)
+    drops.box(id_ + 4, name.replace("Drop", "Model"), (0, size[1] / 2 + 0.05, 0), size, drop_mesh, look, parent=id_ + 1, collider=False)
+    drops.fields(id_ + 1)["m_Children"] = [id_ + 5]
+    DROP_PREFABS[path] = id_
+
+drop_prefab(31000, "Helmet Drop", "helmet/r_warrior/helmet_drop", "ArmorDrop", HELMET, (170, 170, 185), (0.4, 0.3, 0.4))
+drop_prefab(31100, "Blade Drop", "weapon/r_warrior/blade_drop", "WeaponDrop", BLADE, (200, 200, 215), (0.12, 0.1, 0.9))
+drop_prefab(31200, "Accessory Drop", "accessory/accessory_drop", "AccessoryDrop", ACCESSORY, (230, 190, 60), (0.25, 0.25, 0.25))
+drop_prefab(31300, "Material Drop", "enhancematerial/item900020_drop", "PlainDrop", MATERIAL, (120, 200, 230), (0.3, 0.2, 0.3))
 screens = os.path.join(here, "..", "..", "..", "screens", "content")
 screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
 for o in screen_prefabs["objects"]:
@@ -252,7 +261,7 @@ demo_resources = {}
 for o in main["objects"]:
     if o["class"] == "ResourceManager":
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 1, "id": i}} for name, i in monsters["resources"]]
-        o["fields"]["m_Container"].append({"first": "helmet/r_warrior/helmet_drop", "second": {"file": 1, "id": HELMET_DROP}})
+        o["fields"]["m_Container"] += [{"first": path, "second": {"file": 1, "id": i}} for path, i in sorted(DROP_PREFABS.items())]
         o["fields"]["m_Container"].append({"first": "ui/battlestatus", "second": {"file": 1, "id": BATTLE_STATUS}})
         o["fields"]["m_Container"] += [{"first": name.lower(), "second": {"file": 2, "id": screen_resources[name]}}
                                        for name in ("UI/MessageDialog", "UI/ModalBlocker", "UI/NoticePanel", "UI/StageResult",
@@ -534,14 +543,14 @@ def second_stage():
     for k, (name, r) in enumerate((("Yard Gate", 8.5), ("End Gate", 19.5))):
         yard_gate(level, 10500 + 500 * k, name, r, stone, iron)
 
-    # The chest up the screen from the spawn faces it, so that its potions fall round the player as
-    # the stage starts.
+    # The chest up the screen from the spawn faces it, so that its potions, and an item of each kind
+    # laid on the ground, fall round the player as the stage starts.
     level.game_object(10700, "Chest", [(4, 10701), (65, 10702), (111, 10703), (114, 10704)])
     level.transform(10701, 10700, yard(-8, -2.2), turn=45)
     level.add({"id": 10702, "class": "BoxCollider", "fields": {"m_GameObject": 10700, "m_Center": vec((0, 0.4, 0)), "m_Size": vec((1.2, 0.8, 0.8))}})
     lid = clip(level, 10705, "Chest Open", "Lid", [(0, (0, 0, 0, 1)), (0.5, (-0.5, 0, 0, 0.866))], prop="m_LocalRotation")
     animation(level, 10703, 10700, [lid])
-    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 6)
+    level.behaviour(10704, 10700, "TreasureChest", openClip=lid, dropTable=[drop_group({900001: 1.0})] * 6 + [drop_group({t: 1.0}) for t in (HELMET, BLADE, ACCESSORY, MATERIAL)])
     level.box(10710, "Chest Body", (0, 0.3, 0), (1.2, 0.6, 0.8), 9050, wood, parent=10701, collider=False)
     level.game_object(10720, "Lid", [(4, 10721)])
     level.transform(10721, 10720, (0, 0.6, -0.4), parent=10701)

@@ -582,10 +582,25 @@ namespace Morvask.StageTests
 
             // The chest beside the spawn opens and drops its potions round the warrior; a step towards
             // it and back picks one up into the bag.
+            // With them an item of each kind the device lays down itself.
             var chest = GameObject.Find("Chest").GetComponent<TreasureChest>();
-            RunUntil(() => chest.IsOpened(), 6f, "the chest opened beside the warrior at its spawn");
+            var kinds = new List<System.Type>();
+            System.Func<bool> opened = () =>
+            {
+                foreach (DroppedItem drop in Object.FindObjectsOfType(typeof(DroppedItem)))
+                    if (!kinds.Contains(drop.GetType()))
+                        kinds.Add(drop.GetType());
+                return chest.IsOpened();
+            };
+            RunUntil(opened, 6f, "the chest opened beside the warrior at its spawn");
             Vector3 spawnAt = warrior.transform.position;
-            PlayerProbe.RunFrames(50, Frame);
+            for (int frame = 0; frame < 50; frame++)
+            {
+                PlayerProbe.RunFrames(1, Frame);
+                opened();
+            }
+            CollectionAssert.IsSubsetOf(new[] { typeof(PotionDrop), typeof(ArmorDrop), typeof(WeaponDrop), typeof(AccessoryDrop), typeof(PlainDrop) },
+                                        kinds, "the chest's drops");
             // The archers shoot from the stage's start: their arrows may stop a walk, which takes
             // another tap then.
             WalkTo(warrior, Vector3.Lerp(spawnAt, At("Chest"), 0.5f), 0.4f, 8f);

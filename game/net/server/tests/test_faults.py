@@ -164,6 +164,15 @@ class FaultTests(base.RunningServer):
         self.assertEqual([False, True, True], self.closed([spoken.sock, silent, stopped], 5.0),
                          "the session between requests open; one never spoken, or stopped inside a packet, closed")
         self.assertEqual(5, self.product_list(spoken).SecondCurrency, "and answered after its quiet")
+        # After another quiet, a request whose bytes come in two parts a second apart: its stall
+        # counts from its first byte, not from the last answer.
+        time.sleep(3.0)
+        request = wire.frame(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), spoken.sequence)
+        spoken.sock.sendall(request[:5])
+        time.sleep(1.0)
+        spoken.sock.sendall(request[5:])
+        answer = wire.read_packet(spoken.sock)
+        self.assertEqual(37, answer and answer[0], "the slow request answered, not its session closed")
         for sock in (spoken.sock, silent, stopped):
             sock.close()
 
