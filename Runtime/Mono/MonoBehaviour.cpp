@@ -283,10 +283,13 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instan
     m_Script = script;
     const bool added = IsAddedToManager();
     const int instanceID = GetInstanceID();
+    // Only the removal's OnDisable calls out to the script, which may destroy us.
     if (added)
+    {
         RemoveFromManager();
-    if (!Survived(this, instanceID))
-        return;
+        if (!Survived(this, instanceID))
+            return;
+    }
     RebuildMonoInstance(instance);
     if (added)
         AddToManager();
