@@ -248,6 +248,7 @@ void Camera::CopyFrom(const Camera& other)
     m_WorldToCameraMatrix = other.m_WorldToCameraMatrix;
     m_ProjectionMatrix = other.m_ProjectionMatrix;
     m_WorldToClipMatrix = other.m_WorldToClipMatrix;
+    m_DirtyCameraToWorldMatrix = m_DirtyClipToWorldMatrix = true;
     m_DirtyWorldToCameraMatrix = other.m_DirtyWorldToCameraMatrix;
     m_DirtyProjectionMatrix = other.m_DirtyProjectionMatrix;
     m_DirtyWorldToClipMatrix = other.m_DirtyWorldToClipMatrix;
@@ -341,7 +342,7 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
 {
     m_WorldToCameraMatrix = matrix;
     m_ImplicitWorldToCameraMatrix = false;
-    m_DirtyWorldToClipMatrix = true;
+    m_DirtyCameraToWorldMatrix = m_DirtyWorldToClipMatrix = true;
 }
 
 void Camera::ResetWorldToCameraMatrix()
@@ -375,6 +376,7 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
         m_WorldToCameraMatrix = flip;
         m_WorldToCameraMatrix *= inverse;
         m_DirtyWorldToCameraMatrix = false;
+        m_DirtyCameraToWorldMatrix = true;
     }
     return m_WorldToCameraMatrix;
 }
@@ -414,15 +416,31 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const
         m_WorldToClipMatrix = GetProjectionMatrix();
         m_WorldToClipMatrix *= GetWorldToCameraMatrix();
         m_DirtyWorldToClipMatrix = false;
+        m_DirtyClipToWorldMatrix = true;
     }
     return m_WorldToClipMatrix;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
 {
-    Matrix4x4f out;
-    GetWorldToCameraMatrix().Invert_Full(&out);
-    return out;
+    const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
+    if (m_DirtyCameraToWorldMatrix)
+    {
+        worldToCamera.Invert_Full(&m_CameraToWorldMatrix);
+        m_DirtyCameraToWorldMatrix = false;
+    }
+    return m_CameraToWorldMatrix;
+}
+
+const Matrix4x4f& Camera::GetClipToWorldMatrix() const
+{
+    const Matrix4x4f& worldToClip = GetWorldToClipMatrix();
+    if (m_DirtyClipToWorldMatrix)
+    {
+        worldToClip.Invert_Full(&m_ClipToWorldMatrix);
+        m_DirtyClipToWorldMatrix = false;
+    }
+    return m_ClipToWorldMatrix;
 }
 
 float Camera::GetProjectionNear() const
@@ -500,11 +518,9 @@ Vector3f Camera::ScreenToViewportPoint(const Vector3f& screen) const
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& screen, bool* ok) const
 {
-    Matrix4x4f clipToWorld;
-    GetWorldToClipMatrix().Invert_Full(&clipToWorld);
     Vector3f out;
-    const bool unprojected =
-        CameraUnProject(screen, GetCameraToWorldMatrix(), clipToWorld, RectfToRectInt(GetPixelViewportRect()), out);
+    const bool unprojected = CameraUnProject(screen, GetCameraToWorldMatrix(), GetClipToWorldMatrix(),
+                                             RectfToRectInt(GetPixelViewportRect()), out);
     if (ok != nullptr)
         *ok = unprojected;
     return out;
