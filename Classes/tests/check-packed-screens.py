@@ -366,7 +366,6 @@ NOT_YET_GROUPS = [
     ("a panel the game makes that no road opens yet: the leave-online panel", "LeaveOnlinePanel"),
     ("the after-images' root, which a character with after-image models holds: no packed character has them yet",
      "GhostRoot"),
-    ("the sprite batcher, which only the harbour's UI page uses yet", "SpriteBatcher"),
     ("the tween engine, which only the yard leaper's leap launches: the leaper leaps only when it attacks before it falls,"
      " which no road makes certain yet", "TweenEngine"),
 ]

@@ -50,6 +50,7 @@ SplatDatabase::~SplatDatabase()
 {
     if (Texture2D* baseMap = m_BaseMap)
         Object::DestroyAndUnregister(baseMap);
+    Object::DestroyAndUnregister(m_LoadedBasemap);
 }
 
 bool SplatDatabase::IsConsistent() const
@@ -191,14 +192,14 @@ bool SplatDatabase::RecalculateBasemapIfDirty()
     return true;
 }
 
-std::vector<uint8_t> SplatDatabase::ReadWeights() const
+std::vector<uint8_t> SplatDatabase::ReadWeights(const std::vector<const Texture2D*>& alphaMaps) const
 {
     const size_t n = m_Splats.size(), side = size_t(std::max(m_AlphamapResolution, 0));
     std::vector<uint8_t> weights(side * side * n, 0);
     std::vector<ColorRGBA32> texels;
-    for (size_t k = 0; k < m_AlphaTextures.size(); ++k)
+    for (size_t k = 0; k < alphaMaps.size(); ++k)
     {
-        const Texture2D* map = m_AlphaTextures[k];
+        const Texture2D* map = alphaMaps[k];
         int width = 0, height = 0;
         if (map != nullptr)
             map->GetPixels32Extent(0, width, height);
@@ -226,21 +227,66 @@ std::vector<uint8_t> SplatDatabase::ReadWeights() const
 
 void SplatDatabase::RecalculateBasemap(bool upload)
 {
-    const int resolution = ClampResolution(m_BaseMapResolution);
+    std::vector<const Texture2D*> splats(m_Splats.size()), alphaMaps(m_AlphaTextures.size());
+    for (size_t i = 0; i < splats.size(); ++i)
+        splats[i] = m_Splats[i].texture;
+    for (size_t k = 0; k < alphaMaps.size(); ++k)
+        alphaMaps[k] = m_AlphaTextures[k];
     Texture2D* baseMap = m_BaseMap;
     if (baseMap == nullptr)
     {
-        baseMap = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
-        baseMap->Reset();
-        baseMap->SetHideFlags(13);
-        baseMap->SetName("BaseMap");
-        baseMap->InitTexture(resolution, resolution, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
+        baseMap = NewBasemap(false);
         m_BaseMap = baseMap;
     }
-    else if (baseMap->GetDataWidth() != resolution || baseMap->GetDataHeight() != resolution ||
-             baseMap->GetTextureFormat() != kTexFormatRGBA32 || !baseMap->HasMipMap())
-        baseMap->InitTexture(resolution, resolution, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
-    ColorRGBA32* pixels = reinterpret_cast<ColorRGBA32*>(baseMap->GetRawImageData());
+    FillBasemap(*baseMap, splats, alphaMaps);
+    if (upload)
+        UploadBasemap();
+    m_BasemapDirty = false;
+}
+
+void SplatDatabase::RecalculateBasemapThreaded()
+{
+    if (!IsConsistent())
+        return;
+    // The loading thread reads no further objects: one not read yet leaves the work to the main thread.
+    auto readSoFar = [](const PPtr<Texture2D>& texture, const Texture2D*& found) {
+        found = dynamic_object_cast<Texture2D>(FindObjectReadSoFar(texture.GetInstanceID()));
+        return found != nullptr;
+    };
+    std::vector<const Texture2D*> splats(m_Splats.size()), alphaMaps(m_AlphaTextures.size());
+    for (size_t i = 0; i < splats.size(); ++i)
+        if (!readSoFar(m_Splats[i].texture, splats[i]))
+            return;
+    for (size_t k = 0; k < alphaMaps.size(); ++k)
+        if (!readSoFar(m_AlphaTextures[k], alphaMaps[k]))
+            return;
+    m_LoadedBasemap = NewBasemap(true);
+    FillBasemap(*m_LoadedBasemap, splats, alphaMaps);
+    m_BasemapDirty = false;
+}
+
+Texture2D* SplatDatabase::NewBasemap(bool threaded) const
+{
+    const int resolution = ClampResolution(m_BaseMapResolution);
+    auto* baseMap = static_cast<Texture2D*>(
+        threaded ? ProduceObjectOfClass<Texture2D>(kMemBaseObject, kCreateObjectFromNonMainThread)
+                 : Object::Produce(kTexture2DClassID));
+    baseMap->Reset();
+    if (!threaded)
+        baseMap->SetHideFlags(13);
+    baseMap->SetName("BaseMap");
+    baseMap->InitTexture(resolution, resolution, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
+    return baseMap;
+}
+
+void SplatDatabase::FillBasemap(Texture2D& baseMap, const std::vector<const Texture2D*>& splats,
+                                const std::vector<const Texture2D*>& alphaMaps) const
+{
+    const int resolution = ClampResolution(m_BaseMapResolution);
+    if (baseMap.GetDataWidth() != resolution || baseMap.GetDataHeight() != resolution ||
+        baseMap.GetTextureFormat() != kTexFormatRGBA32 || !baseMap.HasMipMap())
+        baseMap.InitTexture(resolution, resolution, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
+    ColorRGBA32* pixels = reinterpret_cast<ColorRGBA32*>(baseMap.GetRawImageData());
     const size_t pixelCount = size_t(resolution) * size_t(resolution);
     const size_t n = m_Splats.size();
     if (n == 0)
@@ -254,7 +300,7 @@ void SplatDatabase::RecalculateBasemap(bool upload)
         {
             Sampler& s = samplers[i];
             const SplatPrototype& prototype = m_Splats[i];
-            const Texture2D* texture = prototype.texture;
+            const Texture2D* texture = splats[i];
             // A zero or damaged tile gives no repetition instead of an infinite or undefined one.
             const float tX = FiniteRatio(size.x, prototype.tileSize.x);
             const float tZ = FiniteRatio(size.z, prototype.tileSize.y);
@@ -296,8 +342,8 @@ void SplatDatabase::RecalculateBasemap(bool upload)
             s.xStart = FixedPoint(offsetX * tX * float(mw) * 65536.0F);
             s.yPosition = (FixedPoint(offsetZ * tZ * float(mh) * 65536.0F) + s.yStep / 2) & s.yMask;
         }
-        baseMap->SetStoredColorSpace(colorSpace != 0 ? 1 : 0);
-        const std::vector<uint8_t> weights = ReadWeights();
+        baseMap.SetStoredColorSpace(colorSpace != 0 ? 1 : 0);
+        const std::vector<uint8_t> weights = ReadWeights(alphaMaps);
         const int alphaResolution = std::max(m_AlphamapResolution, 0);
         const int alphaStep = int((int64_t(alphaResolution) << 16) / resolution);
         for (int r = 0; r < resolution; ++r)
@@ -330,14 +376,18 @@ void SplatDatabase::RecalculateBasemap(bool upload)
                 s.yPosition = (s.yPosition + s.yStep) & s.yMask;
         }
     }
-    baseMap->RebuildMipMap();
-    if (upload)
-        UploadBasemap();
-    m_BasemapDirty = false;
+    baseMap.RebuildMipMap();
 }
 
 void SplatDatabase::UploadBasemap()
 {
+    if (m_LoadedBasemap != nullptr)
+    {
+        Object::AllocateAndAssignInstanceID(m_LoadedBasemap);
+        m_LoadedBasemap->SetHideFlags(13);
+        m_BaseMap = m_LoadedBasemap;
+        m_LoadedBasemap = nullptr;
+    }
     Texture2D* baseMap = m_BaseMap;
     if (baseMap == nullptr)
         return;

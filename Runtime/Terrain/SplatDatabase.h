@@ -27,7 +27,8 @@ struct SplatPrototype
 
 // Which textures cover a terrain's ground: the prototypes, and one RGBA alpha map per four of them
 // whose channel i mod 4 of map i div 4 weighs prototype i; and the base map, one texture that blends
-// them all for the distance, owned and made at run time. Main thread only.
+// them all for the distance, owned and made at run time. Main thread only, but for
+// RecalculateBasemapThreaded.
 class SplatDatabase
 {
 public:
@@ -78,18 +79,29 @@ public:
     bool RecalculateBasemapIfDirty();
     // Nearest texels of each prototype at about one per base-map pixel, weighed in 16.16 fixed point.
     void RecalculateBasemap(bool upload);
+    // Loading thread: computes the base map into a new texture kept unregistered until
+    // UploadBasemap; nothing, leaving it stale, when the record does not hold together or names a
+    // texture not read yet.
+    void RecalculateBasemapThreaded();
+    // Registers a base map computed while loading, then uploads the base map.
     void UploadBasemap();
-    // Null before the first computation.
+    // Null before the first computation, and until the upload of one computed while loading.
     Texture2D* GetBasemap() const;
 
 private:
     Texture2D* AllocateAlphamap(const ColorRGBAf& color);
     void FillAlphamap(Texture2D& map, const ColorRGBAf& color);
     // The prototypes' weights of every alpha texel, n bytes each in prototype order.
-    std::vector<uint8_t> ReadWeights() const;
+    std::vector<uint8_t> ReadWeights(const std::vector<const Texture2D*>& alphaMaps) const;
+    // A base map of the record's resolution, made unregistered on the loading thread.
+    Texture2D* NewBasemap(bool threaded) const;
+    // Blends the prototypes' textures (null: white) by the alpha maps into the base map.
+    void FillBasemap(Texture2D& baseMap, const std::vector<const Texture2D*>& splats,
+                     const std::vector<const Texture2D*>& alphaMaps) const;
 
     TerrainData& m_Owner;
     PPtr<Texture2D> m_BaseMap;
+    Texture2D* m_LoadedBasemap = nullptr; // computed while loading, owned here until registered
     bool m_BasemapDirty = true;
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;

@@ -53,6 +53,7 @@ void TerrainData::EmptyInconsistentRecords()
 
 void TerrainData::AwakeAfterThreadedLoad()
 {
+    m_SplatDatabase.RecalculateBasemapThreaded();
     m_DetailDatabase.SetDetailPrototypesDirty();
     m_DetailDatabase.GenerateTextureAtlasThreaded();
 }
@@ -62,6 +63,8 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
     Super::AwakeAfterLoad(mode);
     EmptyInconsistentRecords();
     m_SplatDatabase.AwakeFromLoad(mode);
+    if (mode & 2)
+        m_SplatDatabase.UploadBasemap();
     m_SplatDatabase.RecalculateBasemapIfDirty();
     m_DetailDatabase.SetDetailPrototypesDirty();
     if (mode & 2)

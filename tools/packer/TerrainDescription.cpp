@@ -207,6 +207,31 @@ namespace
         return true;
     }
 
+    // The loading thread packs the detail atlas from "m_PreloadTextureAtlasData", one texture per
+    // prototype: named when every prototype is a quad of its own texture and the fields name none.
+    void NamePreloadedDetailTextures(nlohmann::json& fields)
+    {
+        const auto record = fields.find("m_DetailDatabase");
+        if (record == fields.end() || !record->is_object() || record->contains("m_PreloadTextureAtlasData"))
+            return;
+        const auto prototypes = record->find("m_DetailPrototypes");
+        if (prototypes == record->end() || !prototypes->is_array() || prototypes->empty())
+            return;
+        nlohmann::json textures = nlohmann::json::array();
+        for (const nlohmann::json& prototype : *prototypes)
+        {
+            if (!prototype.is_object())
+                return;
+            const auto mesh = prototype.find("usePrototypeMesh");
+            const auto texture = prototype.find("prototypeTexture");
+            if ((mesh != prototype.end() && *mesh != 0) || texture == prototype.end() ||
+                !texture->is_number_integer() || *texture == 0)
+                return;
+            textures.push_back(*texture);
+        }
+        (*record)["m_PreloadTextureAtlasData"] = std::move(textures);
+    }
+
     bool ExpandTerrain(nlohmann::json& object, std::string& error)
     {
         const nlohmann::json& terrain = object["terrain"];
@@ -281,6 +306,7 @@ namespace
             return false;
         if (terrain.contains("trees") && !ExpandTrees(terrain["trees"], map, object["fields"], error))
             return false;
+        NamePreloadedDetailTextures(object["fields"]);
         object["fields"]["m_Heightmap"] = std::move(record);
         object.erase("terrain");
         return true;

@@ -17,6 +17,8 @@
 // grid: "resolution" cells a side in patches of "perPatch". An optional "trees":
 //     { "count": 200, "prototypes": 2, "seed": 3, "minHeight": 0.1, "scale": [0.8, 1.2] }
 // scatters the record's tree instances where the ground is at least minHeight (normalised), tree i
-// of prototype i % prototypes, standing on the ground. False, with a message
+// of prototype i % prototypes, standing on the ground. When every detail prototype is a quad of its
+// own "prototypeTexture" and the fields name no "m_PreloadTextureAtlasData", those textures are named
+// there, for the atlas packed while the level loads. False, with a message
 // naming the object and key, on any fault.
 bool ExpandTerrainDescriptions(nlohmann::json& scene, std::string& error);

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/tests/TerrainCameraScene.h"
@@ -566,4 +567,62 @@ TEST_F(TerrainRendererTests, BaseMapEdgeCases)
                                uint8_t(((255 * w) >> 8) + ((200 * w) >> 8)), 0);
     for (const ColorRGBA32& texel : texels)
         ASSERT_EQ(texel, expected) << int(texel.r) << " " << int(texel.g) << " " << int(texel.b) << " " << int(texel.a);
+}
+
+// Read on the loading thread, the base map is computed there into an unregistered texture that the
+// main thread's awake registers and uploads; a splat texture not read yet leaves it to the main thread.
+TEST_F(TerrainRendererTests, AThreadedLoadComputesTheBaseMapWhileLoading)
+{
+    TerrainData& data = MakeTerrain(Vector3f(32, 8, 32), &Flat);
+    SetSplats(data, { ColorRGBA32(240, 100, 20, 255), ColorRGBA32(20, 120, 250, 255) });
+    SplatDatabase& splats = data.GetSplatDatabase();
+    std::vector<float> weights(16 * 16 * 2, 0.5F);
+    splats.SetAlphamaps(0, 0, 16, 16, weights.data());
+    splats.SetBaseMapResolution(16);
+    std::vector<ColorRGBA32> expected(16 * 16);
+    ASSERT_TRUE(splats.GetBasemap()->GetPixels32(0, expected.data()));
+
+    struct Case
+    {
+        const char* name;
+        bool splatRead;
+    };
+    for (const Case& c : { Case { "every texture read", true }, Case { "a splat texture not read", false } })
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<SplatPrototype> prototypes = splats.GetSplatPrototypes();
+        if (!c.splatRead)
+            prototypes[0].texture = PPtr<Texture2D>(999999);
+        TerrainData& source = MakeTerrain(Vector3f(32, 8, 32), &Flat);
+        source.GetSplatDatabase().SetAlphamapResolution(16);
+        source.GetSplatDatabase().SetSplatPrototypes(prototypes);
+        Track(source.GetSplatDatabase().GetAlphamapTexture(0));
+        source.GetSplatDatabase().SetAlphamaps(0, 0, 16, 16, weights.data());
+        source.GetSplatDatabase().SetBaseMapResolution(16);
+        dynamic_array<uint8_t> bytes;
+        WriteObjectToVector(source, bytes);
+        TerrainData* copy = Track(ProduceTyped<TerrainData>());
+        ReadObjectFromVector(*copy, bytes);
+        SplatDatabase& loaded = copy->GetSplatDatabase();
+
+        copy->AwakeAfterThreadedLoad();
+        EXPECT_EQ(loaded.GetBasemap(), nullptr) << "nothing is registered on the loading thread";
+        EXPECT_EQ(loaded.IsBasemapDirty(), !c.splatRead);
+        LogCapture log;
+        copy->AwakeAfterLoad(kAwakeDidLoadThreaded);
+        EXPECT_EQ(log.Contains("Terrain splat 0 is null."), !c.splatRead);
+        EXPECT_FALSE(loaded.IsBasemapDirty());
+        Texture2D* baseMap = loaded.GetBasemap();
+        ASSERT_NE(baseMap, nullptr);
+        EXPECT_NE(baseMap->GetInstanceID(), 0);
+        EXPECT_EQ(baseMap->GetHideFlags(), 13);
+        EXPECT_EQ(baseMap->GetSettings().m_WrapMode, 1);
+        EXPECT_TRUE(baseMap->IsUploaded());
+        if (c.splatRead)
+        {
+            std::vector<ColorRGBA32> texels(16 * 16);
+            ASSERT_TRUE(baseMap->GetPixels32(0, texels.data()));
+            EXPECT_EQ(texels, expected);
+        }
+    }
 }

@@ -130,6 +130,47 @@ TEST(TerrainDescription, PaintsDetailLayersFromTheirWaves)
                      "cells that it divides");
 }
 
+// The detail record names its prototypes' textures for the loading thread only when each prototype
+// is a quad of its own texture, and keeps a list the fields give.
+TEST(TerrainDescription, NamesTheDetailTexturesPackedWhileLoading)
+{
+    const nlohmann::json red = { { "prototypeTexture", 1700 } }, blue = { { "prototypeTexture", 1701 } };
+    struct Case
+    {
+        const char* name;
+        nlohmann::json record;
+        nlohmann::json expected; // null: nothing named
+    };
+    const Case cases[] = {
+        { "quads", { { "m_DetailPrototypes", { red, blue } } }, { 1700, 1701 } },
+        { "a mesh prototype",
+          { { "m_DetailPrototypes", { red, { { "prototypeTexture", 1701 }, { "usePrototypeMesh", 1 } } } } },
+          nullptr },
+        { "a quad without texture", { { "m_DetailPrototypes", { red, { { "renderMode", 2 } } } } }, nullptr },
+        { "no prototypes", { { "m_DetailPrototypes", nlohmann::json::array() } }, nullptr },
+        { "a list given",
+          { { "m_DetailPrototypes", { red, blue } }, { "m_PreloadTextureAtlasData", { 1701 } } },
+          { 1701 } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        nlohmann::json scene = TerrainScene({ { "resolution", 33 }, { "size", { 32, 4, 32 } } },
+                                            { { "m_Name", "meadow" }, { "m_DetailDatabase", c.record } });
+        std::string error;
+        ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
+        const nlohmann::json& record = scene["objects"][0]["fields"]["m_DetailDatabase"];
+        if (c.expected.is_null())
+        {
+            EXPECT_FALSE(record.contains("m_PreloadTextureAtlasData"));
+        }
+        else
+        {
+            EXPECT_EQ(record["m_PreloadTextureAtlasData"], c.expected);
+        }
+    }
+}
+
 // Scattered trees stand on the ground where it is high enough, their prototypes in turn, and load.
 TEST(TerrainDescription, ScattersTreesOnHighEnoughGround)
 {

@@ -132,9 +132,10 @@ class Description:
                 o["fields"]["m_Component"].append({"first": 114, "second": id_})
         self.behaviour(id_, owner, cls, **fields)
 
-    def material(self, id_, name, rgb):
-        self.add({"id": id_, "class": "Texture2D", "texture": {"generate": "checker", "width": 8, "height": 8, "cells": 1,
-                  "colors": [list(rgb) + [255]] * 2, "format": "RGB24", "mipmaps": True}, "fields": {"m_Name": name}})
+    # A material of one colour, or of the picture `texture` describes.
+    def material(self, id_, name, rgb, texture=None):
+        texture = texture or {"generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [list(rgb) + [255]] * 2}
+        self.add({"id": id_, "class": "Texture2D", "texture": dict(texture, format="RGB24", mipmaps=True), "fields": {"m_Name": name}})
         self.add({"id": id_ + 1, "class": "Material", "fields": {"m_Name": name, "m_Shader": {"file": self.default_file, "id": 7},
                   "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": id_,
                   "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}], "m_Floats": [],
@@ -475,7 +476,8 @@ def second_stage():
     level = level_base(obstacles=False)
     ground(level, (175, 150, 100))
     for cls in ("RestoreShrine", "TreasureChest", "Gate", "HazardTrap", "TimedBillboard", "GaugedActorController", "NoticeZone",
-                "FixedNoticeZone", "EventTriggerOffZone", "AnchorToTarget", "SpeedTintDriver", "TargetMarker", "InertActor"):
+                "FixedNoticeZone", "EventTriggerOffZone", "AnchorToTarget", "SpeedTintDriver", "TargetMarker", "InertActor", "SpriteBatcher",
+                "SpriteSheetAnimator"):
         level.script(9600 + len(level.scripts), cls)
     stone = level.material(10000, "Sandstone", (160, 120, 90))
     wood = level.material(10002, "Barrel Wood", (120, 80, 40))
@@ -488,6 +490,12 @@ def second_stage():
     # The brazier's light is one the player's character keeps per-vertex, off at the lowest quality.
     level.point_light(10040, "Brazier Light", yard(13, -3, 2.5), (255, 150, 70), 1.2, 9.0)
     level.tag(10040, "SceneLight")
+    # Its flame a flip-book of four cells in a row, bright and dim by turns, flickering as it loops.
+    flame = level.material(10045, "Brazier Flame", None, texture={"generate": "stripes", "width": 32, "height": 8, "cells": 4,
+                                                                  "colors": [[255, 200, 80, 255], [220, 90, 30, 255]]})
+    level.box(10050, "Brazier Flame", yard(13, -3, 1.9), (0.35, 0.5, 0.35), 9050, flame, collider=False)
+    level.fields(10050)["m_Component"].append({"first": 114, "second": 10055})
+    level.behaviour(10055, 10050, "SpriteSheetAnimator", columns=4, rows=1, playOnStart=True, startDuration=0.8, loop=True)
 
     # The barrel stands in the way; broken, its staves show.
     level.game_object(10100, "Barrel", [(4, 10101), (65, 10102), (114, 10103)], layer=13)
@@ -542,6 +550,21 @@ def second_stage():
     # group is down.
     for k, (name, r) in enumerate((("Yard Gate", 8.5), ("End Gate", 19.5))):
         yard_gate(level, 10500 + 500 * k, name, r, stone, iron)
+    # Over the end gate a banner of the HUD's sprites, its cloth and its coin drawn together by one
+    # batcher, in the order of their slots.
+    level.game_object(10980, "Gate Banner", [(4, 10981), (137, 10982), (114, 10983)])
+    level.transform(10981, 10980, yard(19.5, 0, 3.2), turn=-45)
+    level.add({"id": 10982, "class": "SkinnedMeshRenderer", "fields": {"m_GameObject": 10980, "m_Enabled": True,
+               "m_Materials": [battle_hud.art.material], "m_UpdateWhenOffscreen": True}})
+    level.behaviour(10983, 10980, "SpriteBatcher", winding=1, growBy=10, autoBounds=1)
+    sprite_script = HUD + 40 + battle_hud.CLASSES.index("StateSprite")
+    for k, (name, cell, size) in enumerate((("Banner Cloth", "panel", (3.0, 1.0)), ("Banner Coin", "coin", (0.5, 0.5)))):
+        level.game_object(10985 + 5 * k, name, [(4, 10986 + 5 * k), (114, 10987 + 5 * k)])
+        level.transform(10986 + 5 * k, 10985 + 5 * k, (0, 0, -0.05 * k), parent=10981)
+        level.add({"id": 10987 + 5 * k, "class": "MonoBehaviour", "atlasFrames": battle_hud.art.atlas, "fields": {
+            "m_GameObject": 10985 + 5 * k, "m_Enabled": True, "m_Script": sprite_script, "plane": 0, "winding": 1, "anchorMode": 4,
+            "color": battle_hud.WHITE, "batched": 1, "batcher": 10983, "batchOrder": k, "width": size[0], "height": size[1],
+            "states": battle_hud.states(["Idle"], [cell])}})
 
     # The chest up the screen from the spawn faces it, so that its potions, and an item of each kind
     # laid on the ground, fall round the player as the stage starts.

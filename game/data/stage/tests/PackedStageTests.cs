@@ -553,6 +553,10 @@ namespace Morvask.StageTests
             root.criticalCaption = "Critical";
             StageWaveController stage = BattleSceneSetup.Instance.activeStage;
             MonsterWave wave = stage.waves[0];
+            // The end gate's banner: its cloth and its coin drawn by one batcher.
+            var banner = GameObject.Find("Gate Banner").GetComponent<SpriteBatcher>();
+            foreach (string part in new[] { "Banner Cloth", "Banner Coin" })
+                Assert.IsTrue(banner.HasSprite(GameObject.Find(part).GetComponent<StateSprite>()), part + " in the banner's batch");
             CollectionAssert.AreEquivalent(new[] { 900001, 900002, 900003, 110000 }, stage.itemDropLists[0].itemTypes,
                                            "the potions, the helmet and the gold the kills drop");
             Assert.AreEqual(3, wave.groups.Length);
@@ -692,6 +696,18 @@ namespace Morvask.StageTests
             // The stage's own timer may take the label again, but not the countdown.
             Assert.IsFalse(root.timerLabel.gameObject.active && Regex.IsMatch(root.timerLabel.Text, " [0-9]+:[0-9]{2}$"),
                            "the countdown put away, not " + root.timerLabel.Text);
+            // The brazier's flame flips through the four cells of its sheet, one at a time, as it loops.
+            Renderer flame = GameObject.Find("Brazier Flame").renderer;
+            Assert.AreEqual(new Vector2(0.25f, 1f), flame.material.mainTextureScale, "a cell of the sheet");
+            var cells = new List<float>();
+            for (int frame = 0; frame < 60; frame++)
+            {
+                PlayerProbe.RunFrames(1, Frame);
+                float cell = flame.material.mainTextureOffset.x;
+                if (!cells.Contains(cell))
+                    cells.Add(cell);
+            }
+            CollectionAssert.AreEquivalent(new[] { 0f, 0.25f, 0.5f, 0.75f }, cells, "the flame's cells over a cycle and a half");
         }
 
         // The tower's floors: in play mode 1 each floor is a wave that takes its turn by key, its
