@@ -421,26 +421,27 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const
     return m_WorldToClipMatrix;
 }
 
+namespace
+{
+    const Matrix4x4f& RefreshedInverse(const Matrix4x4f& matrix, Matrix4x4f& inverse, bool& dirty)
+    {
+        if (dirty)
+        {
+            matrix.Invert_Full(&inverse);
+            dirty = false;
+        }
+        return inverse;
+    }
+}
+
 const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
 {
-    const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
-    if (m_DirtyCameraToWorldMatrix)
-    {
-        worldToCamera.Invert_Full(&m_CameraToWorldMatrix);
-        m_DirtyCameraToWorldMatrix = false;
-    }
-    return m_CameraToWorldMatrix;
+    return RefreshedInverse(GetWorldToCameraMatrix(), m_CameraToWorldMatrix, m_DirtyCameraToWorldMatrix);
 }
 
 const Matrix4x4f& Camera::GetClipToWorldMatrix() const
 {
-    const Matrix4x4f& worldToClip = GetWorldToClipMatrix();
-    if (m_DirtyClipToWorldMatrix)
-    {
-        worldToClip.Invert_Full(&m_ClipToWorldMatrix);
-        m_DirtyClipToWorldMatrix = false;
-    }
-    return m_ClipToWorldMatrix;
+    return RefreshedInverse(GetWorldToClipMatrix(), m_ClipToWorldMatrix, m_DirtyClipToWorldMatrix);
 }
 
 float Camera::GetProjectionNear() const
