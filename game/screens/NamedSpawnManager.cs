@@ -187,8 +187,26 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
             return;
         }
         RefreshText(channel);
+        DropLinesPastClip(channel);
         FitPanel(channel);
         StartCoroutine(LineRoutine(channel, line));
+    }
+
+    // A clipped log gives up its oldest lines rather than run past its clipping, where they were
+    // cut or drawn over the screen around it.
+    void DropLinesPastClip(TextChannel channel)
+    {
+        while (channel.clip && channel.lines.Count > 1 && !WithinClip(channel))
+        {
+            channel.lines.RemoveAt(channel.order == TextOrder.Append ? 0 : channel.lines.Count - 1);
+            RefreshText(channel);
+        }
+    }
+
+    static bool WithinClip(TextChannel channel)
+    {
+        Rect room = channel.clipRect;
+        return channel.template.UnclippedTopLeft.y <= room.yMax && channel.template.UnclippedBottomRight.y >= room.yMin;
     }
 
     IEnumerator LineRoutine(TextChannel channel, TextLine line)
