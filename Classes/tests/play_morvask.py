@@ -18,8 +18,9 @@ skill-smash=0.95, for a shot of actors that step a little differently from run t
 the shots of a run that passed otherwise. At each shot the game checks the texts on the screen: a
 shot whose texts were not checked, or one showing a text of a key without a text ("[NO TEXT]…"), a
 text sized for a camera that does not draw it, two texts of the UI cameras over each other, a text
-cut by the screen's edge, its clipping outside a list or the sprite it is written on, or a shown
-dialog with another screen's control in front of it, fails the run, and so does a shot showing a
+cut by the screen's edge, its clipping outside a list or the sprite it is written on, a text under a
+sprite beside it, a sprite stretching a texel or two of its texture where its picture belongs, or a
+shown dialog with another screen's control in front of it, fails the run, and so does a shot showing a
 square of the magenta of a missing texture or shader. The log a player reads must go without the
 publisher services' debug chatter and the stage's path reports, and tell each server's connect once.
 Each time the shop opens, device and server must hold the same balances, and the server

@@ -134,9 +134,23 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
         UIButton found = SkillButton(button);
         if (found == null)
             return;
-        if (icon != null)
+        if (icon != null && found.Geometry != null && found.Geometry.Material != icon)
+        {
             found.SetMaterial(icon);
+            DrawWholeTexture(found);
+        }
         found.Text = text;
+    }
+
+    // An icon is a texture of its own: the strip's cells were coordinates into the strip's atlas,
+    // which on the icon pick out a texel or two.
+    static void DrawWholeTexture(UIButton button)
+    {
+        var whole = new SPRITE_FRAME(0f);
+        foreach (FrameSequence state in button.Animations)
+            if (state != null && state.FrameCount > 0)
+                state.ReplaceFrames(new[] { whole });
+        button.ShowFrame(whole);
     }
 
     public void SetAttackButtonLit(bool lit)

@@ -3,7 +3,7 @@
 
 The panel "UI/Panels/Skill" holds the three tabs, the active skills' grid (an icon a rank, named by
 its nine-digit key, drawn with the "skill-icon" cell of the UI atlas in its skill's colour from
-game/data/tables/skill_icons.json), the passive skills' rows with their level gauges, the shared
+game/data/tables/skill_icons.json, darker until the rank is learned), the passive skills' rows with their level gauges, the shared
 info panel with a learn button for each currency, and the slot tab's panel: a group a skill button
 (the table's button column) with the skills that may fill it as options. The learnable marker is a
 template inside the panel; "Effects/SkillLearnable", the glow over a learnable icon, is a prefab of
@@ -20,7 +20,8 @@ tables = os.path.join(here, "..", "..", "data", "tables")
 skills_source = os.path.join(here, "..", "..", "tables", "skills.txt")
 
 FIRST_ID = 80000
-ATLAS, MATERIAL = 5002, 5003
+# The flow atlas, its material and the kit's tinting shader, in the screens' prefabs.json.
+ATLAS, MATERIAL, TINTED_SHADER = 5002, 5003, 5062
 PANEL = "#Skill Panel:SkillScreen"
 SLOTS = "#Slot Panel:SkillSlotPanel"
 ATTACK_BUTTON = 1
@@ -111,16 +112,15 @@ def build():
                       label("Slot Description", [240, 50], maxWidth=400),
                       {"name": "Equip Button", "at": [240, -150], "button": {"size": [200, 56], "notify": [SLOTS, "OnEquip"]}}]}
 
-    locked_texture, locked = FIRST_ID, FIRST_ID + 1
+    # A rank not learned yet shows the same icon from the same atlas, darkened: the icon's
+    # coordinates are the atlas's, whatever the material.
+    locked = FIRST_ID
     objects = [
-        {"id": locked_texture, "class": "Texture2D", "texture": {
-            "generate": "checker", "width": 4, "height": 4, "cells": 1, "format": "RGBA32",
-            "colors": [[110, 110, 110, 255], [110, 110, 110, 255]]}, "fields": {"m_Name": "Skill Locked"}},
         {"id": locked, "class": "Material", "fields": {
-            "m_Name": "Skill Locked", "m_Shader": 5001, "m_SavedProperties": {
+            "m_Name": "Skill Locked", "m_Shader": TINTED_SHADER, "m_SavedProperties": {
                 "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
-                    "m_Texture": locked_texture, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
-                "m_Floats": [], "m_Colors": []}}}]
+                    "m_Texture": ATLAS, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.45, "g": 0.45, "b": 0.45, "a": 1}}]}}}]
 
     panel = {"name": "Skill Panel", "scripts": [{"class": "SkillScreen", "fields": {
         "passiveRows": [{"button": "#Passive %d" % skill, "skillId": skill} for skill in passives],

@@ -4,7 +4,8 @@ using Object = VarurIzorov.Object;
 
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
 // cut by the screen's edge or running past the sprite it sits on, and a dialog with something of
-// another screen (a sprite, a text, a figure) drawn over it. Each is logged as an error, which fails the play.
+// another screen (a sprite, a text, a figure) drawn over it, and a sprite stretching a texel or two of
+// its texture where a picture belongs. Each is logged as an error, which fails the play.
 public static class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -14,6 +15,7 @@ public static class ShownLayoutCheck
     const string ClipFormat = "The shot {0} shows a text cut by its clipping: \"{1}\" on {2}";
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
     const string BuriedFormat = "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
+    const string FlatFormat = "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
     // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
     // it: the font's leading and the rounding of a block to the pixel.
     const float Slack = 2f;
@@ -21,6 +23,10 @@ public static class ShownLayoutCheck
     const float ControlBorder = 3f;
     // Distances nearer than this draw in no order a layout can count on.
     const float DepthSlack = 0.001f;
+    // Every picture of the kit's atlases is more texels across than this: a sprite drawing fewer
+    // both ways, over more screen pixels than a dot, shows coordinates meant for another texture.
+    const float FewestTexels = 3f;
+    const float DotPixels = 8f;
 
     // A text or a sprite as the shot draws it: its screen rectangle, whole and as drawn after its
     // clipping, and its camera and distance, which order it among the others.
@@ -82,6 +88,19 @@ public static class ShownLayoutCheck
         }
         if (blocker != null)
             CheckDialog(shot, dialog, blocker, allTexts, sprites, Figures());
+        foreach (Drawn sprite in sprites)
+            CheckPicture(shot, sprite);
+    }
+
+    static void CheckPicture(string shot, Drawn drawn)
+    {
+        var sprite = (SpriteRoot)drawn.component;
+        Texture texture = sprite.Geometry.Texture;
+        if (texture == null || drawn.shown.width < DotPixels || drawn.shown.height < DotPixels)
+            return;
+        float across = Mathf.Abs(sprite.ShownUV.width) * texture.width, down = Mathf.Abs(sprite.ShownUV.height) * texture.height;
+        if (across < FewestTexels && down < FewestTexels)
+            Log(FlatFormat, shot, LanguageManager.PathOf(sprite.transform), Mathf.CeilToInt(across), Mathf.CeilToInt(down), texture.name);
     }
 
     // What a UI camera draws that is neither a kit sprite nor a text: a character's boxes shown
@@ -235,8 +254,9 @@ public static class ShownLayoutCheck
     }
 
     // A sprite of the text's own frame drawn over all of it, or as near as it so that either may be
-    // drawn last, or a captioned control beside it over a part of it: a person sees the text through
-    // a shaded middle, or cut. A control without a caption may be a clear touch area.
+    // drawn last, or a plain sprite or a captioned control beside it over a part of it: a person
+    // sees the text through a shaded middle, or cut. A control without a caption may be a clear
+    // touch area.
     static void CheckBuried(string shot, Drawn text, List<Drawn> sprites)
     {
         Drawn frame = FrameOf(text, sprites);
@@ -248,7 +268,8 @@ public static class ShownLayoutCheck
                 !Under(sprite.component.transform, frame.component.transform) || Under(text.component.transform, sprite.component.transform))
                 continue;
             var control = sprite.component as SpriteControlBase;
-            if (Inside(text.shown, sprite.shown) || (control != null && !string.IsNullOrEmpty(control.Text) && Overlap(text.shown, sprite.shown)))
+            bool draws = control == null || !string.IsNullOrEmpty(control.Text);
+            if (Inside(text.shown, sprite.shown) || (draws && Overlap(text.shown, sprite.shown)))
             {
                 Log(BuriedFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(sprite.component.transform));
                 return;

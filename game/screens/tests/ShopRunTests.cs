@@ -190,6 +190,9 @@ namespace Morvask.ShopRun.Tests
             AssertSlotsAtHome(screen);
             Tap(screen.payFirstButton);
             RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
+            // The result stands alone in the middle, its count under it.
+            Assert.AreEqual(screen.secondSlot.transform.position.x, screen.countLabel.transform.position.x, 0.5f, "the result's count under its slot");
+            Assert.IsTrue(screen.countLabel.gameObject.active, "the result's count shows");
             Assert.AreEqual(191u, GameState.GetCurrency());
             Assert.IsNull(GameState.FindItem(Stone), "the three stones went in");
             Tap(screen.resultOkButton);

@@ -196,5 +196,64 @@ namespace Morvask.Screens.RootTests
                 new[] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"90%\" on LayoutPanel/Back/Rate, under LayoutPanel/Back/Bar" },
                 Told());
         }
+
+        StateSprite Badge(string name, Vector3 at, Transform parent)
+        {
+            var badge = Keep(new GameObject(name));
+            badge.layer = UIKitPlayer.kUILayer;
+            badge.active = false;
+            var sprite = (StateSprite)badge.AddComponent(typeof(StateSprite));
+            sprite.states = new[] { new StateAnimation("Idle") };
+            sprite.states[0].frames = new[] { UIKitPlayer.Cell("idle") };
+            sprite.width = 10;
+            sprite.height = 10;
+            badge.transform.parent = parent;
+            badge.transform.position = at;
+            badge.active = true;
+            sprite.SetMaterial(UIKitPlayer.Atlas);
+            sprite.Start();
+            return sprite;
+        }
+
+        // A card's badge over the end of its item's name, or a slot of the panel as near as a block
+        // of stats it runs into: a plain sprite draws where it stands, caption or none. One beside
+        // the text, or behind it, does not hide it.
+        [TestCase(14f, -0.2f, true)]
+        [TestCase(14f, -0.1f, true)]
+        [TestCase(14f, 0.5f, false)]
+        [TestCase(40f, -0.2f, false)]
+        public void APlainSpriteOverPartOfATextOfItsFrameIsTold(float badgeX, float badgeZ, bool told)
+        {
+            UIButton card = Frame("Card", new Vector3(0, 40, 0));
+            Text("Name", "Worn", new Vector3(0, 40, -0.1f), card.transform);
+            Badge("Marker", new Vector3(badgeX, 40, badgeZ), card.transform);
+            string[] expected = told ? new[] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"Worn\" on LayoutPanel/Card/Name, under LayoutPanel/Card/Marker" }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+        }
+
+        // A control keeps its atlas cell's coordinates when it is given another material: on a small
+        // texture of its own they take a texel or two, stretched over the whole control. Drawn whole,
+        // the small texture is a picture; on the atlas, the cell is.
+        [TestCase(8, false, true)]
+        [TestCase(8, true, false)]
+        [TestCase(0, false, false)]
+        public void ASpriteStretchingATexelOrTwoOfItsTextureIsTold(int side, bool whole, bool told)
+        {
+            UIButton icon = Frame("Skill Icon", new Vector3(0, 0, 0));
+            if (side > 0)
+            {
+                var texture = Keep(new Texture2D(side, side));
+                texture.name = "Skill Ready";
+                var material = Keep(new Material(UIKitPlayer.Atlas));
+                material.mainTexture = texture;
+                icon.SetMaterial(material);
+            }
+            if (whole)
+                icon.ShowUVRect(new Rect(0, 0, 1, 1));
+            string[] expected = told ? new[] { "The shot bag-open shows a sprite of one flat colour where its picture should be: LayoutPanel/Skill Icon, 1 x 1 texels of Skill Ready" }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+        }
     }
 }

@@ -372,16 +372,18 @@ add({"id": SWEEP + 23, "class": "MeshRenderer", "fields": {"m_GameObject": SWEEP
 add({"id": SWEEP + 24, "class": "MonoBehaviour", "fields": {"m_GameObject": SWEEP + 20, "m_Enabled": True, "m_Script": SWEEP_SCRIPTS["FlipbookEffect"],
      "duration": 0.3, "columns": 4, "rows": 2, "spawnOffset": {"x": 0, "y": 1.2, "z": 0.9}, "yawOffset": 0}})
 
-# The skill buttons' looks on the battle HUD: the skill's colour when ready, grey while it cools or
-# wants mana; drawn by the UI kit's sprite shader.
+# The skill buttons' looks on the battle HUD: a round key of the skill's colour when ready, grey
+# while it cools or wants mana, see-through past its rim as the strip's own keys are (the skill
+# screen draws its icons so too); each a texture the button draws whole, by the UI kit's sprite shader.
 add({"id": 6190, "class": "Shader", "text": "../../../ui-kit/sprites/shaders/KitSprite.shader", "fields": {"m_Name": "Kit/Sprite"}})
-tex(6191, "Skill Unready", [90, 90, 90])
-def icon_material(id_, name, texture):
+def icon_material(id_, name, texture, rgb):
+    add({"id": texture, "class": "Texture2D", "texture": {"generate": "disc", "width": 32, "height": 32, "cells": 1,
+         "colors": [rgb + [0], rgb + [255]], "format": "RGBA32", "mipmaps": False}, "fields": {"m_Name": name, "m_IsReadable": True}})
     mat(id_, name, texture)
     objs[-1]["fields"]["m_Shader"] = 6190
-for skill in SKILL_COLOURS:
-    icon_material(6200 + skill, "Skill %d Ready" % skill, 6010 + 2 * skill)
-icon_material(6199, "Skill Unready", 6191)
+for skill, rgb in SKILL_COLOURS.items():
+    icon_material(6200 + skill, "Skill %d Ready" % skill, 6206 + skill, rgb)
+icon_material(6199, "Skill Unready", 6191, [90, 90, 90])
 # The see-through look of actors the camera's view is blocked from.
 add({"id": 82, "class": "Material", "fields": {"m_Name": "See Through", "m_Shader": diffuse(), "m_SavedProperties": {"m_TexEnvs": [],
      "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.4, "g": 0.6, "b": 1, "a": 0.5}}]}}})

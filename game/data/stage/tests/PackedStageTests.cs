@@ -438,6 +438,37 @@ namespace Morvask.StageTests
 
         static float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
 
+        // A learned skill's button draws the whole of its icon, ready or not, pressed or not: a
+        // round key of its own texture, see-through at its corners and solid at its middle. The
+        // strip's atlas coordinates, kept, picked a texel of the icon out and drew a flat square.
+        [TestCase("Skill 1 Ready")]
+        [TestCase("Skill Unready")]
+        public void ALearnedSkillsButtonDrawsItsWholeIcon(string iconName)
+        {
+            LoadStage(1, 101, 0);
+            PlayerProbe.RunFrames(1, Frame);
+            Material icon = null;
+            foreach (Material material in Resources.FindObjectsOfTypeAll(typeof(Material)))
+                if (material.name == iconName)
+                    icon = material;
+            Assert.IsNotNull(icon, "the packed icon " + iconName);
+            var strip = (SkillButtonStrip)Object.FindObjectOfType(typeof(SkillButtonStrip));
+            UIButton skill = strip.GetButton(1);
+            PlayerScene.Hud.SetSkillButton(2, icon, "");
+            var texture = (Texture2D)icon.mainTexture;
+            foreach (int state in new[] { 0, 2 })
+            {
+                skill.SetButtonState(state, true);
+                PlayerProbe.RunFrames(1, Frame);
+                Rect uv = skill.ShownUV;
+                string what = iconName + " in state " + state + ", drawn from " + uv;
+                Assert.AreSame(icon, skill.renderer.sharedMaterial, what);
+                Assert.Less(texture.GetPixelBilinear(uv.xMin + uv.width * 0.05f, uv.yMin + uv.height * 0.05f).a, 0.1f, what + " at its corner");
+                Assert.Greater(texture.GetPixelBilinear(uv.center.x, uv.center.y).a, 0.9f, what + " at its middle");
+                Assert.Greater(uv.width * texture.width, 30f, what + ": the icon's texels across");
+            }
+        }
+
         // A notice reads over the fight's damage numbers and names: it stands on a dark band behind
         // the whole of its text, which shows and hides with it.
         [Test]

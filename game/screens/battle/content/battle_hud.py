@@ -4,7 +4,7 @@ One place for the HUD as the player sees it over a battle: the prefabs of the la
 arrows the UI root shows over the actors (`labels`), and under the UI camera (one unit a pixel,
 240 units tall), the timer label, the notice display and the side panel the UI root wires; the
 battle HUD with its pause button, pause menu and continue screen; the player's HUD (the HP and MP gauges,
-the experience bar and level, the two potion buttons with their counts and cool-down overlays,
+the experience bar and level, the two potion buttons (a flask each) with their counts and cool-down overlays,
 the combo digits, the fever gauge and effect, the low-HP overlay and the revive countdown); and
 the touch pad in the lower left. make_battle_hud.py writes them over its own test scene,
 game/data/stage/content/make_stages.py into every stage. Everything is drawn from the file's own
@@ -100,8 +100,10 @@ def atlas(f, base, out):
         {"name": "coin", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[250, 210, 40, 255], [250, 210, 40, 255]]},
         {"name": "gem", "generate": "disc", "width": 16, "height": 16, "cells": 1, "colors": [[190, 120, 255, 0], [190, 120, 255, 255]]},
         {"name": "crystal", "generate": "disc", "width": 16, "height": 16, "cells": 1, "colors": [[110, 230, 140, 0], [110, 230, 140, 255]]},
-        {"name": "potion-red", "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], [230, 50, 60, 255]]},
-        {"name": "potion-blue", "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], [60, 120, 240, 255]]},
+        {"name": "potion-red", "generate": "frame", "width": 16, "height": 16, "cells": 2, "colors": [[140, 20, 30, 255], [235, 60, 70, 255]]},
+        {"name": "potion-blue", "generate": "frame", "width": 16, "height": 16, "cells": 2, "colors": [[30, 50, 150, 255], [80, 140, 245, 255]]},
+        {"name": "flask-neck", "generate": "frame", "width": 8, "height": 8, "cells": 1, "colors": [[150, 170, 185, 255], [220, 235, 240, 255]]},
+        {"name": "cork", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[160, 110, 60, 255], [160, 110, 60, 255]]},
         {"name": "shade", "generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [[0, 0, 0, 150], [0, 0, 0, 150]]},
         {"name": "fever", "generate": "frame", "width": 32, "height": 16, "cells": 2, "colors": [[255, 240, 120, 255], [240, 110, 20, 255]]},
         {"name": "low-hp", "generate": "frame", "width": 32, "height": 32, "cells": 4, "colors": [[200, 0, 0, 200], [0, 0, 0, 0]]},
@@ -319,21 +321,33 @@ def player_hud(f, p, camera, s):
     f.node(p + 90, "Low HP Overlay", (0, 0, 0.5), UI_LAYER, plate(p + 92, B, M, 360, 240, "low-hp"), parent=p, active=False)
 
     f.node(potions, "Potions", (0, 0, 0), UI_LAYER, parent=p)
-    for k, (x, cell, method) in enumerate(((130, "potion-red", "OnFirstPotion"), (90, "potion-blue", "OnSecondPotion"))):
+    for k, (x, cell, method) in enumerate(((130, "potion-red", "OnFirstPotion"), (88, "potion-blue", "OnSecondPotion"))):
         id_ = potions + 10 + 30 * k
-        f.node(id_, "Potion %d" % (k + 1), (x, -48, 0), UI_LAYER, quad(id_ + 2, B, M, 30, 30, BUTTON_STATES, [cell] * 4,
+        f.node(id_, "Potion %d" % (k + 1), (x, -48, 0), UI_LAYER, quad(id_ + 2, B, M, 36, 36, BUTTON_STATES, ["key"] * 4,
                                                                       {"labelText": "", "fireOn": 3, "notifyTarget": p + 2, "notifyMethod": method}),
                parent=potions)
-        f.node(id_ + 10, "Count", (10, -10, -0.2), UI_LAYER, text(id_ + 12, T, M, "0", 0.7), parent=id_)
+        flask(f, potions + 70 + 15 * k, id_, s["StateSprite"], cell)
+        # In the key's corner, clear of the flask, where the key's dark middle carries it.
+        f.node(id_ + 10, "Count", (8, -9, -0.2), UI_LAYER, text(id_ + 12, T, M, "0", 0.8), parent=id_)
         # The shade lies over the button and takes its taps: it hands them on, so that a potion
         # still cooling answers with its notice.
-        f.node(id_ + 20, "Cool Down", (0, 0, -0.1), UI_LAYER, quad(id_ + 22, B, M, 30, 30, BUTTON_STATES, ["shade"] * 4,
+        f.node(id_ + 20, "Cool Down", (0, 0, -0.1), UI_LAYER, quad(id_ + 22, B, M, 36, 36, BUTTON_STATES, ["shade"] * 4,
                                                                    {"labelText": "", "fireOn": 3, "notifyTarget": p + 2, "notifyMethod": method}),
                parent=id_, active=False)
         f.node(id_ + 25, "Seconds", (0, 0, -0.1), UI_LAYER, text(id_ + 27, T, M, "", 1.0), parent=id_ + 20, active=False)
     f.node(combo, "Combo", (120, 20, 0), UI_LAYER, parent=p, active=False)
     for k, name in enumerate(("Units", "Tens", "Hundreds")):
         f.node(combo + 10 * (k + 1), name, (12 - 12 * k, 0, 0), UI_LAYER, text(combo + 10 * (k + 1) + 2, T, M, "0", 1.5), parent=combo, active=False)
+
+
+# A flask of the potion's colour on its button, left of the count: body, neck and cork, sprites
+# and not controls, so that the button takes the taps; ids from `id_`, five a part.
+def flask(f, id_, button, sprite_script, body):
+    for k, (name, at, size, cell) in enumerate((("Flask", (-9, -3), (12, 12), body), ("Neck", (-9, 6), (5, 6), "flask-neck"),
+                                                 ("Cork", (-9, 10.5), (8, 3), "cork"))):
+        part = id_ + 5 * k
+        f.node(part, name, at + (-0.05,), UI_LAYER, quad(part + 2, sprite_script, art.material, size[0], size[1], ["Idle"], [cell]),
+               parent=button)
 
 
 # The touch pad: its base and knob, hidden until a finger lands in the lower left of the screen

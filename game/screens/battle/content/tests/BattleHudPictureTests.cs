@@ -236,6 +236,41 @@ namespace Morvask.Screens.Battle.ContentTests
             }
         }
 
+        // A potion button reads as its potion: a flask of the potion's colour on the key, body, neck
+        // and cork, and the count beside the flask inside the key, where no part of it is drawn.
+        [TestCase(1, "potion-red")]
+        [TestCase(2, "potion-blue")]
+        public void APotionButtonShowsAFlaskOfItsColourWithItsCountBesideIt(int slot, string body)
+        {
+            var panel = Find<PlayerHudPanel>("Player HUD");
+            panel.ShowPotionButtons(true);
+            panel.SetPotionCount(slot, 12);
+            Run(0.1f);
+            UIButton button = panel.potionButtons[slot - 1];
+            SpriteText count = panel.potionCounts[slot - 1];
+            Rect counted = Area(count.transform, count.UnclippedTopLeft, count.UnclippedBottomRight);
+            Rect key = Area(button.transform, button.TopLeftVertex, button.BottomRightVertex);
+            Assert.That(key.xMin <= counted.xMin && key.yMin <= counted.yMin && key.xMax >= counted.xMax && key.yMax >= counted.yMax,
+                        "the count " + counted + " inside its key " + key);
+            foreach (string part in new[] { "Flask", "Neck", "Cork" })
+            {
+                Transform found = button.transform.Find(part);
+                Assert.IsNotNull(found, "the flask's " + part + " on slot " + slot);
+                var sprite = (StateSprite)found.GetComponent(typeof(StateSprite));
+                Rect drawn = Area(found, sprite.TopLeftVertex, sprite.BottomRightVertex);
+                Assert.That(drawn.xMax <= counted.xMin || drawn.xMin >= counted.xMax || drawn.yMax <= counted.yMin || drawn.yMin >= counted.yMax,
+                            part + " " + drawn + " clear of the count " + counted);
+                if (part == "Flask")
+                    Assert.AreEqual(body, sprite.states[0].frameTextureIds[0], "the flask's colour on slot " + slot);
+            }
+        }
+
+        static Rect Area(Transform owner, Vector3 topLeft, Vector3 bottomRight)
+        {
+            Vector3 a = owner.TransformPoint(topLeft), b = owner.TransformPoint(bottomRight);
+            return Rect.MinMaxRect(Mathf.Min(a.x, b.x), Mathf.Min(a.y, b.y), Mathf.Max(a.x, b.x), Mathf.Max(a.y, b.y));
+        }
+
         [TestCaseSource("HudCalls")]
         public void ThePlayersHudShowsWhatTheCharacterAsks(string what, Action<IPlayerHud> call, Func<PlayerHudPanel, string> shown, string expected)
         {
