@@ -226,10 +226,12 @@ std::string Object::ClassIDToString(int classID)
 
 bool Object::IsDerivedFromClassID(int derivedClassID, int baseClassID)
 {
-    if (!IsInTables(derivedClassID) || !IsInTables(baseClassID))
-        return false;
+    // One look at the registry's guard: every cast of a loaded object asks this.
     const ClassRegistry& registry = Registry();
-    return registry.derivation.test(size_t(baseClassID) + size_t(derivedClassID) * size_t(registry.maxClassID));
+    const size_t count = size_t(registry.maxClassID);
+    if (size_t(derivedClassID) >= count || size_t(baseClassID) >= count)
+        return false;
+    return registry.derivation.test(size_t(baseClassID) + size_t(derivedClassID) * count);
 }
 
 int Object::GetMaxClassID() { return Registry().maxClassID; }

@@ -283,10 +283,13 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instan
     m_Script = script;
     const bool added = IsAddedToManager();
     const int instanceID = GetInstanceID();
+    // Only the removal's OnDisable calls out to the script, which may destroy us.
     if (added)
+    {
         RemoveFromManager();
-    if (!Survived(this, instanceID))
-        return;
+        if (!Survived(this, instanceID))
+            return;
+    }
     RebuildMonoInstance(instance);
     if (added)
         AddToManager();
@@ -369,8 +372,10 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
         }
     }
     // Bound with its methods before its constructor runs, which may already reach the engine.
-    BindManagedWrapper(instance, *this);
-    PinInstance(true);
+    MonoObject* bound = BindManagedWrapper(instance, *this);
+    // The wrapper just bound is its handle's target: pinned without asking the runtime for it.
+    m_PinnedHandle = GetCachedScriptingObject();
+    m_PinnedInstance = bound;
     m_ScriptClass = script->GetClass();
     m_Methods = &script->GetMethodCache();
     m_MethodMap = &script->GetMethodMap();

@@ -77,10 +77,10 @@ namespace
             return false;
         if (layout.listClass == nullptr)
         {
-            resolved = { owner, field, mono_field_get_offset(field), &layout, nullptr };
+            resolved = { owner, field, layout.fieldOffset, &layout, nullptr };
             return true;
         }
-        MonoObject* list = ReferenceAtOffset<MonoObject>(owner, mono_field_get_offset(field));
+        MonoObject* list = ReferenceAtOffset<MonoObject>(owner, layout.fieldOffset);
         if (list == nullptr)
             list = made = CreateDefaultScriptObject(layout.listClass);
         resolved = { list, layout.items, layout.itemsOffset, &layout,
@@ -356,6 +356,8 @@ namespace
 ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
 {
     ScriptArrayLayout layout;
+    layout.name = mono_field_get_name(field);
+    layout.fieldOffset = mono_field_get_offset(field);
     if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
         layout.elementClass = ElementClassOfArrayField(field);
     else
@@ -386,7 +388,7 @@ void TransferScriptArrayField(MonoClassField* field, const ScriptArrayLayout& la
     MonoObject* madeList;
     if (!ResolveArrayField(field, layout, frame.instance, array, madeList))
         return;
-    if (DispatchArray(array, mono_field_get_name(field), frame, field, transfer) && madeList != nullptr)
+    if (DispatchArray(array, layout.name, frame, field, transfer) && madeList != nullptr)
         mono_field_set_value(frame.instance, field, madeList);
 }
 

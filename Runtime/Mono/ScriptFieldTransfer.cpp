@@ -14,6 +14,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -69,15 +70,28 @@ namespace
     struct FieldPlan
     {
         MonoClass* base;
+        const FieldPlan* basePlan;
         std::vector<PlannedField> fields;
     };
 
     std::mutex s_PlanLock;
     std::unordered_map<MonoClass*, std::unique_ptr<FieldPlan>> s_Plans;
+    // Bumped as the plans go, so that no thread's last plan outlives them.
+    std::atomic<uint32_t> s_PlanGeneration { 1 };
+
+    // A level's components are mostly of a few classes in a row: the plan found last on this thread
+    // spares them the lock and the look-up.
+    struct LastPlan
+    {
+        MonoClass* klass;
+        const FieldPlan* plan;
+        uint32_t generation;
+    };
+    thread_local LastPlan t_LastPlan = { nullptr, nullptr, 0 };
 
     std::unique_ptr<FieldPlan> MakePlan(MonoClass* klass)
     {
-        std::unique_ptr<FieldPlan> plan(new FieldPlan { nullptr, {} });
+        std::unique_ptr<FieldPlan> plan(new FieldPlan { nullptr, nullptr, {} });
         MonoClass* parent = mono_class_get_parent(klass);
         if (parent != nullptr && parent != GetCommonClass(kCommonMonoBehaviour) &&
             parent != GetCommonClass(kCommonScriptableObject))
@@ -109,14 +123,30 @@ namespace
         return plan;
     }
 
+    // With the base classes' plans, under the lock.
+    const FieldPlan& PlanOfLocked(MonoClass* klass)
+    {
+        std::unique_ptr<FieldPlan>& plan = s_Plans[klass];
+        if (plan == nullptr)
+        {
+            plan = MakePlan(klass);
+            if (plan->base != nullptr)
+                plan->basePlan = &PlanOfLocked(plan->base);
+        }
+        return *plan;
+    }
+
     // Plans live until the classes go with their assemblies.
     const FieldPlan& PlanOf(MonoClass* klass)
     {
+        const uint32_t generation = s_PlanGeneration.load(std::memory_order_acquire);
+        LastPlan& last = t_LastPlan;
+        if (last.klass == klass && last.generation == generation)
+            return *last.plan;
         std::lock_guard<std::mutex> lock(s_PlanLock);
-        std::unique_ptr<FieldPlan>& plan = s_Plans[klass];
-        if (plan == nullptr)
-            plan = MakePlan(klass);
-        return *plan;
+        const FieldPlan& plan = PlanOfLocked(klass);
+        last = { klass, &plan, generation };
+        return plan;
     }
 
     void LogUnsupportedEnum(MonoClassField* field)
@@ -133,13 +163,18 @@ namespace
             std::string text;
             MonoString* managed =
                 instance != nullptr ? ReferenceAtOffset<MonoString>(instance, planned.offset) : nullptr;
-            if constexpr (!TransferFunction::IsReading())
-                text = MonoStringToCpp(managed);
-            transfer.Transfer(text, planned.name, kScriptFieldMetaFlags);
-            // Most stored texts are the constructor's own, which can stay: strings never change.
             if constexpr (TransferFunction::IsReading())
-                if (!MonoStringEqualsAscii(managed, text))
-                    mono_field_set_value(instance, planned.field, MonoStringNew(text));
+            {
+                // Most stored texts are the constructor's own, which can stay: strings never change.
+                const std::string_view stored = transfer.ReadStringInPlace(text);
+                if (!MonoStringEqualsAscii(managed, stored))
+                    mono_field_set_value(instance, planned.field, MonoStringNew(stored.data(), stored.size()));
+            }
+            else
+            {
+                text = MonoStringToCpp(managed);
+                transfer.Transfer(text, planned.name, kScriptFieldMetaFlags);
+            }
         }
     }
 
@@ -291,9 +326,11 @@ MonoObject* ScriptReferenceToManaged(int instanceID, MonoClass* declared)
     if (behaviour != nullptr && behaviour->GetCachedScriptingObject() == 0 && behaviour->GetScript() != nullptr)
         behaviour->RebuildMonoInstance(nullptr);
     MonoObject* managed = object != nullptr ? NativeObjectToManaged(object) : nullptr;
-    // Most references name an object of the declared class itself, which needs no walk of its bases.
-    if (managed == nullptr || mono_object_get_class(managed) == declared ||
-        mono_object_isinst(managed, declared) != nullptr)
+    // Most references name an object of the declared class itself, which needs no walk of its bases;
+    // an engine object's wrapper is of its class's managed class (or of one derived from it), which
+    // needs no question to the runtime.
+    if (managed == nullptr || (behaviour == nullptr && GetClassForClassID(object->GetClassID()) == declared) ||
+        mono_object_get_class(managed) == declared || mono_object_isinst(managed, declared) != nullptr)
         return managed;
     LogStringToConsole(std::string("A reference to an object of class ") +
                            mono_class_get_name(mono_object_get_class(managed)) + " is stored for a field of class " +
@@ -309,19 +346,28 @@ std::string ScriptReferenceTypeName(MonoClass* klass)
     return std::string("PPtr<$") + mono_class_get_name(klass) + ">";
 }
 
+namespace
+{
+    // The base classes' fields first.
+    template<class TransferFunction>
+    void TransferPlannedFields(const FieldPlan& plan, const ScriptTransferFrame& frame, TransferFunction& transfer)
+    {
+        if (plan.basePlan != nullptr)
+        {
+            ScriptTransferFrame base = frame;
+            base.scriptClass = plan.base;
+            TransferPlannedFields(*plan.basePlan, base, transfer);
+        }
+        for (const PlannedField& field : plan.fields)
+            if (!TransferField(frame, field, transfer))
+                return;
+    }
+}
+
 template<class TransferFunction>
 void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer)
 {
-    const FieldPlan& plan = PlanOf(frame.scriptClass);
-    if (plan.base != nullptr)
-    {
-        ScriptTransferFrame base = frame;
-        base.scriptClass = plan.base;
-        TransferScriptFields(base, transfer);
-    }
-    for (const PlannedField& field : plan.fields)
-        if (!TransferField(frame, field, transfer))
-            return;
+    TransferPlannedFields(PlanOf(frame.scriptClass), frame, transfer);
 }
 
 template<class TransferFunction>
@@ -334,6 +380,7 @@ void ClearScriptFieldPlans()
 {
     std::lock_guard<std::mutex> lock(s_PlanLock);
     s_Plans.clear();
+    s_PlanGeneration.fetch_add(1, std::memory_order_release);
 }
 
 #define INSTANTIATE_SCRIPT_FIELD_TRANSFER(TRANSFER)                                      \

@@ -58,6 +58,8 @@ enum ScriptArrayElements
 // them found once per class: a load then asks the runtime no names or classes.
 struct ScriptArrayLayout
 {
+    const char* name = nullptr; // of the field
+    uint32_t fieldOffset = 0; // of the field in its owner
     MonoClass* listClass = nullptr;
     MonoClassField* items = nullptr;
     uint32_t itemsOffset = 0;

@@ -108,7 +108,8 @@ void TransferPlainValue(void* address, const char* name, uint32_t metaFlags, Tra
     if constexpr (!TransferFunction::IsRemapPPtrTransfer())
     {
         Engine value {};
-        if (address != nullptr)
+        // A read fills the whole value, or zeros it where the bytes end.
+        if (address != nullptr && !TransferFunction::IsReading())
             std::memcpy(static_cast<void*>(&value), address, sizeof(Engine));
         transfer.Transfer(value, name, metaFlags);
         if constexpr (TransferFunction::IsReading())

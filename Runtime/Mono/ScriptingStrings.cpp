@@ -53,7 +53,7 @@ MonoString* MonoStringNew(const std::string& text) { return MonoStringNew(text.c
 
 MonoString* MonoStringNew(const char* text, size_t length) { return MonoStringNew(std::string(text, length)); }
 
-bool MonoStringEqualsAscii(MonoString* string, const std::string& text)
+bool MonoStringEqualsAscii(MonoString* string, std::string_view text)
 {
     if (string == nullptr || size_t(mono_string_length(string)) != text.size())
         return false;

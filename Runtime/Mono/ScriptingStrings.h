@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct _MonoString MonoString;
@@ -14,7 +15,7 @@ MonoString* MonoStringNew(const std::string& text);
 MonoString* MonoStringNew(const char* text, size_t length);
 // Whether string holds exactly text, text being ASCII with no NUL; false for null and for other text,
 // which MonoStringNew should make.
-bool MonoStringEqualsAscii(MonoString* string, const std::string& text);
+bool MonoStringEqualsAscii(MonoString* string, std::string_view text);
 MonoArray* StringListToMonoArray(const std::vector<std::string>& strings);
 
 int ManagedArrayLength(MonoArray* array);

@@ -18,11 +18,36 @@ void BinaryReadTransfer::ReadRest(std::vector<uint8_t>& bytes)
 bool BinaryReadTransfer::ReadContainerCount(int32_t& count, size_t elementSize)
 {
     m_Cache.Read(count);
-    if (count >= 0 && size_t(count) <= BytesLeft() / elementSize)
+    // A count below 2^31 times an element's size cannot overflow, and spares a division per container.
+    if (count >= 0 && uint64_t(count) * elementSize <= BytesLeft())
         return true;
     count = 0;
     RefuseData();
     return false;
+}
+
+std::string_view BinaryReadTransfer::ReadStringInPlace(std::string& storage)
+{
+    if (m_ActiveResourceImage != kNoResourceImage)
+    {
+        TransferSTLStyleArray<SerializeTraits<std::string>>(storage);
+        return storage;
+    }
+    std::string_view text;
+    int32_t count;
+    if (ReadContainerCount(count, 1) && count > 0)
+    {
+        if (const uint8_t* bytes = m_Cache.ReadInPlace(size_t(count)))
+            text = std::string_view(reinterpret_cast<const char*>(bytes), size_t(count));
+        else
+        {
+            storage.resize(size_t(count));
+            m_Cache.Read(storage.data(), storage.size());
+            text = storage;
+        }
+    }
+    Align();
+    return text;
 }
 
 uint8_t* BinaryReadTransfer::ReadResourceImageRange(size_t& size)

@@ -1,5 +1,7 @@
 #pragma once
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Reads an object's fields back from a byte stream. The data is untrusted: every count and length
@@ -35,6 +37,9 @@ public:
     bool ReadContainerCount(int32_t& count, size_t elementSize);
     // Takes what is left of the object's window, for data decoded later.
     void ReadRest(std::vector<uint8_t>& bytes);
+    // The next string, as a std::string's Transfer reads it: its bytes in place where they lie inside
+    // the locked block, else read into storage, so that a caller that only compares copies nothing.
+    std::string_view ReadStringInPlace(std::string& storage);
 
     template<class T>
     void Transfer(T& data, const char*, uint32_t = 0)

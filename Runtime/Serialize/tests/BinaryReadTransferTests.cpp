@@ -322,6 +322,33 @@ TEST(BinaryTransfer, ScalarArraysReadWithinABlockAndAcrossBlocksReplaceWhatTheCo
     }
 }
 
+TEST(BinaryTransfer, AStringReadInPlaceGivesWhatAStringsTransferReads)
+{
+    // Nothing, bytes inside the first block (in place), bytes crossing into later blocks (copied).
+    for (size_t count : { 0u, 5u, 40u, 100u })
+    {
+        std::string text(3, 'x');
+        ReadScalarArrayFromBlocks(
+            text, count, +[](BinaryReadTransfer& transfer, std::string& data) {
+                std::string storage;
+                data = std::string(transfer.ReadStringInPlace(storage));
+            });
+    }
+
+    // A length past the object's end reads as no text, with the cursor's one message.
+    dynamic_array<uint8_t> buffer;
+    AppendValue(buffer, int32_t(9));
+    AppendBytes(buffer, "abcd", 4);
+    MemoryCacheReader reader(buffer);
+    BinaryReadTransfer transfer;
+    transfer.SetupRead(reader, 0, buffer.size());
+    LogCapture log;
+    std::string storage;
+    EXPECT_TRUE(transfer.ReadStringInPlace(storage).empty());
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_TRUE(log.Contains("[Position out of bounds!]"));
+}
+
 TEST(BinaryTransfer, ScalarArraysReadIntoTheCallersStorageAsIntoAContainer)
 {
     for (size_t count : { 0u, 5u, 40u })

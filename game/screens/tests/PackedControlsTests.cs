@@ -213,7 +213,7 @@ namespace Morvask.PackedControls.Tests
 
         // The packed shop panel as it starts: the templates of its rows and cards draw nowhere (a
         // blank card stood over the figure), and the bag's window ends below its count and "+",
-        // which the rows scrolled up ran over.
+        // which the rows scrolled up ran over; the count stands in front of the back it was lost on.
         [Test]
         public void ThePackedShopShowsNoTemplateAndItsBagWindowEndsBelowTheCount()
         {
@@ -229,6 +229,8 @@ namespace Morvask.PackedControls.Tests
             float windowTop = shop.inventoryList.ClipRect.PtTopLeft.y;
             foreach (string above in new[] { "Bag Side/Bag Count", "Bag Side/Expand Button" })
                 Assert.Greater(shown.transform.Find(above).renderer.bounds.min.y, windowTop, above + " above the bag's window");
+            Assert.Less(shown.transform.Find("Bag Side/Bag Count").position.z, shown.transform.Find("Bag Side/Bag Back").position.z,
+                        "the count in front of the bag's back, not drawn under it");
             Object.DestroyImmediate(shown);
             GameState.DeleteCharacter(3);
         }
