@@ -439,7 +439,10 @@ namespace Morvask.Flow.Tests
             made.Add(copy);
             var chat = (ChatPanel)copy.GetComponent(typeof(ChatPanel));
             Assert.IsNotNull(chat.inputField);
-            Transform mark = chat.openButton.transform.Find("UnreadMark");
+            // The screen's chat button, with its mark, opens the window.
+            chat.openButton = Make<UIButton>("Chat Button");
+            Transform mark = Make<StateSprite>("UnreadMark").transform;
+            mark.parent = chat.openButton.transform;
             DemoPlayer.Run(2);
             chat.OnShow();
             Assert.AreEqual(GameState.GetText("chat_title"), chat.titleText.Text);
@@ -450,6 +453,26 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual("system line", LastLine(list));
             Assert.IsTrue(chat.HasUnread);
             Assert.IsTrue(mark.gameObject.active, "the open button shows the unread mark");
+        }
+
+        // The packed window's send button says so in the player's language and sends the field's
+        // line, as the keyboard's Return does.
+        [Test]
+        public void TheChatPrefabsSendButtonIsCaptionedAndSendsTheLine()
+        {
+            TextChannel list = ChatList();
+            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
+            made.Add(copy);
+            var chat = (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+            Assert.IsNotNull(chat.sendButton, "the window has a send button");
+            DemoPlayer.Run(2);
+            Assert.AreEqual(GameState.GetText("chat_send"), chat.sendButton.Text);
+            StringAssert.DoesNotContain("[NO TEXT]", chat.sendButton.Text);
+            chat.inputField.Text = "hello";
+            chat.sendButton.Fire(false);
+            DemoPlayer.Run(2);
+            Assert.AreEqual(GameState.GetName() + ": hello", LastLine(list), "the line is listed as it goes");
+            Assert.AreEqual("", chat.inputField.Text, "and leaves the field");
         }
 
         [Test]
