@@ -182,8 +182,12 @@ namespace Morvask.Flow.Tests
             {
                 LanguageManager.SetLanguage(2);
                 tips.LoadTips();
-                Assert.AreEqual(3, tips.loadingTips.Count);
-                Assert.AreEqual("Enjoy online battles with your friends.", tips.GetRandomOtherTip());
+                Assert.AreEqual(4, tips.loadingTips.Count);
+                // The other tips are the continue screen's: they speak to a player who has just fallen.
+                CollectionAssert.AreEquivalent(new[] { "Take potions along: one restores your health before you fall.",
+                                                       "Step back before the enemies surround you, and fight one group at a time." },
+                                               tips.otherTips);
+                CollectionAssert.Contains(tips.otherTips, tips.GetRandomOtherTip());
                 LanguageManager.SetLanguage(3);
                 tips.LoadTips();
                 StringAssert.Contains("装備", tips.loadingTips[0]);
