@@ -435,13 +435,18 @@ namespace Morvask.Flow.Tests
                 Assert.IsNotNull(((StateSpriteBase)sprite).DefaultFrame, sprite.name + " of " + path);
         }
 
+        ChatPanel PackedChat()
+        {
+            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
+            made.Add(copy);
+            return (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+        }
+
         [Test]
         public void TheChatPrefabMarksALineWhileClosedOnItsOpenButton()
         {
             TextChannel list = ChatList();
-            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
-            made.Add(copy);
-            var chat = (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+            ChatPanel chat = PackedChat();
             Assert.IsNotNull(chat.inputField);
             // The screen's chat button, with its mark, opens the window.
             chat.openButton = Make<UIButton>("Chat Button");
@@ -465,9 +470,7 @@ namespace Morvask.Flow.Tests
         public void TheChatPrefabsSendButtonIsCaptionedAndSendsTheLine()
         {
             TextChannel list = ChatList();
-            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
-            made.Add(copy);
-            var chat = (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+            ChatPanel chat = PackedChat();
             Assert.IsNotNull(chat.sendButton, "the window has a send button");
             DemoPlayer.Run(2);
             Assert.AreEqual(GameState.GetText("chat_send"), chat.sendButton.Text);
