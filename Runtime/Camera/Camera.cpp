@@ -248,6 +248,7 @@ void Camera::CopyFrom(const Camera& other)
     m_WorldToCameraMatrix = other.m_WorldToCameraMatrix;
     m_ProjectionMatrix = other.m_ProjectionMatrix;
     m_WorldToClipMatrix = other.m_WorldToClipMatrix;
+    m_DirtyCameraToWorldMatrix = m_DirtyClipToWorldMatrix = true;
     m_DirtyWorldToCameraMatrix = other.m_DirtyWorldToCameraMatrix;
     m_DirtyProjectionMatrix = other.m_DirtyProjectionMatrix;
     m_DirtyWorldToClipMatrix = other.m_DirtyWorldToClipMatrix;
@@ -341,7 +342,7 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
 {
     m_WorldToCameraMatrix = matrix;
     m_ImplicitWorldToCameraMatrix = false;
-    m_DirtyWorldToClipMatrix = true;
+    m_DirtyCameraToWorldMatrix = m_DirtyWorldToClipMatrix = true;
 }
 
 void Camera::ResetWorldToCameraMatrix()
@@ -375,6 +376,7 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
         m_WorldToCameraMatrix = flip;
         m_WorldToCameraMatrix *= inverse;
         m_DirtyWorldToCameraMatrix = false;
+        m_DirtyCameraToWorldMatrix = true;
     }
     return m_WorldToCameraMatrix;
 }
@@ -414,15 +416,32 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const
         m_WorldToClipMatrix = GetProjectionMatrix();
         m_WorldToClipMatrix *= GetWorldToCameraMatrix();
         m_DirtyWorldToClipMatrix = false;
+        m_DirtyClipToWorldMatrix = true;
     }
     return m_WorldToClipMatrix;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+namespace
 {
-    Matrix4x4f out;
-    GetWorldToCameraMatrix().Invert_Full(&out);
-    return out;
+    const Matrix4x4f& RefreshedInverse(const Matrix4x4f& matrix, Matrix4x4f& inverse, bool& dirty)
+    {
+        if (dirty)
+        {
+            matrix.Invert_Full(&inverse);
+            dirty = false;
+        }
+        return inverse;
+    }
+}
+
+const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
+{
+    return RefreshedInverse(GetWorldToCameraMatrix(), m_CameraToWorldMatrix, m_DirtyCameraToWorldMatrix);
+}
+
+const Matrix4x4f& Camera::GetClipToWorldMatrix() const
+{
+    return RefreshedInverse(GetWorldToClipMatrix(), m_ClipToWorldMatrix, m_DirtyClipToWorldMatrix);
 }
 
 float Camera::GetProjectionNear() const
@@ -500,11 +519,9 @@ Vector3f Camera::ScreenToViewportPoint(const Vector3f& screen) const
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& screen, bool* ok) const
 {
-    Matrix4x4f clipToWorld;
-    GetWorldToClipMatrix().Invert_Full(&clipToWorld);
     Vector3f out;
-    const bool unprojected =
-        CameraUnProject(screen, GetCameraToWorldMatrix(), clipToWorld, RectfToRectInt(GetPixelViewportRect()), out);
+    const bool unprojected = CameraUnProject(screen, GetCameraToWorldMatrix(), GetClipToWorldMatrix(),
+                                             RectfToRectInt(GetPixelViewportRect()), out);
     if (ok != nullptr)
         *ok = unprojected;
     return out;

@@ -132,7 +132,7 @@ public:
     const Matrix4x4f& GetWorldToCameraMatrix() const;
     const Matrix4x4f& GetProjectionMatrix() const;
     const Matrix4x4f& GetWorldToClipMatrix() const;
-    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetCameraToWorldMatrix() const;
     float GetProjectionNear() const;
     float GetProjectionFar() const;
 
@@ -236,6 +236,8 @@ private:
     // A value the projection is made from changed: it and the world-to-clip matrix are made again
     // when next asked for.
     void ProjectionChanged() const { m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true; }
+    // The inverses the conversions need, made again only after the matrix they invert is.
+    const Matrix4x4f& GetClipToWorldMatrix() const;
     template<class T>
     void SetProjectionInput(T& field, T value)
     {
@@ -270,6 +272,10 @@ private:
     mutable bool m_DirtyWorldToCameraMatrix = true;
     mutable bool m_DirtyProjectionMatrix = true;
     mutable bool m_DirtyWorldToClipMatrix = true;
+    mutable Matrix4x4f m_CameraToWorldMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_ClipToWorldMatrix = Matrix4x4f::identity;
+    mutable bool m_DirtyCameraToWorldMatrix = true;
+    mutable bool m_DirtyClipToWorldMatrix = true;
     bool m_ImplicitWorldToCameraMatrix = true;
     bool m_ImplicitProjectionMatrix = true;
     bool m_ImplicitAspect = true;

@@ -205,6 +205,39 @@ TEST_F(CameraTests, ConversionsFollowTheProjectionOnViewportsAnywhereOnTheWindow
     }
 }
 
+// The conversions keep what they need from the last one: a view set by a script, a copied camera
+// and a moved one convert through their own view, not the one converted through before.
+TEST_F(CameraTests, ConversionsFollowEachWayTheViewChanges)
+{
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
+    Camera& other = MakeCamera("other", Vector3f(4, 1, -6));
+    Transform& transform = *camera.GetGameObject().QueryComponent<Transform>();
+    const Vector3f world(1, 2, 5);
+    const auto expectRoundTrip = [&](const std::string& what) {
+        bool ok = false;
+        const Vector3f screen = camera.WorldToScreenPoint(world, &ok);
+        ASSERT_TRUE(ok) << what;
+        ExpectNear(camera.ScreenToWorldPoint(screen), world, 1e-3F, what);
+        const Matrix4x4f& cameraToWorld = camera.GetCameraToWorldMatrix();
+        ExpectNear(cameraToWorld.MultiplyPoint3(camera.GetWorldToCameraMatrix().MultiplyPoint3(world)), world, 1e-4F,
+                   what + ": camera to world");
+    };
+    expectRoundTrip("placed");
+    Matrix4x4f view;
+    view.SetTRInverse(Vector3f(-3, 0, -8), EulerToQuaternion(Vector3f(0, 0.4F, 0)));
+    camera.SetWorldToCameraMatrix(view);
+    expectRoundTrip("a script's view");
+    camera.ResetWorldToCameraMatrix();
+    transform.SetPosition(Vector3f(2, -1, -12));
+    expectRoundTrip("moved");
+    camera.SetFieldOfView(30);
+    expectRoundTrip("narrowed");
+    camera.SetNormalizedViewportRect(Rectf(0.5F, 0, 0.5F, 1));
+    expectRoundTrip("on half the window");
+    camera.CopyFrom(other);
+    expectRoundTrip("a copy");
+}
+
 TEST_F(CameraTests, ProjectionFollowsTheFieldsUntilAScriptSetsIt)
 {
     Camera& camera = MakeCamera("camera");

@@ -183,7 +183,7 @@ public class KitAnimationPump : MonoBehaviour
     public static Vector3 SettledScale(Transform t)
     {
         Vector3 scale = t.localScale;
-        if (instance == null)
+        if (instance == null || running.Empty)
             return scale;
         GameObject subject = t.gameObject;
         Walk(anim => anim.running && anim.Type == KitAnimation.ANIM_TYPE.Scale && anim.GetSubject() == (object)subject,

@@ -93,7 +93,8 @@ public partial class SpriteText
 
     void MeasureScreenPixel()
     {
-        var depthPlane = new Plane(renderCamera.transform.forward, renderCamera.transform.position);
+        Transform view = renderCamera.transform;
+        var depthPlane = new Plane(view.forward, view.position);
         float d = depthPlane.GetDistanceToPoint(transform.position);
         worldUnitsPerScreenPixel = Vector3.Distance(renderCamera.ScreenToWorldPoint(new Vector3(0, 1, d)),
                                                     renderCamera.ScreenToWorldPoint(new Vector3(0, 0, d)));
