@@ -135,7 +135,9 @@ public partial class ServerSession
     public bool SendItemDispose(ulong serial, bool sold)
     {
         var request = new ItemDisposeReq { DeviceId = GameState.GetDeviceId(), ItemSerial = serial, Discarded = sold ? Kind126.Value0 : Kind126.Value1 };
-        return Send(MessageId.ItemDisposeReq, 0, request);
+        bool sent = Send(MessageId.ItemDisposeReq, 0, request);
+        GameLog.Log(string.Format("Removal report of item {0} ({1}) {2}", serial, sold ? "sold" : "not sold", sent ? "sent" : "failed"));
+        return sent;
     }
 
     public bool SendCharacterReport()

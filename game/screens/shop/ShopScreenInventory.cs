@@ -153,10 +153,18 @@ public partial class ShopScreen : IFeeShop
         var group = row == null ? null : row.GetComponent(typeof(UIListEntryGroup)) as UIListEntryGroup;
         if (group != null)
         {
+            // A row's clipping goes with the row: a slot that moves from a row the list's edge cut
+            // into one it shows whole would keep the cut, its texts drawn past it.
             foreach (Component part in slot.GetComponentsInChildren(typeof(SpriteRoot), true))
+            {
+                ((SpriteRoot)part).ClearClip();
                 group.DetachChild(part.gameObject);
+            }
             foreach (Component part in slot.GetComponentsInChildren(typeof(SpriteText), true))
+            {
+                ((SpriteText)part).Unclip();
                 group.DetachChild(part.gameObject);
+            }
         }
         slot.transform.parent = null;
     }

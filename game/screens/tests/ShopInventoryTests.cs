@@ -209,6 +209,25 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
+        public void ASlotLaidOutAgainLeavesTheClippingOfItsRowBehind()
+        {
+            ItemInfo sword = Add(Sword);
+            Add(Helmet);
+            // A list that cuts nothing itself: what clipping the slot has, its old row left on it.
+            m_Shop.inventoryList.clipItems = false;
+            Open();
+            var toggle = (UIGroupToggle)m_Shop.FindSlotObject(sword).GetComponent(typeof(UIGroupToggle));
+            SpriteText name = ((InventorySlotView)toggle.GetComponent(typeof(InventorySlotView))).nameText;
+            // As the list's edge cuts a row that it shows in part.
+            var cut = (UIListEntryGroup)toggle.transform.parent.GetComponent(typeof(UIListEntryGroup));
+            cut.ClipArea = new Rect3D(new Rect(0, 0, 1, 1));
+            Assert.IsTrue(toggle.ClipOn && name.Clipped, "the cut row clips the slot it holds");
+            m_Shop.RelayoutInventory();
+            Assert.IsFalse(toggle.ClipOn, "the slot's picture is whole in its new row");
+            Assert.IsFalse(name.Clipped, "and so are its texts");
+        }
+
+        [Test]
         public void SellingAStackPaysItsWholeWorthAndTakesItsSlot()
         {
             ItemInfo material = Add(Material, 5);

@@ -178,6 +178,20 @@ namespace Morvask.Tests
             return string.Join(",", Placeholder.Matches(text).Cast<Match>().Select(m => m.Value).Distinct().OrderBy(v => v));
         }
 
+        // The shop's sale and the bag's expansion pay and spend the first currency: their questions
+        // name it as its price label does.
+        [TestCase("item_sell_confirm")]
+        [TestCase("item_expand_confirm")]
+        public void AGoldQuestionNamesTheGold(string key)
+        {
+            for (int l = 0; l < Languages.Length; l++)
+            {
+                Dictionary<string, string> texts = Filled(l);
+                string gold = texts["shop_price_gold"].Replace("{0}", "").Trim();
+                StringAssert.Contains(gold, texts[key], key + " in " + Languages[l]);
+            }
+        }
+
         [Test]
         public void KeysWithOtherUsesMatchThem()
         {
