@@ -93,7 +93,12 @@ public class HelpPopup : MonoBehaviour
         else
         {
             pageThree.root.SetActiveRecursively(false);
-            Destroy(gameObject);
+            // As the menu's panel it leaves as Back leaves, so the screen it was opened over shows again.
+            GameFlowController flow = GameFlowController.Instance;
+            if (flow != null && flow.Current != null && flow.Current.Instance == gameObject)
+                flow.GoBack();
+            else
+                Destroy(gameObject);
         }
     }
 }

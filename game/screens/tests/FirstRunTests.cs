@@ -254,9 +254,9 @@ namespace Morvask.FirstRun.Tests
                 Tap(next);
             }
             Assert.IsTrue(help == null, "the last page's next closes the help");
-            Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
-            Assert.IsTrue(Showing(GameFlowController.MainPanel));
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "home shows again as the help goes");
+            Assert.AreEqual(0, Flow.History.Count, "nothing left to go back to");
 
             Tap(homeScreen.button6.transform.parent.Find("Device Button").GetComponent(typeof(UIButton)));
             var window = Find<DeviceInfoPopup>();
