@@ -184,6 +184,22 @@ namespace Morvask.Screens.RootTests
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 
+        // The kit's camera is 240 high: a 20-high frame at -105 ends 5 inside its bottom, at -115 5 past it.
+        [TestCase(-105f, false)]
+        [TestCase(-115f, true)]
+        [TestCase(115f, true)]
+        public void AShownDialogsFramePastTheScreensEdgeIsTold(float y, bool told)
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            GameObject dialog = Keep(new GameObject("LayoutDialog"));
+            dialog.layer = UIKitPlayer.kUILayer;
+            Frame("Notice", new Vector3(0, y, 0), dialog.transform);
+            UIRootController.SetModalBlocker(dialog.transform, true);
+            string[] expected = told ? new[] { "The shot bag-open shows the dialog LayoutDialog cut by the screen's edge: LayoutDialog/Notice" } : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+            UIRootController.SetModalBlocker(dialog.transform, false);
+        }
+
         [Test]
         public void AFigureInFrontOfAShownDialogIsToldButNotOneBehindItsBlocker()
         {
