@@ -44,7 +44,7 @@ public partial class GameFlowController : MonoBehaviour
     const string StartStepMessage = "SetStartStep";
     public const string LoadingMarker = "LoadingMarker";
     const string ServerSelectPath = "UI/ServerSelect";
-    const string BackCaptionKey = "btn_back";
+    public const string BackCaptionKey = "btn_back";
     const string SaveReadFailedKey = "save_read_failed";
     const string SavesSetAsideKey = "save_set_aside";
     const string SaveFailedKey = "save_failed_notice";

@@ -25,7 +25,8 @@ public class CharacterCreateScreen : MonoBehaviour
     const string ConfirmKey = "btn_ok";
     const string CreateKey = "btn_create";
     const string NextKey = "btn_ok";
-    const string CancelKey = "btn_back";
+    // Not the menu's "Back" beside it: this one closes the name entry, that one leaves the screen.
+    const string CancelKey = "btn_cancel";
     const string PromptKey = "char_name_rule";
     const string InvalidKey = "char_name_invalid";
     const string LengthKey = "char_name_rule";

@@ -267,6 +267,9 @@ public class StageSelectScreen : MonoBehaviour
 
     public void ShowRating(int rating)
     {
+        // "Rating" beside no stars reads as a fault: the caption shows with a rating alone.
+        if (captionText != null)
+            captionText.gameObject.active = rating != 0;
         if (ratingSprite == null)
             return;
         if (rating == 0)

@@ -4,7 +4,7 @@ using Object = VarurIzorov.Object;
 
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
 // cut by the screen's edge or running past the sprite it sits on, and a dialog with something of
-// another screen (a sprite, a text, a figure) drawn over it, and a sprite stretching a texel or two of
+// another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge, and a sprite stretching a texel or two of
 // its texture where a picture belongs. Each is logged as an error, which fails the play.
 public static class ShownLayoutCheck
 {
@@ -14,6 +14,7 @@ public static class ShownLayoutCheck
     const string FrameFormat = "The shot {0} shows a text cut by its frame: \"{1}\" on {2}, past {3}";
     const string ClipFormat = "The shot {0} shows a text cut by its clipping: \"{1}\" on {2}";
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
+    const string DialogEdgeFormat = "The shot {0} shows the dialog {1} cut by the screen's edge: {2}";
     const string BuriedFormat = "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
     const string FlatFormat = "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
     // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
@@ -65,8 +66,14 @@ public static class ShownLayoutCheck
         {
             Drawn text = texts[i];
             // A list's rows are cut by the list as it scrolls, as they should be: where the list
-            // stands is its own frame's matter.
-            if (!InScrollingList(text.component.transform))
+            // stands is its own frame's matter. A field cuts its line to its width as the caret
+            // scrolls it: what the field shows of it must stand on the screen.
+            if (InTextField(text.component.transform))
+            {
+                if (!Inside(text.shown, text.camera.pixelRect))
+                    Log(ScreenEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
+            }
+            else if (!InScrollingList(text.component.transform))
             {
                 if (!Inside(text.whole, text.camera.pixelRect))
                     Log(ScreenEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
@@ -148,6 +155,11 @@ public static class ShownLayoutCheck
                 }
         if (!any)
             return;
+        // A dialog is read whole: its frame past the screen's edge hides its border or its button.
+        foreach (Drawn part in sprites)
+            if (part.component.gameObject != UIRootController.blocker && Under(part.component.transform, dialog) &&
+                !Inside(part.shown, part.camera.pixelRect))
+                Log(DialogEdgeFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
         foreach (List<Drawn> drawn in new[] { sprites, texts, figures })
             foreach (Drawn part in drawn)
                 if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && Overlap(part.shown, area))
@@ -301,6 +313,11 @@ public static class ShownLayoutCheck
             if (t.GetComponent(typeof(UIScrollingList)) != null)
                 return true;
         return false;
+    }
+
+    static bool InTextField(Transform shown)
+    {
+        return shown.parent != null && shown.parent.GetComponent(typeof(UITextField)) != null;
     }
 
     static Rect ScreenRect(Camera camera, Transform owner, Vector3 topLeft, Vector3 bottomRight)

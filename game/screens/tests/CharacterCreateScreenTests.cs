@@ -107,6 +107,21 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(m_Screen.namePanel.gameObject.active, "and cancels it");
         }
 
+        // A later slot's creation shows the menu's Back too: the entry's button is captioned as what
+        // it does, so the screen never shows two buttons reading "Back".
+        [Test]
+        public void TheNameEntryIsCancelledByAButtonUnlikeTheMenusBack()
+        {
+            string next = m_Screen.nextButton.Text;
+            m_Screen.OnNextButton();
+            string cancel = m_Screen.nextButton.Text;
+            Assert.AreNotEqual(next, cancel, "the open entry's button says it cancels");
+            Assert.AreNotEqual(GameState.GetText(GameFlowController.BackCaptionKey), cancel);
+            Assert.AreEqual(GameState.GetText("btn_cancel"), cancel);
+            m_Screen.OnNextButton();
+            Assert.AreEqual(next, m_Screen.nextButton.Text);
+        }
+
         // What a player reads, in English: the screen names itself, each kind button its kind, and the
         // descriptions say what the kind is, the second kind's that it is not ready. The fixture has no
         // text tables, so each control shows the key it asked for, whose English text is then read.

@@ -78,6 +78,38 @@ namespace Morvask.Screens.RootTests
                                       Told());
         }
 
+        // A field keeps a line longer than it to its width, the caret scrolled to its middle: it is
+        // told only where what the field shows runs past the screen's edge, 160 units out.
+        [TestCase(0f, false, TestName = "a long line in a field inside the screen")]
+        [TestCase(150f, false, TestName = "a long line in a field whose shown part ends inside the screen")]
+        [TestCase(175f, true, TestName = "a field whose shown part runs past the screen's edge")]
+        public void ALongLineInAFieldIsToldOnlyWhereTheFieldLeavesTheScreen(float x, bool told)
+        {
+            var gameObject = Keep(new GameObject("Field"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.parent = m_Panel.transform;
+            gameObject.transform.position = new Vector3(x, 0, 0);
+            gameObject.active = false;
+            var field = (UITextField)gameObject.AddComponent(typeof(UITextField));
+            field.states[0].frames = new[] { UIKitPlayer.Cell("panel") };
+            field.states[1].frames = new[] { UIKitPlayer.Cell("knob") };
+            field.width = 100;
+            field.height = 30;
+            field.textInset = new Vector2(4, 4);
+            gameObject.active = true;
+            field.SetMaterial(UIKitPlayer.Atlas);
+            field.Start();
+            string line = Long + " and more typed after it, " + Long;
+            field.Text = line;
+            SpriteText label = (SpriteText)field.GetComponentInChildren(typeof(SpriteText));
+            label.gameObject.layer = UIKitPlayer.kUILayer;
+            label.RenderCamera = UIKitPlayer.UICamera;
+            UIKitPlayer.Run(1);
+            string[] expected = told ? new[] { "The shot bag-open shows a text cut by the screen's edge: \"" + line + "\" on LayoutPanel/Field/" + label.name }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+        }
+
         // The kit's screen is 320 points wide: a box out to its edge loses its border there.
         [TestCase(140f, true)]
         [TestCase(150f, true)]
@@ -149,6 +181,22 @@ namespace Morvask.Screens.RootTests
             Frame("Home", new Vector3(-10, 0, 2));
             UIRootController.SetModalBlocker(dialog.transform, true);
             CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Bottom Row" }, Told());
+            UIRootController.SetModalBlocker(dialog.transform, false);
+        }
+
+        // The kit's camera is 240 high: a 20-high frame at -105 ends 5 inside its bottom, at -115 5 past it.
+        [TestCase(-105f, false)]
+        [TestCase(-115f, true)]
+        [TestCase(115f, true)]
+        public void AShownDialogsFramePastTheScreensEdgeIsTold(float y, bool told)
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            GameObject dialog = Keep(new GameObject("LayoutDialog"));
+            dialog.layer = UIKitPlayer.kUILayer;
+            Frame("Notice", new Vector3(0, y, 0), dialog.transform);
+            UIRootController.SetModalBlocker(dialog.transform, true);
+            string[] expected = told ? new[] { "The shot bag-open shows the dialog LayoutDialog cut by the screen's edge: LayoutDialog/Notice" } : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 

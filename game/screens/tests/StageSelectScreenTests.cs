@@ -55,6 +55,7 @@ namespace Morvask.Screens.RootTests
             m_Select.stageTitle = MakeButton("Title", Vector3.zero);
             m_Select.modeText = MakeText("Mode", root.transform);
             m_Select.modeNoteText = MakeText("Note", root.transform);
+            m_Select.captionText = MakeText("Rating Caption", root.transform);
         }
 
         UIButton Tab(string name, Transform parent)
@@ -128,6 +129,19 @@ namespace Morvask.Screens.RootTests
             Open();
             Assert.IsTrue(m_Select.ratingSprite.gameObject.active);
             Assert.AreEqual(offset, Frame(m_Select.ratingSprite), 1e-4);
+        }
+
+        // Before a clear there are no stars, and no caption standing over nothing; after one, both.
+        [TestCase(0, false)]
+        [TestCase(1, true)]
+        public void TheRatingsCaptionShowsOnlyWithARating(int rating, bool shown)
+        {
+            Rate(5, rating, 0);
+            Open();
+            Assert.AreEqual(shown, m_Select.ratingSprite.gameObject.active);
+            Assert.AreEqual(shown, m_Select.captionText.gameObject.active);
+            m_Select.ShowRating(1);
+            Assert.IsTrue(m_Select.captionText.gameObject.active, "a later rating shows it again");
         }
 
         [Test]
