@@ -215,7 +215,10 @@ public partial class ServerSession : MonoBehaviour
     {
         StopCoroutine("ConnectAndLogin");
         connecting = false;
-        StartCoroutine("ConnectAndLogin");
+        // A battle torn down as the game quits asks after the session has been put away: the
+        // records stay saved for the next login.
+        if (gameObject.active)
+            StartCoroutine("ConnectAndLogin");
     }
 
     // The pending records go up with the login's record sync: the login started again sends them.

@@ -248,6 +248,21 @@ namespace Morvask.Tests
         }
 
         [Test]
+        public void APutAwaySessionAskedToSendThePendingRecordsLogsNoError()
+        {
+            GameState.GetRecordList().Add(Record(1));
+            StartSession();
+            PlayerProbe.RunFrames(1, 0.02f);
+            session.gameObject.active = false;
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                session.StopPendingCoroutines();
+                CollectionAssert.IsEmpty(log.ErrorLines);
+            }
+            Assert.AreEqual(1, GameState.GetRecordList().Count);
+        }
+
+        [Test]
         public void TheRegistrationsAreTheCataloguesAccountServerAnswers()
         {
             StartSession();
