@@ -457,7 +457,8 @@ namespace
         return s_Read.emplace(name, QnProfile::DocumentText(page)).first->second;
     }
 
-    // The terms consent over its bundle's pictures, each document's text in its box.
+    // The terms consent over its bundle's pictures, each document's text in its box. Only the Korean
+    // area meets it, so it speaks Korean, as its alert does, whatever the game's language.
     void DrawTerms(const QnProfile& profile, float width, float height, float scale)
     {
         const QnProfile::Layout layout = TermsLayout();
@@ -477,8 +478,8 @@ namespace
         image(layout.logo, "terms_quellon_logo");
         image(layout.heading1, "terms_m1");
         image(layout.heading2, "terms_m2");
-        label(layout.heading1, "Terms of service", ColorRGBAf(0, 0, 0, 1));
-        label(layout.heading2, "Personal information", ColorRGBAf(0, 0, 0, 1));
+        label(layout.heading1, "서비스 이용약관", ColorRGBAf(0, 0, 0, 1));
+        label(layout.heading2, "개인정보 수집 및 이용안내", ColorRGBAf(0, 0, 0, 1));
         for (const auto& [box, document] :
              { std::pair { layout.text1, "auth_terms_1" }, std::pair { layout.text2, "auth_terms_2" } })
         {
@@ -498,7 +499,7 @@ namespace
         if (!image(layout.accept, profile.IsAcceptEnabled() ? "terms_btt_normal" : "terms_btt_touch"))
             fill(layout.accept,
                  profile.IsAcceptEnabled() ? ColorRGBAf(0.1F, 0.5F, 0.9F, 1) : ColorRGBAf(0.7F, 0.7F, 0.7F, 1));
-        label(layout.accept, "Accept", ColorRGBAf(1, 1, 1, 1));
+        label(layout.accept, "동의", ColorRGBAf(1, 1, 1, 1));
     }
 
     void DrawStrip(NewsBannerVelController& slot, float scale)

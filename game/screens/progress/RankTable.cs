@@ -10,7 +10,7 @@ public static class RankTable
 {
     public const string PriceLabelName = "Price";
     const string PageSeparator = " / ";
-    const string ResetFormat = "{0}d {1}h";
+    const string ResetFormatKey = "rank_reset_format";
 
     public static int PageCount(int total, int perPage)
     {
@@ -123,7 +123,7 @@ public static class RankTable
     public static string ResetTime(uint seconds)
     {
         uint hours = seconds / 3600;
-        return string.Format(ResetFormat, hours / 24, hours % 24);
+        return string.Format(GameState.GetText(ResetFormatKey), hours / 24, hours % 24);
     }
 
     // Each row's label is its English text in English, else its pattern filled with the rank word.

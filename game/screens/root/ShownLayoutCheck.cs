@@ -66,8 +66,14 @@ public static class ShownLayoutCheck
         {
             Drawn text = texts[i];
             // A list's rows are cut by the list as it scrolls, as they should be: where the list
-            // stands is its own frame's matter.
-            if (!InScrollingList(text.component.transform))
+            // stands is its own frame's matter. A field cuts its line to its width as the caret
+            // scrolls it: what the field shows of it must stand on the screen.
+            if (InTextField(text.component.transform))
+            {
+                if (!Inside(text.shown, text.camera.pixelRect))
+                    Log(ScreenEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
+            }
+            else if (!InScrollingList(text.component.transform))
             {
                 if (!Inside(text.whole, text.camera.pixelRect))
                     Log(ScreenEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
@@ -307,6 +313,11 @@ public static class ShownLayoutCheck
             if (t.GetComponent(typeof(UIScrollingList)) != null)
                 return true;
         return false;
+    }
+
+    static bool InTextField(Transform shown)
+    {
+        return shown.parent != null && shown.parent.GetComponent(typeof(UITextField)) != null;
     }
 
     static Rect ScreenRect(Camera camera, Transform owner, Vector3 topLeft, Vector3 bottomRight)

@@ -5,7 +5,8 @@ using VarurIzorov;
 // in a room, else the main session's), at most one every few seconds; lines from the server join
 // the list and, while the window is closed, mark it unread and pop up the balloon. Other players'
 // texts are shown with their colour tags taken apart, so they cannot colour what follows them.
-// Its close button closes it: a tap on the window itself lands on one of its parts, never on it.
+// Its close button closes it, its send button sends the field's line as the keyboard's Return does:
+// a tap on the window itself lands on one of its parts, never on it.
 public class ChatPanel : MonoBehaviour
 {
     public const string ListEntry = "Chat";
@@ -18,6 +19,7 @@ public class ChatPanel : MonoBehaviour
     const string TooFastKey = "chat_too_fast";
     const string SendFailedKey = "chat_send_failed";
     const string CloseKey = "btn_close";
+    const string SendKey = "chat_send";
     const string Separator = ": ";
     const string RoomClosing = "]";
     const string RoomOpening = " [";
@@ -29,6 +31,7 @@ public class ChatPanel : MonoBehaviour
     public SpriteText titleText;
     public SpriteControlBase openButton;
     public UIButton closeButton;
+    public UIButton sendButton;
     public ChatBalloon balloon;
     public float minInterval = 3.0f;
     public float lastSendTime = -1000;
@@ -40,6 +43,8 @@ public class ChatPanel : MonoBehaviour
             inputField.AddCommitListener(control => OnCommit(inputField));
         if (closeButton != null)
             closeButton.Text = GameState.GetText(CloseKey);
+        if (sendButton != null)
+            sendButton.Text = GameState.GetText(SendKey);
         StartCoroutine(StartHint());
     }
 
@@ -119,6 +124,12 @@ public class ChatPanel : MonoBehaviour
             List(ErrorEntry, GameState.GetText(SendFailedKey));
         field.Text = "";
         lastSendTime = Time.time;
+    }
+
+    public void OnSend()
+    {
+        if (inputField != null)
+            OnCommit(inputField);
     }
 
     static bool Send(string content)

@@ -159,11 +159,24 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(shown, cell.Text);
         }
 
-        [Test]
-        public void TheResetTimeCountsDaysAndHours()
+        // The units are the language's own, as the rest of the table's texts are.
+        [TestCase(2, 90000u, "1d 1h", TestName = "a day and an hour in English")]
+        [TestCase(2, 3599u, "0d 0h", TestName = "an hour less a second in English")]
+        [TestCase(1, 90000u, "1일 1시간", TestName = "a day and an hour in Korean")]
+        [TestCase(3, 266400u, "3日2時間", TestName = "three days and two hours in Japanese")]
+        public void TheResetTimeCountsDaysAndHours(int language, uint seconds, string shown)
         {
-            Assert.AreEqual("1d 1h", RankTable.ResetTime(90000));
-            Assert.AreEqual("0d 0h", RankTable.ResetTime(3599));
+            Keep(new GameObject("Language")).AddComponent(typeof(LanguageManager));
+            int before = LanguageManager.GetLanguage();
+            LanguageManager.SetLanguage(language);
+            try
+            {
+                Assert.AreEqual(shown, RankTable.ResetTime(seconds));
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(before);
+            }
         }
 
         [Test]

@@ -182,8 +182,12 @@ namespace Morvask.Flow.Tests
             {
                 LanguageManager.SetLanguage(2);
                 tips.LoadTips();
-                Assert.AreEqual(3, tips.loadingTips.Count);
-                Assert.AreEqual("Enjoy online battles with your friends.", tips.GetRandomOtherTip());
+                Assert.AreEqual(4, tips.loadingTips.Count);
+                // The other tips are the continue screen's: they speak to a player who has just fallen.
+                CollectionAssert.AreEquivalent(new[] { "Take potions along: one restores your health before you fall.",
+                                                       "Step back before the enemies surround you, and fight one group at a time." },
+                                               tips.otherTips);
+                CollectionAssert.Contains(tips.otherTips, tips.GetRandomOtherTip());
                 LanguageManager.SetLanguage(3);
                 tips.LoadTips();
                 StringAssert.Contains("装備", tips.loadingTips[0]);
@@ -431,15 +435,23 @@ namespace Morvask.Flow.Tests
                 Assert.IsNotNull(((StateSpriteBase)sprite).DefaultFrame, sprite.name + " of " + path);
         }
 
+        ChatPanel PackedChat()
+        {
+            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
+            made.Add(copy);
+            return (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+        }
+
         [Test]
         public void TheChatPrefabMarksALineWhileClosedOnItsOpenButton()
         {
             TextChannel list = ChatList();
-            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
-            made.Add(copy);
-            var chat = (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+            ChatPanel chat = PackedChat();
             Assert.IsNotNull(chat.inputField);
-            Transform mark = chat.openButton.transform.Find("UnreadMark");
+            // The screen's chat button, with its mark, opens the window.
+            chat.openButton = Make<UIButton>("Chat Button");
+            Transform mark = Make<StateSprite>("UnreadMark").transform;
+            mark.parent = chat.openButton.transform;
             DemoPlayer.Run(2);
             chat.OnShow();
             Assert.AreEqual(GameState.GetText("chat_title"), chat.titleText.Text);
@@ -450,6 +462,24 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual("system line", LastLine(list));
             Assert.IsTrue(chat.HasUnread);
             Assert.IsTrue(mark.gameObject.active, "the open button shows the unread mark");
+        }
+
+        // The packed window's send button says so in the player's language and sends the field's
+        // line, as the keyboard's Return does.
+        [Test]
+        public void TheChatPrefabsSendButtonIsCaptionedAndSendsTheLine()
+        {
+            TextChannel list = ChatList();
+            ChatPanel chat = PackedChat();
+            Assert.IsNotNull(chat.sendButton, "the window has a send button");
+            DemoPlayer.Run(2);
+            Assert.AreEqual(GameState.GetText("chat_send"), chat.sendButton.Text);
+            StringAssert.DoesNotContain("[NO TEXT]", chat.sendButton.Text);
+            chat.inputField.Text = "hello";
+            chat.sendButton.Fire(false);
+            DemoPlayer.Run(2);
+            Assert.AreEqual(GameState.GetName() + ": hello", LastLine(list), "the line is listed as it goes");
+            Assert.AreEqual("", chat.inputField.Text, "and leaves the field");
         }
 
         [Test]

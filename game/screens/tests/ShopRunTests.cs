@@ -302,6 +302,41 @@ namespace Morvask.ShopRun.Tests
             Assert.IsTrue(Shop.inventorySlots.Last().active, "the last card scrolled into the window");
         }
 
+        // The worn blade's card is the fullest: graded, enchantable and marked worn. On the phone's
+        // screen its texts stand apart and "Equipped" stays inside its badge.
+        [Test]
+        public void AWornGradedCardsTextsStandApartAndItsMarkHoldsItsCaption()
+        {
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            int cards = 0;
+            foreach (GameObject slot in Shop.inventorySlots.Where(s => s.active))
+            {
+                var view = (InventorySlotView)slot.GetComponent(typeof(InventorySlotView));
+                if (!view.equippedMark.gameObject.active || !view.gradeText.gameObject.active)
+                    continue;
+                ++cards;
+                SpriteText[] texts = new[] { view.nameText, view.statText, view.gradeText, view.enchantText, view.requiredLevelText }
+                                         .Where(t => t != null && t.gameObject.active && !string.IsNullOrEmpty(t.Text)).ToArray();
+                for (int i = 0; i < texts.Length; ++i)
+                    for (int j = i + 1; j < texts.Length; ++j)
+                        Assert.IsFalse(Meet(texts[i].renderer.bounds, texts[j].renderer.bounds),
+                                       "\"" + texts[i].Text + "\" and \"" + texts[j].Text + "\" on " + slot.name);
+                Bounds badge = view.equippedMark.renderer.bounds, caption = view.equippedMark.label.renderer.bounds;
+                Assert.IsTrue(caption.min.x >= badge.min.x - 1f && caption.max.x <= badge.max.x + 1f &&
+                              caption.min.y >= badge.min.y - 1f && caption.max.y <= badge.max.y + 1f,
+                              "\"" + view.equippedMark.Text + "\" (" + caption.size + ") in its badge (" + badge.size + ")");
+            }
+            Assert.That(cards, Is.GreaterThan(0), "the worn blade's card shows");
+        }
+
+        // Two boxes sharing more than a unit each way, as a person sees texts touch.
+        static bool Meet(Bounds a, Bounds b)
+        {
+            return a.min.x < b.max.x - 1f && b.min.x < a.max.x - 1f && a.min.y < b.max.y - 1f && b.min.y < a.max.y - 1f;
+        }
+
         // Of two blades only the one worn is marked, also after the bag scrolled its slots out of its
         // window and back.
         [Test]

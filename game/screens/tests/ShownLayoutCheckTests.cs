@@ -78,6 +78,38 @@ namespace Morvask.Screens.RootTests
                                       Told());
         }
 
+        // A field keeps a line longer than it to its width, the caret scrolled to its middle: it is
+        // told only where what the field shows runs past the screen's edge, 160 units out.
+        [TestCase(0f, false, TestName = "a long line in a field inside the screen")]
+        [TestCase(150f, false, TestName = "a long line in a field whose shown part ends inside the screen")]
+        [TestCase(175f, true, TestName = "a field whose shown part runs past the screen's edge")]
+        public void ALongLineInAFieldIsToldOnlyWhereTheFieldLeavesTheScreen(float x, bool told)
+        {
+            var gameObject = Keep(new GameObject("Field"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.parent = m_Panel.transform;
+            gameObject.transform.position = new Vector3(x, 0, 0);
+            gameObject.active = false;
+            var field = (UITextField)gameObject.AddComponent(typeof(UITextField));
+            field.states[0].frames = new[] { UIKitPlayer.Cell("panel") };
+            field.states[1].frames = new[] { UIKitPlayer.Cell("knob") };
+            field.width = 100;
+            field.height = 30;
+            field.textInset = new Vector2(4, 4);
+            gameObject.active = true;
+            field.SetMaterial(UIKitPlayer.Atlas);
+            field.Start();
+            string line = Long + " and more typed after it, " + Long;
+            field.Text = line;
+            SpriteText label = (SpriteText)field.GetComponentInChildren(typeof(SpriteText));
+            label.gameObject.layer = UIKitPlayer.kUILayer;
+            label.RenderCamera = UIKitPlayer.UICamera;
+            UIKitPlayer.Run(1);
+            string[] expected = told ? new[] { "The shot bag-open shows a text cut by the screen's edge: \"" + line + "\" on LayoutPanel/Field/" + label.name }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+        }
+
         // The kit's screen is 320 points wide: a box out to its edge loses its border there.
         [TestCase(140f, true)]
         [TestCase(150f, true)]
