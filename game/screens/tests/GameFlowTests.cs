@@ -104,6 +104,15 @@ namespace Morvask.Flow.Tests
             RunUntil(() => Title == null && Flow != null && Flow.Current != null, "the start button ended the title screen");
         }
 
+        // Home, with nothing behind it on the panel stack.
+        void ReachHomeAlone()
+        {
+            ReachTheMenu();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            Flow.SwitchPanel(GameFlowController.MainPanel, false);
+        }
+
         [TestFixtureTearDown]
         public void Unlink()
         {
@@ -219,10 +228,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void TheLobbysBackAsksBeforeLeavingOnlinePlay()
         {
-            ReachTheMenu();
-            while (Flow.History.Count > 0)
-                Flow.GoBack();
-            Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            ReachHomeAlone();
             Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
             Flow.Back();
             Assert.AreEqual(GameFlowController.LeaveOnlinePanelName, Flow.Current.Name);
@@ -413,10 +419,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void TheRoomListAndRoomPanelsAreWhatTheConversationReaches()
         {
-            ReachTheMenu();
-            while (Flow.History.Count > 0)
-                Flow.GoBack();
-            Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            ReachHomeAlone();
             INetScreens screens = NetScene.Screens;
             Assert.IsNotNull(screens, "the boot installs the screens' link");
             Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
