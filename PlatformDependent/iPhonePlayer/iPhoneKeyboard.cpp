@@ -33,6 +33,7 @@ namespace
         bool textViewInView = false;
         bool toolbarHidden = false; // of the current opening
         std::vector<uint64_t> touches; // begun on the toolbar or the text view
+        bool backKeyHeld = false; // pressed to close the keyboard: its release is the keyboard's too
     };
 
     std::unique_ptr<KeyboardDelegate> s_Delegate;
@@ -192,6 +193,25 @@ namespace
             return nullptr;
         return request.GetMultiline() ? &s_Delegate->textView : &s_Delegate->textField;
     }
+
+    // The back key closes the keyboard, as on the device, rather than reaching the keyboard's typing:
+    // only the next press goes on to the game.
+    bool TakeBackKey(KeyboardDelegate& d, const host::InputEvent& event)
+    {
+        if (event.kind != host::InputEvent::kKey || event.keyCode != host::kKeyEscape)
+            return false;
+        if (!event.down)
+        {
+            const bool held = d.backKeyHeld;
+            d.backKeyHeld = false;
+            return held;
+        }
+        if (d.inputView == nullptr || host::GetScreenKeyboard().GetFirstResponder() != d.inputView)
+            return false;
+        d.backKeyHeld = true;
+        Hide(d);
+        return true;
+    }
 }
 
 KeyboardOnScreen::KeyboardOnScreen(const std::string& text, int keyboardType, bool autocorrection, bool multiline,
@@ -334,6 +354,8 @@ bool KeyboardTakesInputEvent(const host::InputEvent& event)
 {
     if (s_Delegate == nullptr)
         return false;
+    if (TakeBackKey(*s_Delegate, event))
+        return true;
     if (event.kind == host::InputEvent::kTouch && TakeTouch(*s_Delegate, event.touch))
         return true;
     return host::GetScreenKeyboard().HandleInput(event);

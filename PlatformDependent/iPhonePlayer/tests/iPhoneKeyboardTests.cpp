@@ -284,3 +284,24 @@ TEST_F(KeyboardTest, EachKeyboardTypeHasItsOwnKeysAndTheyType)
         DeliverKeyboardNotifications();
     }
 }
+
+TEST_F(KeyboardTest, TheBackKeyClosesTheKeyboardAndTheNextPressReachesTheGame)
+{
+    KeyboardOnScreen keyboard("", 0, true, false, false, false, "name");
+    DeliverKeyboardNotifications();
+    ASSERT_TRUE(KeyboardIsVisible());
+    EXPECT_TRUE(KeyboardTakesInputEvent(Text("Ahoy")));
+    host::InputEvent back = Key(host::kKeyEscape);
+    EXPECT_TRUE(KeyboardTakesInputEvent(back)) << "the first press is the keyboard's";
+    DeliverKeyboardNotifications();
+    EXPECT_TRUE(KeyboardIsDone());
+    EXPECT_FALSE(KeyboardIsActive());
+    EXPECT_FALSE(KeyboardIsVisible());
+    EXPECT_FALSE(host::GetScreenKeyboard().IsShown());
+    EXPECT_EQ(keyboard.GetText(), "Ahoy") << "what was typed stays";
+    host::InputEvent release = back;
+    release.down = false;
+    EXPECT_TRUE(KeyboardTakesInputEvent(release)) << "and so is its release";
+    EXPECT_FALSE(KeyboardTakesInputEvent(back)) << "the second press goes on to the game";
+    EXPECT_FALSE(KeyboardTakesInputEvent(release));
+}
