@@ -29,6 +29,7 @@ public partial class GameFlowController : MonoBehaviour
     public const string LoadingScene = "Loading";
     public const string MainPanel = "HomePanel";
     public const string RoomListPanel = "LobbyPanel";
+    public const string LeaveOnlinePanelName = "LeaveOnlinePanel";
     public const string RoomPanel = "RoomPanel";
     public const string ConnectPanel = "ConnectPanel";
     public const string FourthPanel = "TowerPanel";
@@ -369,6 +370,15 @@ public partial class GameFlowController : MonoBehaviour
         if (chat != null && chat.IsOpen)
             chat.Close();
         else
+            Back();
+    }
+
+    // The player's way back: from the lobby it asks first whether to leave online play.
+    public void Back()
+    {
+        if (IsRoomListPanelCurrent())
+            SwitchPanel(LeaveOnlinePanelName, false);
+        else
             GoBack();
     }
 
@@ -603,7 +613,7 @@ public partial class GameFlowController : MonoBehaviour
     {
         GameLog.Log("The menu pop-up goes back");
         SetVisible(MenuPopup, false);
-        GoBack();
+        Back();
     }
 
     public void MenuPopupEntry1() { OpenFromPopup(SubPanel); }

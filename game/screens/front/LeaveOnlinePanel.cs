@@ -1,11 +1,11 @@
 using VarurIzorov;
 
-// The question whether to leave online play: leaving disconnects from the game server and goes
-// back one panel.
+// The question whether to leave online play, in the lobby's place on the panel stack: leaving
+// disconnects from the game server and goes back one panel; cancelling brings the lobby back.
 public class LeaveOnlinePanel : MonoBehaviour
 {
-    const string LeaveKey = "btn_lobby";
-    const string CancelKey = "btn_back";
+    const string LeaveKey = "btn_yes";
+    const string CancelKey = "btn_cancel";
     const string QuestionKey = "online_ask_leave";
 
     public UIButton leaveButton;
@@ -22,6 +22,7 @@ public class LeaveOnlinePanel : MonoBehaviour
 
     public void OnLeaveButton()
     {
+        GameLog.Log("The player leaves online play");
         NetManager net = NetManager.Instance;
         if (net != null)
             net.Disconnect();
@@ -30,5 +31,11 @@ public class LeaveOnlinePanel : MonoBehaviour
             flow.GoBack();
     }
 
-    public void OnCancelButton() { }
+    // Without this the question would stay up for good.
+    public void OnCancelButton()
+    {
+        GameFlowController flow = GameFlowController.Instance;
+        if (flow != null)
+            flow.SwitchPanel(GameFlowController.RoomListPanel, false);
+    }
 }

@@ -104,6 +104,15 @@ namespace Morvask.Flow.Tests
             RunUntil(() => Title == null && Flow != null && Flow.Current != null, "the start button ended the title screen");
         }
 
+        // Home, with nothing behind it on the panel stack.
+        void ReachHomeAlone()
+        {
+            ReachTheMenu();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            Flow.SwitchPanel(GameFlowController.MainPanel, false);
+        }
+
         [TestFixtureTearDown]
         public void Unlink()
         {
@@ -212,6 +221,31 @@ namespace Morvask.Flow.Tests
             Assert.IsFalse(Flow.BackButton.active);
             PlayerProbe.RunFrames(1, kFrame);
             Assert.IsNull(Flow.PanelsByName[GameFlowController.RoomListPanel].Prefab, "a closed panel forgets its prefab");
+        }
+
+        // The lobby's Back puts the leave-online question in the lobby's place: cancelling brings the
+        // lobby back, leaving goes back to the panel before the lobby.
+        [Test]
+        public void TheLobbysBackAsksBeforeLeavingOnlinePlay()
+        {
+            ReachHomeAlone();
+            Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
+            Flow.Back();
+            Assert.AreEqual(GameFlowController.LeaveOnlinePanelName, Flow.Current.Name);
+            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames(), "the question takes the lobby's place");
+            var question = (LeaveOnlinePanel)Flow.Current.Instance.GetComponent(typeof(LeaveOnlinePanel));
+            Assert.IsNotNull(question, "the packed panel holds the question");
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreEqual(GameState.GetText("online_ask_leave"), question.messageLabel.Text);
+            question.OnCancelButton();
+            Assert.IsTrue(Flow.IsRoomListPanelCurrent(), "the cancel closes the question into the lobby");
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsTrue(question == null, "the question is gone");
+            Flow.Back();
+            question = (LeaveOnlinePanel)Flow.Current.Instance.GetComponent(typeof(LeaveOnlinePanel));
+            question.OnLeaveButton();
+            Assert.IsTrue(Flow.IsMainPanelCurrent(), "leaving goes back one panel, past the lobby");
+            Assert.AreEqual(0, Flow.History.Count);
         }
 
         // A finger's tap on a control over the menu's UI camera, a little off its centre.
@@ -385,10 +419,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void TheRoomListAndRoomPanelsAreWhatTheConversationReaches()
         {
-            ReachTheMenu();
-            while (Flow.History.Count > 0)
-                Flow.GoBack();
-            Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            ReachHomeAlone();
             INetScreens screens = NetScene.Screens;
             Assert.IsNotNull(screens, "the boot installs the screens' link");
             Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
