@@ -184,8 +184,8 @@ namespace Morvask.Flow.Tests
                 tips.LoadTips();
                 Assert.AreEqual(4, tips.loadingTips.Count);
                 // The other tips are the continue screen's: they speak to a player who has just fallen.
-                CollectionAssert.AreEquivalent(new[] { "Take potions along: one restores your health before you fall.",
-                                                       "Step back before the enemies surround you, and fight one group at a time." },
+                CollectionAssert.AreEquivalent(new[] { "Take potions along to heal before you fall.",
+                                                       "Step back and fight one group at a time." },
                                                tips.otherTips);
                 CollectionAssert.Contains(tips.otherTips, tips.GetRandomOtherTip());
                 LanguageManager.SetLanguage(3);
