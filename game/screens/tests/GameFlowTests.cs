@@ -326,6 +326,15 @@ namespace Morvask.Flow.Tests
             List<string> added = list.lines.Skip(before).Select(line => line.text).ToList();
             CollectionAssert.AreEqual(new[] { GameState.GetName() + ": Hello" }, added, "one line, no too-fast notice");
 
+            before = list.lines.Count;
+            chat.inputField.Text = "Again";
+            UIManager.Instance.SetKeyFocus(chat.inputField);
+            chat.inputField.FireCommit();
+            UIManager.Instance.SetKeyFocus(null);
+            added = list.lines.Skip(before).Select(line => line.text).ToList();
+            CollectionAssert.AreEqual(new[] { GameState.GetText("chat_too_fast") }, added, "one refusal, one notice, though the field keeps the line");
+            Assert.AreEqual("Again", chat.inputField.Text);
+
             TapOn(chat.closeButton);
             Assert.IsFalse(chat.IsOpen, "the close button closes the window");
             Assert.IsTrue(opener.chatButton.gameObject.active, "and home's button shows to open it again");
