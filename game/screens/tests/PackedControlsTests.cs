@@ -147,6 +147,43 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // A line typed in a field stands in the middle of its height, whichever screen holds it.
+        [Test]
+        public void EveryPackedFieldDrawsItsTextInTheMiddleOfItsHeight()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var faults = new List<string>();
+            int fields = 0;
+            foreach (string screen in PackedScreens())
+            {
+                var prefab = Resources.Load(screen) as GameObject;
+                if (prefab == null)
+                    continue;
+                var shown = (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                PlayerProbe.RunFrames(2, kFrame);
+                foreach (UITextField field in shown.GetComponentsInChildren(typeof(UITextField), true).Cast<UITextField>())
+                {
+                    field.Text = "Brig";
+                    SpriteText label = field.Label;
+                    if (label == null)
+                    {
+                        faults.Add(screen + "/" + field.name + " has no label");
+                        continue;
+                    }
+                    fields++;
+                    float top = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft)).y;
+                    float bottom = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight)).y;
+                    float middle = (top + bottom) * 0.5f;
+                    if (Mathf.Abs(middle) > field.height * 0.1f)
+                        faults.Add(screen + "/" + field.name + "'s text stands " + middle + " off the middle of its " + field.height + " height");
+                }
+                Object.DestroyImmediate(shown);
+                PlayerProbe.RunFrames(1, kFrame);
+            }
+            Assert.Greater(fields, 1, "the name's and the chat's fields are packed");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
         // A finger through the shell's input path at a world point of the UI camera's view.
         static void TapAt(Camera camera, Vector3 world)
         {
