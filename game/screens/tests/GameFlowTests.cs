@@ -248,6 +248,33 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual(0, Flow.History.Count);
         }
 
+        const string LobbyDisconnects = "The ranking screen closes the server connection";
+
+        // A panel replaced closes as one closed by Back does: it goes with its prefab, and the
+        // lobby's closing ends the connection, but for the question about leaving it, which keeps
+        // the connection until it is answered.
+        [Test]
+        public void APanelReplacedClosesAsAClosedPanelDoes()
+        {
+            ReachHomeAlone();
+            Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
+            PlayerProbe.RunFrames(2, kFrame);
+            PanelEntry lobby = Flow.Current;
+            PlayerProbe.TakeLog();
+            Flow.Back();
+            Assert.IsNull(lobby.Instance, "the replaced lobby is gone");
+            Assert.IsNull(lobby.Prefab, "and forgot its prefab");
+            StringAssert.DoesNotContain(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()), "the question keeps the connection");
+            ((LeaveOnlinePanel)Flow.Current.Instance.GetComponent(typeof(LeaveOnlinePanel))).OnCancelButton();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Flow.IsRoomListPanelCurrent(), "the cancel brings a new lobby");
+            PlayerProbe.TakeLog();
+            Flow.SwitchPanel(GameFlowController.FourthPanel, false);
+            StringAssert.Contains(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()), "replaced by another panel, the lobby closes");
+            Flow.GoBack();
+            Assert.IsTrue(Flow.IsMainPanelCurrent());
+        }
+
         // A finger's tap on a control over the menu's UI camera, a little off its centre.
         void TapOn(Component control)
         {
