@@ -10,7 +10,6 @@ public partial class ShopScreen : IFeeShop
     const string FirstSlotName = "SlotA";
     const string SecondSlotName = "SlotB";
     const string IconHolderName = "IconHolder";
-    const string SlotMarkerName = "SlotMarker";
     const float SlotIconScale = 1.2f;
     // A row's two slots stand side by side about its middle, inside the list's width.
     const float SlotOffset = 110.0f;
@@ -508,9 +507,12 @@ public partial class ShopScreen : IFeeShop
     // Switching the marker off and on restarts whatever it plays.
     public void RestartSlotMarker(Component control)
     {
-        Transform marker = control.transform.Find(SlotMarkerName);
+        Transform marker = control.transform.Find(InventorySlotView.SlotMarkerName);
         if (marker == null)
             return;
+        var view = control.GetComponent(typeof(InventorySlotView)) as InventorySlotView;
+        if (view != null)
+            view.marked = true;
         marker.gameObject.SetActiveRecursively(false);
         marker.gameObject.SetActiveRecursively(true);
     }

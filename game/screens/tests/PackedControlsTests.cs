@@ -319,6 +319,56 @@ namespace Morvask.PackedControls.Tests
             GameState.DeleteCharacter(3);
         }
 
+        static string[] MarkedCards(ShopScreen shop)
+        {
+            return shop.inventorySlots.Where(slot => slot.transform.Find(InventorySlotView.SlotMarkerName).gameObject.active)
+                       .Select(slot => ((InventorySlotView)slot.GetComponent(typeof(InventorySlotView))).item.ItemType.ToString()).ToArray();
+        }
+
+        // Opened on either side, the bag shows no card's marker, though a card shown shows every
+        // part first; a purchase's flash marks its card alone, and the mark stays as the bag is laid
+        // out again.
+        [TestCase(false, TestName = "the bag opened on its own side")]
+        [TestCase(true, TestName = "the bag opened behind the shop")]
+        public void NoBagCardShowsItsMarkerButTheOnePurchaseFlashed(bool shopSide)
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
+            GameState.SelectCharacter(3);
+            foreach (uint type in new uint[] { 102031, 110000, 900001 })
+                GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 }, true);
+            GameDataManager data = GameDataManager.Instance;
+            string target = data.TargetPanelName;
+            data.TargetPanelName = shopSide ? ShopScreen.ShopTarget : "";
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
+                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+            try
+            {
+                PlayerProbe.RunFrames(3, kFrame);
+                var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
+                Assert.AreEqual(shopSide, shop.shopMode);
+                CollectionAssert.IsEmpty(MarkedCards(shop), "no card is marked as the bag opens");
+                if (shopSide)
+                {
+                    shop.OnInventoryTab();
+                    PlayerProbe.RunFrames(3, kFrame);
+                    CollectionAssert.IsEmpty(MarkedCards(shop), "nor as its side shows");
+                }
+                var bought = ((InventorySlotView)shop.inventorySlots[1].GetComponent(typeof(InventorySlotView))).item;
+                shop.FlashSlotOf(bought);
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "the flash marks the bought card");
+                shop.RelayoutInventory();
+                PlayerProbe.RunFrames(3, kFrame);
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "and it alone, laid out again");
+            }
+            finally
+            {
+                data.TargetPanelName = target;
+                Object.DestroyImmediate(shown);
+                GameState.DeleteCharacter(3);
+            }
+        }
+
         // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor
         // over the pictures of the blade and its stones.
         [Test]
