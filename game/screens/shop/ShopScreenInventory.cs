@@ -71,12 +71,16 @@ public partial class ShopScreen : IFeeShop
         slot.SetActiveRecursively(false);
     }
 
-    // Adds what was bought or granted, and its slot when it became an entry of its own.
+    // Adds what was bought or granted, and its slot when it became an entry of its own, whose
+    // marker plays as a purchase's from the server does.
     void GrantEntry(ItemInfo entry)
     {
-        if (GameState.AddItem(entry, true))
+        bool own = GameState.AddItem(entry, true);
+        if (own)
             AddInventorySlot(entry);
         RelayoutInventory();
+        if (own)
+            FlashSlotOf(entry);
     }
 
     static UIGroupToggle ToggleOf(GameObject slot)

@@ -326,8 +326,8 @@ namespace Morvask.PackedControls.Tests
         }
 
         // Opened on either side, the bag shows no card's marker, though a card shown shows every
-        // part first; a purchase's flash marks its card alone, and the mark stays as the bag is laid
-        // out again.
+        // part first; a purchase's flash, on either side, marks its card alone, and the mark stays
+        // as the bag is laid out again.
         [TestCase(false, TestName = "the bag opened on its own side")]
         [TestCase(true, TestName = "the bag opened behind the shop")]
         public void NoBagCardShowsItsMarkerButTheOnePurchaseFlashed(bool shopSide)
@@ -348,18 +348,17 @@ namespace Morvask.PackedControls.Tests
                 var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
                 Assert.AreEqual(shopSide, shop.shopMode);
                 CollectionAssert.IsEmpty(MarkedCards(shop), "no card is marked as the bag opens");
+                var bought = ((InventorySlotView)shop.inventorySlots[1].GetComponent(typeof(InventorySlotView))).item;
+                shop.FlashSlotOf(bought);
                 if (shopSide)
                 {
                     shop.OnInventoryTab();
                     PlayerProbe.RunFrames(3, kFrame);
-                    CollectionAssert.IsEmpty(MarkedCards(shop), "nor as its side shows");
                 }
-                var bought = ((InventorySlotView)shop.inventorySlots[1].GetComponent(typeof(InventorySlotView))).item;
-                shop.FlashSlotOf(bought);
-                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "the flash marks the bought card");
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "the flash marks the bought card alone");
                 shop.RelayoutInventory();
                 PlayerProbe.RunFrames(3, kFrame);
-                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "and it alone, laid out again");
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "and it keeps the mark, laid out again");
             }
             finally
             {
