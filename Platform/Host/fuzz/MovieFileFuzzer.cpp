@@ -2,22 +2,19 @@
 // a second, its sound opened and read for a second. Opening may fail with a reason but never crash,
 // hang or allocate without bound, and every frame and sample read has the size the movie declares.
 #include "Platform/Host/MovieFile.h"
+#include "Platform/Host/fuzz/FuzzInputFile.h"
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-    std::string g_Path;
-
-    void Play(host::MovieFrameFormat format)
+    void Play(const std::string& path, host::MovieFrameFormat format)
     {
         host::MoviePicture picture;
         std::string error;
-        if (!picture.Open(g_Path, error, format))
+        if (!picture.Open(path, error, format))
         {
             if (error.empty())
                 std::abort();
@@ -38,11 +35,11 @@ namespace
         }
     }
 
-    void Listen()
+    void Listen(const std::string& path)
     {
         host::MovieSound sound;
         std::string error;
-        if (!sound.Open(g_Path, error))
+        if (!sound.Open(path, error))
         {
             if (error.empty())
                 std::abort();
@@ -55,33 +52,19 @@ namespace
     }
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    char name[] = "/tmp/movie-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0)
-        return 1;
-    close(fd);
-    g_Path = name;
-    std::atexit([] { unlink(g_Path.c_str()); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(g_Path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
-        std::abort();
+    const std::string& path = WriteFuzzInput(data, size);
     host::MovieStreams streams;
     std::string error;
-    if (!host::ProbeMovie(g_Path, streams, error))
+    if (!host::ProbeMovie(path, streams, error))
         return 0;
     if (streams.picture)
     {
-        Play(host::MovieFrameFormat::kRGBA);
-        Play(host::MovieFrameFormat::kPlanes);
+        Play(path, host::MovieFrameFormat::kRGBA);
+        Play(path, host::MovieFrameFormat::kPlanes);
     }
     if (streams.sound)
-        Listen();
+        Listen(path);
     return 0;
 }
