@@ -97,6 +97,28 @@ namespace Morvask.Flow.Tests
             CollectionAssert.AreEqual(new[] { "first", "second", "third" }, seen);
         }
 
+        // The packed panel's icon shows with the notices that ask for it and with no other: shown on
+        // a notice of its own, it stood over the text's start.
+        [Test]
+        public void OnlyANoticeWithItsIconShowsTheIcon()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            notices.AddNotice("plain", 0, 0.5f, false);
+            notices.AddNotice("marked", 2, 0.5f, true);
+            notices.AddNotice("plain again", 0, 0.5f, false);
+            foreach (string text in new[] { "plain", "marked", "plain again" })
+            {
+                DemoPlayer.RunUntil(() => Shown() == text, "the notice \"" + text + "\" shows");
+                Transform icon = NoticeManager.Display.transform.Find("Icon");
+                Assert.IsNotNull(icon, "the packed panel has its icon");
+                Assert.AreEqual(text == "marked", icon.gameObject.active, "the icon with \"" + text + "\"");
+                notices.SetVisible(false);
+                notices.SetVisible(true);
+                Assert.AreEqual(text == "marked", icon.gameObject.active, "the icon with \"" + text + "\" shown again");
+            }
+        }
+
         // A notice shows after the last has scaled out to a speck: its label is measured at the
         // panel's shown size, so that it is drawn as large as the first, not a thousand times over.
         [Test]
