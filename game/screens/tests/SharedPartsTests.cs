@@ -97,13 +97,20 @@ namespace Morvask.Flow.Tests
             CollectionAssert.AreEqual(new[] { "first", "second", "third" }, seen);
         }
 
+        // The manager, once no notice runs.
+        static NoticeManager Quiet()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            return notices;
+        }
+
         // The packed panel's icon shows with the notices that ask for it and with no other: shown on
         // a notice of its own, it stood over the text's start.
         [Test]
         public void OnlyANoticeWithItsIconShowsTheIcon()
         {
-            NoticeManager notices = NoticeManager.Instance;
-            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            NoticeManager notices = Quiet();
             notices.AddNotice("plain", 0, 0.5f, false);
             notices.AddNotice("marked", 2, 0.5f, true);
             notices.AddNotice("plain again", 0, 0.5f, false);
@@ -124,8 +131,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void EachNoticeIsDrawnAsLargeAsTheFirst()
         {
-            NoticeManager notices = NoticeManager.Instance;
-            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            NoticeManager notices = Quiet();
             notices.AddNotice("Floor 2", 0, 0.5f, false);
             notices.AddNotice("Floor 2", 0, 0.5f, false);
             DemoPlayer.RunUntil(() => Shown() == "Floor 2", "the first notice shows");
@@ -154,8 +160,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void ANoticeQueuedBeforeAnyUICameraShowsUnderTheOneThatComes()
         {
-            NoticeManager notices = NoticeManager.Instance;
-            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            NoticeManager notices = Quiet();
             if (NoticeManager.Display != null)
                 Object.Destroy(NoticeManager.Display);
             UIManager manager = UIManager.Instance;
