@@ -7,7 +7,8 @@ boxes follows, and a weapon in the right hand:
 
     monsters/goblin   race 40   melee: two swings and a staggering slam
     monsters/archer   race 90   ranged: a bolt shot from its bow, and a close kick
-    monsters/shaman   race 91   summoner: a staff blow, and a summon whose spawn point sends goblins
+    monsters/shaman   race 91   summoner: a staff blow, and a summon whose spawn point sends goblins,
+                                 as its death trigger does once more at its fall
     monsters/goblin-brute, -tracker, -charger, -leaper   races 120, 100, 80, 30   the yard's goblins,
                       each with one attack that its effect component knows by the clip's name
 
@@ -54,12 +55,16 @@ def script(id_, cls, namespace=""):
          "m_AssemblyName": "Assembly-CSharp.dll"}})
 
 
-MOB, PATHS, BOLT, SPAWNER, RELAY = 20000, 20001, 20002, 20003, 20004
+MOB, PATHS, BOLT, SPAWNER, RELAY, DEATH = 20000, 20001, 20002, 20003, 20004, 20012
 script(MOB, "TolvarMobAIController")
 script(PATHS, "PathRequestComponent", "Pathfinding")
 script(BOLT, "LinearBolt")
 script(SPAWNER, "MonsterSpawnPoint")
 script(RELAY, "TriggerRelay")
+script(DEATH, "MonsterDeathTrigger")
+# A monster's death trigger looks at its fall before the stage asks whether its group is cleared, so
+# that what its message sends counts in that group.
+next(o for o in objs if o["id"] == DEATH)["fields"]["m_ExecutionOrder"] = -100
 # The effect components that give a kind its own look in combat, one a kind.
 EFFECTS = {cls: 20005 + k for k, cls in enumerate(("TelegraphGlowEffect", "SpecialAttackGlowEffect", "ObjectToggleEffect",
                                                    "WindupSpeedEffect", "AttackTrackingEffect", "WindupParticleEffect",
@@ -336,6 +341,12 @@ shaman = figure(20600, "Shaman", SHAMAN_RACE, [110, 60, 150], clips,
                 summon={"clip": clips["summon"], "groups": [{"root": group_go, "repeatable": True, "used": False}],
                         "keepDistance": False, "interval": 5.0, "afterDelay": 0.5, "maxAlive": 2},
                 normal=0.8, special=0.0)
+# Its fall sends its call's goblins one last time: a death trigger on the shaman watches it, and its
+# message reaches the spawn point it carries.
+death = 20640
+next(o for o in objs if o["id"] == shaman["root"])["fields"]["m_Component"].append({"first": 114, "second": death})
+add({"id": death, "class": "MonoBehaviour", "fields": {"m_GameObject": shaman["root"], "m_Enabled": True, "m_Script": DEATH,
+     "attackerLimits": {"maxPlain": 3, "plainInterval": 1.0, "maxFlagged": 1, "flaggedInterval": 2.0}}})
 prefab("monsters/shaman", SHAMAN_RACE, shaman)
 
 # The yard's goblin kinds, each with one telling attack its effect component knows by the clip's
