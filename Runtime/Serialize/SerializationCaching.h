@@ -39,6 +39,7 @@ public:
         return bytes;
     }
     void Skip(size_t size);
+    size_t BytesLeftInBlock() const { return size_t(m_BlockEnd - m_Current); }
     // To the next multiple of 4, counted from the block's start (block sizes are multiples of 4).
     void Align();
     size_t GetPosition() const { return size_t(m_Current - m_BlockStart) + m_Block * m_CacheSize; }
