@@ -161,12 +161,15 @@ namespace
         Crowd crowd(1);
         MonoMethod* toggle = StaticMethod(kRoundTripMethods[state.range(0)]);
         int count = kRoundTrips;
+        MonoObject* exception = nullptr;
         for (auto _ : state)
         {
             void* arguments[] = { crowd.behaviours[0]->GetInstance(), &count };
-            MonoObject* exception = nullptr;
             mono_runtime_invoke(toggle, nullptr, arguments, &exception);
         }
+        // A native the runtime cannot find throws at once, which would pass for a fast call.
+        if (exception != nullptr)
+            state.SkipWithError("the round trip threw");
         ReportPerCall(state, kRoundTrips);
     }
     BENCHMARK(BM_InternalCallPropertyRoundTrip)->Arg(0)->Arg(1);
