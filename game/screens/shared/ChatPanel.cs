@@ -48,6 +48,27 @@ public class ChatPanel : MonoBehaviour
         StartCoroutine(StartHint());
     }
 
+    // The scene's chat list stands inside the window: closed, its lines would show over whatever
+    // screen comes next, and the balloon tells of new ones.
+    void OnEnable()
+    {
+        ShowList(true);
+    }
+
+    void OnDisable()
+    {
+        ShowList(false);
+    }
+
+    static void ShowList(bool shown)
+    {
+        NamedSpawnManager lines = NamedSpawnManager.Found;
+        if (lines == null)
+            return;
+        lines.Show(ListEntry, shown);
+        lines.Show(ErrorEntry, shown);
+    }
+
     static bool InRoom
     {
         get

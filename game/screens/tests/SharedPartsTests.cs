@@ -511,6 +511,40 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(chat == null, "and takes it along when destroyed");
         }
 
+        // The scene's chat list stands inside the window: once it closes, or its screen goes, the
+        // lines held for their minute stay off the next screen, and show again with the window.
+        [Test]
+        public void TheChatListShowsOnlyWhileItsWindowIsOpen()
+        {
+            TextChannel list = ChatList();
+            var screens = new GameObject("Screens");
+            made.Add(screens);
+            var screen = new GameObject("Screen");
+            screen.transform.parent = screens.transform;
+            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            button.transform.parent = screen.transform;
+            var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
+            opener.chatButton = button;
+            DemoPlayer.Run(2);
+            ChatPanel chat = opener.Chat;
+            Assert.IsTrue(list.template.IsHidden, "no window open, no list");
+
+            opener.OnChatButton();
+            DemoPlayer.Run(4);
+            Assert.IsFalse(list.template.IsHidden, "the open window shows the list");
+            chat.Close();
+            chat.AddLine("Harlen", "Hello", false);
+            Assert.IsTrue(list.template.IsHidden, "the closed window takes it along");
+            Assert.AreEqual("Harlen: Hello", LastLine(list), "with its lines kept");
+            if (list.shadow != null)
+                Assert.IsTrue(list.shadow.IsHidden, "and their shadow");
+
+            opener.OnChatButton();
+            Assert.IsFalse(list.template.IsHidden, "open again, the lines show again");
+            screen.SetActiveRecursively(false);
+            Assert.IsTrue(list.template.IsHidden, "a screen that goes takes the list from view");
+        }
+
         // A line while the window is closed pops the packed balloon up at the screen's spot for five
         // seconds, shortened; a second line restarts the time; the screen going hides and takes it.
         [Test]
