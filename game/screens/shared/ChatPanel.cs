@@ -41,10 +41,7 @@ public class ChatPanel : MonoBehaviour
     {
         if (inputField != null)
             inputField.AddCommitListener(control => OnCommit(inputField));
-        if (closeButton != null)
-            closeButton.Text = GameState.GetText(CloseKey);
-        if (sendButton != null)
-            sendButton.Text = GameState.GetText(SendKey);
+        ShowCaptions();
         StartCoroutine(StartHint());
     }
 
@@ -106,6 +103,7 @@ public class ChatPanel : MonoBehaviour
             title = title + RoomOpening + GameState.GetText(RoomKey) + RoomClosing;
         if (titleText != null)
             titleText.Text = title;
+        ShowCaptions();
         UIManager manager = UIManager.Instance;
         if (manager != null)
             manager.AddObjectListener(transform, touched =>
@@ -115,6 +113,15 @@ public class ChatPanel : MonoBehaviour
             });
         SetBadge(false);
         hasUnread = false;
+    }
+
+    // Each time it opens too, in the language of the moment: it may have changed since.
+    void ShowCaptions()
+    {
+        if (closeButton != null)
+            closeButton.Text = GameState.GetText(CloseKey);
+        if (sendButton != null)
+            sendButton.Text = GameState.GetText(SendKey);
     }
 
     void SetBadge(bool shown)

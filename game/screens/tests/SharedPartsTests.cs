@@ -511,6 +511,44 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(chat == null, "and takes it along when destroyed");
         }
 
+        // The language chosen on a screen over the chat's screen (the options over home) reaches the
+        // chat button as its screen shows again, and the window's buttons as it opens.
+        [Test]
+        public void TheChatSpeaksTheLanguageChosenWhileItsScreenWasCovered()
+        {
+            var screens = new GameObject("Screens");
+            made.Add(screens);
+            var screen = new GameObject("Screen");
+            screen.transform.parent = screens.transform;
+            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            button.transform.parent = screen.transform;
+            var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
+            opener.chatButton = button;
+            DemoPlayer.Run(2);
+            ChatPanel chat = opener.Chat;
+            opener.OnChatButton();
+            chat.Close();
+            int before = LanguageManager.GetLanguage();
+            try
+            {
+                foreach (int language in new[] { LanguageManager.Japanese, LanguageManager.English })
+                {
+                    screen.SetActiveRecursively(false);
+                    LanguageManager.SetLanguage(language);
+                    screen.SetActiveRecursively(true);
+                    Assert.AreEqual(GameState.GetText("chat_title"), button.Text, "the button in language " + language);
+                    opener.OnChatButton();
+                    Assert.AreEqual(GameState.GetText("btn_close"), chat.closeButton.Text, "close in language " + language);
+                    Assert.AreEqual(GameState.GetText("chat_send"), chat.sendButton.Text, "send in language " + language);
+                    chat.Close();
+                }
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(before);
+            }
+        }
+
         // The scene's chat list stands inside the window: once it closes, or its screen goes, the
         // lines held for their minute stay off the next screen, and show again with the window.
         [Test]
