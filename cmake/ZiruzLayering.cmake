@@ -160,6 +160,8 @@ function(ziruz_check_layers)
   add_test(NAME LayerCheckTests COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_tests.py)
   # scripts/check-docs.sh runs from scripts/test.sh over the built player; this is its own test.
   add_test(NAME DocsCheckTests COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_docs_tests.py)
+  # scripts/test.sh tells each failed test's reasons at its end through scripts/ctest-reasons.sh.
+  add_test(NAME CtestReasonsTests COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/ctest_reasons_tests.py)
   # The game's scripts are one assembly: their folders keep the game's order by this check alone.
   add_test(NAME GameFolderCheck
            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-game-folders.py ${PROJECT_SOURCE_DIR}/game)

@@ -31,31 +31,27 @@ ZIRUZ_BUILD_DIR=build-managed ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/bu
 
 # A test that hangs fails after 15 minutes instead of holding the run.
 run=(--output-on-failure --no-tests=error -j "$jobs" --timeout 900)
+# A failed play's reasons stand at the end of its long output, which a short excerpt of the run's
+# log leaves out: each ctest run adds its failed tests' reasons, from all their runs, here, before
+# the next run of the same folder writes its logs over them; the run's last lines tell them again.
+reasons=$(mktemp)
+trap 'rm -f "$reasons"' EXIT
 # LeakSanitizer's tracer now and then crashes at a test's exit ("Tracer caught signal 11") after
 # every case passed: a failed test runs once more (both runs stay in the log). Of the managed tests
 # the sanitizer build runs only those labelled "sanitized"; build-managed/ runs them all.
-ctest --test-dir build-sanitize "${run[@]}" --repeat until-pass:2 -LE managed || status=1
-ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
+scripts/ctest-reasons.sh "$reasons" build-sanitize "${run[@]}" --repeat until-pass:2 -LE managed || status=1
+scripts/ctest-reasons.sh "$reasons" build-sanitize "${run[@]}" -L sanitized || status=1
 # The shell's frame test compares frames on a frozen clock, on which a little still moves: among the
 # other threaded programs under ThreadSanitizer it now and then sees more move than it allows, so a
 # failed one runs once more too.
-ctest --test-dir build-tsan "${run[@]}" --repeat until-pass:2 -L threads || status=1
+scripts/ctest-reasons.sh "$reasons" build-tsan "${run[@]}" --repeat until-pass:2 -L threads || status=1
 # The play scripts and the packed stages' tests walk a character in real frames: on a loaded machine
 # one now and then runs out of time, so a failed one runs once more (both runs stay in the log). A
 # play lasts as long as its script's clock whatever frames it gets, so two run to a core: the plays
 # (the longest first) beside each other and beside the quick tests, which take the frames' time. At
 # three to a core the stage walks and the coin pick-up ran out of time now and then.
-ctest --test-dir build-managed "${run[@]}" -j $((2 * jobs)) --repeat until-pass:2 -L managed || status=1
+scripts/ctest-reasons.sh "$reasons" build-managed "${run[@]}" -j $((2 * jobs)) --repeat until-pass:2 -L managed || status=1
 # The docs against the repository: the player's options, the scripts and files they name.
 scripts/check-docs.sh build-managed || status=1
-# A failed play's reasons stand at the end of its long output, which a short excerpt of the run's
-# log leaves out: each failed test's reasons, from both its runs, again as the run's last lines.
-[ $status -eq 0 ] || for folder in build-sanitize build-tsan build-managed; do
-  failed=$folder/Testing/Temporary/LastTestsFailed.log
-  [ -s "$failed" ] || continue
-  awk -F: 'NR == FNR { failed[$2] = 1; next }
-           /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[^ ]+ Test: /, "", name) }
-           name in failed && /^(FAILED: |The monkey failed at move |.*\*\*\*Failed|Test timeout)/ {
-             print name ": " substr($0, 1, 400) }' "$failed" "$folder/Testing/Temporary/LastTest.log"
-done
+cat "$reasons"
 exit $status

@@ -15,6 +15,12 @@ public:
     Behaviour(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
     bool GetEnabled() const { return m_Enabled; }
+    // Scripts set the flag often to what it already is: that costs no virtual call.
+    void SetEnabledWhenChanged(bool enabled)
+    {
+        if (enabled != m_Enabled)
+            SetEnabled(enabled);
+    }
     bool IsAddedToManager() const { return m_IsAdded; }
     void UpdateEnabledState(bool active);
 

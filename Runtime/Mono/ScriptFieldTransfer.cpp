@@ -179,22 +179,27 @@ namespace
     }
 
     template<class TransferFunction>
-    void TransferReferenceField(MonoObject* instance, MonoClassField* field, MonoClass* klass, const char* name,
-                                TransferFunction& transfer)
+    void TransferReferenceField(MonoObject* instance, const PlannedField& planned, TransferFunction& transfer)
     {
         MonoObject* managed = nullptr;
         if (instance != nullptr && !TransferFunction::IsReading())
-            mono_field_get_value(instance, field, &managed);
+            managed = ReferenceAtOffset<MonoObject>(instance, planned.offset);
         int instanceID = ScriptReferenceFromManaged(managed);
         // Only a type tree shows the reference's type name.
-        TransferScriptReference(instanceID, name,
-                                TransferFunction::IsTypeTreeTransfer() ? ScriptReferenceTypeName(klass) : std::string(),
+        TransferScriptReference(instanceID, planned.name,
+                                TransferFunction::IsTypeTreeTransfer() ? ScriptReferenceTypeName(planned.klass)
+                                                                       : std::string(),
                                 transfer);
         bool store = TransferFunction::IsReading();
         if constexpr (TransferFunction::IsRemapPPtrTransfer())
             store = transfer.IsWriteBack();
-        if (store)
-            mono_field_set_value(instance, field, ScriptReferenceToManaged(instanceID, klass));
+        if (!store)
+            return;
+        // An empty reference over an empty field, as most unset ones are, stores nothing.
+        MonoObject* resolved = instanceID != 0 ? ScriptReferenceToManaged(instanceID, planned.klass) : nullptr;
+        void* address = reinterpret_cast<char*>(instance) + planned.offset;
+        if (resolved != nullptr || ReferenceAtOffset<MonoObject>(instance, planned.offset) != nullptr)
+            mono_gc_wbarrier_set_field(instance, address, resolved);
     }
 
     // Without an instance (a type tree of the class alone) a curve of no keys stands in.
@@ -268,7 +273,7 @@ namespace
         case MONO_TYPE_CLASS: {
             MonoClass* klass = planned.klass;
             if (planned.classID != -1)
-                TransferReferenceField(instance, field, klass, name, transfer);
+                TransferReferenceField(instance, planned, transfer);
             else if (planned.curve)
                 TransferCurveField(instance, field, name, transfer);
             else if (klass == frame.scriptClass)

@@ -15,9 +15,8 @@ void BinaryReadTransfer::ReadRest(std::vector<uint8_t>& bytes)
         m_Cache.Read(bytes.data(), bytes.size());
 }
 
-bool BinaryReadTransfer::ReadContainerCount(int32_t& count, size_t elementSize)
+bool BinaryReadTransfer::CheckContainerCount(int32_t& count, size_t elementSize)
 {
-    m_Cache.Read(count);
     // A count below 2^31 times an element's size cannot overflow, and spares a division per container.
     if (count >= 0 && uint64_t(count) * elementSize <= BytesLeft())
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,9 @@ public:
     // The object's bytes are [position, position + size) of the cacher.
     void SetupRead(CacheReaderBase& cacher, size_t position, size_t size)
     {
-        m_End = position + size;
+        // Saturated as the cursor's window is.
+        if (__builtin_add_overflow(position, size, &m_End))
+            m_End = SIZE_MAX;
         m_Cache.InitRead(cacher, position, size);
     }
     // The final position, to compare with the expected end.
@@ -34,7 +37,15 @@ public:
     CacheCursorReader& GetCachedReader() { return m_Cache; }
     // False, with the cursor moved past the window, for a negative count or one that cannot fit
     // in the bytes left at elementSize bytes or more per element.
-    bool ReadContainerCount(int32_t& count, size_t elementSize);
+    bool ReadContainerCount(int32_t& count, size_t elementSize)
+    {
+        m_Cache.Read(count);
+        // The locked block ends at the window's end at the latest: a count whose elements fit in it
+        // needs no position.
+        if (count >= 0 && uint64_t(count) * elementSize <= m_Cache.BytesLeftInBlock())
+            return true;
+        return CheckContainerCount(count, elementSize);
+    }
     // Takes what is left of the object's window, for data decoded later.
     void ReadRest(std::vector<uint8_t>& bytes);
     // The next string, as a std::string's Transfer reads it: its bytes in place where they lie inside
@@ -195,6 +206,7 @@ private:
     uint8_t* ReadResourceImageRange(size_t& size);
     void SkipResourceImageRange();
     size_t BytesLeft() const;
+    bool CheckContainerCount(int32_t& count, size_t elementSize);
     void RefuseData();
 
     CacheCursorReader m_Cache;

@@ -159,24 +159,13 @@ void CacheCursorReader::Read(void* destination, size_t size)
         MoveTo(position);
 }
 
-void CacheCursorReader::Skip(size_t size)
+void CacheCursorReader::SkipAcrossBlocks(size_t size)
 {
-    if (size <= size_t(m_BlockEnd - m_Current))
-    {
-        m_Current += size;
-        return;
-    }
     size_t position;
     if (__builtin_add_overflow(GetPosition(), size, &position))
         CheckBounds(GetPosition(), size);
     else
         MoveTo(position);
-}
-
-void CacheCursorReader::Align()
-{
-    if (size_t misaligned = size_t(m_Current - m_BlockStart) & 3; misaligned != 0)
-        Skip(4 - misaligned);
 }
 
 size_t CacheCursorReader::End()

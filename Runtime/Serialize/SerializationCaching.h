@@ -38,9 +38,21 @@ public:
         m_Current += size;
         return bytes;
     }
-    void Skip(size_t size);
+    // Inlined where the bytes lie in the locked block: strings and containers skip their padding.
+    void Skip(size_t size)
+    {
+        if (size <= size_t(m_BlockEnd - m_Current))
+            m_Current += size;
+        else
+            SkipAcrossBlocks(size);
+    }
+    size_t BytesLeftInBlock() const { return size_t(m_BlockEnd - m_Current); }
     // To the next multiple of 4, counted from the block's start (block sizes are multiples of 4).
-    void Align();
+    void Align()
+    {
+        if (const size_t misaligned = size_t(m_Current - m_BlockStart) & 3; misaligned != 0)
+            Skip(4 - misaligned);
+    }
     size_t GetPosition() const { return size_t(m_Current - m_BlockStart) + m_Block * m_CacheSize; }
     // Checks the final position, releases the block and gives the position, which the caller
     // compares with the expected end.
@@ -59,6 +71,7 @@ private:
     static constexpr size_t kNoBlock = size_t(-1);
 
     bool CheckBounds(size_t position, size_t size);
+    void SkipAcrossBlocks(size_t size);
     void LockBlock(size_t block);
     void MoveTo(size_t position);
     void ReadAcrossBlocks(size_t position, uint8_t* destination, size_t size);

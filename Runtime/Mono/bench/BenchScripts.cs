@@ -1,5 +1,6 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using VarurIzorov;
 
 // The scripts the dispatch benchmarks drive, and the managed loops they are measured against.
@@ -30,6 +31,16 @@ namespace Ziruz.Bench
 
         // Less than a benchmark frame, so each frame resumes every coroutine.
         static readonly WaitForSeconds s_ShortWait = new WaitForSeconds(0.01f);
+
+        // The shape of Behaviour.enabled over natives that do nothing: what the runtime alone costs
+        // for such a property.
+        public extern bool idle
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
 
         public void Update()
         {
@@ -103,6 +114,12 @@ namespace Ziruz.Bench
         {
             for (int i = 0; i < count; ++i)
                 behaviour.enabled = behaviour.enabled;
+        }
+
+        public static void RoundTripIdleProperty(CountingScript script, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                script.idle = script.idle;
         }
     }
 }

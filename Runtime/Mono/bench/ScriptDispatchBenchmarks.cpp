@@ -1,8 +1,9 @@
 // What a script call costs: the behaviour pass of the player loop over N script Updates (the
 // runtime's generic invoke, as the engine calls them), the same calls through unmanaged thunks,
 // and a plain managed loop calling the same method on the same objects, which a user would write
-// instead; then an internal-call property round trip against a managed property, and coroutines
-// resumed by yield return null and by a WaitForSeconds.
+// instead; then an internal-call property round trip against a managed property and against the
+// same property over natives that do nothing (the runtime's own floor), and coroutines resumed by
+// yield return null and by a WaitForSeconds.
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/bench/BenchRuntime.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 #include <vector>
 
@@ -30,10 +32,18 @@ namespace
         MonoClass* loops = nullptr;
     };
 
+    MonoBoolean IdleGet(MonoObject*) { return 0; }
+    void IdleSet(MonoObject*, MonoBoolean) {}
+
     const Scripts& StartRuntime()
     {
         static Scripts scripts = [] {
             MonoImage* image = StartBenchRuntime();
+            // Raw, as the engine's behaviour switch is.
+            mono_dangerous_add_raw_internal_call("Ziruz.Bench.CountingScript::get_idle",
+                                                 reinterpret_cast<const void*>(&IdleGet));
+            mono_dangerous_add_raw_internal_call("Ziruz.Bench.CountingScript::set_idle",
+                                                 reinterpret_cast<const void*>(&IdleSet));
             Scripts made;
             made.counting = mono_class_from_name(image, "Ziruz.Bench", "CountingScript");
             made.loops = mono_class_from_name(image, "Ziruz.Bench", "ManagedLoops");
@@ -142,20 +152,27 @@ namespace
 
     const int kRoundTrips = 10000;
 
+    const char* const kRoundTripMethods[] = { "RoundTripEngineProperty", "RoundTripIdleProperty" };
+
+    // The argument names the property: 0 Behaviour.enabled, 1 one of its shape over natives that do
+    // nothing, which leaves what the runtime's call costs.
     void BM_InternalCallPropertyRoundTrip(benchmark::State& state)
     {
         Crowd crowd(1);
-        MonoMethod* toggle = StaticMethod("RoundTripEngineProperty");
+        MonoMethod* toggle = StaticMethod(kRoundTripMethods[state.range(0)]);
         int count = kRoundTrips;
+        MonoObject* exception = nullptr;
         for (auto _ : state)
         {
             void* arguments[] = { crowd.behaviours[0]->GetInstance(), &count };
-            MonoObject* exception = nullptr;
             mono_runtime_invoke(toggle, nullptr, arguments, &exception);
         }
+        // A native the runtime cannot find throws at once, which would pass for a fast call.
+        if (exception != nullptr)
+            state.SkipWithError("the round trip threw");
         ReportPerCall(state, kRoundTrips);
     }
-    BENCHMARK(BM_InternalCallPropertyRoundTrip);
+    BENCHMARK(BM_InternalCallPropertyRoundTrip)->Arg(0)->Arg(1);
 
     void BM_ManagedPropertyRoundTripReference(benchmark::State& state)
     {

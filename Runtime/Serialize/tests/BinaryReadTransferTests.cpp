@@ -459,6 +459,44 @@ TEST(BinaryTransfer, HostileCountsLeaveContainersEmptyAndReportOnce)
     }
 }
 
+// The object's bytes are a window of its file: a count is held to what is left of the window, never
+// to the next object's bytes that follow it in the same block.
+TEST(BinaryTransfer, ACountIsHeldToTheObjectsWindowNotToTheBytesAfterIt)
+{
+    struct Case
+    {
+        int32_t count;
+        bool fits;
+    } cases[] = { { 2, true }, { 3, false } };
+    for (const Case& c : cases)
+    {
+        dynamic_array<uint8_t> buffer;
+        AppendValue(buffer, int32_t(0x0BEF)); // the object before
+        AppendValue(buffer, c.count);
+        AppendValue(buffer, int32_t(5));
+        AppendValue(buffer, int32_t(6));
+        AppendValue(buffer, int32_t(7)); // the object after
+        MemoryCacheReader reader(buffer);
+        BinaryReadTransfer transfer;
+        transfer.SetupRead(reader, 4, 12);
+        std::vector<int32_t> numbers = { 9 };
+        LogCapture log;
+        transfer.Transfer(numbers, "numbers");
+        if (c.fits)
+        {
+            EXPECT_EQ(numbers, (std::vector<int32_t> { 5, 6 }));
+            EXPECT_EQ(transfer.EndRead(), 16u);
+            EXPECT_EQ(log.Count(), 0u);
+        }
+        else
+        {
+            EXPECT_TRUE(numbers.empty()) << c.count;
+            ASSERT_EQ(log.Count(), 1u) << c.count;
+            EXPECT_TRUE(log.Contains("[Position out of bounds!]"));
+        }
+    }
+}
+
 TEST(BinaryTransfer, TypelessDataIsReadOrSkippedAndAligned)
 {
     dynamic_array<uint8_t> buffer;

@@ -25,6 +25,10 @@ ATLAS, MATERIAL, TINTED_SHADER = 5002, 5003, 5062
 PANEL = "#Skill Panel:SkillScreen"
 SLOTS = "#Slot Panel:SkillSlotPanel"
 ATTACK_BUTTON = 1
+# The passive rows' two columns under their headers, the first clear of the screen's left edge (its
+# border there reads as cut), and the first row, below the headers at 150.
+PASSIVE_COLUMNS = [-330, -120]
+PASSIVE_TOP = 110
 
 
 def rows(source, kind):
@@ -87,7 +91,7 @@ def build():
             for skill, rank, _ in ranks]
     rows = []
     for i, skill in enumerate(passives):
-        rows.append({"name": "Passive %d" % skill, "at": [-380 + 210 * (i // 6), 130 - 62 * (i % 6)],
+        rows.append({"name": "Passive %d" % skill, "at": [PASSIVE_COLUMNS[i // 6], PASSIVE_TOP - 62 * (i % 6)],
                      "button": {"size": [200, 48]},
                      "children": [{"name": "Gauge", "at": [0, -16, -0.2], "sprite": {"frame": "bar-fill", "size": [180, 8]}}]})
 
@@ -142,8 +146,8 @@ def build():
             page("Slot Page", -10, [slot_panel]),
             {"name": "Active Grid", "children": grid},
             {"name": "Passive Panel", "active": False, "children": rows},
-            label("Passive Header 1", [-380, 150], color=[0.8, 0.8, 0.8]),
-            label("Passive Header 2", [-170, 150], color=[0.8, 0.8, 0.8]),
+            label("Passive Header 1", [PASSIVE_COLUMNS[0], 150], color=[0.8, 0.8, 0.8]),
+            label("Passive Header 2", [PASSIVE_COLUMNS[1], 150], color=[0.8, 0.8, 0.8]),
             label("Passive Header 3", [20, 150], color=[0.8, 0.8, 0.8]),
             label("Skill Name", [240, 130], characterSize=1.1),
             label("Skill Description", [240, 50], maxWidth=400),
