@@ -511,10 +511,8 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(chat == null, "and takes it along when destroyed");
         }
 
-        // The language chosen on a screen over the chat's screen (the options over home) reaches the
-        // chat button as its screen shows again, and the window's buttons as it opens.
-        [Test]
-        public void TheChatSpeaksTheLanguageChosenWhileItsScreenWasCovered()
+        // A screen beside its chat window, with a chat button, started.
+        ChatOpener StartedChatScreen()
         {
             var screens = new GameObject("Screens");
             made.Add(screens);
@@ -525,6 +523,17 @@ namespace Morvask.Flow.Tests
             var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
             opener.chatButton = button;
             DemoPlayer.Run(2);
+            return opener;
+        }
+
+        // The language chosen on a screen over the chat's screen (the options over home) reaches the
+        // chat button as its screen shows again, and the window's buttons as it opens.
+        [Test]
+        public void TheChatSpeaksTheLanguageChosenWhileItsScreenWasCovered()
+        {
+            ChatOpener opener = StartedChatScreen();
+            GameObject screen = opener.gameObject;
+            SpriteControlBase button = opener.chatButton;
             ChatPanel chat = opener.Chat;
             opener.OnChatButton();
             chat.Close();
@@ -555,15 +564,8 @@ namespace Morvask.Flow.Tests
         public void TheChatListShowsOnlyWhileItsWindowIsOpen()
         {
             TextChannel list = ChatList();
-            var screens = new GameObject("Screens");
-            made.Add(screens);
-            var screen = new GameObject("Screen");
-            screen.transform.parent = screens.transform;
-            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
-            button.transform.parent = screen.transform;
-            var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
-            opener.chatButton = button;
-            DemoPlayer.Run(2);
+            ChatOpener opener = StartedChatScreen();
+            GameObject screen = opener.gameObject;
             ChatPanel chat = opener.Chat;
             Assert.IsTrue(list.template.IsHidden, "no window open, no list");
 
