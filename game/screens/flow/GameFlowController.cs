@@ -42,6 +42,7 @@ public partial class GameFlowController : MonoBehaviour
     const string StartChild = "MenuRoot";
     const string RefreshMessage = "OnPanelRefresh";
     const string ClosingMessage = "OnPanelClosing";
+    const string KeepConnectionMessage = "SetKeepConnection";
     const string StartStepMessage = "SetStartStep";
     public const string LoadingMarker = "LoadingMarker";
     const string ServerSelectPath = "UI/ServerSelect";
@@ -328,8 +329,8 @@ public partial class GameFlowController : MonoBehaviour
                 SetBackButtonVisible(true);
             }
         }
-        else if (Current != null && Current.Instance != null)
-            Destroy(Current.Instance);
+        else
+            CloseCurrent();
         // A panel is left by its Back button or the back key alone, never by a tap beside its
         // controls: it holds no listener of the kit's taps.
         Current = GetPanel(name);
@@ -373,11 +374,16 @@ public partial class GameFlowController : MonoBehaviour
             Back();
     }
 
-    // The player's way back: from the lobby it asks first whether to leave online play.
+    // The player's way back: from the lobby it asks first whether to leave online play, so the
+    // lobby closing for the question keeps the connection the question is about.
     public void Back()
     {
         if (IsRoomListPanelCurrent())
+        {
+            if (Current.Instance != null)
+                Current.Instance.SendMessage(KeepConnectionMessage, SendMessageOptions.DontRequireReceiver);
             SwitchPanel(LeaveOnlinePanelName, false);
+        }
         else
             GoBack();
     }
@@ -389,17 +395,7 @@ public partial class GameFlowController : MonoBehaviour
             AskToQuit();
             return;
         }
-        if (Current != null)
-        {
-            if (Current.Instance != null)
-            {
-                Current.Instance.SendMessage(ClosingMessage, SendMessageOptions.DontRequireReceiver);
-                Destroy(Current.Instance);
-            }
-            Current.Instance = null;
-            Current.Prefab = null;
-        }
-        Resources.UnloadUnusedAssets();
+        CloseCurrent();
         Current = History.Pop();
         if (Current.Instance != null)
         {
@@ -410,6 +406,21 @@ public partial class GameFlowController : MonoBehaviour
         LogShown();
         if (History.Count == 0)
             SetBackButtonVisible(false);
+    }
+
+    // Closed by Back or replaced by another, a panel hears that it closes and undoes what it set up.
+    void CloseCurrent()
+    {
+        if (Current == null)
+            return;
+        if (Current.Instance != null)
+        {
+            Current.Instance.SendMessage(ClosingMessage, SendMessageOptions.DontRequireReceiver);
+            Destroy(Current.Instance);
+        }
+        Current.Instance = null;
+        Current.Prefab = null;
+        Resources.UnloadUnusedAssets();
     }
 
     void AskToQuit()

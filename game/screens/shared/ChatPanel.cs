@@ -103,8 +103,7 @@ public class ChatPanel : MonoBehaviour
             badge.gameObject.SetActiveRecursively(shown);
     }
 
-    // The field commits on the keyboard's Done and again as it lets go: the second, empty commit
-    // is no line, and no attempt that the interval could refuse.
+    // An empty field's commit is no line, and no attempt that the interval could refuse.
     public void OnCommit(UITextField field)
     {
         string content = field.Text;

@@ -6,6 +6,7 @@ using VarurIzorov;
 public class InventorySlotView : ItemRowView
 {
     const string NewMarkPath = "UI/NewItemMark";
+    public const string SlotMarkerName = "SlotMarker";
     const string EquippedKey = "item_equipped";
     static readonly string[] GradeKeys = { "", "grade_1", "grade_2", "grade_3" };
 
@@ -16,6 +17,8 @@ public class InventorySlotView : ItemRowView
     public ItemInfo item;
     public TolvarItemDef.ItemData itemData;
     public GameObject newMark;
+    // Set when a purchase flashes the slot's marker: no other slot shows one.
+    public bool marked;
 
     public static GameObject newMarkPrefab;
 
@@ -98,6 +101,9 @@ public class InventorySlotView : ItemRowView
             Show(equippedMark, false);
         }
         ShowRequiredLevel(requiredLevelText, itemData);
+        Transform marker = transform.Find(SlotMarkerName);
+        if (marker != null && marker.gameObject.active != marked)
+            marker.gameObject.SetActiveRecursively(marked);
     }
 
     // A stack's worth saturates: a huge stack must not show a wrapped small value.

@@ -10,7 +10,6 @@ public partial class ShopScreen : IFeeShop
     const string FirstSlotName = "SlotA";
     const string SecondSlotName = "SlotB";
     const string IconHolderName = "IconHolder";
-    const string SlotMarkerName = "SlotMarker";
     const float SlotIconScale = 1.2f;
     // A row's two slots stand side by side about its middle, inside the list's width.
     const float SlotOffset = 110.0f;
@@ -72,12 +71,16 @@ public partial class ShopScreen : IFeeShop
         slot.SetActiveRecursively(false);
     }
 
-    // Adds what was bought or granted, and its slot when it became an entry of its own.
+    // Adds what was bought or granted, and its slot when it became an entry of its own, whose
+    // marker plays as a purchase's from the server does.
     void GrantEntry(ItemInfo entry)
     {
-        if (GameState.AddItem(entry, true))
+        bool own = GameState.AddItem(entry, true);
+        if (own)
             AddInventorySlot(entry);
         RelayoutInventory();
+        if (own)
+            FlashSlotOf(entry);
     }
 
     static UIGroupToggle ToggleOf(GameObject slot)
@@ -508,9 +511,12 @@ public partial class ShopScreen : IFeeShop
     // Switching the marker off and on restarts whatever it plays.
     public void RestartSlotMarker(Component control)
     {
-        Transform marker = control.transform.Find(SlotMarkerName);
+        Transform marker = control.transform.Find(InventorySlotView.SlotMarkerName);
         if (marker == null)
             return;
+        var view = control.GetComponent(typeof(InventorySlotView)) as InventorySlotView;
+        if (view != null)
+            view.marked = true;
         marker.gameObject.SetActiveRecursively(false);
         marker.gameObject.SetActiveRecursively(true);
     }

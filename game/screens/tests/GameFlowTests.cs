@@ -248,6 +248,33 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual(0, Flow.History.Count);
         }
 
+        const string LobbyDisconnects = "The ranking screen closes the server connection";
+
+        // A panel replaced closes as one closed by Back does: it goes with its prefab, and the
+        // lobby's closing ends the connection, but for the question about leaving it, which keeps
+        // the connection until it is answered.
+        [Test]
+        public void APanelReplacedClosesAsAClosedPanelDoes()
+        {
+            ReachHomeAlone();
+            Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
+            PlayerProbe.RunFrames(2, kFrame);
+            PanelEntry lobby = Flow.Current;
+            PlayerProbe.TakeLog();
+            Flow.Back();
+            Assert.IsNull(lobby.Instance, "the replaced lobby is gone");
+            Assert.IsNull(lobby.Prefab, "and forgot its prefab");
+            StringAssert.DoesNotContain(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()), "the question keeps the connection");
+            ((LeaveOnlinePanel)Flow.Current.Instance.GetComponent(typeof(LeaveOnlinePanel))).OnCancelButton();
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Flow.IsRoomListPanelCurrent(), "the cancel brings a new lobby");
+            PlayerProbe.TakeLog();
+            Flow.SwitchPanel(GameFlowController.FourthPanel, false);
+            StringAssert.Contains(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()), "replaced by another panel, the lobby closes");
+            Flow.GoBack();
+            Assert.IsTrue(Flow.IsMainPanelCurrent());
+        }
+
         // A finger's tap on a control over the menu's UI camera, a little off its centre.
         void TapOn(Component control)
         {
@@ -325,6 +352,15 @@ namespace Morvask.Flow.Tests
             UIManager.Instance.SetKeyFocus(null);
             List<string> added = list.lines.Skip(before).Select(line => line.text).ToList();
             CollectionAssert.AreEqual(new[] { GameState.GetName() + ": Hello" }, added, "one line, no too-fast notice");
+
+            before = list.lines.Count;
+            chat.inputField.Text = "Again";
+            UIManager.Instance.SetKeyFocus(chat.inputField);
+            chat.inputField.FireCommit();
+            UIManager.Instance.SetKeyFocus(null);
+            added = list.lines.Skip(before).Select(line => line.text).ToList();
+            CollectionAssert.AreEqual(new[] { GameState.GetText("chat_too_fast") }, added, "one refusal, one notice, though the field keeps the line");
+            Assert.AreEqual("Again", chat.inputField.Text);
 
             TapOn(chat.closeButton);
             Assert.IsFalse(chat.IsOpen, "the close button closes the window");

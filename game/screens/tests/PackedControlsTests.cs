@@ -147,6 +147,43 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // A line typed in a field stands in the middle of its height, whichever screen holds it.
+        [Test]
+        public void EveryPackedFieldDrawsItsTextInTheMiddleOfItsHeight()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var faults = new List<string>();
+            int fields = 0;
+            foreach (string screen in PackedScreens())
+            {
+                var prefab = Resources.Load(screen) as GameObject;
+                if (prefab == null)
+                    continue;
+                var shown = (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                PlayerProbe.RunFrames(2, kFrame);
+                foreach (UITextField field in shown.GetComponentsInChildren(typeof(UITextField), true).Cast<UITextField>())
+                {
+                    field.Text = "Brig";
+                    SpriteText label = field.Label;
+                    if (label == null)
+                    {
+                        faults.Add(screen + "/" + field.name + " has no label");
+                        continue;
+                    }
+                    fields++;
+                    float top = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft)).y;
+                    float bottom = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight)).y;
+                    float middle = (top + bottom) * 0.5f;
+                    if (Mathf.Abs(middle) > field.height * 0.1f)
+                        faults.Add(screen + "/" + field.name + "'s text stands " + middle + " off the middle of its " + field.height + " height");
+                }
+                Object.DestroyImmediate(shown);
+                PlayerProbe.RunFrames(1, kFrame);
+            }
+            Assert.Greater(fields, 1, "the name's and the chat's fields are packed");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
         // A finger through the shell's input path at a world point of the UI camera's view.
         static void TapAt(Camera camera, Vector3 world)
         {
@@ -280,6 +317,55 @@ namespace Morvask.PackedControls.Tests
             Assert.Greater(list.ScrollPosition, 0.05f, "the wheel turned towards the user scrolls down");
             Object.DestroyImmediate(shown);
             GameState.DeleteCharacter(3);
+        }
+
+        static string[] MarkedCards(ShopScreen shop)
+        {
+            return shop.inventorySlots.Where(slot => slot.transform.Find(InventorySlotView.SlotMarkerName).gameObject.active)
+                       .Select(slot => ((InventorySlotView)slot.GetComponent(typeof(InventorySlotView))).item.ItemType.ToString()).ToArray();
+        }
+
+        // Opened on either side, the bag shows no card's marker, though a card shown shows every
+        // part first; a purchase's flash, on either side, marks its card alone, and the mark stays
+        // as the bag is laid out again.
+        [TestCase(false, TestName = "the bag opened on its own side")]
+        [TestCase(true, TestName = "the bag opened behind the shop")]
+        public void NoBagCardShowsItsMarkerButTheOnePurchaseFlashed(bool shopSide)
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
+            GameState.SelectCharacter(3);
+            foreach (uint type in new uint[] { 102031, 110000, 900001 })
+                GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 }, true);
+            GameDataManager data = GameDataManager.Instance;
+            string target = data.TargetPanelName;
+            data.TargetPanelName = shopSide ? ShopScreen.ShopTarget : "";
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
+                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+            try
+            {
+                PlayerProbe.RunFrames(3, kFrame);
+                var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
+                Assert.AreEqual(shopSide, shop.shopMode);
+                CollectionAssert.IsEmpty(MarkedCards(shop), "no card is marked as the bag opens");
+                var bought = ((InventorySlotView)shop.inventorySlots[1].GetComponent(typeof(InventorySlotView))).item;
+                shop.FlashSlotOf(bought);
+                if (shopSide)
+                {
+                    shop.OnInventoryTab();
+                    PlayerProbe.RunFrames(3, kFrame);
+                }
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "the flash marks the bought card alone");
+                shop.RelayoutInventory();
+                PlayerProbe.RunFrames(3, kFrame);
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "and it keeps the mark, laid out again");
+            }
+            finally
+            {
+                data.TargetPanelName = target;
+                Object.DestroyImmediate(shown);
+                GameState.DeleteCharacter(3);
+            }
         }
 
         // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor

@@ -135,6 +135,8 @@ namespace Morvask.ShopRun.Tests
             GameObject slot = Shop.FindSlotObject(blade);
             // The list takes no touch while it moves.
             RunUntil(() => slot.active && !UIManager.Instance.InputSuspended, "the bag shows the blade's slot");
+            CollectionAssert.AreEqual(new[] { slot }, Shop.inventorySlots.Where(s => s.transform.Find(InventorySlotView.SlotMarkerName).gameObject.active).ToArray(),
+                                      "the purchase flashed the blade's marker, and no other card shows one");
             Tap(slot.transform);
             Assert.AreEqual(blade, Shop.selectedSlot == null ? null : Shop.selectedSlot.Payload, "the tap selects the blade");
             Assert.AreEqual(0, Shop.equipButton.CurrentState, "the blade can be worn");

@@ -54,6 +54,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     protected Quaternion lastRotation;
     protected Vector3 lastScale;
     protected bool hasFocus;
+    // The keyboard's Done commits before the focus goes: letting go then commits no second time.
+    protected bool editCommitted;
     protected Vector3 textHome;
 
     public static UITextField Spawn(string name, Vector3 position)
@@ -297,6 +299,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         }
         if (validationListeners != null)
             text = validationListeners(this, text);
+        editCommitted = false;
         if (lengthLimit > 0 && text.Length > lengthLimit)
         {
             ChangeHandler held = changeHandlers;
@@ -348,6 +351,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         info.hideInput = hideKeyboardTextField;
         info.insertion = insertIndex;
         info.hint = hintText;
+        editCommitted = false;
         ShowCursor();
         return labelText;
     }
@@ -356,7 +360,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     {
         if (focusListeners != null)
             focusListeners(this, false);
-        if (commitWhenUnfocused)
+        if (commitWhenUnfocused && !editCommitted)
             FireCommit();
         hasFocus = false;
         HideCursor();
@@ -364,6 +368,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
 
     public void FireCommit()
     {
+        editCommitted = true;
         if (commitTarget != null && !string.IsNullOrEmpty(commitMessage))
             commitTarget.Invoke(commitMessage, 0.0f);
         if (commitListeners != null)

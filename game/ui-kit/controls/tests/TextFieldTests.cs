@@ -60,10 +60,13 @@ namespace Morvask.UIKit.Tests
             }
         }
 
-        [Test]
-        public void APressGivesTheFieldTheKeyboardAndReturnCommitsOnce()
+        // A field that commits as it lets go has already committed on the keyboard's Done.
+        [TestCase(false, TestName = "a field that commits on Done")]
+        [TestCase(true, TestName = "a field that commits when unfocused too")]
+        public void APressGivesTheFieldTheKeyboardAndReturnCommitsOnce(bool commitWhenUnfocused)
         {
             UITextField field = MakeField(kField);
+            field.commitWhenUnfocused = commitWhenUnfocused;
             Finger.Tap(kField);
             Assert.AreSame(field, UIKitPlayer.Manager.KeyFocus);
             Assert.IsTrue(TouchScreenKeyboard.visible, "the press opened the keyboard");
@@ -100,6 +103,21 @@ namespace Morvask.UIKit.Tests
             Finger.Tap(kField);
             Assert.IsNull(UIKitPlayer.Manager.KeyFocus, "a field that refuses the focus never gets it");
             Assert.IsNotNull(button);
+        }
+
+        [Test]
+        public void AFieldThatCommitsWhenUnfocusedCommitsAsAPressElsewhereTakesTheFocus()
+        {
+            UITextField field = MakeField(kField);
+            field.commitWhenUnfocused = true;
+            Finger.Tap(kField);
+            InputProbe.Type("Brig");
+            UIKitPlayer.Run(1);
+            Finger.Tap(new Vector3(130, -100, 0));
+            Finger.Tap(kField);
+            Finger.Tap(new Vector3(130, -100, 0));
+            CollectionAssert.AreEqual(new[] { "focus True", "focus False", "commit Brig", "focus True", "focus False", "commit Brig" }, heard,
+                                      "each edit ended by a press elsewhere commits once");
         }
 
         [TestCase(0, false, "ab\ncd\ne", "abcd\ne", 1, "a line feed ends a one-line edit and only the first goes")]
