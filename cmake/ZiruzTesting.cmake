@@ -14,8 +14,9 @@ endif()
 # that the allocator placed 16 bytes past a page's start takes the allocator's own header for a
 # block's bounds, and the check's scan of that range crashes ("Tracer caught signal 11") at the
 # exit. Such a block is a heap block that the thread's own block table holds, so the check still
-# reaches it.
-set(ZIRUZ_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0")
+# reaches it. The fuzz targets' leak checks (cmake/ZiruzFuzzing.cmake) take the same option.
+set(ZIRUZ_LEAK_CHECK_ASAN_OPTIONS "intercept_tls_get_addr=0")
+set(ZIRUZ_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:${ZIRUZ_LEAK_CHECK_ASAN_OPTIONS}")
 # The sanitizers' settings of a test that starts the GL driver, the player or fontconfig, whose leaks
 # cmake/leaks.supp suppresses and whose driver's own races cmake/tsan.supp.
 set(ZIRUZ_UBSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/ubsan.supp")
