@@ -27,19 +27,21 @@ namespace VarurIzorov
             return m_InstanceID;
         }
 
+        // The same reference is equal whether alive or not, which spares the engine the common
+        // comparison of an unset field with null.
         public static bool operator ==(Object x, Object y)
         {
-            return CompareBaseObjects(x, y);
+            return (object)x == (object)y || CompareBaseObjects(x, y);
         }
 
         public static bool operator !=(Object x, Object y)
         {
-            return !CompareBaseObjects(x, y);
+            return !(x == y);
         }
 
         public static implicit operator bool(Object exists)
         {
-            return !CompareBaseObjects(exists, null);
+            return (object)exists != null && !CompareBaseObjects(exists, null);
         }
 
         public static Object Instantiate(Object original, Vector3 position, Quaternion rotation)

@@ -73,9 +73,18 @@ inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
 inline Vector3f Lerp(const Vector3f& from, const Vector3f& to, float t) { return to * t + from * (1.0F - t); }
 inline Vector3f Abs(const Vector3f& v) { return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
 // As std::fmin and std::fmax (a NaN operand loses to a number), but inlined: the library calls
-// they compile to dominate bounds over a mesh's vertices.
-inline float MinIgnoringNaN(float a, float b) { return a < b || b != b ? a : b; }
-inline float MaxIgnoringNaN(float a, float b) { return a > b || b != b ? a : b; }
+// they compile to dominate bounds over a mesh's vertices. Written as a select of minss/maxss, so
+// that a bounds loop has no branch to mispredict.
+inline float MinIgnoringNaN(float a, float b)
+{
+    const float least = a < b ? a : b;
+    return b != b ? a : least;
+}
+inline float MaxIgnoringNaN(float a, float b)
+{
+    const float most = a > b ? a : b;
+    return b != b ? a : most;
+}
 inline Vector3f Min(const Vector3f& a, const Vector3f& b)
 {
     return Vector3f(MinIgnoringNaN(a.x, b.x), MinIgnoringNaN(a.y, b.y), MinIgnoringNaN(a.z, b.z));

@@ -17,18 +17,6 @@ namespace
         const float inf = std::numeric_limits<float>::infinity();
         return MinMaxAABB(Vector3f(inf, inf, inf), Vector3f(-inf, -inf, -inf));
     }
-
-    Vector3f LoadVector3(const uint8_t* begin, int stride, uint32_t index)
-    {
-        Vector3f v;
-        std::memcpy(&v, begin + size_t(stride) * index, sizeof(v));
-        return v;
-    }
-
-    void StoreVector3(uint8_t* begin, int stride, uint32_t index, const Vector3f& v)
-    {
-        std::memcpy(begin + size_t(stride) * index, &v, sizeof(v));
-    }
 }
 
 void Mesh::AppendTriangles(TemporaryIndexContainer& list, uint32_t subMeshIndex) const
@@ -150,7 +138,7 @@ void Mesh::RecalculateSubMeshBounds(uint32_t subMeshIndex, bool notify)
         const uint16_t* indices = GetIndexBuffer() + subMesh.firstByte / 2;
         MinMaxAABB box = EmptyMinMax();
         for (uint32_t i = 0; i < subMesh.indexCount; ++i)
-            box.Encapsulate(LoadVector3(positions, stride, indices[i]));
+            box.Encapsulate(LoadStridedVector3(positions, stride, indices[i]));
         subMesh.localAABB = box.ToAABB();
     }
     if (notify)
@@ -166,7 +154,7 @@ void Mesh::RecalculateBounds(bool notify)
     {
         MinMaxAABB box = EmptyMinMax();
         for (uint32_t v = 0; v < GetVertexCount(); ++v)
-            box.Encapsulate(LoadVector3(positions, GetVertexPositionStride(), v));
+            box.Encapsulate(LoadStridedVector3(positions, GetVertexPositionStride(), v));
         m_LocalAABB = box.ToAABB();
     }
     for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
@@ -228,13 +216,13 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
         for (uint32_t v = 0; v < count; ++v)
         {
             if (c == kShaderChannelVertex)
-                StoreVector3(out, outStride, v, matrix.MultiplyPoint3(LoadVector3(in, inStride, v)));
+                StoreStridedVector3(out, outStride, v, matrix.MultiplyPoint3(LoadStridedVector3(in, inStride, v)));
             else if (c == kShaderChannelNormal || c == kShaderChannelTangent)
             {
                 // A tangent's w is its handedness and is copied below with the rest of the element.
                 std::memcpy(out + size_t(outStride) * v, in + size_t(inStride) * v, size_t(GetVertexChannelSize(c)));
-                StoreVector3(out, outStride, v,
-                             NormalizeSafe(normalMatrix.MultiplyPoint3(LoadVector3(in, inStride, v))));
+                StoreStridedVector3(out, outStride, v,
+                                    NormalizeSafe(normalMatrix.MultiplyPoint3(LoadStridedVector3(in, inStride, v))));
             }
             else
                 std::memcpy(out + size_t(outStride) * v, in + size_t(inStride) * v, size_t(GetVertexChannelSize(c)));
@@ -294,7 +282,7 @@ const std::vector<MinMaxAABB>& Mesh::GetCachedBoneBounds()
     const uint32_t count = positions == nullptr ? 0 : std::min(GetVertexCount(), uint32_t(m_Skin.size()));
     for (uint32_t v = 0; v < count; ++v)
     {
-        const Vector3f p = LoadVector3(positions, GetVertexPositionStride(), v);
+        const Vector3f p = LoadStridedVector3(positions, GetVertexPositionStride(), v);
         for (int k = 0; k < 4; ++k)
         {
             const int32_t bone = m_Skin[v].boneIndex[k];

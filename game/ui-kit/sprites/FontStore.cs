@@ -11,8 +11,11 @@ public static class FontStore
     {
         if (asset == null)
             return null;
+        // The asset is alive, so a font of its instance ID is of this asset: a comparison of
+        // objects would ask the engine once per font.
+        int id = asset.GetInstanceID();
         for (int i = 0; i < fonts.Length; ++i)
-            if (fonts[i].SourceAsset == asset)
+            if ((object)fonts[i].SourceAsset != null && fonts[i].SourceAsset.GetInstanceID() == id)
             {
                 if (!Application.isPlaying)
                     fonts[i] = new GlyphFont(asset);

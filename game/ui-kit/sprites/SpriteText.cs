@@ -356,13 +356,21 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         }
         else if (meshRenderer != null)
         {
+            Material material;
             if (followsLanguage)
-                meshRenderer.sharedMaterial = fontLanguageMode == FontLanguageMode.PrimaryMaterial ? language.GetFontMaterial()
-                                                                                                     : language.GetFontMaterialAlt();
-            else if (meshRenderer.sharedMaterial == null && ui != null)
-                meshRenderer.sharedMaterial = ui.DefaultFontMaterial;
-            if (meshRenderer.sharedMaterial != null)
-                texture = meshRenderer.sharedMaterial.GetTexture(MainTextureProperty);
+            {
+                material = fontLanguageMode == FontLanguageMode.PrimaryMaterial ? language.GetFontMaterial()
+                                                                                : language.GetFontMaterialAlt();
+                meshRenderer.sharedMaterial = material;
+            }
+            else
+            {
+                material = meshRenderer.sharedMaterial;
+                if (material == null && ui != null)
+                    meshRenderer.sharedMaterial = material = ui.DefaultFontMaterial;
+            }
+            if (material != null)
+                texture = material.GetTexture(MainTextureProperty);
         }
         if (Application.isPlaying)
         {
@@ -388,7 +396,19 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
             Persistent = true;
         if (texture != null)
             SetTexture(texture);
-        tabSpaces = new string(' ', tabSize);
+        if (!IsSpaces(tabSpaces, tabSize))
+            tabSpaces = new string(' ', tabSize);
+    }
+
+    // Most texts keep the default tab, which needs no string of its own.
+    static bool IsSpaces(string s, int count)
+    {
+        if (s == null || s.Length != count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (s[i] != ' ')
+                return false;
+        return true;
     }
 
     void AddLanguageOffsets(int code)
@@ -456,7 +476,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     Camera StartUp()
     {
         started = true;
-        if (!isCopy && Application.isPlaying && staleMesh != null)
+        if (!isCopy && staleMesh != null && Application.isPlaying)
             Destroy(staleMesh);
         staleMesh = null;
         if (renderCamera == null)
@@ -469,13 +489,17 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         if (awakeDone)
             return;
         awakeDone = true;
-        isCopy = name.EndsWith(CopySuffix, StringComparison.Ordinal);
         meshFilter = (MeshFilter)GetComponent(typeof(MeshFilter));
         meshRenderer = (Renderer)GetComponent(typeof(Renderer));
         if (meshFilter != null)
         {
             staleMesh = meshFilter.sharedMesh;
-            meshFilter.sharedMesh = null;
+            // Only a stale mesh asks whether it is a copy's, which keeps its original's mesh.
+            if (staleMesh != null)
+            {
+                isCopy = name.EndsWith(CopySuffix, StringComparison.Ordinal);
+                meshFilter.sharedMesh = null;
+            }
         }
         Setup();
     }

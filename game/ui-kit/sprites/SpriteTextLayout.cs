@@ -36,7 +36,7 @@ public partial class SpriteText
         colorTagPositions.Clear();
         tagColors.Clear();
         newlineInserts.Clear();
-        fullWidth = maxWidthInPixels ? maxWidth * localUnitsPerScreenPixelX : maxWidth;
+        fullWidth = maxWidthInPixels ? maxWidth * LocalUnitsPerScreenPixelX : maxWidth;
         remaining = fullWidth;
         breakDisplayPos = breakTextPos = -1;
         if (value != null && value.Length > MaxCharacters)
@@ -235,7 +235,7 @@ public partial class SpriteText
         if (maxWidth > 0)
         {
             float width = Scaled(font.MeasureRange(displayBuilder, 0, displayBuilder.Length - 1));
-            float limit = maxWidthInPixels ? maxWidth * localUnitsPerScreenPixelX : maxWidth;
+            float limit = maxWidthInPixels ? maxWidth * LocalUnitsPerScreenPixelX : maxWidth;
             if (width > limit)
             {
                 float suffix = Scaled(font.MeasureString(TruncationSuffix));

@@ -49,7 +49,8 @@ public partial class SpriteText
         }
         else if (mesh != null)
         {
-            if (resized)
+            // A mesh not yet filled has nothing to clear.
+            if (resized && trianglesUploaded)
                 mesh.Clear();
             mesh.vertices = vertices;
             mesh.uv = uvs;
@@ -60,9 +61,11 @@ public partial class SpriteText
                 mesh.triangles = triangles;
                 trianglesUploaded = true;
             }
+            // A new vertex count has the bounds computed with the vertices and the triangles.
             if (resized)
                 mesh.RecalculateNormals();
-            mesh.RecalculateBounds();
+            else
+                mesh.RecalculateBounds();
         }
         var owner = parentControl as ISpriteTextOwner;
         if (owner != null)

@@ -52,16 +52,42 @@ public partial class SpriteText
         renderCamera = camera;
         if (screenPlacement != null)
             screenPlacement.UseCamera(camera);
+        screenMeasured = false;
+        if (pixelPerfect || maxWidthInPixels)
+            MeasureScreen();
+        return ApplyScale();
+    }
+
+    // A text sized in world units needs no screen pixel; it is measured when first asked for.
+    bool screenMeasured;
+
+    void MeasureScreen()
+    {
         MeasureScreenPixel();
         MeasureScale();
-        return ApplyScale();
+        screenMeasured = true;
+    }
+
+    void MeasureScreenOnDemand()
+    {
+        if (!screenMeasured && started && renderCamera != null)
+            MeasureScreen();
+    }
+
+    float LocalUnitsPerScreenPixelX
+    {
+        get
+        {
+            MeasureScreenOnDemand();
+            return localUnitsPerScreenPixelX;
+        }
     }
 
     // Shown under a parent scaled since it was measured (a screen fitted to a stage's camera), a
     // pixel-perfect text would shrink or grow with it.
     void RemeasureScale()
     {
-        if (started && renderCamera != null && SettledScale() != measuredScale)
+        if (started && renderCamera != null && (pixelPerfect || maxWidthInPixels) && SettledScale() != measuredScale)
             SetCamera(renderCamera);
     }
 
@@ -175,6 +201,7 @@ public partial class SpriteText
             return false;
         if (pixelPerfect)
         {
+            MeasureScreenOnDemand();
             characterSize = font.FontSize * localUnitsPerScreenPixelY;
             worldUnitsPerTexel = localUnitsPerScreenPixelY;
             uvToWorldX = localUnitsPerScreenPixelX * textureSize.x;
@@ -193,7 +220,14 @@ public partial class SpriteText
     public float CharacterSize { get { return characterSize; } }
     public float LineSpan { get { return lineSpan; } }
     public float WorldUnitsPerTexel { get { return worldUnitsPerTexel; } }
-    public float WorldUnitsPerScreenPixel { get { return worldUnitsPerScreenPixel; } }
+    public float WorldUnitsPerScreenPixel
+    {
+        get
+        {
+            MeasureScreenOnDemand();
+            return worldUnitsPerScreenPixel;
+        }
+    }
     public float BaseHeight { get { return font != null ? font.Baseline * worldUnitsPerTexel : 0; } }
 
     public float GetWorldWidth(string s)

@@ -570,6 +570,56 @@ namespace Morvask.SpriteKit.Tests
             }
         }
 
+        // A label's mesh has the bounds of its vertices from its first text on, through a longer
+        // text that grows its mesh and a shorter one that keeps it.
+        [Test]
+        public void ALabelsMeshKeepsTheBoundsOfItsVertices()
+        {
+            SpriteText text = MakeUntitled("Bounded", null, false);
+            Mesh mesh = ((MeshFilter)text.GetComponent(typeof(MeshFilter))).sharedMesh;
+            foreach (string content in new[] { "B", "B\nBAB", "AB" })
+            {
+                text.Text = content;
+                Vector3[] vertices = mesh.vertices;
+                Vector3 min = vertices[0], max = vertices[0];
+                foreach (Vector3 v in vertices)
+                {
+                    min = Vector3.Min(min, v);
+                    max = Vector3.Max(max, v);
+                }
+                Bounds bounds = mesh.bounds;
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    Assert.AreEqual((min[axis] + max[axis]) / 2, bounds.center[axis], 1e-4f, content + " centre " + axis);
+                    Assert.AreEqual((max[axis] - min[axis]) / 2, bounds.extents[axis], 1e-4f, content + " extents " + axis);
+                }
+            }
+        }
+
+        // A text sized in world units measures its camera's screen pixel when asked, and again once
+        // its camera changed: one unit a pixel, then two with twice the view. Sized in pixels, its
+        // width limit follows the camera: 10 pixels wrap "BB" (18 wide), 20 units do not.
+        [Test]
+        public void ATextMeasuresItsScreenPixelWhenItsSizesNeedIt()
+        {
+            SpriteText text = MakeText("B");
+            Assert.AreEqual(1, text.WorldUnitsPerScreenPixel, 1e-5f);
+            m_Camera.orthographicSize = 64;
+            text.UpdateCamera();
+            Assert.AreEqual(2, text.WorldUnitsPerScreenPixel, 1e-5f);
+
+            m_Camera.orthographicSize = 32;
+            SpriteText limited = MakeUntitled("Limited", null, false);
+            limited.maxWidth = 10;
+            limited.maxWidthInPixels = true;
+            limited.Text = "BB";
+            StringAssert.Contains("\n", limited.DisplayString, "10 pixels of one unit");
+            m_Camera.orthographicSize = 64;
+            limited.UpdateCamera();
+            limited.Text = "BB";
+            Assert.AreEqual("BB", limited.DisplayString, "10 pixels of two units");
+        }
+
         // A text a scene gives in its field is laid out at its start: its camera's first, empty
         // rebuild must not leave its lines unsplit. Two lines of B: the block is one B wide (9) and
         // 16 + 22 high, the second B 22 (1.1 x the line height of 20) below the first.
