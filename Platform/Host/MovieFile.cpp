@@ -22,6 +22,9 @@ namespace host
         // A movie's first page lies at its start; this much of anything else is no Ogg file.
         const size_t kMaxBytesBeforeFirstPage = 256 * 1024;
         const int kMaxDimension = 4096;
+        // The decoder allocates the whole coded frame, which may reach past the picture only by its
+        // offset (a byte) and the rounding to whole macroblocks.
+        const unsigned kMaxFrameDimension = kMaxDimension + 256 + 16;
         const int kMaxChannels = 8;
 
         enum class StreamKind
@@ -370,7 +373,8 @@ namespace host
         const th_info& info = state.info;
         if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > unsigned(kMaxDimension) ||
             info.pic_height > unsigned(kMaxDimension) || info.pic_x + info.pic_width > info.frame_width ||
-            info.pic_y + info.pic_height > info.frame_height || info.fps_numerator == 0 || info.fps_denominator == 0 ||
+            info.pic_y + info.pic_height > info.frame_height || info.frame_width > kMaxFrameDimension ||
+            info.frame_height > kMaxFrameDimension || info.fps_numerator == 0 || info.fps_denominator == 0 ||
             info.pixel_fmt == TH_PF_RSVD)
         {
             error = "its picture size or rate is not supported";

@@ -590,9 +590,13 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
                 currentSpeed = 0f;
                 CrossFade(motion.idleClip, 0.1f, PlayMode.StopSameLayer);
             }
-            else if (RunWeight() < 0.1f)
+            else
             {
-                CrossFade(motion.runClip, 0.1f, PlayMode.StopSameLayer);
+                // Out of reach by the aim beside the target, a chase begun within reach of the
+                // target itself must run too, or it stands there for good.
+                moving = true;
+                if (RunWeight() < 0.1f)
+                    CrossFade(motion.runClip, 0.1f, PlayMode.StopSameLayer);
             }
             float interval = evading ? 0.01f * settings.decisionInterval : settings.decisionInterval;
             if (Time.time - lastDecisionTime >= interval)

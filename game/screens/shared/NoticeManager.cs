@@ -42,6 +42,8 @@ public class NoticeManager : MonoBehaviour
     static NoticeManager instance;
     static GameObject displayPrefab;
     static GameObject displayObject;
+    // The panel's icon child, shown only with a notice that asks for it; its animator, when it has one.
+    static GameObject icon;
     static SpriteSheetAnimator iconAnimator;
 
     Notice current;
@@ -119,12 +121,9 @@ public class NoticeManager : MonoBehaviour
                     control.Text = current.text;
                     control.SetButtonState(current.style);
                 }
-                if (iconAnimator != null)
-                {
-                    iconAnimator.gameObject.SetActiveRecursively(current.showIcon);
-                    if (current.showIcon)
-                        iconAnimator.Play(IconCycle, false);
-                }
+                ShowIcon(current.showIcon);
+                if (current.showIcon && iconAnimator != null)
+                    iconAnimator.Play(IconCycle, false);
                 KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Small, shownScale, KitAnimation.CubicOut, ScaleIn, 0, null, null);
             }
             yield return new WaitForSeconds(current.duration);
@@ -154,8 +153,16 @@ public class NoticeManager : MonoBehaviour
         displayObject.transform.localPosition = new Vector3(Place.x * shrink, Place.y * shrink, Place.z);
         displayObject.transform.localScale = shownScale;
         displayObject.transform.localRotation = Quaternion.identity;
-        Transform icon = displayObject.transform.Find(IconChild);
-        iconAnimator = icon == null ? null : icon.GetComponent(typeof(SpriteSheetAnimator)) as SpriteSheetAnimator;
+        Transform child = displayObject.transform.Find(IconChild);
+        icon = child == null ? null : child.gameObject;
+        iconAnimator = child == null ? null : child.GetComponent(typeof(SpriteSheetAnimator)) as SpriteSheetAnimator;
+    }
+
+    // The icon is whatever the panel's child carries: an animator or a plain sprite alike.
+    static void ShowIcon(bool shown)
+    {
+        if (icon != null)
+            icon.SetActiveRecursively(shown);
     }
 
     // The display loop goes on: an interrupted notice finishes its waits on the hidden panel.
@@ -166,8 +173,7 @@ public class NoticeManager : MonoBehaviour
         queue.Clear();
         if (displayObject != null)
             displayObject.SetActiveRecursively(false);
-        if (iconAnimator != null)
-            iconAnimator.gameObject.SetActiveRecursively(false);
+        ShowIcon(false);
     }
 
     public void SetVisible(bool visible)
@@ -176,7 +182,6 @@ public class NoticeManager : MonoBehaviour
             return;
         if (displayObject != null)
             displayObject.SetActiveRecursively(visible);
-        if (current.showIcon && iconAnimator != null)
-            iconAnimator.gameObject.SetActiveRecursively(visible);
+        ShowIcon(visible && current.showIcon);
     }
 }

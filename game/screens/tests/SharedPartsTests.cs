@@ -97,13 +97,41 @@ namespace Morvask.Flow.Tests
             CollectionAssert.AreEqual(new[] { "first", "second", "third" }, seen);
         }
 
+        // The manager, once no notice runs.
+        static NoticeManager Quiet()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            return notices;
+        }
+
+        // The packed panel's icon shows with the notices that ask for it and with no other: shown on
+        // a notice of its own, it stood over the text's start.
+        [Test]
+        public void OnlyANoticeWithItsIconShowsTheIcon()
+        {
+            NoticeManager notices = Quiet();
+            notices.AddNotice("plain", 0, 0.5f, false);
+            notices.AddNotice("marked", 2, 0.5f, true);
+            notices.AddNotice("plain again", 0, 0.5f, false);
+            foreach (string text in new[] { "plain", "marked", "plain again" })
+            {
+                DemoPlayer.RunUntil(() => Shown() == text, "the notice \"" + text + "\" shows");
+                Transform icon = NoticeManager.Display.transform.Find("Icon");
+                Assert.IsNotNull(icon, "the packed panel has its icon");
+                Assert.AreEqual(text == "marked", icon.gameObject.active, "the icon with \"" + text + "\"");
+                notices.SetVisible(false);
+                notices.SetVisible(true);
+                Assert.AreEqual(text == "marked", icon.gameObject.active, "the icon with \"" + text + "\" shown again");
+            }
+        }
+
         // A notice shows after the last has scaled out to a speck: its label is measured at the
         // panel's shown size, so that it is drawn as large as the first, not a thousand times over.
         [Test]
         public void EachNoticeIsDrawnAsLargeAsTheFirst()
         {
-            NoticeManager notices = NoticeManager.Instance;
-            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            NoticeManager notices = Quiet();
             notices.AddNotice("Floor 2", 0, 0.5f, false);
             notices.AddNotice("Floor 2", 0, 0.5f, false);
             DemoPlayer.RunUntil(() => Shown() == "Floor 2", "the first notice shows");
@@ -132,8 +160,7 @@ namespace Morvask.Flow.Tests
         [Test]
         public void ANoticeQueuedBeforeAnyUICameraShowsUnderTheOneThatComes()
         {
-            NoticeManager notices = NoticeManager.Instance;
-            DemoPlayer.RunUntil(() => !notices.IsShowing, "no notice running");
+            NoticeManager notices = Quiet();
             if (NoticeManager.Display != null)
                 Object.Destroy(NoticeManager.Display);
             UIManager manager = UIManager.Instance;

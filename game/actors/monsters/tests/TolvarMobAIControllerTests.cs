@@ -287,5 +287,27 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(-side, TolvarMobAIController.FlankOffset(new Vector3(0f, 0f, 10f), 2) * 7f);
             Assert.AreEqual(Vector3.zero, TolvarMobAIController.FlankOffset(new Vector3(0f, 0f, 10f), 0));
         }
+
+        // Engaged within reach of its target but beyond it by the aim beside the target (0.9 of a
+        // reach of 1 is 1.1 with a side's offset), a flanking monster used to stand there in its
+        // chase for good, neither running nor striking.
+        [TestCase(0, TestName = "straight at the target")]
+        [TestCase(1, TestName = "beside it on one side")]
+        [TestCase(2, TestName = "beside it on the other")]
+        public void AMonsterEngagedWithinReachStrikesFromAnySide(int slot)
+        {
+            TolvarMobAIController mob = maker.Monster("Goblin", Vector3.zero);
+            mob.settings.normalChance = 1f;
+            mob.settings.decisionInterval = 0.2f;
+            GameObject target = maker.scene.Make("Target");
+            var body = (BoxCollider)target.AddComponent(typeof(BoxCollider));
+            body.size = new Vector3(1f, 2f, 1f);
+            target.transform.position = new Vector3(0f, 0f, 0.9f);
+            maker.RunUntil(() => mob.AIState == MobAIState.Idle, 1f, "the monster's idling");
+            mob.Engage(target.transform, slot);
+            Assert.AreEqual(1f, mob.attackRange, 1e-4f, "both bodies' depths and a tenth");
+            Assert.AreEqual(slot, mob.flankSide);
+            maker.RunUntil(() => mob.AIState == MobAIState.Attack, 5f, "a strike from side " + slot);
+        }
     }
 }
