@@ -75,7 +75,7 @@ function(ziruz_add_fuzzer name)
     add_test(NAME ${name}
              COMMAND ${CMAKE_BINARY_DIR}/fuzz-build/fuzz/${name} ${options} ${corpus} ${ARG_SEEDS})
     math(EXPR timeout "${ZIRUZ_FUZZ_SECONDS} + 120")
-    set(environment "ASAN_OPTIONS=quarantine_size_mb=64" ${ARG_ENVIRONMENT})
+    set(environment "ASAN_OPTIONS=quarantine_size_mb=64:${ZIRUZ_LEAK_CHECK_ASAN_OPTIONS}" ${ARG_ENVIRONMENT})
     # Freed blocks wait in AddressSanitizer's quarantine, which the memory limit counts: a search that
     # frees large pictures over and over would reach the limit with almost nothing live.
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout}

@@ -9,10 +9,16 @@ if(ZIRUZ_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
+# AddressSanitizer's options of every test that checks leaks. The leak check follows no thread-local
+# block that the runtime hands out to a library opened at run time: the runtime's reading of one
+# that the allocator placed 16 bytes past a page's start takes the allocator's own header for a
+# block's bounds, and the check's scan of that range crashes ("Tracer caught signal 11") at the
+# exit. Such a block is a heap block that the thread's own block table holds, so the check still
+# reaches it. The fuzz targets' leak checks (cmake/ZiruzFuzzing.cmake) take the same option.
+set(ZIRUZ_LEAK_CHECK_ASAN_OPTIONS "intercept_tls_get_addr=0")
+set(ZIRUZ_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:${ZIRUZ_LEAK_CHECK_ASAN_OPTIONS}")
 # The sanitizers' settings of a test that starts the GL driver, the player or fontconfig, whose leaks
-# cmake/leaks.supp suppresses and whose driver's own races cmake/tsan.supp: AddressSanitizer's
-# options, and the others.
-set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1")
+# cmake/leaks.supp suppresses and whose driver's own races cmake/tsan.supp.
 set(ZIRUZ_UBSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/ubsan.supp")
 set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/leaks.supp:print_suppressions=0;TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
@@ -20,7 +26,7 @@ set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
 # suits CTest's ENVIRONMENT and `cmake -E env` alike): the runtime turns null dereferences into
 # exceptions through SIGSEGV, which AddressSanitizer must leave to it.
 set(ZIRUZ_RUNTIME_SANITIZER_ENVIRONMENT
-    "ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS}:handle_segv=0;${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
+    "ASAN_OPTIONS=${ZIRUZ_ASAN_OPTIONS}:handle_segv=0;${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
 
 # ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] [GL] [SYSTEM_FONTS] [XVFB] SOURCES ... LIBS ...): one GoogleTest
 # program, run as one CTest test; its own output names every failing case. OBJECT_MODEL gives it the
@@ -55,10 +61,10 @@ function(ziruz_add_gtest name)
       "GTEST_SHUFFLE=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:suppressions=${ZIRUZ_UBSAN_SUPPRESSIONS}")
   elseif(ARG_GL OR ARG_SYSTEM_FONTS)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "GTEST_SHUFFLE=1;ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
+      "GTEST_SHUFFLE=1;ASAN_OPTIONS=${ZIRUZ_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
   else()
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "GTEST_SHUFFLE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+      ENVIRONMENT "GTEST_SHUFFLE=1;ASAN_OPTIONS=${ZIRUZ_ASAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1")
   endif()
   if(ARG_THREADED)
     set_tests_properties(${name} PROPERTIES LABELS threads)

@@ -27,11 +27,15 @@ namespace VarurIzorov
             return m_InstanceID;
         }
 
-        // The same reference is equal whether alive or not, which spares the engine the common
-        // comparison of an unset field with null.
+        // The engine is asked only when the answer is not plain here: the same reference is equal
+        // whether alive or not, and a wrapper whose pointer is set is alive, so it is no null.
         public static bool operator ==(Object x, Object y)
         {
-            return (object)x == (object)y || CompareBaseObjects(x, y);
+            if ((object)x == (object)y)
+                return true;
+            if ((object)y == null ? x.m_CachedPtr != IntPtr.Zero : (object)x == null && y.m_CachedPtr != IntPtr.Zero)
+                return false;
+            return CompareBaseObjects(x, y);
         }
 
         public static bool operator !=(Object x, Object y)
@@ -41,7 +45,7 @@ namespace VarurIzorov
 
         public static implicit operator bool(Object exists)
         {
-            return (object)exists != null && !CompareBaseObjects(exists, null);
+            return (object)exists != null && (exists.m_CachedPtr != IntPtr.Zero || !CompareBaseObjects(exists, null));
         }
 
         public static Object Instantiate(Object original, Vector3 position, Quaternion rotation)

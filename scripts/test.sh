@@ -36,10 +36,9 @@ run=(--output-on-failure --no-tests=error -j "$jobs" --timeout 900)
 # the next run of the same folder writes its logs over them; the run's last lines tell them again.
 reasons=$(mktemp)
 trap 'rm -f "$reasons"' EXIT
-# LeakSanitizer's tracer now and then crashes at a test's exit ("Tracer caught signal 11") after
-# every case passed: a failed test runs once more (both runs stay in the log). Of the managed tests
-# the sanitizer build runs only those labelled "sanitized"; build-managed/ runs them all.
-scripts/ctest-reasons.sh "$reasons" build-sanitize "${run[@]}" --repeat until-pass:2 -LE managed || status=1
+# Of the managed tests the sanitizer build runs only those labelled "sanitized"; build-managed/ runs
+# them all.
+scripts/ctest-reasons.sh "$reasons" build-sanitize "${run[@]}" -LE managed || status=1
 scripts/ctest-reasons.sh "$reasons" build-sanitize "${run[@]}" -L sanitized || status=1
 # The shell's frame test compares frames on a frozen clock, on which a little still moves: among the
 # other threaded programs under ThreadSanitizer it now and then sees more move than it allows, so a

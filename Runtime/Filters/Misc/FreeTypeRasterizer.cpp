@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -12,6 +13,8 @@ namespace
     // No glyph larger than a font texture can be placed; rendering one from a script's size would
     // only take the memory.
     const int kLargestSize = 4096;
+    // Even the tallest stacks of marks stay within a few ems.
+    const int kLargestGlyphInEms = 8;
 
     class FreeTypeFaces : public FontFaces
     {
@@ -57,6 +60,16 @@ namespace
                 const FT_Pos strength = FT_MulFix(m_Face->units_per_EM, m_Face->size->metrics.y_scale) / 24;
                 FT_Outline_Embolden(&slot->outline, strength);
                 advance += float(strength) / 64.0F;
+            }
+            // A damaged face's outline may reach far beyond its size; caching such a glyph would render
+            // and pack a bitmap of millions of texels for every size, style and texture size tried.
+            if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            {
+                FT_BBox box;
+                FT_Outline_Get_CBox(&slot->outline, &box);
+                const FT_Pos largest = FT_Pos(std::min(kLargestSize, kLargestGlyphInEms * size + 16)) * 64;
+                if (box.xMax - box.xMin > largest || box.yMax - box.yMin > largest)
+                    return false;
             }
             if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
                 return false;

@@ -54,6 +54,8 @@ public class MonsterPresenceTrigger : StageTrigger
 public class MonsterDeathTrigger : StageTrigger
 {
     const string MissingMonsterError = "A monster death trigger has no monster to watch on its object";
+    // What its message wakes shows only later: the fall itself is logged.
+    public const string FiredFormat = "The fall of {0} fires its death trigger";
 
     public TolvarMobAIController watchedMonster;
 
@@ -76,7 +78,8 @@ public class MonsterDeathTrigger : StageTrigger
             if (watchedMonster.hp < 0.01f)
                 triggered = true;
         }
-        TryFire();
+        if (TryFire())
+            GameLog.Log(string.Format(FiredFormat, watchedMonster != null ? watchedMonster.name : name));
     }
 }
 

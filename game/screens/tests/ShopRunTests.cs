@@ -305,13 +305,18 @@ namespace Morvask.ShopRun.Tests
         }
 
         // The worn blade's card is the fullest: graded, enchantable and marked worn. On the phone's
-        // screen its texts stand apart and "Equipped" stays inside its badge.
+        // screen its texts stand apart and "Equipped" stays inside its badge. The bag is scrolled to
+        // it: where the tests before left the bag, and what the compose's roll put in it, may hide it.
         [Test]
         public void AWornGradedCardsTextsStandApartAndItsMarkHoldsItsCaption()
         {
             if (Shop.shopMode)
                 Tap(Shop.inventoryTab);
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            GameObject worn = Shop.FindSlotObject(GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+            Assert.IsNotNull(worn, "the worn blade has its card");
+            Shop.inventoryList.GlideTo((IUIListObject)worn.transform.parent.GetComponent(typeof(UIListEntryGroup)), 0.0f);
+            RunUntil(() => worn.active && !Shop.inventoryList.Gliding && !UIManager.Instance.InputSuspended, "the worn blade's card shows");
             int cards = 0;
             foreach (GameObject slot in Shop.inventorySlots.Where(s => s.active))
             {

@@ -48,6 +48,35 @@ namespace Ziruz.Testing.Core
             Assert.IsTrue(new Behaviour() == null, "a wrapper never bound stands for nothing");
         }
 
+        // Null compares alike on either side, for a live object, a destroyed one, a second wrapper
+        // that has only the instance ID of a live object, and a wrapper never bound; each equals
+        // itself.
+        [Test]
+        public void NullComparesAlikeOnEitherSide()
+        {
+            var live = new GameObject("live");
+            var doomed = new GameObject("doomed");
+            Object.DestroyImmediate(doomed);
+            var cases = new[]
+            {
+                new { name = "live", wrapper = (Object)live, isNull = false },
+                new { name = "destroyed", wrapper = (Object)doomed, isNull = true },
+                new { name = "second wrapper", wrapper = (Object)SecondWrapperOf(live), isNull = false },
+                new { name = "never bound", wrapper = (Object)new Behaviour(), isNull = true },
+            };
+            foreach (var c in cases)
+            {
+                Object same = c.wrapper;
+                Assert.AreEqual(c.isNull, c.wrapper == null, c.name + " == null");
+                Assert.AreEqual(c.isNull, null == c.wrapper, "null == " + c.name);
+                Assert.AreEqual(!c.isNull, c.wrapper != null, c.name + " != null");
+                Assert.AreEqual(!c.isNull, null != c.wrapper, "null != " + c.name);
+                Assert.AreEqual(!c.isNull, (bool)c.wrapper, c.name + " as a bool");
+                Assert.IsTrue(c.wrapper == same, c.name + " equals itself");
+                Assert.IsFalse(c.wrapper != same, c.name + " differs not from itself");
+            }
+        }
+
         [Test]
         public void InstantiateClonesAndRefusesNullWithItsOwnMessage()
         {

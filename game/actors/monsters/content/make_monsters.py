@@ -7,7 +7,8 @@ boxes follows, and a weapon in the right hand:
 
     monsters/goblin   race 40   melee: two swings and a staggering slam
     monsters/archer   race 90   ranged: a bolt shot from its bow, and a close kick
-    monsters/shaman   race 91   summoner: a staff blow, and a summon whose spawn point sends goblins
+    monsters/shaman   race 91   summoner: a staff blow, and a summon whose spawn point sends goblins,
+                                 as its death trigger does once more at its fall
     monsters/goblin-brute, -tracker, -charger, -leaper   races 120, 100, 80, 30   the yard's goblins,
                       each with one attack that its effect component knows by the clip's name
 
@@ -54,12 +55,16 @@ def script(id_, cls, namespace=""):
          "m_AssemblyName": "Assembly-CSharp.dll"}})
 
 
-MOB, PATHS, BOLT, SPAWNER, RELAY = 20000, 20001, 20002, 20003, 20004
+MOB, PATHS, BOLT, SPAWNER, RELAY, DEATH = 20000, 20001, 20002, 20003, 20004, 20012
 script(MOB, "TolvarMobAIController")
 script(PATHS, "PathRequestComponent", "Pathfinding")
 script(BOLT, "LinearBolt")
 script(SPAWNER, "MonsterSpawnPoint")
 script(RELAY, "TriggerRelay")
+script(DEATH, "MonsterDeathTrigger")
+# A monster's death trigger looks at its fall before the stage asks whether its group is cleared, so
+# that what its message sends counts in that group.
+next(o for o in objs if o["id"] == DEATH)["fields"]["m_ExecutionOrder"] = -100
 # The effect components that give a kind its own look in combat, one a kind.
 EFFECTS = {cls: 20005 + k for k, cls in enumerate(("TelegraphGlowEffect", "SpecialAttackGlowEffect", "ObjectToggleEffect",
                                                    "WindupSpeedEffect", "AttackTrackingEffect", "WindupParticleEffect",
@@ -336,12 +341,19 @@ shaman = figure(20600, "Shaman", SHAMAN_RACE, [110, 60, 150], clips,
                 summon={"clip": clips["summon"], "groups": [{"root": group_go, "repeatable": True, "used": False}],
                         "keepDistance": False, "interval": 5.0, "afterDelay": 0.5, "maxAlive": 2},
                 normal=0.8, special=0.0)
+# Its fall sends its call's goblins one last time: a death trigger on the shaman watches it, and its
+# message reaches the spawn point it carries.
+death = 20640
+next(o for o in objs if o["id"] == shaman["root"])["fields"]["m_Component"].append({"first": 114, "second": death})
+add({"id": death, "class": "MonoBehaviour", "fields": {"m_GameObject": shaman["root"], "m_Enabled": True, "m_Script": DEATH,
+     "attackerLimits": {"maxPlain": 3, "plainInterval": 1.0, "maxFlagged": 1, "flaggedInterval": 2.0}}})
 prefab("monsters/shaman", SHAMAN_RACE, shaman)
 
 # The yard's goblin kinds, each with one telling attack its effect component knows by the clip's
 # name: the brute hurries the wind-up of its sweep, the tracker turns after its target through its
 # sweep, the charger shows sparks while it winds up its charge, and the leaper glows through its
-# lunge, out of reach while it lunges.
+# lunge, out of reach while it lunges, and leaps at its target from up to ten metres off at every
+# decision it can.
 clips = common_clips(20160, "Yard Goblin")
 clips["sweep"] = swing_clip(20170, "Sweep", 1.0, 70, lean=10)
 clips["lead-in"] = clip(20171, "SweepLeadIn", 0.5, ONCE, upper_turn=[(0, Y, 0), (0.5, Y, 70)])
@@ -351,12 +363,14 @@ clips["lunge"] = clip(20173, "Lunge", 1.2, ONCE, hips=[(0, (0, HIPS_Y, 0)), (0.6
 BRUTE_RACE, TRACKER_RACE, CHARGER_RACE, LEAPER_RACE = 120, 100, 80, 30
 
 
-def yard_goblin(base, name, race, rgb, clip_name, time, effect, extra_clips=(), extra_children=()):
+# `reach`: how far off the kind takes its attack, within its own reach when none; `normal`: its
+# chance to take it at a decision.
+def yard_goblin(base, name, race, rgb, clip_name, time, effect, extra_clips=(), extra_children=(), reach=0.0, normal=0.7):
     hand = hand_of(base)
     kind_clips = {k: v for k, v in clips.items() if k in ("spawn", "idle", "run", "light", "heavy", "death", clip_name) + extra_clips}
     made = figure(base, name, race, rgb, kind_clips,
-                  [attack(clips[clip_name], blows=[blow(hand, time, 1.5, percent=110)], recovery=1.0, telegraph=0.4)],
-                  [], BLADE, extra_children=extra_children, effect=effect)
+                  [attack(clips[clip_name], blows=[blow(hand, time, 1.5, percent=110)], recovery=1.0, telegraph=0.4, max_range=reach)],
+                  [], BLADE, extra_children=extra_children, effect=effect, normal=normal)
     prefab("monsters/" + name.lower().replace(" ", "-"), race, made)
 
 
@@ -376,7 +390,7 @@ yard_goblin(20800, "Goblin Charger", CHARGER_RACE, [200, 60, 40], "charge", 0.7,
             extra_children=(sparks_t,))
 yard_goblin(20850, "Goblin Leaper", LEAPER_RACE, [60, 160, 120], "lunge", 1.0,
             ("LungeAttackEffect", {"lungeStart": 0.4, "lungeEnd": 0.9, "glowColor": {"r": 1, "g": 1, "b": 0.6, "a": 1},
-                                   "hitMixBones": [20861]}))
+                                   "hitMixBones": [20861]}), reach=10.0, normal=1.0)
 
 with open(os.path.join(here, "monsters.json"), "w") as f:
     json.dump({"objects": objs, "resources": resources, "races": races}, f, indent=None, separators=(", ", ": "))

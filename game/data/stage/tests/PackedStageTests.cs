@@ -687,7 +687,16 @@ namespace Morvask.StageTests
             }
             var gate = GameObject.Find("Yard Gate").GetComponent<Gate>();
             Assert.IsFalse(gate.isOpen, "the gate stays shut while goblins stand");
-            Fight(warrior, () => wave.currentGroup == 2, 40f, "the goblins cleared");
+            // The leaper leaps at the warrior from a few metres off, before the combo that fells it
+            // reaches it: its lunge's tween runs.
+            var leaper = (LungeAttackEffect)Monsters(YardRaces[3])[0].effectComponent;
+            bool leapt = false;
+            Fight(warrior, () =>
+            {
+                leapt |= leaper != null && leaper.GetComponent<TweenEngine>() != null;
+                return wave.currentGroup == 2;
+            }, 40f, "the goblins cleared");
+            Assert.IsTrue(leapt, "the leaper's leap");
 
             // The strip across the yard's way shows the marker over the shaman's place, which turns to
             // the warrior, grows and goes.
@@ -715,8 +724,30 @@ namespace Morvask.StageTests
             StringAssert.IsMatch(" 2:5[0-9]$", root.timerLabel.Text, "three minutes, the seconds since the alarm gone");
             GameObject lamp = GameObject.Find("Yard Clock Lamp");
             var clock = (CountdownTrigger)Object.FindObjectOfType(typeof(CountdownTrigger));
-            Fight(warrior, () => wave.done, 60f, "the shaman and its goblins felled");
+            TolvarMobAIController shaman = Monsters(ShamanRace)[0];
+            var call = shaman.GetComponentInChildren<MonsterSpawnPoint>();
+            // Its summons come from the same call: the ones its fall called took ids after the last
+            // one seen while it stood (a monster's id is new at each spawn, taken from a pool or not).
+            int lastId = 0;
+            var called = new List<TolvarMobAIController>();
+            System.Func<bool> done = () =>
+            {
+                foreach (TolvarMobAIController monster in Monsters(0))
+                    if (!shaman.IsDead())
+                        lastId = System.Math.Max(lastId, monster.actorId);
+                    else if (monster.actorId > lastId && ReferenceEquals(monster.spawner, call) && !called.Contains(monster))
+                        called.Add(monster);
+                return wave.done;
+            };
+            Fight(warrior, done, 60f, "the shaman, its goblins and its last call's felled");
             Assert.IsTrue(wave.endHandler.finished && wave.endHandler.success, "the stage ends as cleared");
+            // The shaman's fall fires the death trigger it carries, whose message sends its call's
+            // goblins once more; the stage waits for them.
+            string[] log = Logged();
+            int fell = System.Array.FindIndex(log, entry => entry.Contains(string.Format(MonsterDeathTrigger.FiredFormat, shaman.name)));
+            int cleared = System.Array.FindIndex(log, entry => entry.Contains("Stage 102: wave 1 cleared group 3 of 3"));
+            Assert.That(fell >= 0 && fell < cleared, "the shaman's fall logged before its group is cleared, in:\n" + string.Join("\n", log));
+            Assert.GreaterOrEqual(called.Count, call.settings.count, "the goblins its fall called, felled with it");
 
             // On the way to the end gate (or in the fight) the clock's stop puts the countdown and
             // the clock's lamp away.

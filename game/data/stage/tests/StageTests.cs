@@ -339,6 +339,7 @@ namespace Morvask.Tests.Stage
         [Test]
         public void TheDeathTriggerWatchesItsMonster()
         {
+            PlayerProbe.RecordLog();
             TolvarMobAIController mob = maker.Monster("Boss", new Vector3(3f, 0f, 3f));
             var death = (MonsterDeathTrigger)maker.scene.Make("Boss death").AddComponent(typeof(MonsterDeathTrigger));
             death.watchedMonster = mob;
@@ -347,6 +348,32 @@ namespace Morvask.Tests.Stage
             Kill(mob);
             Run(0.05f);
             Assert.IsTrue(death.fired);
+            StringAssert.Contains(string.Format(MonsterDeathTrigger.FiredFormat, mob.name), string.Join("\n", PlayerProbe.TakeLog().ToArray()));
+        }
+
+        // A monster that carries its trigger and a spawn point: its fall wakes the spawn point, the
+        // trigger its new monsters' attack gate.
+        [Test]
+        public void AMonstersOwnDeathTriggerWakesTheSpawnPointItCarries()
+        {
+            TolvarMobAIController mob = maker.Monster("Caller", new Vector3(3f, 0f, 3f));
+            var death = (MonsterDeathTrigger)mob.gameObject.AddComponent(typeof(MonsterDeathTrigger));
+            GameObject call = maker.scene.Make("Call");
+            call.transform.parent = mob.transform;
+            var spawner = (MonsterSpawnPoint)call.AddComponent(typeof(MonsterSpawnPoint));
+            spawner.settings.race = MonsterMaker.Race;
+            spawner.settings.count = 2;
+            spawner.settings.interval = 0.05f;
+            spawner.settings.level = 1;
+            Run(0.1f);
+            Assert.AreSame(mob, death.watchedMonster, "its own object's monster");
+            Assert.AreEqual(0, LivingMonsters().Count(m => m != mob), "no call before the fall");
+            Kill(mob);
+            Run(0.3f);
+            List<TolvarMobAIController> called = LivingMonsters();
+            Assert.AreEqual(2, called.Count, "the call's monsters at the fall");
+            Assert.IsTrue(called.All(m => ReferenceEquals(m.spawner, spawner) && ReferenceEquals(m.attackGate, death)), "linked to the call, the trigger their gate");
+            PlayerProbe.TakeLog();
         }
 
         [TestCase(75f, 10.4f, "1:04")]
