@@ -26,16 +26,26 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
         get { return entries ?? kNoChannels; }
     }
 
-    // The scene's manager, found once and kept while it lives; none logs an error.
-    public static NamedSpawnManager Instance
+    // The scene's manager, found once and kept while it lives, or null.
+    public static NamedSpawnManager Found
     {
         get
         {
             if (instance == null)
                 instance = (NamedSpawnManager)FindObjectOfType(typeof(NamedSpawnManager));
-            if (instance == null)
-                Debug.LogError("There is no NamedSpawnManager in the scene.");
             return instance;
+        }
+    }
+
+    // As Found, where a scene without one is at fault: none logs an error.
+    public static NamedSpawnManager Instance
+    {
+        get
+        {
+            NamedSpawnManager found = Found;
+            if (found == null)
+                Debug.LogError("There is no NamedSpawnManager in the scene.");
+            return found;
         }
     }
 
@@ -227,6 +237,20 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
             channel.lines.Remove(line);
         FitPanel(channel);
         RefreshText(channel);
+    }
+
+    // A log channel that stands in a window shows while the window does; hidden, it keeps its lines.
+    public void Show(string channelName, bool shown)
+    {
+        foreach (TextChannel channel in Channels)
+        {
+            if (channel.name != channelName || channel.lines == null)
+                continue;
+            if (channel.template != null)
+                channel.template.Hide(!shown);
+            if (channel.shadow != null)
+                channel.shadow.Hide(!shown);
+        }
     }
 
     public void Despawn(string channelName)

@@ -20,10 +20,21 @@ public class ChatOpener : MonoBehaviour
 
     public ChatPanel Chat { get { return chat; } }
 
-    void Start()
+    // Each time the screen shows: the language may have changed while a screen above stood over it.
+    void OnEnable()
+    {
+        ShowCaption();
+    }
+
+    void ShowCaption()
     {
         if (chatButton != null)
             chatButton.Text = GameState.GetText(CaptionKey);
+    }
+
+    void Start()
+    {
+        ShowCaption();
         GameObject made = MakeBeside(PanelPath);
         if (made == null)
             return;

@@ -41,11 +41,29 @@ public class ChatPanel : MonoBehaviour
     {
         if (inputField != null)
             inputField.AddCommitListener(control => OnCommit(inputField));
-        if (closeButton != null)
-            closeButton.Text = GameState.GetText(CloseKey);
-        if (sendButton != null)
-            sendButton.Text = GameState.GetText(SendKey);
+        ShowCaptions();
         StartCoroutine(StartHint());
+    }
+
+    // The scene's chat list stands inside the window: closed, its lines would show over whatever
+    // screen comes next, and the balloon tells of new ones.
+    void OnEnable()
+    {
+        ShowList(true);
+    }
+
+    void OnDisable()
+    {
+        ShowList(false);
+    }
+
+    static void ShowList(bool shown)
+    {
+        NamedSpawnManager lines = NamedSpawnManager.Found;
+        if (lines == null)
+            return;
+        lines.Show(ListEntry, shown);
+        lines.Show(ErrorEntry, shown);
     }
 
     static bool InRoom
@@ -85,6 +103,7 @@ public class ChatPanel : MonoBehaviour
             title = title + RoomOpening + GameState.GetText(RoomKey) + RoomClosing;
         if (titleText != null)
             titleText.Text = title;
+        ShowCaptions();
         UIManager manager = UIManager.Instance;
         if (manager != null)
             manager.AddObjectListener(transform, touched =>
@@ -94,6 +113,15 @@ public class ChatPanel : MonoBehaviour
             });
         SetBadge(false);
         hasUnread = false;
+    }
+
+    // Each time it opens too, in the language of the moment: it may have changed since.
+    void ShowCaptions()
+    {
+        if (closeButton != null)
+            closeButton.Text = GameState.GetText(CloseKey);
+        if (sendButton != null)
+            sendButton.Text = GameState.GetText(SendKey);
     }
 
     void SetBadge(bool shown)

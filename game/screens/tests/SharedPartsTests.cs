@@ -538,6 +538,80 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(chat == null, "and takes it along when destroyed");
         }
 
+        // A screen beside its chat window, with a chat button, started.
+        ChatOpener StartedChatScreen()
+        {
+            var screens = new GameObject("Screens");
+            made.Add(screens);
+            var screen = new GameObject("Screen");
+            screen.transform.parent = screens.transform;
+            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            button.transform.parent = screen.transform;
+            var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
+            opener.chatButton = button;
+            DemoPlayer.Run(2);
+            return opener;
+        }
+
+        // The language chosen on a screen over the chat's screen (the options over home) reaches the
+        // chat button as its screen shows again, and the window's buttons as it opens.
+        [Test]
+        public void TheChatSpeaksTheLanguageChosenWhileItsScreenWasCovered()
+        {
+            ChatOpener opener = StartedChatScreen();
+            GameObject screen = opener.gameObject;
+            SpriteControlBase button = opener.chatButton;
+            ChatPanel chat = opener.Chat;
+            opener.OnChatButton();
+            chat.Close();
+            int before = LanguageManager.GetLanguage();
+            try
+            {
+                foreach (int language in new[] { LanguageManager.Japanese, LanguageManager.English })
+                {
+                    screen.SetActiveRecursively(false);
+                    LanguageManager.SetLanguage(language);
+                    screen.SetActiveRecursively(true);
+                    Assert.AreEqual(GameState.GetText("chat_title"), button.Text, "the button in language " + language);
+                    opener.OnChatButton();
+                    Assert.AreEqual(GameState.GetText("btn_close"), chat.closeButton.Text, "close in language " + language);
+                    Assert.AreEqual(GameState.GetText("chat_send"), chat.sendButton.Text, "send in language " + language);
+                    chat.Close();
+                }
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(before);
+            }
+        }
+
+        // The scene's chat list stands inside the window: once it closes, or its screen goes, the
+        // lines held for their minute stay off the next screen, and show again with the window.
+        [Test]
+        public void TheChatListShowsOnlyWhileItsWindowIsOpen()
+        {
+            TextChannel list = ChatList();
+            ChatOpener opener = StartedChatScreen();
+            GameObject screen = opener.gameObject;
+            ChatPanel chat = opener.Chat;
+            Assert.IsTrue(list.template.IsHidden, "no window open, no list");
+
+            opener.OnChatButton();
+            DemoPlayer.Run(4);
+            Assert.IsFalse(list.template.IsHidden, "the open window shows the list");
+            chat.Close();
+            chat.AddLine("Harlen", "Hello", false);
+            Assert.IsTrue(list.template.IsHidden, "the closed window takes it along");
+            Assert.AreEqual("Harlen: Hello", LastLine(list), "with its lines kept");
+            if (list.shadow != null)
+                Assert.IsTrue(list.shadow.IsHidden, "and their shadow");
+
+            opener.OnChatButton();
+            Assert.IsFalse(list.template.IsHidden, "open again, the lines show again");
+            screen.SetActiveRecursively(false);
+            Assert.IsTrue(list.template.IsHidden, "a screen that goes takes the list from view");
+        }
+
         // A line while the window is closed pops the packed balloon up at the screen's spot for five
         // seconds, shortened; a second line restarts the time; the screen going hides and takes it.
         [Test]
