@@ -49,6 +49,7 @@ public class NoticeManager : MonoBehaviour
     Notice current;
     readonly List<Notice> queue = new List<Notice>();
     bool showing;
+    bool held;
 
     public static NoticeManager Instance
     {
@@ -102,7 +103,7 @@ public class NoticeManager : MonoBehaviour
         {
             // The panel hangs under the UI camera: a notice queued before there is one waits for it,
             // or the panel would stay at the world's origin for the rest of the scene.
-            while (queue.Count == 0 || KitUIManagerLink.FirstUICamera == null)
+            while (queue.Count == 0 || held || KitUIManagerLink.FirstUICamera == null)
                 yield return null;
             showing = true;
             current = queue[0];
@@ -174,6 +175,13 @@ public class NoticeManager : MonoBehaviour
         if (displayObject != null)
             displayObject.SetActiveRecursively(false);
         ShowIcon(false);
+    }
+
+    // While held the next notice waits: a menu over the stage would have it stand in front of its
+    // buttons, taking their taps.
+    public void Hold(bool hold)
+    {
+        held = hold;
     }
 
     public void SetVisible(bool visible)
