@@ -82,6 +82,7 @@ public partial class ActorController : MonoBehaviour
     public bool ghostsFollow;
     public bool pinRoot;
     public bool stopAtTarget;
+    bool rootPinTold;
     public bool statusTintActive;
     public float animSpeedScale = 1.0f;
     public float slowTimer;
@@ -411,19 +412,31 @@ public partial class ActorController : MonoBehaviour
     protected void PinModel(Transform otherwise)
     {
         if (motion.useRootMotion && motion.rootBone != null)
-            PinFlat(motion.rootBone);
+            TellRootPinned(PinFlat(motion.rootBone));
         else if (otherwise != null)
             PinFlat(otherwise);
     }
 
+    public const string RootPinnedFormat = "{0}'s model is held over it: its root bone was {1:F2} aside";
+
+    // Once an actor, the first time a clip moved its root bone away.
+    void TellRootPinned(float aside)
+    {
+        if (rootPinTold || aside < 0.01f)
+            return;
+        rootPinTold = true;
+        GameLog.Log(string.Format(RootPinnedFormat, name, aside));
+    }
+
     // The actor itself is never pinned: a root motion whose root or bone falls back to the actor's
-    // own transform would put the actor at its parent's centre.
-    void PinFlat(Transform pinned)
+    // own transform would put the actor at its parent's centre. Returns how far the bone was aside.
+    float PinFlat(Transform pinned)
     {
         if (pinned == transform)
-            return;
+            return 0f;
         Vector3 local = pinned.localPosition;
         pinned.localPosition = new Vector3(0f, local.y, 0f);
+        return new Vector2(local.x, local.z).magnitude;
     }
 
     public bool IsAllyOfLocalPlayer()

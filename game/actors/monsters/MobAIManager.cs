@@ -210,8 +210,11 @@ public class MobAIManager : MonoBehaviour
                 if (remote != null)
                     remote.OnKilled(null, character.position);
                 var mob = character.GetComponent<TolvarMobAIController>();
-                if (mob != null)
-                    mob.AIState = MobAIState.Idle;
+                if (mob == null)
+                    continue;
+                // Left mid-swing, its count would hold the others of its gate back for good.
+                mob.StopAttack();
+                mob.AIState = MobAIState.Idle;
             }
         }
         engagedCount = 0;

@@ -126,8 +126,7 @@ public partial class TolvarMobAIController
             {
                 StopCoroutine(IdleLoopRoutine);
                 StopCoroutine(BeginChaseRoutine);
-                StopCoroutine(AttackSequenceRoutine);
-                EndAttack();
+                StopAttack();
                 StopCoroutine(FlinchSequenceRoutine);
                 transform.rotation = Quaternion.Euler(0f, hitYaw + 180f, 0f);
                 StartCoroutine(FlinchSequenceRoutine, hit);
@@ -198,8 +197,7 @@ public partial class TolvarMobAIController
         StopCoroutine(SpawnSequenceRoutine);
         StopCoroutine(IdleLoopRoutine);
         StopCoroutine(BeginChaseRoutine);
-        StopCoroutine(AttackSequenceRoutine);
-        EndAttack();
+        StopAttack();
         StopCoroutine(FlinchSequenceRoutine);
         SetEffectEmission(false);
         // Marked dead before its minions, so a minion's death cannot kill this monster twice.

@@ -40,6 +40,9 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     public MobAttack[] selectableAttacks = new MobAttack[0];
     public int aiState = (int)MobAIState.Spawning;
     public IAttackGate attackGate;
+    // The gate and attack this monster is counted in: a new wave may hand it another gate mid-swing.
+    IAttackGate countedGate;
+    MobAttack countedAttack;
     public IMinionSpawner spawner;
     public float defence;
     public float accuracy;
@@ -88,6 +91,11 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     {
         get { return (MobAIState)aiState; }
         set { aiState = (int)value; }
+    }
+
+    void OnDisable()
+    {
+        ReleaseAttackCount();
     }
 
     void Start()
@@ -331,8 +339,7 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     {
         chaseTarget = null;
         StopCoroutine(BeginChaseRoutine);
-        StopCoroutine(AttackSequenceRoutine);
-        EndAttack();
+        StopAttack();
         StopCoroutine(FlinchSequenceRoutine);
         StartCoroutine(IdleLoopRoutine);
     }
@@ -393,18 +400,46 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
         motion.runAnimSpeed *= ratio;
     }
 
+    public void StopAttack()
+    {
+        StopCoroutine(AttackSequenceRoutine);
+        EndAttack();
+    }
+
+    // The count goes back on every way out of an attack, the attack state or not.
     public void EndAttack()
     {
+        ReleaseAttackCount();
         if (AIState != MobAIState.Attack)
             return;
         ghostsFollow = false;
         pinRoot = false;
-        if (attackGate != null && currentAttack != null)
-            attackGate.OnEnded(currentAttack);
         if (effectComponent != null)
             effectComponent.OnAttackCancelled(chaseTarget);
         DestroyTaggedChild();
         CrossFade(motion.idleClip, 0f, PlayMode.StopAll);
+    }
+
+    void HoldAttackCount(MobAttack entry)
+    {
+        // A server order may start an attack over one still counted.
+        ReleaseAttackCount();
+        if (attackGate == null)
+            return;
+        countedGate = attackGate;
+        countedAttack = entry;
+        countedGate.OnStarted(entry);
+    }
+
+    void ReleaseAttackCount()
+    {
+        IAttackGate gate = countedGate;
+        MobAttack entry = countedAttack;
+        if (gate == null)
+            return;
+        countedGate = null;
+        countedAttack = null;
+        gate.OnEnded(entry);
     }
 
     public bool RollCritical()

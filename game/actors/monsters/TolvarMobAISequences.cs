@@ -57,8 +57,7 @@ public partial class TolvarMobAIController
             EnableAfterSpawn();
         }
         StopCoroutine(IdleLoopRoutine);
-        StopCoroutine(AttackSequenceRoutine);
-        EndAttack();
+        StopAttack();
         AIState = MobAIState.Chase;
         state = ActorState.Run;
         if (moveDir.sqrMagnitude < attackRange * attackRange)
@@ -100,8 +99,7 @@ public partial class TolvarMobAIController
         currentAttack = entry;
         int attackIndex = IndexOfAttack(entry);
         state = entry.kind == MobAttackKind.Melee ? ActorState.Attack : ActorState.AttackSpecial;
-        if (attackGate != null)
-            attackGate.OnStarted(entry);
+        HoldAttackCount(entry);
 
         float fade = Mathf.Min(windup, 0.15f);
         CrossFade(motion.idleClip, fade, PlayMode.StopAll);
@@ -173,8 +171,7 @@ public partial class TolvarMobAIController
         float rest = (length - ClipTime(clip)) / speed - blendWait;
         if (rest > 0f)
             yield return new WaitForSeconds(rest);
-        if (attackGate != null)
-            attackGate.OnEnded(entry);
+        ReleaseAttackCount();
         if (effectComponent != null)
             effectComponent.OnAttackFinished(chaseTarget, entry);
         ghostsFollow = false;
@@ -279,8 +276,7 @@ public partial class TolvarMobAIController
     IEnumerator BlinkReposition()
     {
         StopCoroutine(BeginChaseRoutine);
-        StopCoroutine(AttackSequenceRoutine);
-        EndAttack();
+        StopAttack();
         StopCoroutine(FlinchSequenceRoutine);
         settings.frozen = true;
         state = ActorState.Idle;

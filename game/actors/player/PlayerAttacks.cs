@@ -947,7 +947,11 @@ public partial class PlayerCharacterController
             if (!ghost.active)
             {
                 entry.position = transform.position;
+                var root = ghostRoot as GhostRoot;
+                if (root != null)
+                    root.TakePose(ghost);
                 ghost.SetActiveRecursively(true);
+                TellFirstAfterimage(ghost);
             }
             float alpha = t < entry.peak
                               ? 0.7f * (t - entry.start) / Mathf.Max(entry.peak - entry.start, 1e-4f)
@@ -957,6 +961,17 @@ public partial class PlayerCharacterController
             if (ghostsFollow)
                 ghost.transform.position = entry.position;
         }
+    }
+
+    public const string AfterimageFormat = "{0}'s after-image {1} shows in the step of '{2}'";
+
+    // Once a character: the after-images draw at all but the lowest quality.
+    void TellFirstAfterimage(GameObject ghost)
+    {
+        if (afterimageTold)
+            return;
+        afterimageTold = true;
+        GameLog.Log(string.Format(AfterimageFormat, name, ghost.name, afterimageClipName));
     }
 
     void SendAttack(int targetId, int step)

@@ -32,6 +32,7 @@ public partial class PlayerCharacterController : ActorController
     public List<GameObject> ghostModels = new List<GameObject>();
     public string afterimageClipName;
     public List<AfterimageEntry> afterimages = new List<AfterimageEntry>();
+    bool afterimageTold;
     public Component ghostRoot;
     public WeaponTrail weaponTrail1;
     public WeaponTrail weaponTrail2;

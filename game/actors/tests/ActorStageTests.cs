@@ -519,6 +519,73 @@ namespace Morvask.StageTests
             Until(() => warrior.state == ActorState.Idle, 3f, "the end of the motion");
         }
 
+        // The packed warrior's first step leaves its after-image where the step began, in the pose
+        // the warrior had there, while the warrior swings and walks on.
+        [Test]
+        public void AComboStepLeavesItsAfterImageWhereItBegan()
+        {
+            var root = (GhostRoot)warrior.ghostRoot;
+            Assert.AreSame(warrior.gameObject, root.character, "the packed root is handed the warrior");
+            GameObject ghost = warrior.ghostModels[0];
+            Assert.IsFalse(ghost.active, "hidden until a step shows it");
+            Transform upper = warrior.motion.upperBody;
+            Vector3 start = warrior.transform.position;
+            PlayerProbe.TakeLog();
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+            Until(() => ghost.active, 1f, "the first step's after-image");
+            Assert.IsTrue(Array.Exists(PlayerProbe.TakeLog(), line => line.Contains("after-image Ghost 1 shows in the step of 'Warrior Slash 1'")),
+                          "the first after-image is told");
+            Transform own = ((SkinnedMeshRenderer)ghost.renderer).bones[1];
+            Assert.AreEqual("Upper Body", own.name);
+            Assert.IsTrue(own.IsChildOf(ghost.transform), "the image draws on bones of its own");
+            Quaternion posed = own.localRotation;
+            Vector3 pinned = ghost.transform.position;
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsTrue(ghost.active, "still in its window");
+            Assert.Less(Quaternion.Angle(posed, own.localRotation), 0.01f, "the image keeps the pose it took");
+            Assert.Greater(Quaternion.Angle(posed, upper.localRotation), 5f, "while the warrior's swing goes on");
+            Vector3 left = pinned - start, walked = warrior.transform.position - pinned;
+            left.y = walked.y = 0f;
+            Assert.Less(left.magnitude, 0.15f, "the image shows where the step began");
+            // Pinned as the frame begins, it goes on with the warrior's own step of that frame alone.
+            Assert.Less((ghost.transform.position - pinned).magnitude, 0.05f, "and stays there");
+            Assert.Greater(walked.magnitude, 0.1f, "as the step's clip walks the warrior on");
+            Assert.Greater(ghost.renderer.material.GetFloat("_Alpha"), 0.2f, "the image is drawn");
+            Until(() => !ghost.active, 1f, "the end of the image's window");
+        }
+
+        // Ground Smash lurches the warrior's root bone forward and aside; the warrior's motion record
+        // pins it, so that the body stays where the warrior stands, and the first pin is told.
+        [Test]
+        public void GroundSmashsLurchLeavesTheWarriorsBodyWhereItStands()
+        {
+            CharacterRegistry.Instance.DestroyLocalCharacter();
+            PlayerProbe.RunFrames(1, Frame);
+            GameState.AddSkill(2, true);
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
+            warrior = spawned.GetComponent<PlayerCharacterController>();
+            warrior.useJoystick = false;
+            PlayerProbe.RunFrames(3, Frame);
+            warrior.mp = 1000f;
+            Transform root = warrior.motion.rootBone;
+            Assert.AreEqual("Root", root.name);
+            Assert.IsTrue(warrior.motion.useRootMotion, "the packed record pins the root bone");
+            PlayerProbe.TakeLog();
+            warrior.OnSkillButtonInput(2, PlayerCharacterController.PointerPress);
+            warrior.OnSkillButtonInput(2, PlayerCharacterController.PointerRelease);
+            float farthest = 0f;
+            for (int frame = 0; frame < 40; frame++)
+            {
+                PlayerProbe.RunFrames(1, Frame);
+                farthest = Mathf.Max(farthest, new Vector2(root.localPosition.x, root.localPosition.z).magnitude);
+            }
+            Assert.Less(farthest, 1e-4f, "the root bone stays over the warrior every frame");
+            string told = Array.Find(PlayerProbe.TakeLog(), line => line.Contains("'s model is held over it: its root bone was "));
+            Assert.IsNotNull(told, "the clip moved the root bone, and the pin is told");
+            Until(() => warrior.state == ActorState.Idle, 3f, "the end of the motion");
+        }
+
         static float DummiesHp()
         {
             float sum = 0f;

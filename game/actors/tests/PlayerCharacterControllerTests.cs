@@ -135,8 +135,10 @@ namespace Morvask.Tests.Actors
             }
         }
 
+        // An after-image shown where a step began takes the pose the character has there on bones
+        // of its own, so that it stays behind as the character moves on.
         [Test]
-        public void TheGhostRootBindsTheAfterImagesToTheCharactersBonesAndTheyStayHidden()
+        public void AnAfterImageShownTakesTheCharactersPoseOnBonesOfItsOwn()
         {
             int before = QualityManager.Instance.Level;
             QualityManager.Instance.SetLevel(2);
@@ -150,6 +152,7 @@ namespace Morvask.Tests.Actors
                 ghost.transform.parent = holder.transform;
                 Transform ownHips = new GameObject("Hips").transform, tail = new GameObject("Tail").transform;
                 ownHips.parent = tail.parent = ghost.transform;
+                tail.localPosition = new Vector3(0f, 0f, -0.5f);
                 var skinned = (SkinnedMeshRenderer)ghost.AddComponent(typeof(SkinnedMeshRenderer));
                 skinned.bones = new[] { ownHips, tail };
                 ghost.SetActiveRecursively(false);
@@ -159,9 +162,29 @@ namespace Morvask.Tests.Actors
                 Assert.AreSame(player.gameObject, root.character, "the root is handed the character");
                 Assert.IsTrue(holder.active, "the root stays shown");
                 Assert.IsFalse(ghost.active, "the after-image hides until a combo shows it");
+
+                Transform hips = player.rootMotion.referenceBone;
+                hips.localPosition = new Vector3(0f, 1.1f, 0f);
+                hips.localRotation = Quaternion.Euler(0f, 30f, 0f);
+                player.afterimageClipName = "Slash1";
+                player.animation["Slash1"].time = 0.1f;
+                player.afterimages.Add(new AfterimageEntry { model = 0, start = 0f, peak = 0.2f, end = 0.5f });
+                player.ghostsFollow = true;
+                player.SendMessage("UpdateAfterimages");
+                Assert.IsTrue(ghost.active, "shown in its window");
                 Transform[] bones = skinned.bones;
-                Assert.AreSame(player.rootMotion.referenceBone, bones[0], "the model's hips are the character's");
-                Assert.AreSame(tail, bones[1], "a bone the character lacks stays the model's");
+                Assert.AreSame(ownHips, bones[0], "the model keeps its own hips");
+                Assert.AreEqual(new Vector3(0f, 1.1f, 0f), ownHips.localPosition, "they stand as the character's");
+                Assert.Less(Quaternion.Angle(Quaternion.Euler(0f, 30f, 0f), ownHips.localRotation), 0.01f, "and turn as the character's");
+                Assert.AreEqual(new Vector3(0f, 0f, -0.5f), tail.localPosition, "a bone the character lacks keeps the model's pose");
+
+                hips.localRotation = Quaternion.identity;
+                Vector3 there = player.transform.position;
+                player.transform.position = there + new Vector3(0f, 0f, 1f);
+                player.SendMessage("UpdateAfterimages");
+                Assert.Less(Quaternion.Angle(Quaternion.Euler(0f, 30f, 0f), ownHips.localRotation), 0.01f,
+                            "the pose taken stays as the character's changes");
+                Assert.AreEqual(there, ghost.transform.position, "the image stays where it showed");
             }
             finally
             {

@@ -29,6 +29,15 @@ ATTACK_BUTTON = 1
 # border there reads as cut), and the first row, below the headers at 150.
 PASSIVE_COLUMNS = [-330, -120]
 PASSIVE_TOP = 110
+PASSIVE_ROW = [200, 48]
+ICON = 52
+MARKER = 18
+
+
+def marker_offset(size, inset):
+    """A learn marker inside its control's top-left corner, so that it reads as that control's
+    and not as the row or header above it."""
+    return {"x": -size[0] / 2 + MARKER / 2 + inset, "y": size[1] / 2 - MARKER / 2 - inset, "z": -0.2}
 
 
 def rows(source, kind):
@@ -87,12 +96,12 @@ def build():
     skills = sorted({skill for skill, _, _ in ranks})
 
     grid = [{"name": "%09d" % (skill * 10 + rank), "at": [-420 + 60 * (rank - 1), 130 - 62 * skills.index(skill)],
-             "button": icon_button(colours[skill], 52, str(rank))}
+             "button": icon_button(colours[skill], ICON, str(rank))}
             for skill, rank, _ in ranks]
     rows = []
     for i, skill in enumerate(passives):
         rows.append({"name": "Passive %d" % skill, "at": [PASSIVE_COLUMNS[i // 6], PASSIVE_TOP - 62 * (i % 6)],
-                     "button": {"size": [200, 48]},
+                     "button": {"size": PASSIVE_ROW},
                      "children": [{"name": "Gauge", "at": [0, -16, -0.2], "sprite": {"frame": "bar-fill", "size": [180, 8]}}]})
 
     # The slot tab: a group a skill button past the attack's, its options the skills on it.
@@ -136,7 +145,9 @@ def build():
         "passiveHeaderText1": "#Passive Header 1", "passiveHeaderText2": "#Passive Header 2",
         "passiveHeaderText3": "#Passive Header 3",
         "activeGrid": "#Active Grid.gameObject", "passivePanel": "#Passive Panel.gameObject", "slotPanel": SLOTS,
-        "lockedMaterial": locked, "learnedMaterial": MATERIAL, "markerPrefab": "#Marker Template.gameObject"}}],
+        "lockedMaterial": locked, "learnedMaterial": MATERIAL, "markerPrefab": "#Marker Template.gameObject",
+        # Each marker inside its own control's corner, clear of a row's name in its middle.
+        "activeMarkerOffset": marker_offset([ICON, ICON], 0), "passiveMarkerOffset": marker_offset(PASSIVE_ROW, 3)}}],
         "children": [
             tab("Active Tab", -330, "ShowActiveTab"),
             tab("Passive Tab", -170, "ShowPassiveTab"),
@@ -157,7 +168,7 @@ def build():
             {"name": "Learn Second Button", "at": [350, -150],
              "button": {"size": [200, 56], "notify": [PANEL, "OnLearnWithSecondCurrency"]}},
             price("Learn Second Price", [350, -205]),
-            {"name": "Marker Template", "active": False, "sprite": {"frame": "badge", "size": [18, 18]}}]}
+            {"name": "Marker Template", "active": False, "sprite": {"frame": "badge", "size": [MARKER, MARKER]}}]}
     effect = {"name": "Skill Learnable", "sprite": {"frame": "skill-glow", "size": [60, 60]}}
     return {"firstId": FIRST_ID + 2, "atlas": ATLAS, "material": MATERIAL, "boxShader": {"file": 1, "id": 7},
             "scripts": {"StateSprite": 5004, "SpriteText": 5015, "UIButton": 5023},

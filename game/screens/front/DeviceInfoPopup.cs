@@ -21,6 +21,21 @@ public class DeviceInfoPopup : MonoBehaviour
     public SpriteText noteText;
     public SpriteText deviceIdText;
 
+    // The packed window at that path in front of the first UI camera, modal: the screen under it
+    // takes no taps until it closes.
+    public static void Open(string path)
+    {
+        var prefab = Resources.Load(path, typeof(GameObject)) as GameObject;
+        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        if (prefab == null || camera == null)
+            return;
+        var window = (GameObject)Instantiate(prefab);
+        window.transform.parent = camera.transform;
+        window.transform.localRotation = Quaternion.identity;
+        window.transform.localPosition = Vector3.forward * 2.0f;
+        UIRootController.SetModalBlocker(window.transform, true);
+    }
+
     void Start()
     {
         headingText.Text = HeadingPrefix + GameState.GetText(HeadingKey) + HeadingSuffix;

@@ -25,7 +25,6 @@ public class HomeScreen : MonoBehaviour
     const string LevelKey = "label_level";
     static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help", "skill_title", "home_web_page" };
 
-    static GameObject windowPrefab;
 
     public UIButton button1;
     public UIButton button2;
@@ -192,17 +191,7 @@ public class HomeScreen : MonoBehaviour
         dialog.SetModal(true);
     }
 
-    public void OnWindowButton()
-    {
-        if (windowPrefab == null)
-            windowPrefab = Resources.Load(WindowPath, typeof(GameObject)) as GameObject;
-        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
-        if (windowPrefab == null || camera == null)
-            return;
-        var window = (GameObject)Instantiate(windowPrefab);
-        window.transform.parent = camera.transform;
-        window.transform.localRotation = Quaternion.identity;
-    }
+    public void OnWindowButton() { DeviceInfoPopup.Open(WindowPath); }
 
     public void OnWebPageButton()
     {

@@ -1,6 +1,5 @@
 using System;
 using VarurIzorov;
-using Object = VarurIzorov.Object;
 
 // The options panel: the language buttons, music and sound switches, the graphics quality cycle,
 // a further switch, a window and the publisher's portal; every choice goes to the settings at once
@@ -230,18 +229,7 @@ public class OptionsScreen : MonoBehaviour
         ShowOptionToggle();
     }
 
-    public void OnWindowButton()
-    {
-        var prefab = Resources.Load(WindowPath, typeof(GameObject)) as GameObject;
-        Camera camera = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
-        if (prefab == null || camera == null)
-            return;
-        var window = (GameObject)Object.Instantiate(prefab);
-        window.transform.parent = camera.transform;
-        window.transform.localRotation = Quaternion.identity;
-        window.transform.localPosition = Vector3.forward * 2.0f;
-        UIRootController.SetModalBlocker(window.transform, true);
-    }
+    public void OnWindowButton() { DeviceInfoPopup.Open(WindowPath); }
 
     public void OnPortalButton()
     {

@@ -263,6 +263,10 @@ namespace Morvask.FirstRun.Tests
             Assert.IsNotNull(window, "the window button opens the device information");
             PlayerProbe.RunFrames(2, kFrame);
             StringAssert.Contains(GameState.GetDeviceId(), window.deviceIdText.Text);
+            Tap(Flow.MenuButton2);
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the menu's buttons take no tap under the window");
+            Assert.IsTrue(Find<DeviceInfoPopup>() == window, "which stays until it is closed");
             Tap(window);
             Assert.IsTrue(Find<DeviceInfoPopup>() == null, "a tap on the window closes it");
             Assert.IsTrue(Showing(GameFlowController.MainPanel));

@@ -147,6 +147,43 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // A learn marker stands inside its own icon or row, so that it is read as that one's and not
+        // as the row's or the header's above it.
+        [Test]
+        public void ThePackedSkillScreensLearnMarkersStandInsideTheirOwnControls()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var prefab = Resources.Load("UI/Panels/Skill") as GameObject;
+            Assert.IsNotNull(prefab, "the skill screen is packed");
+            var shown = (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+            PlayerProbe.RunFrames(2, kFrame);
+            var screen = (SkillScreen)shown.GetComponentInChildren(typeof(SkillScreen));
+            screen.activeGrid.SetActiveRecursively(true);
+            screen.passivePanel.SetActiveRecursively(true);
+            var marked = new List<KeyValuePair<UIButton, bool>>();
+            foreach (UIButton icon in screen.activeGrid.GetComponentsInChildren(typeof(UIButton)).Cast<UIButton>())
+                marked.Add(new KeyValuePair<UIButton, bool>(icon, true));
+            foreach (SkillScreen.PassiveSkillRow row in screen.passiveRows)
+                marked.Add(new KeyValuePair<UIButton, bool>(row.button, false));
+            foreach (KeyValuePair<UIButton, bool> control in marked)
+                screen.ShowLearnMarker(control.Key, control.Value, true);
+            PlayerProbe.RunFrames(1, kFrame);
+            var faults = new List<string>();
+            foreach (KeyValuePair<UIButton, bool> control in marked)
+            {
+                Bounds own = control.Key.renderer.bounds;
+                Bounds marker = control.Key.transform.Find(SkillScreen.MarkerName).renderer.bounds;
+                if (marker.min.x < own.min.x - 0.5f || marker.max.x > own.max.x + 0.5f ||
+                    marker.min.y < own.min.y - 0.5f || marker.max.y > own.max.y + 0.5f)
+                    faults.Add(control.Key.name + "'s marker at " + marker.min + "-" + marker.max + " outside " + own.min + "-" + own.max);
+            }
+            Object.DestroyImmediate(shown);
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.Greater(marked.Count(c => !c.Value), 0, "the passive rows are packed");
+            Assert.Greater(marked.Count(c => c.Value), 0, "the active icons are packed");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
         // A line typed in a field stands in the middle of its height, whichever screen holds it.
         [Test]
         public void EveryPackedFieldDrawsItsTextInTheMiddleOfItsHeight()

@@ -352,8 +352,7 @@ prefab("monsters/shaman", SHAMAN_RACE, shaman)
 # The yard's goblin kinds, each with one telling attack its effect component knows by the clip's
 # name: the brute hurries the wind-up of its sweep, the tracker turns after its target through its
 # sweep, the charger shows sparks while it winds up its charge, and the leaper glows through its
-# lunge, out of reach while it lunges, and leaps at its target from up to ten metres off at every
-# decision it can.
+# lunge, out of reach while it lunges.
 clips = common_clips(20160, "Yard Goblin")
 clips["sweep"] = swing_clip(20170, "Sweep", 1.0, 70, lean=10)
 clips["lead-in"] = clip(20171, "SweepLeadIn", 0.5, ONCE, upper_turn=[(0, Y, 0), (0.5, Y, 70)])
@@ -363,14 +362,12 @@ clips["lunge"] = clip(20173, "Lunge", 1.2, ONCE, hips=[(0, (0, HIPS_Y, 0)), (0.6
 BRUTE_RACE, TRACKER_RACE, CHARGER_RACE, LEAPER_RACE = 120, 100, 80, 30
 
 
-# `reach`: how far off the kind takes its attack, within its own reach when none; `normal`: its
-# chance to take it at a decision.
-def yard_goblin(base, name, race, rgb, clip_name, time, effect, extra_clips=(), extra_children=(), reach=0.0, normal=0.7):
+def yard_goblin(base, name, race, rgb, clip_name, time, effect, extra_clips=(), extra_children=()):
     hand = hand_of(base)
     kind_clips = {k: v for k, v in clips.items() if k in ("spawn", "idle", "run", "light", "heavy", "death", clip_name) + extra_clips}
     made = figure(base, name, race, rgb, kind_clips,
-                  [attack(clips[clip_name], blows=[blow(hand, time, 1.5, percent=110)], recovery=1.0, telegraph=0.4, max_range=reach)],
-                  [], BLADE, extra_children=extra_children, effect=effect, normal=normal)
+                  [attack(clips[clip_name], blows=[blow(hand, time, 1.5, percent=110)], recovery=1.0, telegraph=0.4)],
+                  [], BLADE, extra_children=extra_children, effect=effect)
     prefab("monsters/" + name.lower().replace(" ", "-"), race, made)
 
 
@@ -390,7 +387,7 @@ yard_goblin(20800, "Goblin Charger", CHARGER_RACE, [200, 60, 40], "charge", 0.7,
             extra_children=(sparks_t,))
 yard_goblin(20850, "Goblin Leaper", LEAPER_RACE, [60, 160, 120], "lunge", 1.0,
             ("LungeAttackEffect", {"lungeStart": 0.4, "lungeEnd": 0.9, "glowColor": {"r": 1, "g": 1, "b": 0.6, "a": 1},
-                                   "hitMixBones": [20861]}), reach=10.0, normal=1.0)
+                                   "hitMixBones": [20861]}))
 
 with open(os.path.join(here, "monsters.json"), "w") as f:
     json.dump({"objects": objs, "resources": resources, "races": races}, f, indent=None, separators=(", ", ": "))

@@ -1,11 +1,12 @@
 using NUnit.Framework;
 using VarurIzorov;
+using Object = VarurIzorov.Object;
 using eRaceID = TolvarRaceContext.eRaceID;
 
 namespace Morvask.Tests.Monsters
 {
-    // The monster's decisions, statistics, damage rules and rewards, on box monsters in local
-    // combat with chance rolls fixed by the test.
+    // The monster's decisions, statistics, damage rules, rewards and its count in its trigger's
+    // attack limiter, on box monsters in local combat with chance rolls fixed by the test.
     [TestFixture]
     public class TolvarMobAIControllerTests
     {
@@ -308,6 +309,91 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(1f, mob.attackRange, 1e-4f, "both bodies' depths and a tenth");
             Assert.AreEqual(slot, mob.flankSide);
             maker.RunUntil(() => mob.AIState == MobAIState.Attack, 5f, "a strike from side " + slot);
+        }
+
+        // The trigger's own limiter, with what it hears counted unclamped.
+        public class CountingGate : IAttackGate
+        {
+            public readonly StageTrigger trigger;
+            public int started, ended;
+
+            public CountingGate(StageTrigger trigger) { this.trigger = trigger; }
+            public Transform GateTransform { get { return trigger.transform; } }
+            public bool CanStart(MobAttack attack) { return trigger.CanAcceptAttacker(attack); }
+            public void OnStarted(MobAttack attack) { started++; trigger.RecordAttacker(attack); }
+            public void OnEnded(MobAttack attack) { ended++; trigger.ReleaseAttacker(attack); }
+        }
+
+        public class Swing
+        {
+            public TolvarMobAIController mob;
+            public Transform target;
+            public CountingGate nextWave;
+        }
+
+        public class WayOut
+        {
+            public string Name;
+            public System.Action<Swing> End;
+            public override string ToString() { return Name; }
+        }
+
+        public static readonly WayOut[] WaysOut = {
+            new WayOut { Name = "the swing runs to its end", End = s => { } },
+            new WayOut { Name = "the connection is lost, then a new engagement", End = s => {
+                MobAIManager.Instance.ResetAll();
+                s.mob.Engage(s.target, 0);
+            } },
+            new WayOut { Name = "the monster is destroyed", End = s => Object.Destroy(s.mob.gameObject) },
+            new WayOut { Name = "the monster is deactivated", End = s => s.mob.gameObject.active = false },
+            new WayOut { Name = "the monster is killed", End = s => s.mob.OnKilled(null, s.mob.transform.position) },
+            new WayOut { Name = "the target is gone", End = s => Object.Destroy(s.target.gameObject) },
+            new WayOut { Name = "the pool takes the monster back", End = s => {
+                s.mob.HideEffects(null);
+                s.mob.ResetActor();
+            } },
+            new WayOut { Name = "a new wave hands it another gate", End = s => s.mob.attackGate = s.nextWave },
+            new WayOut { Name = "the server orders a second swing over the first", End = s => s.mob.ApplyRemoteAttack(0, false, 0f) },
+        };
+
+        CountingGate Gate(string name)
+        {
+            var trigger = (StageTrigger)maker.scene.Make(name).AddComponent(typeof(StageTrigger));
+            // One attacker at a time, the next half a second after.
+            trigger.attackerLimits.maxPlain = 0;
+            trigger.attackerLimits.plainInterval = 0.5f;
+            trigger.attackerLimits.plainLastTime = -10f;
+            return new CountingGate(trigger);
+        }
+
+        // A swing counted in the limiter gives its count back once on every way out, so the next
+        // monster of the group may attack.
+        [TestCaseSource("WaysOut")]
+        public void EveryWayOutOfASwingGivesItsCountBackOnce(WayOut way)
+        {
+            CountingGate gate = Gate("Trigger");
+            CountingGate nextWave = Gate("Next trigger");
+            TolvarMobAIController mob = maker.Monster("Goblin", Vector3.zero);
+            TolvarMobAIController second = maker.Monster("Second goblin", new Vector3(4f, 0f, 0f));
+            Transform target = maker.scene.Make("Target").transform;
+            target.position = new Vector3(0f, 0f, 1f);
+            maker.scene.Run(2);
+            mob.attackGate = second.attackGate = gate;
+            mob.chaseTarget = target;
+            mob.ApplyRemoteAttack(0, false, 0f);
+            maker.scene.Run(0.3f);
+            MobAttack next = second.settings.normalAttacks[0];
+            Assert.AreEqual(MobAIState.Attack, mob.AIState, "the swing is under way");
+            Assert.AreEqual(1, gate.trigger.attackerLimits.plainCount);
+            Assert.IsFalse(gate.CanStart(next), "the swing holds the second monster back");
+
+            way.End(new Swing { mob = mob, target = target, nextWave = nextWave });
+            maker.scene.Run(2f);
+
+            Assert.AreEqual(gate.started, gate.ended, "every count given back, none twice");
+            Assert.AreEqual(0, gate.trigger.attackerLimits.plainCount);
+            Assert.AreEqual(0, nextWave.ended, "the count goes back where it was taken");
+            Assert.IsTrue(gate.CanStart(next), "the second monster may attack after the interval");
         }
     }
 }

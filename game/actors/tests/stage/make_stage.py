@@ -5,7 +5,9 @@ The two races' characters are figures of boxes as the harbour's deckhand: a root
 body, a fall bone and two weapon bones, a skinned body and two weapon renderers, a weapon trail, the
 clips of idle, run, stop, spawn, three combo steps, a light and a heavy hit and a death (the combo
 steps and the knock-down move the hips, which is their root motion), and the local and the other
-players' controllers, the footstep and swing sounds the build makes (sounds.txt). The stage holds the ground on layer 10, a wall and a pillar on the obstacle
+players' controllers, the footstep and swing sounds the build makes (sounds.txt). The local
+characters have a light of their own and three after-images under a ghost root, one a combo step,
+and their motion record pins the root bone, which Ground Smash's clip lurches. The stage holds the ground on layer 10, a wall and a pillar on the obstacle
 layers, three dummies on layer 13, the battle camera with its shake paths, a sun, and the resident
 managers: the races' actions, the race context, the character registry, the combat-effect
 resources and the game's data and network managers; and the skill buttons, drawn from a UI atlas
@@ -25,6 +27,10 @@ def q(axis, deg):
     return [round(axis[0]*s, 7), round(axis[1]*s, 7), round(axis[2]*s, 7), round(math.cos(h), 7)]
 
 DEFAULT = 1   # the built-in resources' file index in the shared assets; 2 in the level
+with open(out + "mainData.json") as f:
+    TAGS = next(o["fields"]["tags"] for o in json.load(f)["objects"] if o["class"] == "TagManager")
+# A user tag's number: the tag manager's list in order, from 20000.
+def tag_number(name): return 20000 + TAGS.index(name)
 def diffuse(): return {"file": DEFAULT, "id": 7}
 
 # ---- sharedassets0: the two races' characters (local and other), clips, materials
@@ -71,6 +77,41 @@ script(92, "RootMotionExtractor")
 script(93, "WeaponTrail")
 script(94, "EquipmentView")
 script(95, "SceneLightController")
+script(96, "GhostRoot")
+# The after-images: the figure's body drawn added over the scene in a pale blue, by the fade the
+# character's after-image windows give it.
+add({"id": 83, "class": "Shader", "text": "../../player/shaders/Afterimage.shader", "fields": {"m_Name": "Morvask/Afterimage"}})
+tex(84, "Afterimage", [80, 120, 210])
+mat(85, "Afterimage", 84)
+objs[-1]["fields"]["m_Shader"] = 83
+objs[-1]["fields"]["m_SavedProperties"]["m_Floats"] = [{"first": {"name": "_Alpha"}, "second": 0}]
+GHOSTS = 3
+
+def ghosts(base, t, mesh):
+    # A root under the character holding one model a combo step: the body's mesh on bones of its
+    # own, of the character's bones' names, all tagged to go at the lowest quality. Returns the
+    # root's transform, its script and the models.
+    root_go, root_t, root_script = base, base + 1, base + 2
+    models, transforms = [], []
+    for k in range(GHOSTS):
+        go, tr, smr, hips_go, hips_t, upper_go, upper_t = (base + 10 + 10 * k + n for n in range(7))
+        add({"id": go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": tr}, {"first": 137, "second": smr}],
+             "m_Name": "Ghost %d" % (k + 1), "m_Tag": tag_number("Ghost"), "m_IsActive": 0}})
+        add({"id": tr, "class": "Transform", "fields": {"m_GameObject": go, "m_Father": root_t, "m_Children": [hips_t]}})
+        add({"id": smr, "class": "SkinnedMeshRenderer", "fields": {"m_GameObject": go, "m_Enabled": True, "m_Materials": [85],
+             "m_Mesh": mesh, "m_Bones": [hips_t, upper_t], "m_RootBone": hips_t, "m_UpdateWhenOffscreen": True}})
+        add({"id": hips_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": hips_t}], "m_Name": "Hips", "m_IsActive": 0}})
+        add({"id": hips_t, "class": "Transform", "fields": {"m_GameObject": hips_go, "m_Father": tr, "m_LocalPosition": {"x": 0, "y": 0.9, "z": 0},
+             "m_Children": [upper_t]}})
+        add({"id": upper_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": upper_t}], "m_Name": "Upper Body", "m_IsActive": 0}})
+        add({"id": upper_t, "class": "Transform", "fields": {"m_GameObject": upper_go, "m_Father": hips_t, "m_LocalPosition": {"x": 0, "y": 0.3, "z": 0}}})
+        models.append(go)
+        transforms.append(tr)
+    add({"id": root_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": root_t}, {"first": 114, "second": root_script}],
+         "m_Name": "Ghosts", "m_Tag": tag_number("Ghost"), "m_IsActive": 0}})
+    add({"id": root_t, "class": "Transform", "fields": {"m_GameObject": root_go, "m_Father": t, "m_Children": transforms}})
+    add({"id": root_script, "class": "MonoBehaviour", "fields": {"m_GameObject": root_go, "m_Enabled": True, "m_Script": 96}})
+    return root_t, root_script, models
 
 def character(base, name, controller_script, body_rgb, clips, trail_material):
     # ids: base+0.. objects; a figure of boxes as the harbour's deckhand: hips, upper body, root,
@@ -89,12 +130,26 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
     hr_go, hr_t, hl_go, hl_t, view, lights = base + 34, base + 35, base + 36, base + 37, base + 38, base + 39
     components = [{"first": 4, "second": t}, {"first": 111, "second": anim}, {"first": 143, "second": cc}, {"first": 137, "second": smr},
                   {"first": 114, "second": rm}, {"first": 114, "second": ctl}, {"first": 114, "second": view}]
-    # The player's own character keeps the scene's lights few, as its start-up applies the quality.
-    if controller_script == 90:
+    children = [root_t]
+    local = controller_script == 90
+    # The player's own character keeps the scene's lights few, as its start-up applies the quality,
+    # and has a light of its own, which the stage's lighting sets; and its after-images.
+    if local:
         components.append({"first": 114, "second": lights})
         add({"id": lights, "class": "MonoBehaviour", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Script": 95}})
+        own_go, own_t, own_light = base + 40, base + 41, base + 42
+        add({"id": own_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": own_t}, {"first": 108, "second": own_light}],
+             "m_Name": "Character Light", "m_Layer": 8, "m_IsActive": 1}})
+        # It falls on the character's front from above and lights the character's layer alone, once
+        # the start-up in a stage switches it on: the same figure on the home screen stays unlit.
+        add({"id": own_t, "class": "Transform", "fields": {"m_GameObject": own_go, "m_Father": t, "m_LocalPosition": {"x": 0, "y": 3, "z": 1},
+             "m_LocalRotation": {"x": 0, "y": 0.9396926, "z": -0.3420201, "w": 0}}})
+        add({"id": own_light, "class": "Light", "fields": {"m_GameObject": own_go, "m_Enabled": False, "m_Type": 1, "m_CullingMask": 1 << 8,
+             "m_Color": {"r": 1, "g": 1, "b": 1, "a": 1}, "m_Intensity": 0.3, "m_Range": 8}})
+        ghost_root_t, ghost_root, ghost_models = ghosts(base + 50, t, mesh)
+        children += [own_t, ghost_root_t]
     add({"id": g, "class": "GameObject", "fields": {"m_Component": components, "m_Name": name, "m_Layer": 8, "m_IsActive": 1}})
-    add({"id": t, "class": "Transform", "fields": {"m_GameObject": g, "m_Children": [root_t]}})
+    add({"id": t, "class": "Transform", "fields": {"m_GameObject": g, "m_Children": children}})
     add({"id": anim, "class": "Animation", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Animation": clips["idle"],
         "m_Animations": list(clips.values()), "m_PlayAutomatically": True}})
     add({"id": cc, "class": "CharacterController", "fields": {"m_GameObject": g, "m_Height": 1.9, "m_Radius": 0.35,
@@ -151,8 +206,12 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
         "footstepTime1": 0.15, "footstepTime2": 0.45, "footstepClip": FOOTSTEP, "flashDuration": 0.3, "flashColor": {"r": 1, "g": 0.4, "b": 0.4, "a": 1},
         "flashIntensity": 1, "damageTextColor": {"r": 1, "g": 1, "b": 1, "a": 1}, "occlusionCheckInterval": 0.3,
         "basePower": {"flinch": 1, "knockdown": 1}}
-    if controller_script == 90:
+    if local:
         fields["weaponTrail1"] = trail
+        fields["ghostModels"] = ghost_models
+        fields["ghostRoot"] = ghost_root
+        # A clip that sways the root bone (Ground Smash's lurch) leaves the body where it stands.
+        fields["motion"]["useRootMotion"] = True
     else:
         fields["trail1"] = trail
     add({"id": ctl, "class": "MonoBehaviour", "fields": fields})
@@ -185,6 +244,10 @@ SKILL_CLIPS = [("whirlwind", "Whirlwind", 0.9, 180), ("smash", "Ground Smash", 1
 for n, (key, title, length, swing) in enumerate(SKILL_CLIPS):
     warrior_clips[key] = 110 + n
     clip(110 + n, "Warrior " + title, length, 0, swing, 1)
+# Ground Smash lurches the whole figure forward and aside by its root bone and back, which the
+# warrior's motion record pins: the body stays where the character stands.
+next(o for o in objs if o["id"] == warrior_clips["smash"])["clip"]["curves"].append(
+    pos_curve("Root", [[0, [0, 0, 0]], [0.5, [0.5, 0, 0.8]], [1.0, [0, 0, 0]]]))
 warrior_local = character(1000, "Warrior", 90, [190, 60, 45], warrior_clips, 81)
 warrior_other = character(1100, "Warrior Other", 91, [150, 70, 60], warrior_clips, 81)
 ranger_local = character(1200, "Ranger", 90, [60, 130, 70], ranger_clips, 81)
@@ -476,8 +539,13 @@ def hit(time, end, percent, rng, shake=0.0, burn=None):
             "weapon": 0, "trailOnTime": round(time - 0.1, 3), "trailOffTime": round(end, 3), "shakeName": "CriticalHit",
             "shakeDuration": shake, "countsForCombo": True}
 
-def step(clipid, h, link, fade=0.1, effect=None):
-    return {"clip": ref(clipid), "hits": h, **({"stepEffect": ref(effect + 1)} if effect else {}), "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
+# A step's after-image: a model of the character's shows where the step began, brightest as the
+# blow falls (clip times).
+def afterimage(model, start, peak, end):
+    return {"model": model, "start": start, "peak": peak, "end": end, "position": {"x": 0, "y": 0, "z": 0}}
+
+def step(clipid, h, link, ghost, fade=0.1, effect=None):
+    return {"clip": ref(clipid), "hits": h, "afterimages": [ghost], **({"stepEffect": ref(effect + 1)} if effect else {}), "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
             "fadeOut": fade, "speed": 1, "cameraAnimation": -1, "interruptible": True, "cancelable": True}
 
 # A skill motion: its clip, its launch from the right hand half-way through and the hit it deals.
@@ -499,9 +567,9 @@ for key, launched, at, damage, hide, offset in (
 
 def actions(c):
     return [{"kind": 0, "rank": 1, "mpCost": 0, "coolDown": 0, "combo": {"rootMotion": True, "autoTarget": True, "targetAngle": 90, "steps": [
-        step(c["slash1"], [hit(0.25, 0.4, 100, 1.1)], 0.4),
-        step(c["slash2"], [hit(0.25, 0.4, 110, 1.1)], 0.4),
-        step(c["slash3"], [hit(0.3, 0.5, 180, 1.5, 0.3, burn=(2.0, 1.0, 10))], 0.6, effect=SWEEP)]}}]
+        step(c["slash1"], [hit(0.25, 0.4, 100, 1.1)], 0.4, afterimage(0, 0.05, 0.25, 0.55)),
+        step(c["slash2"], [hit(0.25, 0.4, 110, 1.1)], 0.4, afterimage(1, 0.05, 0.25, 0.55)),
+        step(c["slash3"], [hit(0.3, 0.5, 180, 1.5, 0.3, burn=(2.0, 1.0, 10))], 0.6, afterimage(2, 0.05, 0.3, 0.75), effect=SWEEP)]}}]
 
 add({"id": 9300, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9301}, {"first": 114, "second": 9302},
      {"first": 114, "second": 9303}, {"first": 114, "second": 9304}, {"first": 114, "second": 9305}, {"first": 114, "second": 9306},

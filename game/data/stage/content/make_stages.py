@@ -10,7 +10,7 @@ shared assets, the screens' are the second shared assets. residents.json holds t
 (but the game data and network managers, which the demo's boot has of its own) and their resource
 paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons (on the user interface layer), and adds its ground, obstacles, lights,
-render settings, battle set-up and grid graph, the player's spawn, the UI root with the stage's
+the battle camera's key and fill lights, render settings with the stage's lighting, battle set-up and grid graph, the player's spawn, the UI root with the stage's
 result panel (which the root fills with the screens' stage result, "UI/StageResult" among the main
 data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause
 and continue screens, the player's gauges, potions, combo and fever, and the touch pad; the UI root's
@@ -274,6 +274,7 @@ for o in main["objects"]:
 # The screens are laid out for the menu's UI camera; the stage's, which draws the skill buttons, sees
 # fewer units, so the result panel scales the screen down to fit.
 UI_CAMERA = 9512
+MAIN_CAMERA = 9011
 MENU_UI_CAMERA = 15
 def ui_camera(objects, id_):
     return next(o["fields"] for o in objects if o["id"] == id_)
@@ -336,13 +337,34 @@ def battle_hud_nodes(level):
 
 # The settings come first in the level (a level's behaviours wake in the order of their ids), so
 # the battle's set-up lets the loading scene go before the stage's UI manager and cameras wake.
-def stage_settings(level, fog, fog_start, fog_end, ambient, spawn):
+# The stage's lighting, which the player's character applies to its own light and the camera's:
+# the character's colour and strength (per pixel and per vertex alike), the fill lights' colour
+# and strength, and the key light's.
+def stage_lighting(character, strength, fill, fill_strength, key, key_strength):
+    return {"value5": strength, "colour6": colour(*character), "value7": 8.0, "value8": 0, "value9": strength, "value10": 8.0,
+            "value11": fill_strength, "colour12": colour(*fill), "value13": key_strength, "colour14": colour(*key),
+            "value15": strength, "value16": 8.0}
+
+def stage_settings(level, fog, fog_start, fog_end, ambient, spawn, lighting):
     level.game_object(8950, "Stage Settings", [(4, 8951), (114, 8952), (114, 8953)])
     level.transform(8951, 8950)
-    level.behaviour(8952, 8950, "StageRenderSettings", fogColor=colour(*fog), fogStart=fog_start, fogEnd=fog_end, ambientLight=colour(*ambient))
+    level.behaviour(8952, 8950, "StageRenderSettings", fogColor=colour(*fog), fogStart=fog_start, fogEnd=fog_end, ambientLight=colour(*ambient),
+                    **lighting)
+    camera_lights(level)
     level.behaviour(8953, 8950, "BattleSceneSetup")
     level.game_object(9660, "PlayerSpawn", [(4, 9661)])
     level.transform(9661, 9660, spawn)
+
+# The lights that turn with the battle camera: its key light from above the camera, which the
+# lowest quality leaves off, and a fill light from below; the stage's lighting gives their colours.
+def camera_lights(level):
+    for id_, name, pitch in ((9690, "KeyLight", 35), (9693, "Fill Light", -20)):
+        level.game_object(id_, name, [(4, id_ + 1), (108, id_ + 2)])
+        level.transform(id_ + 1, id_, parent=MAIN_CAMERA)
+        half = math.radians(pitch) / 2
+        level.fields(id_ + 1)["m_LocalRotation"] = {"x": math.sin(half), "y": 0, "z": 0, "w": math.cos(half)}
+        level.add({"id": id_ + 2, "class": "Light", "fields": {"m_GameObject": id_, "m_Enabled": True, "m_Type": 1,
+                   "m_Color": colour(255, 255, 255), "m_Intensity": 0.2}})
 
 def ground(level, rgb):
     for o in level.objs:
@@ -424,7 +446,8 @@ def stage_root(level, number, groups, drops=(STAGE_DROPS,), **controller):
 
 def story_stage():
     level = level_base(obstacles=True)
-    stage_settings(level, (150, 170, 190), 25.0, 70.0, (110, 110, 120), (0, 0, -6))
+    stage_settings(level, (150, 170, 190), 25.0, 70.0, (110, 110, 120), (0, 0, -6),
+                   stage_lighting((255, 214, 170), 0.3, (170, 190, 230), 0.04, (255, 240, 215), 0.08))
     grid_graph(level, 30)
     # The second wave comes once the first is cleared, a horde big enough for the player's fever.
     stage_root(level, 101, lambda variant: [[spawn_point(level, 9720, "Gate Spawn", (1.5, 0, -2.5), variant, GOBLIN, 2),
@@ -627,7 +650,8 @@ def second_stage():
     animation(level, 11213, 11210, [stop])
     zone(level, 11220, "Clock Stop", yard(16, 0), (12, 2, 0.5), "TriggerZone", turn=across, target=11210, action=4, remaining=1)
 
-    stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0))
+    stage_settings(level, (200, 150, 110), 20.0, 60.0, (120, 100, 90), yard(-8, 0),
+                   stage_lighting((255, 190, 140), 0.3, (220, 180, 150), 0.04, (255, 215, 175), 0.08))
     grid_graph(level, 30)
     # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
     # fall opens the gate to the yard, where the shaman, a summoner, waits for the player to cross
@@ -690,7 +714,8 @@ def tower_floor():
         level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16, parent=10091)
     level.point_light(10060, "Floor Torch", (0, 3, 0), (255, 200, 140), 1.0, 14.0)
     level.tag(10060, "SceneLight")
-    stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), TOWER_SPAWN)
+    stage_settings(level, (60, 60, 80), 15.0, 45.0, (90, 90, 110), TOWER_SPAWN,
+                   stage_lighting((190, 205, 255), 0.35, (140, 140, 200), 0.05, (215, 215, 255), 0.1))
     grid_graph(level, 26)
 
     def floors(variant):
@@ -729,7 +754,8 @@ def room_stage():
     level.tag(10080, "SceneLightGroup")
     for k, x in enumerate((-6, 6)):
         level.point_light(10060 + 10 * k, "Arena Torch %d" % (k + 1), (x, 3, 0), (255, 190, 120), 1.0, 12.0, parent=10081)
-    stage_settings(level, (140, 160, 150), 25.0, 70.0, (105, 110, 105), (0, 0, -3))
+    stage_settings(level, (140, 160, 150), 25.0, 70.0, (105, 110, 105), (0, 0, -3),
+                   stage_lighting((225, 255, 215), 0.3, (180, 215, 195), 0.04, (235, 255, 225), 0.08))
     grid_graph(level, 30)
     stage_root(level, 301, lambda variant: [[spawn_point(level, 9720, "Arena Spawn", (0, 0, 10), variant, GOBLIN, 3)]])
     return level

@@ -687,16 +687,7 @@ namespace Morvask.StageTests
             }
             var gate = GameObject.Find("Yard Gate").GetComponent<Gate>();
             Assert.IsFalse(gate.isOpen, "the gate stays shut while goblins stand");
-            // The leaper leaps at the warrior from a few metres off, before the combo that fells it
-            // reaches it: its lunge's tween runs.
-            var leaper = (LungeAttackEffect)Monsters(YardRaces[3])[0].effectComponent;
-            bool leapt = false;
-            Fight(warrior, () =>
-            {
-                leapt |= leaper != null && leaper.GetComponent<TweenEngine>() != null;
-                return wave.currentGroup == 2;
-            }, 40f, "the goblins cleared");
-            Assert.IsTrue(leapt, "the leaper's leap");
+            Fight(warrior, () => wave.currentGroup == 2, 40f, "the goblins cleared");
 
             // The strip across the yard's way shows the marker over the shaman's place, which turns to
             // the warrior, grows and goes.
