@@ -405,6 +405,68 @@ namespace Morvask.PackedControls.Tests
             }
         }
 
+        // The stat option names in every language, each on a row of the packed bag's stat panel,
+        // and the panel's own rows: no name as drawn runs into the values beside it (the Japanese
+        // critical damage ran into its "200.0"), and the values stay on the character's panel.
+        [Test]
+        public void NoStatNameInAnyLanguageRunsIntoItsValue()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            int language = LanguageManager.GetLanguage();
+            var keys = new List<string>();
+            foreach (TolvarItemDef.ItemData.OptionName kind in Enum.GetValues(typeof(TolvarItemDef.ItemData.OptionName)))
+            {
+                keys.Add("option_" + (int)kind);
+                if (kind >= TolvarItemDef.ItemData.OptionName.Element1)
+                    keys.Add("option_weapon_" + (int)kind);
+            }
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
+            GameState.SelectCharacter(3);
+            var faults = new List<string>();
+            try
+            {
+                for (int code = 1; code <= 5; code++)
+                {
+                    LanguageManager.SetLanguage(code);
+                    var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
+                                                               camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                    try
+                    {
+                        PlayerProbe.RunFrames(3, kFrame);
+                        var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
+                        Bounds panel = shown.transform.Find("Character View").renderer.bounds;
+                        var rows = keys.Select(key => new[] { GameState.GetText(key) }).ToList();
+                        rows.Add(null);
+                        foreach (string[] names in rows)
+                        {
+                            if (names == null)
+                                shop.RefreshStatPanel();
+                            else
+                                shop.ShowStatNames(names);
+                            PlayerProbe.RunFrames(1, kFrame);
+                            string what = "language " + code + ", " + (names == null ? "the panel's rows" : "\"" + names[0] + "\"");
+                            Bounds name = shop.statNamesLabel.renderer.bounds, value = shop.statValuesLabel.renderer.bounds;
+                            Assert.Greater(name.size.x, 0f, what + " is drawn");
+                            if (name.max.x >= value.min.x)
+                                faults.Add(what + " ends at " + name.max.x + ", its value starts at " + value.min.x);
+                            if (value.max.x > panel.max.x)
+                                faults.Add(what + ": the values end at " + value.max.x + ", past the panel's " + panel.max.x);
+                        }
+                    }
+                    finally
+                    {
+                        Object.DestroyImmediate(shown);
+                    }
+                }
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(language);
+                GameState.DeleteCharacter(3);
+            }
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
         // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor
         // over the pictures of the blade and its stones.
         [Test]
