@@ -1,4 +1,5 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoScriptComponentRules.h"
 #include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -167,6 +168,7 @@ namespace
 void ClearCommonScriptingClasses()
 {
     ClearScriptFieldPlans();
+    ClearManagedComponentTypes();
     for (void*& entry : s_Entries)
         entry = nullptr;
     s_EngineAssembly = nullptr;

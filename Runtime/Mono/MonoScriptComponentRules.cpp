@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -8,6 +9,8 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -41,6 +44,39 @@ namespace
         const int classID = Object::StringToClassID(mono_class_get_name(klass));
         return classID >= 0 && Object::IsDerivedFromClassID(classID, kComponentClassID) ? classID : -1;
     }
+
+    ManagedComponentType ResolveComponentType(MonoClass* klass)
+    {
+        ManagedComponentType resolved;
+        MonoClass* monoBehaviour = GetCommonClass(kCommonMonoBehaviour);
+        const bool engineType = mono_class_get_image(klass) == GetEngineAssemblyImage() &&
+                                !(monoBehaviour != nullptr && mono_class_is_subclass_of(klass, monoBehaviour, false));
+        resolved.matchedClassID = engineType ? Object::StringToClassID(mono_class_get_name(klass)) : -1;
+        resolved.byScript = !engineType;
+        resolved.addedClassID = EngineClassOf(klass);
+        return resolved;
+    }
+
+    // Script code names component types by the same few classes again and again; resolving one by
+    // its name costs more than the search it serves. A class lives as long as the scripts' domain.
+    // Scripts on attached threads search too: the table is locked.
+    std::unordered_map<MonoClass*, ManagedComponentType> s_ComponentTypes;
+    std::mutex s_ComponentTypesLock;
+}
+
+ManagedComponentType GetManagedComponentType(MonoClass* klass)
+{
+    std::lock_guard<std::mutex> lock(s_ComponentTypesLock);
+    auto found = s_ComponentTypes.find(klass);
+    if (found == s_ComponentTypes.end())
+        found = s_ComponentTypes.emplace(klass, ResolveComponentType(klass)).first;
+    return found->second;
+}
+
+void ClearManagedComponentTypes()
+{
+    std::lock_guard<std::mutex> lock(s_ComponentTypesLock);
+    s_ComponentTypes.clear();
 }
 
 MonoScript* ScriptForClass(MonoClass* klass)
@@ -60,7 +96,7 @@ bool IsComponentOfManagedClass(Component& component, MonoClass* klass)
 Component* AddComponentWithType(GameObject& gameObject, MonoClass* klass)
 {
     std::string error;
-    const int classID = EngineClassOf(klass);
+    const int classID = GetManagedComponentType(klass).addedClassID;
     Component* component = classID >= 0 && classID != kMonoBehaviourClassID
                                ? AddComponent(gameObject, classID, nullptr, &error)
                                : AddComponent(gameObject, kMonoBehaviourClassID, ScriptForClass(klass), &error);

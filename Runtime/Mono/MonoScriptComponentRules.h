@@ -21,6 +21,19 @@ public:
     std::string GetScriptName(Component& scriptComponent) override;
 };
 
+// What a managed type names among components: the engine class a type of the engine assembly
+// stands for (-1 for none), else script instances of the type; and what adding the type adds.
+struct ManagedComponentType
+{
+    int matchedClassID = -1;
+    bool byScript = false;
+    // The engine class added for the type, or -1 for a script component.
+    int addedClassID = -1;
+};
+// Resolved once per class, until the scripts' tables are cleared.
+ManagedComponentType GetManagedComponentType(MonoClass* klass);
+void ClearManagedComponentTypes();
+
 // Whether the component is of the managed class or derives from it: a script component by its
 // script's class, an engine component by the managed class that stands for its class.
 bool IsComponentOfManagedClass(Component& component, MonoClass* klass);

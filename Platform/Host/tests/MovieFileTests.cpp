@@ -1,12 +1,15 @@
 #include "Platform/Host/MovieFile.h"
 #include "tools/ogg-movie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <ogg/ogg.h>
 #include <vector>
 
 namespace
@@ -52,6 +55,36 @@ namespace
     }
 
     void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    // The movie with its coded frame declared macroblocks x macroblocks large, its page's checksum
+    // made anew so that only the header is wrong.
+    void SetFrameMacroblocks(const std::filesystem::path& path, uint16_t macroblocks)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const unsigned char identification[] = { 0x80, 't', 'h', 'e', 'o', 'r', 'a' };
+        const auto header =
+            std::search(bytes.begin(), bytes.end(), std::begin(identification), std::end(identification));
+        ASSERT_NE(header, bytes.end());
+        const size_t at = size_t(header - bytes.begin());
+        for (size_t i : { at + 10, at + 12 })
+        {
+            bytes[i] = uint8_t(macroblocks >> 8);
+            bytes[i + 1] = uint8_t(macroblocks);
+        }
+        const unsigned char capture[] = { 'O', 'g', 'g', 'S' };
+        const auto start = std::find_end(bytes.begin(), header, std::begin(capture), std::end(capture)) - bytes.begin();
+        ogg_page page;
+        page.header = &bytes[size_t(start)];
+        page.header_len = 27 + bytes[size_t(start) + 26];
+        page.body = page.header + page.header_len;
+        page.body_len = 0;
+        for (int segment = 0; segment < bytes[size_t(start) + 26]; ++segment)
+            page.body_len += page.header[27 + segment];
+        ogg_page_checksum_set(&page);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    }
 }
 
 TEST(MovieFileTests, ThePictureShowsEachSecondsColourTopRowFirstUntilItEnds)
@@ -127,12 +160,15 @@ TEST(MovieFileTests, FilesThatCannotBePlayedGiveTheReason)
 {
     TemporaryFolder folder;
     const std::string movie = folder / "movie.ogv", soundOnly = folder / "sound.ogg", text = folder / "notes.txt",
-                      cut = folder / "cut.ogv";
+                      cut = folder / "cut.ogv", hugeFrame = folder / "huge-frame.ogv";
     ASSERT_TRUE(oggmovie::Write(movie, ColourSeconds(true, false)));
     ASSERT_TRUE(oggmovie::Write(soundOnly, ColourSeconds(false, true)));
     WriteText(text, std::string(300000, 'x'));
     std::filesystem::copy_file(movie, cut);
     std::filesystem::resize_file(cut, 120);
+    // A picture of 64 x 48 in a frame of a million pixels square, which the decoder would allocate.
+    std::filesystem::copy_file(movie, hugeFrame);
+    SetFrameMacroblocks(hugeFrame, 65535);
     const struct
     {
         std::string path;
@@ -145,6 +181,7 @@ TEST(MovieFileTests, FilesThatCannotBePlayedGiveTheReason)
         { soundOnly, true, "it holds no picture" },
         { movie, false, "it holds no sound" },
         { cut, true, "its picture ends inside its headers" },
+        { hugeFrame, true, "its picture size or rate is not supported" },
     };
     for (const auto& c : cases)
     {

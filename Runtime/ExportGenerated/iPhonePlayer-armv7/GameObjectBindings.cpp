@@ -22,21 +22,12 @@ namespace
     // What a managed type matches: an engine class, or script instances of a managed class.
     struct ComponentMatch
     {
-        explicit ComponentMatch(MonoClass* type) : type(type)
-        {
-            MonoClass* monoBehaviour = GetCommonClass(kCommonMonoBehaviour);
-            const bool engineType =
-                mono_class_get_image(type) == GetEngineAssemblyImage() &&
-                !(monoBehaviour != nullptr && mono_class_is_subclass_of(type, monoBehaviour, false));
-            if (engineType)
-                classID = Object::StringToClassID(mono_class_get_name(type));
-            byScript = !engineType;
-        }
+        explicit ComponentMatch(MonoClass* type) : type(type), resolved(GetManagedComponentType(type)) {}
 
         bool Matches(Component& component) const
         {
-            if (!byScript)
-                return classID >= 0 && Object::IsDerivedFrom(component, classID);
+            if (!resolved.byScript)
+                return resolved.matchedClassID >= 0 && Object::IsDerivedFrom(component, resolved.matchedClassID);
             if (component.GetClassID() != kMonoBehaviourClassID)
                 return false;
             MonoObject* instance = static_cast<MonoBehaviour&>(component).GetInstance();
@@ -44,8 +35,7 @@ namespace
         }
 
         MonoClass* type;
-        int classID = -1;
-        bool byScript = false;
+        ManagedComponentType resolved;
     };
 
     void CollectMatches(GameObject& gameObject, const ComponentMatch& match, bool recursive, bool includeInactive,

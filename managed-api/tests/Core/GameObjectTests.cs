@@ -68,6 +68,30 @@ namespace Ziruz.Testing.Core
             Object.DestroyImmediate(gameObject);
         }
 
+        // A type's answer is worked out once: later searches and additions of it, on other game
+        // objects, must answer as the first did.
+        [Test]
+        public void ATypeAnswersAlikeOnEveryGameObjectAfterItsFirstUse()
+        {
+            var types = new[] { typeof(Probe), typeof(SubProbe), typeof(Ticker), typeof(Receiver) };
+            for (int round = 0; round < 2; ++round)
+                foreach (Type type in types)
+                {
+                    string what = type.Name + " in round " + round;
+                    var gameObject = new GameObject("Repeat");
+                    Assert.IsNull(gameObject.GetComponent(type), what + ": missing before it is added");
+                    Assert.IsNull(gameObject.GetComponent(typeof(Behaviour)), what + ": no behaviour yet");
+                    Component added = gameObject.AddComponent(type);
+                    Assert.IsInstanceOf(type, added, what);
+                    Assert.IsTrue(gameObject.GetComponent(type) == added, what + ": found once added");
+                    Assert.IsTrue(gameObject.GetComponent(typeof(Behaviour)) == added, what + ": as a behaviour");
+                    Assert.AreEqual("VarurIzorov.Transform", Kind(gameObject.GetComponent(typeof(Transform))), what);
+                    Assert.IsNull(gameObject.GetComponent(type == typeof(Receiver) ? typeof(Probe) : typeof(Receiver)),
+                                  what + ": another script class is not matched");
+                    Object.DestroyImmediate(gameObject);
+                }
+        }
+
         [Test]
         public void ComponentsInChildrenCountInactiveGameObjectsOnlyWhenAsked()
         {

@@ -24,9 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const nlohmann::json document =
-        nlohmann::json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size,
-                              nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(reinterpret_cast<const char*>(data),
+                                                          reinterpret_cast<const char*>(data) + size, nullptr, false);
     if (!document.is_object())
         return 0;
     for (const auto& [key, value] : document.items())
