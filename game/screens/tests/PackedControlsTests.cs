@@ -147,7 +147,7 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
-        // A learn marker stands inside its own icon or row, so that it is read as that one's and not
+        // A learn marker stands inside its own icon, row or slot option, so that it is read as that one's and not
         // as the row's or the header's above it.
         [Test]
         public void ThePackedSkillScreensLearnMarkersStandInsideTheirOwnControls()
@@ -165,6 +165,10 @@ namespace Morvask.PackedControls.Tests
                 marked.Add(new KeyValuePair<UIButton, bool>(icon, true));
             foreach (SkillScreen.PassiveSkillRow row in screen.passiveRows)
                 marked.Add(new KeyValuePair<UIButton, bool>(row.button, false));
+            screen.slotPanel.gameObject.SetActiveRecursively(true);
+            foreach (SkillSlotGroup group in screen.slotPanel.groups)
+                foreach (SkillSlotOption option in group.options)
+                    marked.Add(new KeyValuePair<UIButton, bool>(option.button, false));
             foreach (KeyValuePair<UIButton, bool> control in marked)
                 screen.ShowLearnMarker(control.Key, control.Value, true);
             PlayerProbe.RunFrames(1, kFrame);
@@ -179,7 +183,7 @@ namespace Morvask.PackedControls.Tests
             }
             Object.DestroyImmediate(shown);
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.Greater(marked.Count(c => !c.Value), 0, "the passive rows are packed");
+            Assert.Greater(marked.Count(c => !c.Value), screen.passiveRows.Length, "the passive rows and the slot options are packed");
             Assert.Greater(marked.Count(c => c.Value), 0, "the active icons are packed");
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
