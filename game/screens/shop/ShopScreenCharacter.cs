@@ -26,7 +26,7 @@ public partial class ShopScreen
     const string TenthsClose = "%)[#FFFFFF]";
     const float DragTurn = 0.4f;
     // The least room between the widest stat name and the values column.
-    const float StatColumnGap = 12.0f;
+    const float StatColumnGap = 4.0f;
     static readonly string[] StatNameKeys =
         { "item_health", "item_energy", "item_attack", "item_defence", "item_attack_speed", "option_3", "option_4", "option_6" };
     static readonly string[] EquipSlotHandlers =
