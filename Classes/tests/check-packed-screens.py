@@ -55,8 +55,9 @@ FOLDER_SHAPE = re.compile(r"^[A-Za-z][\w ]*(/[\w ]+)*$")
 SCENE_NAME = re.compile(r"Scene$")
 NAME_SHAPE = re.compile(r"^[A-Za-z]\w*$")
 LOAD_LEVEL_LITERAL = re.compile(r"\bApplication\.LoadLevel\w*\s*\(\s*" + STRING)
-# The home screen's buttons open their panels through its Open.
-PANEL_CALL = re.compile(r"\b(?:SwitchPanel|GetPanel|GameFlowController\.LoadLevel|Open)\s*\(\s*(?:(\w+)\.)?(\w+)\s*[,)]")
+# The home screen's buttons open their panels through its own Open; another class's Open (a popup's,
+# a gate's) is not a panel call.
+PANEL_CALL = re.compile(r"\b(?:SwitchPanel|GetPanel|GameFlowController\.LoadLevel|(?<!\.)Open)\s*\(\s*(?:(\w+)\.)?(\w+)\s*[,)]")
 CLASS = re.compile(r"\bclass\s+(\w+)")
 TAG_CALL = re.compile(r"\b(?:FindGameObjectsWithTag|FindGameObjectWithTag|FindWithTag|CompareTag)\s*\(\s*(?:" + STRING +
                       r"|(\w+)\s*\))")

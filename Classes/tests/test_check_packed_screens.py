@@ -37,6 +37,7 @@ GAME = {
                        '    const string DialogPath = "UI/Dialog";\n'
                        '    const string LightTag = "SceneLight";\n'
                        '    void Go() { SwitchPanel(MainPanel, true); Resources.Load(DialogPath); }\n'
+                       '    void Ask() { Popup.Open(DialogPath); }\n'
                        '    void Dim() { FindGameObjectsWithTag(LightTag); FindWithTag("Ghost"); FindWithTag("Player"); }\n'
                        '}\n',
     "screens/Shop.cs": 'class Shop {\n'

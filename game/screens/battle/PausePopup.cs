@@ -122,6 +122,8 @@ public class PausePopup : MonoBehaviour
     public void HideNotice()
     {
         NoticeManager notices = NoticeManager.Instance;
+        if (notices != null)
+            notices.Hold(true);
         noticeHidden = notices != null && notices.IsShowing;
         if (noticeHidden)
             notices.SetVisible(false);
@@ -129,10 +131,12 @@ public class PausePopup : MonoBehaviour
 
     public void RestoreNotice()
     {
+        NoticeManager notices = NoticeManager.Instance;
+        if (notices != null)
+            notices.Hold(false);
         if (!noticeHidden)
             return;
         noticeHidden = false;
-        NoticeManager notices = NoticeManager.Instance;
         if (notices != null)
             notices.SetVisible(true);
     }

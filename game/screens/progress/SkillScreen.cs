@@ -269,7 +269,7 @@ public partial class SkillScreen : MonoBehaviour
         {
             var made = (GameObject)Object.Instantiate(markerPrefab);
             made.transform.parent = icon.transform;
-            made.transform.localPosition = activeStyle ? activeMarkerOffset : passiveMarkerOffset;
+            made.transform.localPosition = WithinControl(activeStyle ? activeMarkerOffset : passiveMarkerOffset, icon, made);
             made.transform.localRotation = Quaternion.identity;
             made.name = MarkerName;
             createdMarkers.Add(made);
@@ -292,6 +292,17 @@ public partial class SkillScreen : MonoBehaviour
         effect.name = EffectName;
         // The UI camera draws the icon's layer.
         effect.layer = icon.gameObject.layer;
+    }
+
+    // The passive offset serves a wide row and a slot option's small icon alike: kept inside the
+    // control it marks, a marker is never read as its neighbour's.
+    static Vector3 WithinControl(Vector3 offset, UIButton control, GameObject marker)
+    {
+        var sprite = marker.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
+        if (sprite == null)
+            return offset;
+        float across = Mathf.Max(0f, (control.width - sprite.width) / 2f), down = Mathf.Max(0f, (control.height - sprite.height) / 2f);
+        return new Vector3(Mathf.Clamp(offset.x, -across, across), Mathf.Clamp(offset.y, -down, down), offset.z);
     }
 
     public void HideLearnMarker(UIButton icon)

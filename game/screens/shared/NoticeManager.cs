@@ -33,6 +33,7 @@ public class NoticeManager : MonoBehaviour
     const float ScaleOut = 0.1f;
     const float HideDelay = 0.09f;
     const float Gap = 0.4f;
+    const float Margin = 8f;
     // Laid out for the menu's UI camera; under a camera that shows less (a stage's HUD) the panel is
     // shrunk and placed to the same part of the screen, or it stands above the top of the view.
     static readonly Vector3 Place = new Vector3(0, 160, 2);
@@ -45,10 +46,13 @@ public class NoticeManager : MonoBehaviour
     // The panel's icon child, shown only with a notice that asks for it; its animator, when it has one.
     static GameObject icon;
     static SpriteSheetAnimator iconAnimator;
+    static SpriteRoot iconSprite;
+    static Vector2 panelSize;
 
     Notice current;
     readonly List<Notice> queue = new List<Notice>();
     bool showing;
+    bool held;
 
     public static NoticeManager Instance
     {
@@ -102,7 +106,7 @@ public class NoticeManager : MonoBehaviour
         {
             // The panel hangs under the UI camera: a notice queued before there is one waits for it,
             // or the panel would stay at the world's origin for the rest of the scene.
-            while (queue.Count == 0 || KitUIManagerLink.FirstUICamera == null)
+            while (queue.Count == 0 || held || KitUIManagerLink.FirstUICamera == null)
                 yield return null;
             showing = true;
             current = queue[0];
@@ -118,7 +122,7 @@ public class NoticeManager : MonoBehaviour
                 var control = displayObject.GetComponent(typeof(UIButton)) as UIButton;
                 if (control != null)
                 {
-                    control.Text = current.text;
+                    LayOut(control, current.text, current.showIcon);
                     control.SetButtonState(current.style);
                 }
                 ShowIcon(current.showIcon);
@@ -156,6 +160,31 @@ public class NoticeManager : MonoBehaviour
         Transform child = displayObject.transform.Find(IconChild);
         icon = child == null ? null : child.gameObject;
         iconAnimator = child == null ? null : child.GetComponent(typeof(SpriteSheetAnimator)) as SpriteSheetAnimator;
+        iconSprite = child == null ? null : child.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
+        var panel = displayObject.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
+        panelSize = panel == null ? Vector2.zero : new Vector2(panel.width, panel.height);
+    }
+
+    // A long text, a save failure's, would run past the panel and under its icon: it wraps in the
+    // room beside the icon, and the panel grows to hold its lines.
+    static void LayOut(UIButton control, string text, bool withIcon)
+    {
+        // The label is made with the control's first text.
+        control.Text = text;
+        SpriteText label = control.Label;
+        float left = -panelSize.x / 2 + Margin, right = panelSize.x / 2 - Margin;
+        if (withIcon && iconSprite != null)
+            left = Mathf.Max(left, iconSprite.transform.localPosition.x + iconSprite.width / 2 + Margin);
+        if (label == null || right <= left || panelSize.y <= 0)
+            return;
+        label.maxWidth = right - left;
+        Vector3 at = label.transform.localPosition;
+        label.transform.localPosition = new Vector3((left + right) / 2, at.y, at.z);
+        label.Refresh();
+        Transform panel = control.transform;
+        float top = panel.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft)).y;
+        float bottom = panel.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight)).y;
+        control.Resize(panelSize.x, Mathf.Max(panelSize.y, Mathf.Abs(top - bottom) + 2 * Margin));
     }
 
     // The icon is whatever the panel's child carries: an animator or a plain sprite alike.
@@ -174,6 +203,13 @@ public class NoticeManager : MonoBehaviour
         if (displayObject != null)
             displayObject.SetActiveRecursively(false);
         ShowIcon(false);
+    }
+
+    // While held the next notice waits: a menu over the stage would have it stand in front of its
+    // buttons, taking their taps.
+    public void Hold(bool hold)
+    {
+        held = hold;
     }
 
     public void SetVisible(bool visible)

@@ -56,11 +56,12 @@ public class InventorySlotView : ItemRowView
             return;
         }
         Transform slot = slotButton.transform;
-        Vector3 place = nameText.transform.position + slot.forward * -0.1f + -slot.right * (slotButton.width / 2.0f - 20.0f);
+        // Measured in the card's own frame, so the mark rides with the card wherever the list puts it;
+        // 20 in from the card's left edge, since the name itself starts right of the picture.
+        Vector3 name = slot.InverseTransformPoint(nameText.transform.position);
         newMark = (GameObject)Instantiate(newMarkPrefab);
         newMark.transform.parent = slot;
-        // The world-derived place is the local one: the mark sits where the prefab lays it out.
-        newMark.transform.localPosition = place;
+        newMark.transform.localPosition = new Vector3(20.0f - slotButton.width / 2.0f, name.y, name.z - 0.1f);
         newMark.transform.localRotation = Quaternion.identity;
         newMark.transform.localScale = Vector3.one * 1.5f;
     }

@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using System.Globalization;
+using System.Linq;
 using System.Text;
 using qirn.Game;
 using qirn.Shop;
@@ -24,6 +25,8 @@ public partial class ShopScreen
     const string DeltaClose = ")[#FFFFFF]";
     const string TenthsClose = "%)[#FFFFFF]";
     const float DragTurn = 0.4f;
+    // The least room between the widest stat name and the values column.
+    const float StatColumnGap = 4.0f;
     static readonly string[] StatNameKeys =
         { "item_health", "item_energy", "item_attack", "item_defence", "item_attack_speed", "option_3", "option_4", "option_6" };
     static readonly string[] EquipSlotHandlers =
@@ -40,6 +43,8 @@ public partial class ShopScreen
     public ItemDetailPopup comparePopup;
     public readonly Dictionary<TolvarItemDef.ItemData, ItemInfo> previewItems = new Dictionary<TolvarItemDef.ItemData, ItemInfo>();
     public bool figureCovered;
+    // Where the values column stands as laid out; a long name pushes it right, never left of here.
+    float statValuesColumn = float.NaN;
 
     // A dialog over the shop (the enchant screen, the compare popup, a box) covers the figure.
     void LateUpdate()
@@ -189,10 +194,7 @@ public partial class ShopScreen
         SetLabel(nameLabel, character == null ? "" : character.Name);
         SetLabel(classLabel, GameState.GetEnumText(GameState.GetCharacterKind()) + Gap + GameState.GetText(LevelKey) + Gap
                                  + GameState.GetLevel().ToString(CultureInfo.InvariantCulture));
-        var names = new StringBuilder();
-        foreach (string key in StatNameKeys)
-            names.Append(GameState.GetText(key)).Append(LineBreak2);
-        SetLabel(statNamesLabel, names.ToString());
+        ShowStatNames(StatNameKeys.Select(key => GameState.GetText(key)).ToArray());
         SetLabel(statValuesLabel, string.Format(CultureInfo.InvariantCulture, StatValuesFormat,
                                                 (uint)GameState.GetMaxHealth(), FormatDelta(changes[0]),
                                                 (uint)GameState.GetMaxEnergy(), FormatDelta(changes[1]),
@@ -202,6 +204,28 @@ public partial class ShopScreen
                                                 Number(GameState.GetCriticalChance()), FormatDeltaTenths(changes[3] / 10.0f),
                                                 Number(GameState.GetCriticalMultiplier() * 100), FormatDeltaTenths(changes[4] / 10.0f),
                                                 Number(GameState.GetDodgeChance()), FormatDeltaTenths(changes[6] / 10.0f)));
+    }
+
+    // One name to a row. Some languages' names are longer than the column the values stand beside,
+    // so the values start after the widest name as drawn.
+    public void ShowStatNames(string[] names)
+    {
+        var text = new StringBuilder();
+        foreach (string name in names)
+            text.Append(name).Append(LineBreak2);
+        SetLabel(statNamesLabel, text.ToString());
+        if (statNamesLabel == null || statValuesLabel == null)
+            return;
+        Transform values = statValuesLabel.transform;
+        Vector3 place = values.localPosition;
+        if (float.IsNaN(statValuesColumn))
+            statValuesColumn = place.x;
+        float widest = 0;
+        foreach (string name in names)
+            widest = Mathf.Max(widest, statNamesLabel.GetWorldWidth(name));
+        Transform namesPlace = statNamesLabel.transform;
+        float nameEnd = namesPlace.localPosition.x + widest * namesPlace.localScale.x;
+        values.localPosition = new Vector3(Mathf.Max(statValuesColumn, nameEnd + StatColumnGap), place.y, place.z);
     }
 
     // What the worn item of the category counts as: a weapon's mean attack, an armour's defence.

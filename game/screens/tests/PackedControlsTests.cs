@@ -147,7 +147,7 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
-        // A learn marker stands inside its own icon or row, so that it is read as that one's and not
+        // A learn marker stands inside its own icon, row or slot option, so that it is read as that one's and not
         // as the row's or the header's above it.
         [Test]
         public void ThePackedSkillScreensLearnMarkersStandInsideTheirOwnControls()
@@ -165,6 +165,10 @@ namespace Morvask.PackedControls.Tests
                 marked.Add(new KeyValuePair<UIButton, bool>(icon, true));
             foreach (SkillScreen.PassiveSkillRow row in screen.passiveRows)
                 marked.Add(new KeyValuePair<UIButton, bool>(row.button, false));
+            screen.slotPanel.gameObject.SetActiveRecursively(true);
+            foreach (SkillSlotGroup group in screen.slotPanel.groups)
+                foreach (SkillSlotOption option in group.options)
+                    marked.Add(new KeyValuePair<UIButton, bool>(option.button, false));
             foreach (KeyValuePair<UIButton, bool> control in marked)
                 screen.ShowLearnMarker(control.Key, control.Value, true);
             PlayerProbe.RunFrames(1, kFrame);
@@ -179,7 +183,7 @@ namespace Morvask.PackedControls.Tests
             }
             Object.DestroyImmediate(shown);
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.Greater(marked.Count(c => !c.Value), 0, "the passive rows are packed");
+            Assert.Greater(marked.Count(c => !c.Value), screen.passiveRows.Length, "the passive rows and the slot options are packed");
             Assert.Greater(marked.Count(c => c.Value), 0, "the active icons are packed");
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
@@ -403,6 +407,68 @@ namespace Morvask.PackedControls.Tests
                 Object.DestroyImmediate(shown);
                 GameState.DeleteCharacter(3);
             }
+        }
+
+        // The stat option names in every language, each on a row of the packed bag's stat panel,
+        // and the panel's own rows: no name as drawn runs into the values beside it (the Japanese
+        // critical damage ran into its "200.0"), and the values stay on the character's panel.
+        [Test]
+        public void NoStatNameInAnyLanguageRunsIntoItsValue()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            int language = LanguageManager.GetLanguage();
+            var keys = new List<string>();
+            foreach (TolvarItemDef.ItemData.OptionName kind in Enum.GetValues(typeof(TolvarItemDef.ItemData.OptionName)))
+            {
+                keys.Add("option_" + (int)kind);
+                if (kind >= TolvarItemDef.ItemData.OptionName.Element1)
+                    keys.Add("option_weapon_" + (int)kind);
+            }
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
+            GameState.SelectCharacter(3);
+            var faults = new List<string>();
+            try
+            {
+                for (int code = 1; code <= 5; code++)
+                {
+                    LanguageManager.SetLanguage(code);
+                    var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
+                                                               camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                    try
+                    {
+                        PlayerProbe.RunFrames(3, kFrame);
+                        var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
+                        Bounds panel = shown.transform.Find("Character View").renderer.bounds;
+                        var rows = keys.Select(key => new[] { GameState.GetText(key) }).ToList();
+                        rows.Add(null);
+                        foreach (string[] names in rows)
+                        {
+                            if (names == null)
+                                shop.RefreshStatPanel();
+                            else
+                                shop.ShowStatNames(names);
+                            PlayerProbe.RunFrames(1, kFrame);
+                            string what = "language " + code + ", " + (names == null ? "the panel's rows" : "\"" + names[0] + "\"");
+                            Bounds name = shop.statNamesLabel.renderer.bounds, value = shop.statValuesLabel.renderer.bounds;
+                            Assert.Greater(name.size.x, 0f, what + " is drawn");
+                            if (name.max.x >= value.min.x)
+                                faults.Add(what + " ends at " + name.max.x + ", its value starts at " + value.min.x);
+                            if (value.max.x > panel.max.x)
+                                faults.Add(what + ": the values end at " + value.max.x + ", past the panel's " + panel.max.x);
+                        }
+                    }
+                    finally
+                    {
+                        Object.DestroyImmediate(shown);
+                    }
+                }
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(language);
+                GameState.DeleteCharacter(3);
+            }
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
         // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor

@@ -126,6 +126,37 @@ namespace Morvask.Flow.Tests
             }
         }
 
+        // The notices that show the icon, in their own words: their text stands right of the icon and
+        // within the panel; the save failure's ran past both sides, under the icon.
+        [TestCase("save_failed_notice")]
+        [TestCase("notice_inventory_full")]
+        public void ANoticeWithItsIconKeepsItsTextClearOfTheIcon(string key)
+        {
+            NoticeManager notices = Quiet();
+            // A fresh panel, whose label the notice makes.
+            if (NoticeManager.Display != null)
+                Object.Destroy(NoticeManager.Display);
+            DemoPlayer.Run(1);
+            string text = GameState.GetText(key);
+            notices.AddNotice(text, 2, 0.5f, true);
+            DemoPlayer.RunUntil(() => Shown() == text, "the notice \"" + key + "\" shows");
+            DemoPlayer.Run(6);
+            Transform panel = NoticeManager.Display.transform;
+            var icon = (SpriteRoot)panel.Find("Icon").GetComponent(typeof(SpriteRoot));
+            float iconRight = icon.transform.localPosition.x + icon.width / 2;
+            SpriteText label = ((UIButton)panel.GetComponent(typeof(UIButton))).Label;
+            float left = panel.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft)).x;
+            float right = panel.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight)).x;
+            float top = panel.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft)).y;
+            float bottom = panel.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight)).y;
+            var back = (SpriteRoot)panel.GetComponent(typeof(SpriteRoot));
+            Assert.Greater(left, iconRight, "the text starts right of the icon");
+            Assert.LessOrEqual(right, back.width / 2, "the text ends within the panel");
+            Assert.LessOrEqual(top, back.height / 2, "the text's lines stay within the panel's top");
+            Assert.GreaterOrEqual(bottom, -back.height / 2, "and its bottom");
+            DemoPlayer.RunUntil(() => !notices.IsShowing, "the notice ends");
+        }
+
         // A notice shows after the last has scaled out to a speck: its label is measured at the
         // panel's shown size, so that it is drawn as large as the first, not a thousand times over.
         [Test]

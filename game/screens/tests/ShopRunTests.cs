@@ -344,6 +344,45 @@ namespace Morvask.ShopRun.Tests
             return a.min.x < b.max.x - 1f && b.min.x < a.max.x - 1f && a.min.y < b.max.y - 1f && b.min.y < a.max.y - 1f;
         }
 
+        // Things new to the player, their cards made while the shop's goods stand in front of the bag:
+        // each card's new-item mark stands on that card at its name's height, on the picture's side
+        // and in front, on either card of a row and on the rows the bag scrolls into its window.
+        [Test]
+        public void EachNewThingsMarkStandsOnItsOwnCard()
+        {
+            if (!Shop.shopMode)
+                Tap(Shop.shopTab);
+            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+                GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, true);
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            Tap(Shop.inventoryTab);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            var columns = new System.Collections.Generic.HashSet<int>();
+            foreach (float scrolled in new[] { 0f, 1f })
+            {
+                Shop.inventoryList.ScrollPosition = scrolled;
+                PlayerProbe.RunFrames(2, kFrame);
+                foreach (GameObject slot in Shop.inventorySlots.Where(s => s.active))
+                {
+                    var view = (InventorySlotView)slot.GetComponent(typeof(InventorySlotView));
+                    if (view.newMark == null)
+                        continue;
+                    // In the card's own frame: the list's window clips the drawn card at its edges.
+                    Vector3 mark = slot.transform.InverseTransformPoint(view.newMark.transform.position);
+                    Vector3 name = slot.transform.InverseTransformPoint(view.nameText.transform.position);
+                    string which = ItemDataTable.GetItemData((TolvarItemDef.ItemType)view.item.ItemType).Key + " scrolled to " + scrolled;
+                    Assert.IsTrue(Mathf.Abs(mark.x) < view.slotButton.width / 2 && mark.x < name.x && Mathf.Abs(mark.y) < view.slotButton.height / 2,
+                                  "the mark " + mark + " on its card of " + view.slotButton.width + " x " + view.slotButton.height + ", left of its name: " + which);
+                    Assert.AreEqual(name.y, mark.y, 0.5f, "at the name's height: " + which);
+                    Assert.That(Finger.View.WorldToScreenPoint(view.newMark.transform.position).z, Is.LessThan(Finger.View.WorldToScreenPoint(slot.transform.position).z),
+                                "in front of its card: " + which);
+                    columns.Add(Mathf.RoundToInt(slot.transform.localPosition.x));
+                }
+            }
+            Assert.AreEqual(2, columns.Count, "marks on both cards of a row were seen");
+        }
+
         // Of two blades only the one worn is marked, also after the bag scrolled its slots out of its
         // window and back.
         [Test]

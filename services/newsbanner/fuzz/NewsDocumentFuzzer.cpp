@@ -5,8 +5,8 @@
 #include "services/newsbanner/NewsImageURLConnection.h"
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
-#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("HOME", folder, 1);
     setenv("XDG_DATA_HOME", folder, 1);
     setenv("XDG_CONFIG_HOME", folder, 1);
-    std::atexit([] { std::system((std::string("rm -rf ") + folder).c_str()); });
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     return 0;
 }
 

@@ -88,6 +88,22 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsFalse(pause.noticeHidden, "and shown again on closing");
         }
 
+        // A notice that comes while the menu is open waits for it to close: shown over it, the notice
+        // stood in front of its Quit and took the taps meant for it.
+        [Test]
+        public void ANoticeThatComesWhilePausedWaitsForTheMenuToClose()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            Keep(notices.gameObject);
+            pause.Open();
+            notices.AddNotice("Floor 1", 0, 2.0f, false);
+            Run(0.1f);
+            Assert.IsFalse(notices.IsShowing, "held while the menu is open, nothing over it");
+            pause.Close();
+            Run(0.04f);
+            Assert.IsTrue(notices.IsShowing, "shown once it closes");
+        }
+
         [Test]
         public void TheOptionCaptionFollowsTheSavedCameraView()
         {
