@@ -866,6 +866,10 @@ bool HandlePublisherOverlayKey(int keyCode, bool down)
 {
     if (!down)
         return false;
+    // The back key closes a window over the game before it reaches the game under it.
+    if (keyCode == host::kKeyEscape)
+        if (QuellonWebView* portal = QuellonVel::shared().GetWebView(); portal != nullptr && portal->IsDlg())
+            return portal->Close();
     if (keyCode == host::kKeyBackspace)
         return PressLivePageKey(webview::OffscreenWebView::kDeleteBackward);
     if (keyCode == host::kKeyReturn || keyCode == host::kKeyKeypadEnter)

@@ -5,6 +5,7 @@
 #include "Classes/PublisherOverlayView.h"
 #include "Classes/ScriptingRuntime.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/NotificationCenter.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Platform/WebView/OffscreenWebView.h"
 #include "services/live/WebKitLivePage.h"
@@ -619,6 +620,49 @@ TEST(PublisherOverlay, TheKeyboardTypesIntoThePageTappedLast)
 }
 
 #include "services/profiling/QnProfile.h"
+
+// The back key with the login dialog or the portal up closes it, as its own close does but without
+// the portal's question, and the game under it never sees that key; the next one is the game's.
+TEST(PublisherOverlay, TheBackKeyClosesThePortalBeforeTheGameSeesIt)
+{
+    std::string why;
+    if (!webview::IsAvailable(why))
+        GTEST_SKIP() << why;
+    ServiceTestEnvironment environment;
+    LocalHttpServer server { PublisherServerScript(), { "http", environment.Folder().Path() } };
+    ServiceTestEnvironment::UseServer(quellonCircle::kPortal, "http://127.0.0.1:" + std::to_string(server.Port()));
+    InstallWebKitLivePages();
+    struct Case
+    {
+        const char* login;
+        QuellonWebView::Shape shape;
+        bool cancels;
+    };
+    for (const Case& c :
+         { Case { "", QuellonWebView::kLoginDialog, false }, Case { "logged-in", QuellonWebView::kPortal, true } })
+    {
+        QuellonVel::Destory();
+        QuellonVel& vel = QuellonVel::shared();
+        vel.setLoginStringwithStr(c.login);
+        vel.ShowWebView();
+        ASSERT_TRUE(vel.IsDlg()) << c.login;
+        ASSERT_EQ(vel.GetWebView()->GetShape(), c.shape);
+        bool cancelled = false;
+        const int token =
+            host::GetNotificationCenter().AddObserver("live_event_login_cancel", [&cancelled] { cancelled = true; });
+        EXPECT_FALSE(HandlePublisherOverlayKey(host::kKeyEscape, false)) << "a release reaches the game";
+        EXPECT_TRUE(vel.IsDlg());
+        EXPECT_TRUE(HandlePublisherOverlayKey(host::kKeyEscape, true)) << c.login;
+        EXPECT_FALSE(vel.IsDlg()) << c.login;
+        EXPECT_TRUE(quellon::GetShownAlerts().empty()) << "no question over a window the person closed";
+        EXPECT_EQ(cancelled, c.cancels) << "the portal's close tells the game it was left";
+        EXPECT_FALSE(HandlePublisherOverlayKey(host::kKeyEscape, true)) << "the next back key is the game's";
+        host::GetNotificationCenter().RemoveObserver(token);
+        // The closed view goes once the loop has left the call that closed it.
+        quellon::GetServiceRunLoop().RunOnce();
+    }
+    QuellonVel::Destory();
+}
 
 TEST(PublisherOverlay, TheConsentViewTakesItsTicksAndTheAcceptButton)
 {

@@ -50,6 +50,11 @@ namespace
 
     void Post(const char* name) { host::GetNotificationCenter().Post(name); }
     QuellonVel& Vel() { return QuellonVel::shared(); }
+    void LeavePortal()
+    {
+        Vel().logoutAndCloseLive();
+        Post("live_event_login_cancel");
+    }
 
     // A command reads its arguments from part 3 on: how many parts it needs, and whether it takes
     // exactly three or six and more (the portal switch).
@@ -119,10 +124,8 @@ namespace
                                            QuellonVel::getLocalStringWith("live_close_yes") },
                                          30010,
                                          [](int button) {
-                                             if (button != 1)
-                                                 return;
-                                             Vel().logoutAndCloseLive();
-                                             Post("live_event_login_cancel");
+                                             if (button == 1)
+                                                 LeavePortal();
                                          } });
                 } } },
             { "web_phonebook_sucess",
@@ -251,6 +254,17 @@ void QuellonWebView::CloseLoginDialog()
 {
     if (m_Shape == kLoginDialog)
         RunCommand({ "liveapp", "login_container_close" });
+}
+
+bool QuellonWebView::Close()
+{
+    if (m_Shape == kLoginDialog)
+        CloseLoginDialog();
+    else if (m_Shape == kPortal)
+        LeavePortal(); // the person already asked to go: no question
+    else
+        return false;
+    return true;
 }
 
 LiveViewFrame QuellonWebView::GetTabBarFrame() const

@@ -62,6 +62,9 @@ public:
     // full portal and for none.
     LiveViewFrame GetLoginCloseFrame() const;
     void CloseLoginDialog();
+    // The back key's way out of the dialog shown, as its own close control; false with none shown.
+    // May destroy this view.
+    bool Close();
     static constexpr float kLoginCloseSize = 24;
     // The tab bar beneath the full portal's page, and tab 1 to 4 on it, each the size of its picture.
     LiveViewFrame GetTabBarFrame() const;

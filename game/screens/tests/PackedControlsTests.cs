@@ -441,14 +441,19 @@ namespace Morvask.PackedControls.Tests
                         Bounds panel = shown.transform.Find("Character View").renderer.bounds;
                         var rows = keys.Select(key => new[] { GameState.GetText(key) }).ToList();
                         rows.Add(null);
+                        rows.Add(new string[0]);
                         foreach (string[] names in rows)
                         {
                             if (names == null)
                                 shop.RefreshStatPanel();
+                            else if (names.Length == 0)
+                                PreviewLosingEveryRate(shop);
                             else
                                 shop.ShowStatNames(names);
                             PlayerProbe.RunFrames(1, kFrame);
-                            string what = "language " + code + ", " + (names == null ? "the panel's rows" : "\"" + names[0] + "\"");
+                            string what = "language " + code + ", " + (names == null ? "the panel's rows"
+                                                                       : names.Length == 0 ? "the panel's rows with their changes"
+                                                                                           : "\"" + names[0] + "\"");
                             Bounds name = shop.statNamesLabel.renderer.bounds, value = shop.statValuesLabel.renderer.bounds;
                             Assert.Greater(name.size.x, 0f, what + " is drawn");
                             if (name.max.x >= value.min.x)
@@ -469,6 +474,19 @@ namespace Morvask.PackedControls.Tests
                 GameState.DeleteCharacter(3);
             }
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
+        // The widest change texts: a heavy blade tried on whose rates fall by whole tens.
+        static void PreviewLosingEveryRate(ShopScreen shop)
+        {
+            var blade = new qirn.Game.ItemInfo { ItemType = 102031, Count = 1, Field9 = 113, Field11 = 128 };
+            foreach (int kind in new[] { 3, 4, 6 })
+                blade.Options.Add(new qirn.Game.ItemOption { OptionName = (uint)kind, Value = -999 });
+            shop.previewItems.Clear();
+            shop.previewItems[ItemDataTable.GetItemData((TolvarItemDef.ItemType)102031)] = blade;
+            shop.RefreshStatPanel();
+            shop.previewItems.Clear();
+            StringAssert.Contains(ShopScreen.FormatDeltaTenths(-99.9f), shop.statValuesLabel.Text, "the rates' changes are shown");
         }
 
         // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor
