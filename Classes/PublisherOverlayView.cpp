@@ -866,6 +866,14 @@ bool HandlePublisherOverlayKey(int keyCode, bool down)
 {
     if (!down)
         return false;
+    // An alert is modal, as it is to touches: the back key answers it with its cancel button and no
+    // key gets past it, or the game would raise its own question under one that cannot be left.
+    if (const std::vector<quellon::ServiceAlert>& alerts = quellon::GetShownAlerts(); !alerts.empty())
+    {
+        if (keyCode == host::kKeyEscape)
+            quellon::AnswerAlert(alerts.front().tag, 0);
+        return true;
+    }
     // The back key closes a window over the game before it reaches the game under it.
     if (keyCode == host::kKeyEscape)
         if (QuellonWebView* portal = QuellonVel::shared().GetWebView(); portal != nullptr && portal->IsDlg())

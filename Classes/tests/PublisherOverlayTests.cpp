@@ -79,6 +79,21 @@ namespace
         prepared = true;
     }
 
+    // The services' environment with the portal's pages from a loopback server, for a test that shows
+    // the portal.
+    struct LoopbackPortal
+    {
+        ServiceTestEnvironment environment;
+        LocalHttpServer server { PublisherServerScript(), { "http", environment.Folder().Path() } };
+
+        LoopbackPortal()
+        {
+            ServiceTestEnvironment::UseServer(quellonCircle::kPortal,
+                                              "http://127.0.0.1:" + std::to_string(server.Port()));
+            InstallWebKitLivePages();
+        }
+    };
+
     // Rows from the top, three bytes a pixel.
     bool ReadPNG(const std::string& path, unsigned& width, unsigned& height, std::vector<uint8_t>& rgb)
     {
@@ -628,10 +643,7 @@ TEST(PublisherOverlay, TheBackKeyClosesThePortalBeforeTheGameSeesIt)
     std::string why;
     if (!webview::IsAvailable(why))
         GTEST_SKIP() << why;
-    ServiceTestEnvironment environment;
-    LocalHttpServer server { PublisherServerScript(), { "http", environment.Folder().Path() } };
-    ServiceTestEnvironment::UseServer(quellonCircle::kPortal, "http://127.0.0.1:" + std::to_string(server.Port()));
-    InstallWebKitLivePages();
+    const LoopbackPortal portal;
     struct Case
     {
         const char* login;
@@ -660,6 +672,52 @@ TEST(PublisherOverlay, TheBackKeyClosesThePortalBeforeTheGameSeesIt)
         host::GetNotificationCenter().RemoveObserver(token);
         // The closed view goes once the loop has left the call that closed it.
         quellon::GetServiceRunLoop().RunOnce();
+    }
+    QuellonVel::Destory();
+}
+
+// An alert over the game, or the portal's close question over the portal: the back key answers it
+// with its cancel button, leaving what lies under it as it was, and no key reaches the game while
+// it is up; the next back key is for what lies under it.
+TEST(PublisherOverlay, TheBackKeyAnswersAnAlertAsItsCancel)
+{
+    std::string why;
+    if (!webview::IsAvailable(why))
+        GTEST_SKIP() << why;
+    const LoopbackPortal portal;
+    for (const bool overPortal : { false, true })
+    {
+        QuellonVel::Destory();
+        quellon::ClearAlerts();
+        QuellonVel& vel = QuellonVel::shared();
+        int answer = -1;
+        if (overPortal)
+        {
+            vel.setLoginStringwithStr("logged-in");
+            vel.ShowWebView();
+            ASSERT_TRUE(vel.IsDlg());
+            ASSERT_TRUE(vel.GetWebView()->RunCommand({ "liveapp", "web_container_close" }));
+        }
+        else
+            quellon::ShowAlert({ "", "Send?", { "No", "Yes" }, 7, [&answer](int button) { answer = button; } });
+        ASSERT_EQ(quellon::GetShownAlerts().size(), 1u) << overPortal;
+        EXPECT_TRUE(HandlePublisherOverlayKey('x', true)) << overPortal << ": a key under an alert is the alert's";
+        EXPECT_FALSE(HandlePublisherOverlayKey(host::kKeyEscape, false)) << "a release reaches the game";
+        EXPECT_EQ(quellon::GetShownAlerts().size(), 1u) << overPortal;
+        EXPECT_TRUE(HandlePublisherOverlayKey(host::kKeyEscape, true)) << overPortal;
+        EXPECT_TRUE(quellon::GetShownAlerts().empty()) << overPortal;
+        if (overPortal)
+        {
+            EXPECT_TRUE(vel.IsDlg()) << "the close question's cancel keeps the portal";
+            EXPECT_TRUE(HandlePublisherOverlayKey(host::kKeyEscape, true)) << "the next back key closes the portal";
+            EXPECT_FALSE(vel.IsDlg());
+            quellon::GetServiceRunLoop().RunOnce();
+        }
+        else
+        {
+            EXPECT_EQ(answer, 0) << "answered with its cancel button";
+            EXPECT_FALSE(HandlePublisherOverlayKey(host::kKeyEscape, true)) << "the next back key is the game's";
+        }
     }
     QuellonVel::Destory();
 }
