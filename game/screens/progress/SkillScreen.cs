@@ -359,8 +359,9 @@ public partial class SkillScreen : MonoBehaviour
     public void ShowPassiveTab()
     {
         activeMode = false;
-        RefreshPassiveRows();
         ShowTabParts(true, false, true, true);
+        // Showing the panel switched the rows' markers on with it; refreshing leaves them hidden.
+        RefreshPassiveRows();
         Show(slotPanel, false);
         Write(passiveHeaderText1, Text("skill_passive"));
         Write(passiveHeaderText2, Text("skill_current_level"));

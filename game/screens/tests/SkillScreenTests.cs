@@ -230,6 +230,24 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(GameState.GetSkillNotice());
         }
 
+        // Showing the passive panel shows all it holds: a row's marker is still only made, never seen,
+        // on the first visit to the tab and on every return to it.
+        [Test]
+        public void ThePassiveTabKeepsItsRowsMarkersHiddenWhileTheActiveIconsKeepTheirs()
+        {
+            Open();
+            UIButton row = m_Skills.passiveRows[0].button;
+            foreach (System.Action tab in new System.Action[] { m_Skills.ShowPassiveTab, m_Skills.ShowSlotTab, m_Skills.ShowActiveTab, m_Skills.ShowPassiveTab })
+            {
+                tab();
+                UIKitPlayer.Run(1);
+                Assert.IsNotNull(row.transform.Find(SkillScreen.MarkerName), "the learnable row has its marker made");
+                Assert.IsFalse(Marked(row), "after " + tab.Method.Name);
+            }
+            m_Skills.ShowActiveTab();
+            Assert.IsTrue(Marked(Icon("000000021")), "the active icon's marker shows");
+        }
+
         [Test]
         public void BuyingTheLastPassiveLevelLeavesNothingToBuy()
         {
