@@ -361,7 +361,10 @@ UNREACHED = {name: reason for reason, names in UNREACHED_GROUPS for name in name
 
 # The behaviours the game calls for that no road meets yet, or only by chance: each is built and
 # tested on a test level of its own. Neither its absence nor its presence on a road is a fault.
-NOT_YET_GROUPS = []
+NOT_YET_GROUPS = [
+    ("the tween engine, which only the yard leaper's leap launches: the leaper leaps only when it attacks before it falls,"
+     " which no road makes certain yet", "TweenEngine"),
+]
 NOT_YET = {name: reason for reason, names in NOT_YET_GROUPS for name in names.split()}
 
 # A class and what it derives from: `class Name<T> : Base, IThing`.

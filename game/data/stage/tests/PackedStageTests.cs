@@ -31,7 +31,7 @@ namespace Morvask.StageTests
     public class PackedStageTests
     {
         const float Frame = 0.02f;
-        const int GoblinRace = 40, ArcherRace = 90, ShamanRace = 91, LeaperRace = 30;
+        const int GoblinRace = 40, ArcherRace = 90, ShamanRace = 91;
         int finger;
 
         static string Here(string relative)
@@ -99,10 +99,10 @@ namespace Morvask.StageTests
             return warrior;
         }
 
-        // The yard's goblin kinds that come after the archers, by race, and the effect component
-        // each carries; the leaper comes with the archers.
-        static readonly int[] YardRaces = { 120, 100, 80 };
-        static readonly System.Type[] YardKinds = { typeof(WindupSpeedEffect), typeof(AttackTrackingEffect), typeof(WindupParticleEffect) };
+        // The yard's goblin kinds by race, and the effect component each carries.
+        static readonly int[] YardRaces = { 120, 100, 80, 30 };
+        static readonly System.Type[] YardKinds = { typeof(WindupSpeedEffect), typeof(AttackTrackingEffect), typeof(WindupParticleEffect),
+                                                    typeof(LungeAttackEffect) };
 
         static List<TolvarMobAIController> Monsters(int race)
         {
@@ -592,9 +592,7 @@ namespace Morvask.StageTests
                                            "the potions, the helmet and the gold the kills drop");
             Assert.AreEqual(3, wave.groups.Length);
             uint potions = GameState.FindItem(900001) == null ? 0u : GameState.FindItem(900001).Count;
-            RunUntil(() => Monsters(ArcherRace).Count == 2 && Monsters(LeaperRace).Count == 1, 3f, "the archers and the leaper");
-            TolvarMobAIController leaper = Monsters(LeaperRace)[0];
-            Assert.IsInstanceOf(typeof(LungeAttackEffect), leaper.effectComponent, "the leaper's effect");
+            RunUntil(() => Monsters(ArcherRace).Count == 2, 3f, "the archers");
             stageLog.Clear();
             Assert.IsFalse(System.Array.Exists(Logged(), entry => entry.Contains("Road Notice entered")),
                            "the warrior starts outside the notice's zone");
@@ -645,10 +643,6 @@ namespace Morvask.StageTests
             RunUntil(() => GameState.FindItem(900001) != null && GameState.FindItem(900001).Count > potions, 4f,
                      "a potion of the chest's picked up into the bag");
             AssertLogged(Logged(), "Chest opens", "Item 900001 collected");
-            // The leaper comes with the archers and meets the warrior by the chest before any blow is
-            // struck: it leaps at the warrior there, as it does at every strike.
-            string leap = string.Format(LungeAttackEffect.LeapFormat, leaper.name, warrior.name);
-            RunUntil(() => System.Array.Exists(Logged(), entry => entry.Contains(leap)), 20f, "the leaper's leap at the warrior");
 
             // The totem, on the camera's side of it, where a tap finds the ground and not the totem.
             var totem = GameObject.Find("Totem").GetComponent<GaugedActorController>();
@@ -681,10 +675,10 @@ namespace Morvask.StageTests
             Attack(() => barrel.state == ActorState.Dead, 8f, "the barrel broken by the combo");
             AssertLogged(Logged(), "Road Notice entered: " + warrior.name, "Shrine opens", "Barrel breaks");
 
-            Fight(warrior, () => wave.currentGroup == 1, 40f, "the archers and the leaper cleared");
+            Fight(warrior, () => wave.currentGroup == 1, 40f, "the archers cleared");
             RunUntil(() => Monsters(GoblinRace).Count == 3, 3f, "the goblins after the archers");
-            // With them the yard's other goblin kinds, each the first effect component on its
-            // monster, as the monster asks only that one.
+            // With them the yard's goblin kinds, each the first effect component on its monster, as
+            // the monster asks only that one.
             for (int k = 0; k < YardKinds.Length; k++)
             {
                 List<TolvarMobAIController> kind = Monsters(YardRaces[k]);
