@@ -1,6 +1,5 @@
 using System.Collections;
 using System.Collections.Generic;
-using System.Runtime.CompilerServices;
 using VarurIzorov;
 
 // The scripts the dispatch benchmarks drive, and the managed loops they are measured against.
@@ -25,22 +24,13 @@ namespace Ziruz.Bench
         public Transform anchor;
     }
 
-    public class CountingScript : MonoBehaviour
+    // Its internal calls are generated from BenchCalls.txt.
+    public partial class CountingScript : MonoBehaviour
     {
         public static int Calls;
 
         // Less than a benchmark frame, so each frame resumes every coroutine.
         static readonly WaitForSeconds s_ShortWait = new WaitForSeconds(0.01f);
-
-        // The shape of Behaviour.enabled over natives that do nothing: what the runtime alone costs
-        // for such a property.
-        public extern bool idle
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
 
         public void Update()
         {

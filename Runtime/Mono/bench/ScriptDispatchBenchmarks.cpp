@@ -19,9 +19,11 @@
 #include <benchmark/benchmark.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
-#include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 #include <vector>
+
+// The benchmark's own calls, described in BenchCalls.txt.
+void RegisterInternalCallAreas();
 
 namespace
 {
@@ -32,18 +34,11 @@ namespace
         MonoClass* loops = nullptr;
     };
 
-    MonoBoolean IdleGet(MonoObject*) { return 0; }
-    void IdleSet(MonoObject*, MonoBoolean) {}
-
     const Scripts& StartRuntime()
     {
         static Scripts scripts = [] {
             MonoImage* image = StartBenchRuntime();
-            // Raw, as the engine's behaviour switch is.
-            mono_dangerous_add_raw_internal_call("Ziruz.Bench.CountingScript::get_idle",
-                                                 reinterpret_cast<const void*>(&IdleGet));
-            mono_dangerous_add_raw_internal_call("Ziruz.Bench.CountingScript::set_idle",
-                                                 reinterpret_cast<const void*>(&IdleSet));
+            RegisterInternalCallAreas();
             Scripts made;
             made.counting = mono_class_from_name(image, "Ziruz.Bench", "CountingScript");
             made.loops = mono_class_from_name(image, "Ziruz.Bench", "ManagedLoops");
