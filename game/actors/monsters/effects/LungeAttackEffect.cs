@@ -10,6 +10,7 @@ public class LungeAttackEffect : EffectComponentBase
     const string GlowRoutine = "AttackGlow";
     const string LungeRoutine = "Lunge";
     const string FlinchRoutine = "UpperFlinch";
+    public const string LeapFormat = "{0} leaps at {1}";
 
     public new Renderer renderer;
     public Transform target;
@@ -111,7 +112,10 @@ public class LungeAttackEffect : EffectComponentBase
         lunging = true;
         float moveTime = LungeTime(attack);
         if (target != null)
+        {
+            GameLog.Log(string.Format(LeapFormat, name, target.name));
             TweenEngine.TravelGoal(gameObject, TweenEngine.ArgsFromPairs("position", Landing(target), "curve", "linear", "duration", moveTime));
+        }
         yield return new WaitForSeconds(moveTime);
         lunging = false;
         ReportPosition();

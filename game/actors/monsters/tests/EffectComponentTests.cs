@@ -1,5 +1,6 @@
 using NUnit.Framework;
 using VarurIzorov;
+using Ziruz.Testing;
 
 namespace Morvask.Tests.Monsters
 {
@@ -122,9 +123,12 @@ namespace Morvask.Tests.Monsters
                 Transform target = maker.scene.Make("Target").transform;
                 target.position = c.target;
                 mob.attackRange = 1f;
+                PlayerProbe.TakeLog();
                 lunge.OnAttackStart(target, new MobAttack { animSpeed = 1f });
                 maker.RunUntil(() => lunge.lunging, 2f, "the lunge's start");
                 Assert.IsNotNull(mob.GetComponent<TweenEngine>(), "the leap's tween");
+                StringAssert.Contains(string.Format(LungeAttackEffect.LeapFormat, mob.name, target.name), string.Join("\n", PlayerProbe.TakeLog()),
+                                      "the leap told");
                 maker.RunUntil(() => !lunge.lunging && mob.GetComponent<TweenEngine>() == null, 2f, "the lunge's end");
                 Vector3 at = mob.transform.position;
                 Assert.Less((at - c.landing).magnitude, 0.01f, "landed at " + at + " leaping at " + c.target);
