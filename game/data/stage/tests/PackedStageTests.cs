@@ -31,7 +31,7 @@ namespace Morvask.StageTests
     public class PackedStageTests
     {
         const float Frame = 0.02f;
-        const int GoblinRace = 40, ArcherRace = 90, ShamanRace = 91;
+        const int GoblinRace = 40, ArcherRace = 90, ShamanRace = 91, LeaperRace = 30;
         int finger;
 
         static string Here(string relative)
@@ -99,10 +99,10 @@ namespace Morvask.StageTests
             return warrior;
         }
 
-        // The yard's goblin kinds by race, and the effect component each carries.
-        static readonly int[] YardRaces = { 120, 100, 80, 30 };
-        static readonly System.Type[] YardKinds = { typeof(WindupSpeedEffect), typeof(AttackTrackingEffect), typeof(WindupParticleEffect),
-                                                    typeof(LungeAttackEffect) };
+        // The yard's goblin kinds that come with the goblins, by race, and the effect component each
+        // carries; the leaper comes alone after them.
+        static readonly int[] YardRaces = { 120, 100, 80 };
+        static readonly System.Type[] YardKinds = { typeof(WindupSpeedEffect), typeof(AttackTrackingEffect), typeof(WindupParticleEffect) };
 
         static List<TolvarMobAIController> Monsters(int race)
         {
@@ -555,7 +555,8 @@ namespace Morvask.StageTests
         // script takes: the archers' labels as a picture keeps them; the chest by the spawn, one
         // of whose potions goes into the bag; the bone totem broken down its gauge; the notice's
         // zone it crosses, the shrine it passes, the barrel it breaks; the archers, then the
-        // goblins, whose fall opens the gate; the fixed notice before it; the shaman in its yard
+        // goblins, whose fall opens the gate; the yard's leaper, which leaps at the warrior standing
+        // and falls to its combo; the fixed notice before it; the shaman in its yard
         // with its goblins, the stage's end; then the yard's far end, whose zone switches the
         // stage's events off.
         [Test]
@@ -590,7 +591,7 @@ namespace Morvask.StageTests
                 Assert.IsTrue(banner.HasSprite(GameObject.Find(part).GetComponent<StateSprite>()), part + " in the banner's batch");
             CollectionAssert.AreEquivalent(new[] { 900001, 900002, 900003, 110000 }, stage.itemDropLists[0].itemTypes,
                                            "the potions, the helmet and the gold the kills drop");
-            Assert.AreEqual(3, wave.groups.Length);
+            Assert.AreEqual(4, wave.groups.Length);
             uint potions = GameState.FindItem(900001) == null ? 0u : GameState.FindItem(900001).Count;
             RunUntil(() => Monsters(ArcherRace).Count == 2, 3f, "the archers");
             stageLog.Clear();
@@ -677,8 +678,8 @@ namespace Morvask.StageTests
 
             Fight(warrior, () => wave.currentGroup == 1, 40f, "the archers cleared");
             RunUntil(() => Monsters(GoblinRace).Count == 3, 3f, "the goblins after the archers");
-            // With them the yard's goblin kinds, each the first effect component on its monster, as
-            // the monster asks only that one.
+            // With them the yard's other goblin kinds, each the first effect component on its
+            // monster, as the monster asks only that one.
             for (int k = 0; k < YardKinds.Length; k++)
             {
                 List<TolvarMobAIController> kind = Monsters(YardRaces[k]);
@@ -688,6 +689,18 @@ namespace Morvask.StageTests
             var gate = GameObject.Find("Yard Gate").GetComponent<Gate>();
             Assert.IsFalse(gate.isOpen, "the gate stays shut while goblins stand");
             Fight(warrior, () => wave.currentGroup == 2, 40f, "the goblins cleared");
+
+            // The leaper comes alone after them as the warrior crosses its zone on the way to the
+            // gate, and leaps at the warrior, which strikes no blow now, the tween engine moving it;
+            // the combo then fells it.
+            WalkTo(warrior, At("Leaper Zone"), 1.0f, 12f);
+            RunUntil(() => Monsters(LeaperRace).Count == 1, 3f, "the leaper once the warrior walks into its zone");
+            TolvarMobAIController leaper = Monsters(LeaperRace)[0];
+            Assert.IsInstanceOf(typeof(LungeAttackEffect), leaper.effectComponent, "the leaper's effect");
+            string leap = string.Format(LungeAttackEffect.LeapFormat, leaper.name, warrior.name);
+            RunUntil(() => System.Array.Exists(Logged(), entry => entry.Contains(leap)), 20f, "the leaper's leap at the warrior");
+            Assert.IsNotNull(leaper.GetComponent<TweenEngine>(), "the tween that moves the leaper through its leap");
+            Fight(warrior, () => wave.currentGroup == 3, 30f, "the leaper felled");
 
             // The strip across the yard's way shows the marker over the shaman's place, which turns to
             // the warrior, grows and goes.
@@ -736,7 +749,7 @@ namespace Morvask.StageTests
             // goblins once more; the stage waits for them.
             string[] log = Logged();
             int fell = System.Array.FindIndex(log, entry => entry.Contains(string.Format(MonsterDeathTrigger.FiredFormat, shaman.name)));
-            int cleared = System.Array.FindIndex(log, entry => entry.Contains("Stage 102: wave 1 cleared group 3 of 3"));
+            int cleared = System.Array.FindIndex(log, entry => entry.Contains("Stage 102: wave 1 cleared group 4 of 4"));
             Assert.That(fell >= 0 && fell < cleared, "the shaman's fall logged before its group is cleared, in:\n" + string.Join("\n", log));
             Assert.GreaterOrEqual(called.Count, call.settings.count, "the goblins its fall called, felled with it");
 
