@@ -25,10 +25,9 @@ worked: every behaviour class the game's scripts define shows at work on a shot 
 script. Each shot, and a script's end, has beside it the script classes of the behaviours that
 were on an active object at some frame of the play so far (NAME.components): their code ran. A
 class that nothing in the game calls for, so that no road of a player meets it, is named with the
-reason in UNREACHED, and one the game calls for that no road meets yet in NOT_YET. Lists each
-class, how the game makes it (a behaviour of the packed data, or added to an object by the
-scripts, `AddComponent<T>`, `AddComponent(typeof(T))` or by its name) and the scripts that show it
-at work.
+reason in UNREACHED. Lists each class, how the game makes it (a behaviour of the packed data, or
+added to an object by the scripts, `AddComponent<T>`, `AddComponent(typeof(T))` or by its name)
+and the scripts that show it at work.
 
     check-packed-screens.py loaded PACKED_FOLDER GAME_FOLDER
     check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...
@@ -359,14 +358,6 @@ UNREACHED_GROUPS = [
 ]
 UNREACHED = {name: reason for reason, names in UNREACHED_GROUPS for name in names.split()}
 
-# The behaviours the game calls for that no road meets yet, or only by chance: each is built and
-# tested on a test level of its own. Neither its absence nor its presence on a road is a fault.
-NOT_YET_GROUPS = [
-    ("the tween engine, which only the yard leaper's leap launches: the leaper leaps only when it attacks before it falls,"
-     " which no road makes certain yet", "TweenEngine"),
-]
-NOT_YET = {name: reason for reason, names in NOT_YET_GROUPS for name in names.split()}
-
 # A class and what it derives from: `class Name<T> : Base, IThing`.
 CLASS_DECLARATION = re.compile(r"\b(abstract\s+|static\s+)?(?:(?:public|internal|sealed|partial)\s+)*class\s+(\w+)(?:<[^>]*>)?\s*(?::\s*([\w.]+))?")
 ADDED = re.compile(r"\bAddComponent\s*(?:<\s*(\w+)\s*>\s*\(|\(\s*typeof\s*\(\s*(\w+)\s*\)|\(\s*\"(\w+)\")")
@@ -431,9 +422,8 @@ def packed_classes(packed):
     return found
 
 
-def worked(packed, game, shots_folders, unreached=None, not_yet=None):
+def worked(packed, game, shots_folders, unreached=None):
     unreached = UNREACHED if unreached is None else unreached
-    not_yet = NOT_YET if not_yet is None else not_yet
     shown = shown_names(shots_folders, ".components")
     classes = behaviour_classes(game)
     made = {name: "packed in " + where for name, where in packed_classes(packed).items()}
@@ -451,13 +441,13 @@ def worked(packed, game, shots_folders, unreached=None, not_yet=None):
     for name in sorted(classes):
         scripts, where = at_work.get(name, set()), classes[name][0]
         how = made.get(name, "made by nothing the game packs or adds")
-        print("%s (%s, %s): %s" % (name, where, how, ", ".join(sorted(scripts)) or unreached.get(name, not_yet.get(name, "no script"))))
+        print("%s (%s, %s): %s" % (name, where, how, ", ".join(sorted(scripts)) or unreached.get(name, "no script")))
         if scripts and name in unreached:
             faults.append("%s is shown at work by %s, though named among the classes no road reaches" % (name, ", ".join(sorted(scripts))))
-        elif not scripts and name not in unreached and name not in not_yet:
+        elif not scripts and name not in unreached:
             faults.append("no play script's shot shows the game's %s (%s, %s) at work" % (name, where, how))
     faults += ["%s is named among the classes no road reaches, but the game defines no such behaviour" % name
-               for name in sorted((set(unreached) | set(not_yet)) - set(classes))]
+               for name in sorted(set(unreached) - set(classes))]
     return faults
 
 

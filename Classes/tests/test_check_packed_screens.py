@@ -122,14 +122,13 @@ BEHAVIOURS = {
 }
 
 
-def worked_faults(shown, unreached, not_yet=None):
+def worked_faults(shown, unreached):
     root = tempfile.mkdtemp()
     try:
         write(os.path.join(root, "packed"), PACKED)
         write(os.path.join(root, "game"), BEHAVIOURS)
         write(os.path.join(root, "play-road"), {"fight.components": "".join(name + "\n" for name in shown)})
-        return check.worked(os.path.join(root, "packed"), os.path.join(root, "game"), [os.path.join(root, "play-road")], unreached,
-                            not_yet or {})
+        return check.worked(os.path.join(root, "packed"), os.path.join(root, "game"), [os.path.join(root, "play-road")], unreached)
     finally:
         shutil.rmtree(root)
 
@@ -151,12 +150,6 @@ class WorkedTests(unittest.TestCase):
                          worked_faults(["Fighter", "Trail"], {"Trail": "no road"}))
         self.assertEqual(["Gone is named among the classes no road reaches, but the game defines no such behaviour"],
                          worked_faults(["Fighter", "Trail"], {"Gone": "no road"}))
-
-    def test_a_class_not_yet_on_a_road_may_be_met_or_not_but_must_be_known(self):
-        self.assertEqual([], worked_faults(["Fighter"], {}, {"Trail": "later"}))
-        self.assertEqual([], worked_faults(["Fighter", "Trail"], {}, {"Trail": "later"}))
-        self.assertEqual(["Gone is named among the classes no road reaches, but the game defines no such behaviour"],
-                         worked_faults(["Fighter", "Trail"], {}, {"Gone": "later"}))
 
 
 if __name__ == "__main__":
