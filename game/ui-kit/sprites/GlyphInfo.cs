@@ -10,7 +10,22 @@ public class GlyphInfo
     // As read.
     public Dictionary<char, float> kerningRaw;
     public int code;
-    public Rect texCoords;
+    // Its rectangle on the texture, kept as the edges and sizes each of its quads reads: a field
+    // read costs the layout less than a rectangle's derived edge.
+    internal float uMin, vMin, uMax, vMax, uvWidth, uvHeight;
+    public Rect texCoords
+    {
+        get { return new Rect(uMin, vMin, uvWidth, uvHeight); }
+        set
+        {
+            uMin = value.x;
+            vMin = value.y;
+            uvWidth = value.width;
+            uvHeight = value.height;
+            uMax = uMin + uvWidth;
+            vMax = vMin + uvHeight;
+        }
+    }
     public float offsetX;
     // Upwards: the file's downward offset negated.
     public float offsetY;

@@ -58,7 +58,7 @@ public partial class SpriteText
             // The index list depends only on the capacity: the same arrays keep the mesh's own.
             if (resized || !trianglesUploaded)
             {
-                mesh.triangles = triangles;
+                mesh.triangles = TrianglesFor(capacity);
                 trianglesUploaded = true;
             }
             // A new vertex count has the bounds computed with the vertices and the triangles.
@@ -100,8 +100,21 @@ public partial class SpriteText
         vertices = new Vector3[4 * capacity];
         uvs = new Vector2[4 * capacity];
         meshColors = new Color[4 * capacity];
-        triangles = new int[6 * capacity];
-        for (int i = 0; i < capacity; ++i)
+    }
+
+    // The index list depends only on the capacity, and the mesh keeps a copy of it: texts of one
+    // capacity share one list, made the first time a text needs it, instead of each writing its own.
+    // Longer texts are few, and theirs are not kept.
+    const int SharedTriangleCapacities = 256;
+    static readonly int[][] s_sharedTriangles = new int[SharedTriangleCapacities][];
+
+    static int[] TrianglesFor(int quads)
+    {
+        bool shared = quads < SharedTriangleCapacities;
+        if (shared && s_sharedTriangles[quads] != null)
+            return s_sharedTriangles[quads];
+        var triangles = new int[6 * quads];
+        for (int i = 0; i < quads; ++i)
         {
             int v = 4 * i, t = 6 * i;
             triangles[t] = v;
@@ -111,6 +124,9 @@ public partial class SpriteText
             triangles[t + 4] = v + 2;
             triangles[t + 5] = v + 1;
         }
+        if (shared)
+            s_sharedTriangles[quads] = triangles;
+        return triangles;
     }
 
     float BlockHeight(int lineCount)
@@ -199,23 +215,20 @@ public partial class SpriteText
             }
             if (i > 0)
                 penX += Scaled(glyph.GetKerning(line[i - 1]));
-            var corner = new Vector3(penX + glyph.offsetX * worldUnitsPerTexel, start.y + glyph.offsetY * worldUnitsPerTexel,
-                                     start.z);
-            BuildQuad(4 * (firstIndex + i), firstIndex + i, corner, glyph);
+            BuildQuad(4 * (firstIndex + i), firstIndex + i, penX + glyph.offsetX * worldUnitsPerTexel,
+                      start.y + glyph.offsetY * worldUnitsPerTexel, start.z, glyph);
             previous = glyph;
         }
     }
 
-    void BuildQuad(int a, int i, Vector3 corner, GlyphInfo glyph)
+    // The corner comes as its coordinates: a vector made for it is a call into the engine's assembly.
+    void BuildQuad(int a, int i, float left, float top, float z, GlyphInfo glyph)
     {
-        Rect r = glyph.texCoords;
-        float uMin = r.x, vMin = r.y, uMax = uMin + r.width, vMax = vMin + r.height;
-        float left = corner.x, top = corner.y, z = corner.z;
-        float right = left + r.width * uvToWorldX, bottom = top - r.height * uvToWorldY;
-        PlaceCorner(ref vertices[a], ref uvs[a], left, top, z, uMin, vMax);
-        PlaceCorner(ref vertices[a + 1], ref uvs[a + 1], left, bottom, z, uMin, vMin);
-        PlaceCorner(ref vertices[a + 2], ref uvs[a + 2], right, bottom, z, uMax, vMin);
-        PlaceCorner(ref vertices[a + 3], ref uvs[a + 3], right, top, z, uMax, vMax);
+        float right = left + glyph.uvWidth * uvToWorldX, bottom = top - glyph.uvHeight * uvToWorldY;
+        PlaceCorner(ref vertices[a], ref uvs[a], left, top, z, glyph.uMin, glyph.vMax);
+        PlaceCorner(ref vertices[a + 1], ref uvs[a + 1], left, bottom, z, glyph.uMin, glyph.vMin);
+        PlaceCorner(ref vertices[a + 2], ref uvs[a + 2], right, bottom, z, glyph.uMax, glyph.vMin);
+        PlaceCorner(ref vertices[a + 3], ref uvs[a + 3], right, top, z, glyph.uMax, glyph.vMax);
         Color c = charColors[i];
         meshColors[a] = meshColors[a + 1] = meshColors[a + 2] = meshColors[a + 3] = c;
         if (clipped)

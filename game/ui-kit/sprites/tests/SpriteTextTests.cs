@@ -413,6 +413,31 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(v[4].x, v[6].x, 1e-4f, "the second B lies wholly right of the rectangle");
         }
 
+        // Texts of one capacity share their index list: each mesh still indexes its own quads in
+        // corner order, whatever another text grew to, a long text's as well.
+        [Test]
+        public void EveryTextsMeshIndexesItsOwnQuads()
+        {
+            SpriteText grown = MakeText("B"), pair = MakeText("BB"), otherPair = MakeText("AV");
+            SpriteText longText = MakeText(new string('B', 300));
+            grown.Text = "BBB";
+            foreach (SpriteText text in new[] { grown, pair, otherPair, longText })
+            {
+                Mesh mesh = text.GetComponent<MeshFilter>().sharedMesh;
+                int[] triangles = mesh.triangles;
+                int quads = text.DisplayString.Length;
+                Assert.AreEqual(4 * quads, mesh.vertexCount, text.DisplayString);
+                Assert.AreEqual(6 * quads, triangles.Length, text.DisplayString);
+                for (int q = 0; q < quads; ++q)
+                {
+                    int v = 4 * q;
+                    CollectionAssert.AreEqual(new[] { v, v + 3, v + 1, v + 3, v + 2, v + 1 },
+                                              new System.ArraySegment<int>(triangles, 6 * q, 6),
+                                              text.DisplayString + ", quad " + q);
+                }
+            }
+        }
+
         // Four vertices a character: past 16,383 the indices would overflow.
         [Test]
         public void ATextPastTheIndexLimitShowsItsFirstCharactersWithAWarning()
