@@ -55,16 +55,16 @@ public partial class SpriteText
             mesh.vertices = vertices;
             mesh.uv = uvs;
             mesh.colors = meshColors;
-            // The index list depends only on the capacity: the same arrays keep the mesh's own.
+            // The index list and the normals depend only on the capacity: the same arrays keep the
+            // mesh's own. A new vertex count has the bounds computed with the vertices and the triangles.
             if (resized || !trianglesUploaded)
             {
-                mesh.triangles = TrianglesFor(capacity);
+                CapacityArrays shared = ArraysFor(capacity);
+                mesh.triangles = shared.triangles;
+                mesh.normals = shared.normals;
                 trianglesUploaded = true;
             }
-            // A new vertex count has the bounds computed with the vertices and the triangles.
-            if (resized)
-                mesh.RecalculateNormals();
-            else
+            if (!resized)
                 mesh.RecalculateBounds();
         }
         var owner = parentControl as ISpriteTextOwner;
@@ -102,31 +102,43 @@ public partial class SpriteText
         meshColors = new Color[4 * capacity];
     }
 
-    // The index list depends only on the capacity, and the mesh keeps a copy of it: texts of one
-    // capacity share one list, made the first time a text needs it, instead of each writing its own.
-    // Longer texts are few, and theirs are not kept.
-    const int SharedTriangleCapacities = 256;
-    static readonly int[][] s_sharedTriangles = new int[SharedTriangleCapacities][];
-
-    static int[] TrianglesFor(int quads)
+    // What depends only on the capacity, of which the mesh keeps copies: the index list, and the
+    // normals, all facing the front, as every quad lies in the text's plane (normals computed from
+    // the quads would stay zero where a space stood when the arrays grew, and a letter there would
+    // be unlit). Texts of one capacity share them, made the first time a text needs them; longer
+    // texts are few, and theirs are not kept.
+    sealed class CapacityArrays
     {
-        bool shared = quads < SharedTriangleCapacities;
-        if (shared && s_sharedTriangles[quads] != null)
-            return s_sharedTriangles[quads];
-        var triangles = new int[6 * quads];
-        for (int i = 0; i < quads; ++i)
+        public readonly int[] triangles;
+        public readonly Vector3[] normals;
+
+        public CapacityArrays(int quads)
         {
-            int v = 4 * i, t = 6 * i;
-            triangles[t] = v;
-            triangles[t + 1] = v + 3;
-            triangles[t + 2] = v + 1;
-            triangles[t + 3] = v + 3;
-            triangles[t + 4] = v + 2;
-            triangles[t + 5] = v + 1;
+            triangles = new int[6 * quads];
+            normals = new Vector3[4 * quads];
+            Vector3 front = Vector3.back;
+            for (int i = 0; i < quads; ++i)
+            {
+                int v = 4 * i, t = 6 * i;
+                triangles[t] = v;
+                triangles[t + 1] = v + 3;
+                triangles[t + 2] = v + 1;
+                triangles[t + 3] = v + 3;
+                triangles[t + 4] = v + 2;
+                triangles[t + 5] = v + 1;
+                normals[v] = normals[v + 1] = normals[v + 2] = normals[v + 3] = front;
+            }
         }
-        if (shared)
-            s_sharedTriangles[quads] = triangles;
-        return triangles;
+    }
+
+    const int SharedCapacities = 256;
+    static readonly CapacityArrays[] s_sharedArrays = new CapacityArrays[SharedCapacities];
+
+    static CapacityArrays ArraysFor(int quads)
+    {
+        if (quads >= SharedCapacities)
+            return new CapacityArrays(quads);
+        return s_sharedArrays[quads] ?? (s_sharedArrays[quads] = new CapacityArrays(quads));
     }
 
     float BlockHeight(int lineCount)
