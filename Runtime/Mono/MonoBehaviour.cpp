@@ -754,9 +754,7 @@ void MonoBehaviour::CallUpdateMethod(int index)
             ? m_Methods->GetMadeThunk(size_t(index))
             : nullptr;
     MonoObject* const instance = m_PinnedInstance;
-    const int offset = g_ScriptingObjectLayout.cachedPtrOffset;
-    if (thunk == nullptr || instance == nullptr || offset < 0 ||
-        *reinterpret_cast<Object* const*>(reinterpret_cast<const char*>(instance) + offset) != this)
+    if (thunk == nullptr || instance == nullptr || CachedNativeObject(instance) != this)
     {
         CallUpdateMethodFully(index);
         return;
