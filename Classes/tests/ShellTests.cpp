@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -93,6 +94,16 @@ namespace
 
     // In a death test's child, console lines go where the parent reads them.
     void StartPrintingToStandardError() { dup2(2, 1); }
+
+    // A value as the preferences file holds it, read by a store of its own; none when it is not there.
+    std::optional<host::UserDefaults::Value> StoredValue(const std::string& path, const std::string& key)
+    {
+        host::UserDefaults stored;
+        std::string error;
+        stored.Load(path, error);
+        const host::UserDefaults::Value* value = stored.Find(key);
+        return value == nullptr ? std::nullopt : std::optional<host::UserDefaults::Value>(*value);
+    }
 
     bool ReadPNGSize(const std::string& path, unsigned& width, unsigned& height)
     {
@@ -150,21 +161,31 @@ TEST(ShellStartup, EachFailureEndsWithItsLineAndStatusOne)
             << c.what;
 }
 
+// A quit writes the preferences, with a value set and not saved (a banner's count). The death test's
+// child runs this test again from its start: its user folder is one both find.
 TEST(ShellFrameDriver, AQuitRequestEndsTheProcessWithStatusZeroAfterItsFrame)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     UserFolder user;
+    const std::string home = ZIRUZ_TEST_OUTPUT "/quitting user";
+    std::filesystem::remove_all(home);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    host::ResetStandardUserDefaults();
     EXPECT_EXIT(
         {
             AppController& controller = MakeController(kApplication, LaunchOptions());
             testing::internal::CaptureStdout();
             controller.StartZiruz(kApplication);
             controller.PrepareRunLoop();
+            host::GetStandardUserDefaults().Set("710ImpressionCount", 4);
             GetEngineServices().SetQuitting(true);
             controller.Repaint();
             exit(3); // not reached: the frame ends the process
         },
         testing::ExitedWithCode(0), "");
+    EXPECT_EQ(StoredValue(host::GetUserDirectory(host::kLibraryDirectory) + "/Preferences/UserDefaults",
+                          "710ImpressionCount"),
+              host::UserDefaults::Value(4));
 }
 
 TEST(ShellFrameDriver, AFrameLimitEndsTheRunWithTheLastFrameWrittenAsAPNG)
@@ -512,11 +533,13 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_TRUE(controller.GetGLView().IsDiscardSupported()) << "llvmpipe's OpenGL ES 2.0 lists the discard";
     EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), 2) << "no target frame rate: 30 frames a second";
 
-    // Focus lost: the player pauses, frames stop and the preferences reach the disk.
+    // Focus lost: the player pauses, frames stop and the preferences reach the disk, with a value set
+    // and not saved (a banner's count).
     const std::string preferences = host::GetUserDirectory(host::kLibraryDirectory) + "/Preferences/UserDefaults";
+    host::GetStandardUserDefaults().Set("710ImpressionCount", 3);
     controller.WillResignActive();
     EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
-    EXPECT_TRUE(std::filesystem::exists(preferences));
+    EXPECT_EQ(StoredValue(preferences, "710ImpressionCount"), host::UserDefaults::Value(3));
     const int framesBefore = controller.GetFramesRun();
     const int timeFrames = GetTimeManager().GetFrameCount();
     controller.RepaintDisplayLink();

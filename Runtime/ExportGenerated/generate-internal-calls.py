@@ -218,8 +218,11 @@ def instance(section, call, lines):
         native = section["native"].split()[-1]
         if section["native"].startswith("record "):
             lines.append("    %s* selfPointer = static_cast<%s*>(GetManagedRecordPointer(managedSelf));" % (native, native))
-        else:
+        elif call["static"]:
             lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
+        else:
+            # The runtime's wrapper of an instance call has raised for a null instance already.
+            lines.append("    %s* selfPointer = ManagedSelfToNative<%s>(managedSelf);" % (native, native))
         lines.append("    if (selfPointer == nullptr)\n    {\n        RaiseNullReferenceException();\n        %s\n    }"
                      % neutral(call["result"]))
         # Some calls only need the instance to exist.

@@ -30,14 +30,21 @@ extern ScriptingObjectLayout g_ScriptingObjectLayout;
 // object not derived from the class.
 Object* ManagedObjectToNativeObjectByInstanceID(MonoObject* managed, int classID);
 
-// The engine object behind a wrapper: the cached pointer when set, read in place since every
-// internal call on an instance starts here, else as ManagedObjectToNativeObjectByInstanceID.
-// Inlined always: in the large files of generated calls the compiler otherwise calls it.
-[[gnu::always_inline]] inline Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
+// The engine object a wrapper that is not null caches, read in place; null when none is cached.
+// Inlined always: every internal call on an instance starts here, and in the large files of
+// generated calls the compiler otherwise calls it.
+[[gnu::always_inline]] inline Object* CachedNativeObject(MonoObject* managed)
 {
     const int offset = g_ScriptingObjectLayout.cachedPtrOffset;
-    if (managed != nullptr && offset >= 0)
-        if (Object* cached = *reinterpret_cast<Object* const*>(reinterpret_cast<const char*>(managed) + offset))
+    return offset >= 0 ? *reinterpret_cast<Object* const*>(reinterpret_cast<const char*>(managed) + offset) : nullptr;
+}
+
+// The engine object behind a wrapper: the cached pointer when set, else as
+// ManagedObjectToNativeObjectByInstanceID.
+[[gnu::always_inline]] inline Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
+{
+    if (managed != nullptr)
+        if (Object* cached = CachedNativeObject(managed))
             return cached;
     return ManagedObjectToNativeObjectByInstanceID(managed, classID);
 }
@@ -45,6 +52,15 @@ template<class T>
 [[gnu::always_inline]] inline T* ManagedObjectToNative(MonoObject* managed)
 {
     return static_cast<T*>(ManagedObjectToNativeObject(managed, T::kClassID));
+}
+// The same for the instance of an instance internal call, which is never null: the runtime's
+// wrapper of the call raises NullReferenceException for a null instance before the native runs.
+template<class T>
+[[gnu::always_inline]] inline T* ManagedSelfToNative(MonoObject* self)
+{
+    if (Object* cached = CachedNativeObject(self))
+        return static_cast<T*>(cached);
+    return static_cast<T*>(ManagedObjectToNativeObjectByInstanceID(self, T::kClassID));
 }
 
 int GetManagedInstanceID(MonoObject* managed);

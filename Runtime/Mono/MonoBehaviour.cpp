@@ -754,9 +754,7 @@ void MonoBehaviour::CallUpdateMethod(int index)
             ? m_Methods->GetMadeThunk(size_t(index))
             : nullptr;
     MonoObject* const instance = m_PinnedInstance;
-    const int offset = g_ScriptingObjectLayout.cachedPtrOffset;
-    if (thunk == nullptr || instance == nullptr || offset < 0 ||
-        *reinterpret_cast<Object* const*>(reinterpret_cast<const char*>(instance) + offset) != this)
+    if (thunk == nullptr || instance == nullptr || CachedNativeObject(instance) != this)
     {
         CallUpdateMethodFully(index);
         return;
@@ -830,17 +828,17 @@ int MonoBehaviour::GetSupportedMessages()
 {
     if (GetInstance() == nullptr)
         return 0;
-    const MessageHandler& messages = GetMessageHandler();
-    auto handles = [&](const char* name) {
-        const int index = messages.MessageNameToIndex(name);
-        return index >= 0 && GetMethod(kScriptCallbackCount + index) != nullptr;
+    // The identifiers carry the indices the handler gave their names, so no name is looked up:
+    // every script component asks this twice as it wakes.
+    auto handles = [&](const MessageIdentifier& message) {
+        return message.messageID >= 0 && GetMethod(kScriptCallbackCount + message.messageID) != nullptr;
     };
     int mask = 0;
-    if (handles("OnCollisionEnter") || handles("OnCollisionExit"))
+    if (handles(kCollisionEnter) || handles(kCollisionExit))
         mask |= 2;
-    if (handles("OnCollisionStay"))
+    if (handles(kCollisionStay))
         mask |= 1;
-    if (handles("OnWillRenderObject"))
+    if (handles(kOnWillRenderObject))
         mask |= 16;
     return mask;
 }

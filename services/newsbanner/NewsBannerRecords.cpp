@@ -101,13 +101,13 @@ void newsBannerId::setBannerClick()
 {
     if (volumeCount > 0)
         --volumeCount;
-    quellon::SaveInt(bannerId + "VolumeCount", volumeCount);
+    quellon::SetInt(bannerId + "VolumeCount", volumeCount);
 }
 
 void newsBannerId::increaseImpression()
 {
     ++impressionCount;
-    quellon::SaveInt(bannerId + "ImpressionCount", impressionCount);
+    quellon::SetInt(bannerId + "ImpressionCount", impressionCount);
 }
 
 newsBannerAddress::newsBannerAddress(const std::string& id, const nlohmann::json& slot) : bannerAddressId(id)

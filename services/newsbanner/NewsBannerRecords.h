@@ -5,7 +5,8 @@
 #include <vector>
 
 // One banner of a news data document, with the counters that survive restarts (remaining display
-// volume, shows since the last impression report) kept in the user defaults.
+// volume, shows since the last impression report) kept in the user defaults, which write them with
+// their next save.
 class newsBannerId
 {
 public:

@@ -70,6 +70,8 @@ namespace quellon
         Synchronize();
     }
 
+    void SetInt(const std::string& key, int value) { host::GetStandardUserDefaults().Set(key, value); }
+
     double LoadDouble(const std::string& key)
     {
         const host::UserDefaults::Value* value = host::GetStandardUserDefaults().Find(key);

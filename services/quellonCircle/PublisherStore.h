@@ -3,7 +3,7 @@
 #include <string>
 
 // What the publisher services keep between launches: values in the standard user defaults, each
-// write saved at once (the device's synchronize), and generic-password items in the keychain, an
+// save written at once (the device's synchronize), and generic-password items in the keychain, an
 // owner-only file beside the preferences. Main thread only.
 namespace quellon
 {
@@ -21,6 +21,9 @@ namespace quellon
     // 0 when absent or not a number.
     int LoadInt(const std::string& key);
     void SaveInt(const std::string& key, int value);
+    // Set without a write of its own, for a count that changes with every banner shown: the file
+    // takes it with the defaults' next save, a value saved here, the pause's or the quit's.
+    void SetInt(const std::string& key, int value);
     // Kept as text, since milliseconds since 1970 do not fit a single-precision value.
     double LoadDouble(const std::string& key);
     void SaveDouble(const std::string& key, double value);

@@ -41,11 +41,17 @@ namespace
     }
 }
 
+namespace
+{
+    // Not a number is the lowest; std::max would keep it.
+    float AtLeast(float x, float lowest) { return x >= lowest ? x : lowest; }
+}
+
 void ParticleSystemSettings::Clamp()
 {
-    lengthInSec = std::max(lengthInSec, 0.1F);
-    startDelay = std::max(startDelay, 0.0F);
-    speed = std::max(speed, 0.0F);
+    lengthInSec = std::min(AtLeast(lengthInSec, 0.1F), kMaxStoredParticleSeconds);
+    startDelay = std::min(AtLeast(startDelay, 0.0F), kMaxStoredParticleSeconds);
+    speed = std::min(AtLeast(speed, 0.0F), kMaxParticlePlaybackSpeed);
 }
 
 namespace
@@ -429,7 +435,8 @@ void ParticleSystem::StepLoop(float step)
     }
     // Counted once and capped: under a huge scaled time "accumulatedTime -= step" stops changing.
     const double wanted = std::floor(double(s.accumulatedTime) / double(step));
-    const int steps = int(std::min<double>(wanted, kMaxStepsPerUpdate));
+    const int cap = MaxStepsPerUpdate();
+    const int steps = int(std::min<double>(wanted, cap));
     s.stepsRemaining = steps - 1;
     for (int k = 0; k < steps && s.accumulatedTime >= step; ++k)
     {
@@ -449,9 +456,15 @@ void ParticleSystem::StepLoop(float step)
         EmissionStep(t0, s.time, step, !s.emitByDistance && !s.stopEmitting && !s.isSubEmitter);
         s.accumulatedTime -= step;
     }
-    if (wanted > kMaxStepsPerUpdate)
+    if (wanted > cap)
         s.accumulatedTime = 0.0F;
     s.stepsRemaining = 0;
+}
+
+int ParticleSystem::MaxStepsPerUpdate() const
+{
+    const int capacity = std::max(m_Initial.maxNumParticles, 1);
+    return std::clamp(kMaxParticleStepsPerUpdate / capacity, 1, kMaxStepsPerUpdate);
 }
 
 void ParticleSystem::UpdateParticles(size_t first, float dt)
@@ -728,7 +741,7 @@ void ParticleSystem::PrepareSubEmitters(float dt, bool fixed)
     {
         EmissionAccumulator accumulator = m_State.emission;
         float time = m_State.time, remaining = scaled;
-        for (int k = 0; k < kMaxStepsPerUpdate && remaining >= step && sum < kMaxSubEmitterRequests; ++k)
+        for (int k = 0, cap = MaxStepsPerUpdate(); k < cap && remaining >= step && sum < kMaxSubEmitterRequests; ++k)
         {
             remaining -= step;
             float t1 = time + (scaled - remaining);

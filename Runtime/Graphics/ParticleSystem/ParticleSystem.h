@@ -115,8 +115,12 @@ public:
     // Fixed: the time manager's fixed step; else x split into equal steps of at most 0.03 s.
     static float StepSize(float x, bool fixed);
     static SystemList& GetActiveSystems();
-    // The steps one update may take; the scaled time past them is dropped.
+    // The steps one update may take; the scaled time past them is dropped. A storage of many
+    // particles takes fewer, so that one update steps at most kMaxParticleStepsPerUpdate particles
+    // however far a stored speed or lifetime sends it.
     static constexpr int kMaxStepsPerUpdate = 10000;
+    static constexpr int kMaxParticleStepsPerUpdate = 4000000;
+    int MaxStepsPerUpdate() const;
 
 protected:
     ~ParticleSystem() override;

@@ -88,7 +88,8 @@ void InitialModule::Update(const ParticleSystemSettings& settings, const Particl
 
 void InitialModule::CheckConsistency()
 {
-    startLifetime.SetScalar(std::max(startLifetime.GetScalar(), 0.05F));
+    const float lifetime = startLifetime.GetScalar();
+    startLifetime.SetScalar(lifetime >= 0.05F ? std::min(lifetime, kMaxStoredParticleSeconds) : 0.05F);
     startSize.SetScalar(std::max(startSize.GetScalar(), 0.0F));
     maxNumParticles = std::clamp(maxNumParticles, 0, kMaxParticleCapacity);
 }

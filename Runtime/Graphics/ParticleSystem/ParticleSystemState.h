@@ -3,6 +3,11 @@
 #include "math/Vector3.h"
 #include <cstdint>
 
+// Stored settings beyond these load as these: a day of duration, delay or lifetime, a hundred
+// times the playback speed.
+constexpr float kMaxStoredParticleSeconds = 86400.0F;
+constexpr float kMaxParticlePlaybackSpeed = 100.0F;
+
 // The top-level serialized settings of a particle system.
 struct ParticleSystemSettings
 {

@@ -15,6 +15,34 @@ public class PanelEntry
     public string ResourcePath;
     public GameObject Prefab;
     public GameObject Instance;
+    // Each game object of the instance with the state it had when another panel was shown over it.
+    [NonSerialized]
+    List<KeyValuePair<GameObject, bool>> statesWhenKept;
+
+    // Hidden whole under the panel shown over it, remembering which of its parts it kept hidden.
+    public void Keep()
+    {
+        if (Instance == null)
+            return;
+        statesWhenKept = new List<KeyValuePair<GameObject, bool>>();
+        foreach (Transform part in Instance.GetComponentsInChildren<Transform>(true))
+            statesWhenKept.Add(new KeyValuePair<GameObject, bool>(part.gameObject, part.gameObject.active));
+        Instance.SetActiveRecursively(false);
+    }
+
+    // Shown again as it was left: waking every part would bring back the markers, rows and pages
+    // the panel keeps hidden, which no refresh of some panels puts back. Children come before their
+    // parents, as a whole hierarchy wakes, so the root's scripts wake last and what they set up
+    // again on waking stands. A part the panel destroyed meanwhile is passed over.
+    public void ShowKept()
+    {
+        if (Instance == null || statesWhenKept == null)
+            return;
+        for (int i = statesWhenKept.Count - 1; i >= 0; --i)
+            if (statesWhenKept[i].Key != null)
+                statesWhenKept[i].Key.active = statesWhenKept[i].Value;
+        statesWhenKept = null;
+    }
 }
 
 // The menu scene's conductor: it shows one panel at a time with a history to go back through,
@@ -323,8 +351,7 @@ public partial class GameFlowController : MonoBehaviour
         {
             if (Current != null)
             {
-                if (Current.Instance != null)
-                    Current.Instance.SetActiveRecursively(false);
+                Current.Keep();
                 History.Push(Current);
                 SetBackButtonVisible(true);
             }
@@ -399,8 +426,7 @@ public partial class GameFlowController : MonoBehaviour
         Current = History.Pop();
         if (Current.Instance != null)
         {
-            // Shown again with every child: each panel puts back what it keeps hidden.
-            Current.Instance.SetActiveRecursively(true);
+            Current.ShowKept();
             Current.Instance.BroadcastMessage(RefreshMessage, SendMessageOptions.DontRequireReceiver);
         }
         LogShown();

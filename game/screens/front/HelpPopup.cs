@@ -83,9 +83,6 @@ public class HelpPopup : MonoBehaviour
         pageThree.root.SetActiveRecursively(page == 2);
     }
 
-    // The flow shows a panel it goes back to with every child: only the page the help was on shows.
-    void OnPanelRefresh() { ShowPage(page); }
-
     public void OnNextButton()
     {
         if (page < 2)

@@ -223,6 +223,44 @@ namespace Morvask.Flow.Tests
             Assert.IsNull(Flow.PanelsByName[GameFlowController.RoomListPanel].Prefab, "a closed panel forgets its prefab");
         }
 
+        static Dictionary<GameObject, bool> States(GameObject root)
+        {
+            var states = new Dictionary<GameObject, bool>();
+            foreach (Transform part in root.GetComponentsInChildren<Transform>(true))
+                states[part.gameObject] = part.gameObject.active;
+            return states;
+        }
+
+        // The skill panel on its passive tab keeps the other tabs' pages hidden and answers no
+        // refresh: a panel shown over it and closed again leaves every part of it as it was.
+        [Test]
+        public void BackShowsTheKeptPanelWithThePartsItHidHiddenStill()
+        {
+            ReachTheMenuWithTheWarrior();
+            ReachHomeAlone();
+            Flow.SwitchPanel(GameFlowController.SubPanelParent, true);
+            Flow.SwitchPanel(GameFlowController.SubPanel, true);
+            PanelEntry skills = Flow.Current;
+            PlayerProbe.RunFrames(2, kFrame);
+            var screen = (SkillScreen)skills.Instance.GetComponentInChildren(typeof(SkillScreen));
+            screen.ShowPassiveTab();
+            PlayerProbe.RunFrames(1, kFrame);
+            Dictionary<GameObject, bool> left = States(skills.Instance);
+            Assert.IsTrue(left.Values.Contains(false), "the passive tab keeps parts of the panel hidden");
+            Flow.MenuPopupEntry2();
+            Assert.IsFalse(skills.Instance.active, "the panel shown over it hides it");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreSame(skills, Flow.Current);
+            Dictionary<GameObject, bool> back = States(skills.Instance);
+            foreach (KeyValuePair<GameObject, bool> part in left)
+                if (part.Key != null)
+                    Assert.AreEqual(part.Value, back[part.Key], part.Key.name + " is as the panel was left");
+            Flow.GoBack();
+            Flow.GoBack();
+            Assert.IsTrue(Flow.IsMainPanelCurrent());
+        }
+
         // The lobby's Back puts the leave-online question in the lobby's place: cancelling brings the
         // lobby back, leaving goes back to the panel before the lobby.
         [Test]

@@ -331,13 +331,7 @@ public class GlyphFont
         GlyphInfo glyph = GetGlyph((char)second);
         if (glyph == null)
             return true;
-        if (glyph.kerning == null)
-        {
-            glyph.kerning = new Dictionary<char, float>();
-            glyph.kerningRaw = new Dictionary<char, float>();
-        }
-        glyph.kerning[(char)first] = amount;
-        glyph.kerningRaw[(char)first] = amount;
+        glyph.AddKerning((char)first, amount);
         return true;
     }
 

@@ -6,21 +6,54 @@ using VarurIzorov;
 public class GlyphInfo
 {
     // Scaled by the font's pixel scale; none until the first pair.
-    public Dictionary<char, float> kerning;
+    public Dictionary<char, float> kerning { get; private set; }
     // As read.
-    public Dictionary<char, float> kerningRaw;
+    public Dictionary<char, float> kerningRaw { get; private set; }
     public int code;
-    public Rect texCoords;
+    // Its rectangle on the texture, kept as the edges and sizes each of its quads reads: a field
+    // read costs the layout less than a rectangle's derived edge.
+    internal float uMin, vMin, uMax, vMax, uvWidth, uvHeight;
+    public Rect texCoords
+    {
+        get { return new Rect(uMin, vMin, uvWidth, uvHeight); }
+        set
+        {
+            uMin = value.x;
+            vMin = value.y;
+            uvWidth = value.width;
+            uvHeight = value.height;
+            uMax = uMin + uvWidth;
+            vMax = vMin + uvHeight;
+        }
+    }
     public float offsetX;
     // Upwards: the file's downward offset negated.
     public float offsetY;
     public float advance;
 
+    // The Latin-1 characters a pair starts with, a bit each: most characters make no pair with the
+    // one before, and a look-up in the dictionary costs a label's layout more than the rest of a glyph.
+    ulong[] latinFirsts;
+
+    public void AddKerning(char previous, float amount)
+    {
+        if (kerning == null)
+        {
+            kerning = new Dictionary<char, float>();
+            kerningRaw = new Dictionary<char, float>();
+            latinFirsts = new ulong[4];
+        }
+        kerning[previous] = amount;
+        kerningRaw[previous] = amount;
+        if (previous < 256)
+            latinFirsts[previous >> 6] |= 1UL << (previous & 63);
+    }
+
     public float GetKerning(char previous)
     {
+        if (kerning == null || (previous < 256 && (latinFirsts[previous >> 6] & (1UL << (previous & 63))) == 0))
+            return 0;
         float amount;
-        if (kerning != null && kerning.TryGetValue(previous, out amount))
-            return amount;
-        return 0;
+        return kerning.TryGetValue(previous, out amount) ? amount : 0;
     }
 }

@@ -90,7 +90,6 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     Vector3[] vertices;
     Vector2[] uvs;
     Color[] meshColors;
-    int[] triangles;
     int capacity;
     // Batched texts draw through the batcher's slots and need no mesh or renderer of their own.
     public SpriteBatcher batcher;

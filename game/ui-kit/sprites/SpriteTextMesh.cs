@@ -55,16 +55,16 @@ public partial class SpriteText
             mesh.vertices = vertices;
             mesh.uv = uvs;
             mesh.colors = meshColors;
-            // The index list depends only on the capacity: the same arrays keep the mesh's own.
+            // The index list and the normals depend only on the capacity: the same arrays keep the
+            // mesh's own. A new vertex count has the bounds computed with the vertices and the triangles.
             if (resized || !trianglesUploaded)
             {
-                mesh.triangles = triangles;
+                CapacityArrays shared = ArraysFor(capacity);
+                mesh.triangles = shared.triangles;
+                mesh.normals = shared.normals;
                 trianglesUploaded = true;
             }
-            // A new vertex count has the bounds computed with the vertices and the triangles.
-            if (resized)
-                mesh.RecalculateNormals();
-            else
+            if (!resized)
                 mesh.RecalculateBounds();
         }
         var owner = parentControl as ISpriteTextOwner;
@@ -100,17 +100,45 @@ public partial class SpriteText
         vertices = new Vector3[4 * capacity];
         uvs = new Vector2[4 * capacity];
         meshColors = new Color[4 * capacity];
-        triangles = new int[6 * capacity];
-        for (int i = 0; i < capacity; ++i)
+    }
+
+    // What depends only on the capacity, of which the mesh keeps copies: the index list, and the
+    // normals, all facing the front, as every quad lies in the text's plane (normals computed from
+    // the quads would stay zero where a space stood when the arrays grew, and a letter there would
+    // be unlit). Texts of one capacity share them, made the first time a text needs them; longer
+    // texts are few, and theirs are not kept.
+    sealed class CapacityArrays
+    {
+        public readonly int[] triangles;
+        public readonly Vector3[] normals;
+
+        public CapacityArrays(int quads)
         {
-            int v = 4 * i, t = 6 * i;
-            triangles[t] = v;
-            triangles[t + 1] = v + 3;
-            triangles[t + 2] = v + 1;
-            triangles[t + 3] = v + 3;
-            triangles[t + 4] = v + 2;
-            triangles[t + 5] = v + 1;
+            triangles = new int[6 * quads];
+            normals = new Vector3[4 * quads];
+            Vector3 front = Vector3.back;
+            for (int i = 0; i < quads; ++i)
+            {
+                int v = 4 * i, t = 6 * i;
+                triangles[t] = v;
+                triangles[t + 1] = v + 3;
+                triangles[t + 2] = v + 1;
+                triangles[t + 3] = v + 3;
+                triangles[t + 4] = v + 2;
+                triangles[t + 5] = v + 1;
+                normals[v] = normals[v + 1] = normals[v + 2] = normals[v + 3] = front;
+            }
         }
+    }
+
+    const int SharedCapacities = 256;
+    static readonly CapacityArrays[] s_sharedArrays = new CapacityArrays[SharedCapacities];
+
+    static CapacityArrays ArraysFor(int quads)
+    {
+        if (quads >= SharedCapacities)
+            return new CapacityArrays(quads);
+        return s_sharedArrays[quads] ?? (s_sharedArrays[quads] = new CapacityArrays(quads));
     }
 
     float BlockHeight(int lineCount)
@@ -199,23 +227,20 @@ public partial class SpriteText
             }
             if (i > 0)
                 penX += Scaled(glyph.GetKerning(line[i - 1]));
-            var corner = new Vector3(penX + glyph.offsetX * worldUnitsPerTexel, start.y + glyph.offsetY * worldUnitsPerTexel,
-                                     start.z);
-            BuildQuad(4 * (firstIndex + i), firstIndex + i, corner, glyph);
+            BuildQuad(4 * (firstIndex + i), firstIndex + i, penX + glyph.offsetX * worldUnitsPerTexel,
+                      start.y + glyph.offsetY * worldUnitsPerTexel, start.z, glyph);
             previous = glyph;
         }
     }
 
-    void BuildQuad(int a, int i, Vector3 corner, GlyphInfo glyph)
+    // The corner comes as its coordinates: a vector made for it is a call into the engine's assembly.
+    void BuildQuad(int a, int i, float left, float top, float z, GlyphInfo glyph)
     {
-        Rect r = glyph.texCoords;
-        float uMin = r.x, vMin = r.y, uMax = uMin + r.width, vMax = vMin + r.height;
-        float left = corner.x, top = corner.y, z = corner.z;
-        float right = left + r.width * uvToWorldX, bottom = top - r.height * uvToWorldY;
-        PlaceCorner(ref vertices[a], ref uvs[a], left, top, z, uMin, vMax);
-        PlaceCorner(ref vertices[a + 1], ref uvs[a + 1], left, bottom, z, uMin, vMin);
-        PlaceCorner(ref vertices[a + 2], ref uvs[a + 2], right, bottom, z, uMax, vMin);
-        PlaceCorner(ref vertices[a + 3], ref uvs[a + 3], right, top, z, uMax, vMax);
+        float right = left + glyph.uvWidth * uvToWorldX, bottom = top - glyph.uvHeight * uvToWorldY;
+        PlaceCorner(ref vertices[a], ref uvs[a], left, top, z, glyph.uMin, glyph.vMax);
+        PlaceCorner(ref vertices[a + 1], ref uvs[a + 1], left, bottom, z, glyph.uMin, glyph.vMin);
+        PlaceCorner(ref vertices[a + 2], ref uvs[a + 2], right, bottom, z, glyph.uMax, glyph.vMin);
+        PlaceCorner(ref vertices[a + 3], ref uvs[a + 3], right, top, z, glyph.uMax, glyph.vMax);
         Color c = charColors[i];
         meshColors[a] = meshColors[a + 1] = meshColors[a + 2] = meshColors[a + 3] = c;
         if (clipped)

@@ -30,6 +30,14 @@ namespace Ziruz.Testing.Rendering
         }
     }
 
+    // Counts the cameras about to draw its object's renderer.
+    public class WillRenderCounter : MonoBehaviour
+    {
+        public int calls;
+
+        void OnWillRenderObject() { ++calls; }
+    }
+
     // Scripts with OnRenderObject draw over each camera's scene while they are enabled, whatever
     // object they sit on; a camera rendered with a shader of its own calls none of them.
     [TestFixture]
@@ -94,6 +102,30 @@ namespace Ziruz.Testing.Rendering
             Object.DestroyImmediate(material);
             Object.DestroyImmediate(cameraObject);
             Object.DestroyImmediate(target);
+        }
+
+        // A script hears that its object is about to be drawn only while a camera sees it, also when it
+        // was added to an object that already drew.
+        [Test]
+        public void AScriptHearsItsVisibleRendererIsAboutToBeDrawn()
+        {
+            var target = new RenderTexture(kSize, kSize, 16);
+            var cameraObject = new GameObject("watching camera");
+            var camera = (Camera)cameraObject.AddComponent(typeof(Camera));
+            camera.targetTexture = target;
+            GameObject seen = GameObject.CreatePrimitive(PrimitiveType.Cube);
+            seen.transform.position = new Vector3(0, 0, 5);
+            GameObject behind = GameObject.CreatePrimitive(PrimitiveType.Cube);
+            behind.transform.position = new Vector3(0, 0, -5);
+            var unseen = (WillRenderCounter)behind.AddComponent(typeof(WillRenderCounter));
+            camera.Render();
+            var late = (WillRenderCounter)seen.AddComponent(typeof(WillRenderCounter));
+            camera.Render();
+            Assert.AreEqual(1, late.calls, "added after the cube first drew, heard at its next draw");
+            Assert.AreEqual(0, unseen.calls, "behind the camera");
+
+            foreach (Object made in new Object[] { seen, behind, cameraObject, target })
+                Object.DestroyImmediate(made);
         }
     }
 }

@@ -1,13 +1,16 @@
 #include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/UserDefaults.h"
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerUrlConnection.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/quellonCircle/InterfaceOrientation.h"
+#include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/quellonCircle.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -395,6 +398,34 @@ namespace
         EXPECT_EQ(broken.priority, 0);
         EXPECT_EQ(broken.displayVolume, 0);
         NewsImageURLConnection::destroy();
+    }
+
+    // A show or a click counts in the defaults without writing their file, which a save with every
+    // banner shown would rewrite whole each time; the defaults' next save (a pause's, the quit's, or
+    // a setting's that saves at once) writes the counts, and a later start reads them.
+    TEST_F(NewsBannerTest, CountsReachTheFileWithTheDefaultsNextSave)
+    {
+        newsBannerId banner(1, Banner("710", "5", "3", "x"));
+        const std::string path = host::GetStandardUserDefaults().GetPath();
+        auto text = [&path] {
+            std::ifstream file(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(file), {});
+        };
+        const std::string before = text();
+        ASSERT_NE(before.find("710TargetVolume"), std::string::npos) << "a new display volume is saved at once";
+        for (int show = 0; show < 2; ++show)
+        {
+            banner.setBannerClick();
+            banner.increaseImpression();
+        }
+        EXPECT_EQ(text(), before) << "no count wrote the file";
+        std::string error;
+        ASSERT_TRUE(host::GetStandardUserDefaults().Save(error)) << error;
+        host::ResetStandardUserDefaults();
+        EXPECT_EQ(quellon::LoadInt("710VolumeCount"), 1);
+        EXPECT_EQ(quellon::LoadInt("710ImpressionCount"), 2);
+        newsBannerId again(1, Banner("710", "5", "3", "x"));
+        EXPECT_EQ(again.volumeCount, 1) << "the same volume keeps what was left";
     }
 
     // The SDK test panel sends the init again: the slots take the second document's records, a slot

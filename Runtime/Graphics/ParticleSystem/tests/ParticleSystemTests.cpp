@@ -464,6 +464,70 @@ TEST_F(ParticleSystemTests, HugeOrNonFiniteTimesEnd)
     EXPECT_EQ(system.GetState().accumulatedTime, 0.0F) << "the steps past the cap are dropped";
 }
 
+// Stored times, speeds and lifetimes that are huge or no numbers load within bounds.
+TEST_F(ParticleSystemTests, LoadingBoundsHugeOrNonFiniteTimes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float day = kMaxStoredParticleSeconds;
+    struct Case
+    {
+        const char* what;
+        float stored, length, delay, speed, lifetime;
+    };
+    const Case cases[] = {
+        { "huge", 1.0e30F, day, day, kMaxParticlePlaybackSpeed, day },
+        { "infinite", infinity, day, day, kMaxParticlePlaybackSpeed, day },
+        { "below their least", -infinity, 0.1F, 0.0F, 0.0F, 0.05F },
+        { "no numbers", nan, 0.1F, 0.0F, 0.0F, 0.05F },
+    };
+    for (const Case& c : cases)
+    {
+        ParticleSystem& system = MakeSystem();
+        system.GetSettings().lengthInSec = c.stored;
+        system.GetSettings().startDelay = c.stored;
+        system.GetSettings().speed = c.stored;
+        system.m_Initial.startLifetime.SetScalar(c.stored);
+        dynamic_array<uint8_t> buffer;
+        WriteToBuffer(system, buffer);
+        ParticleSystem& loaded = MakeSystem();
+        ReadFromBuffer(loaded, buffer);
+        EXPECT_EQ(loaded.GetLengthInSec(), c.length) << c.what;
+        EXPECT_EQ(loaded.GetSettings().startDelay, c.delay) << c.what;
+        EXPECT_EQ(loaded.GetPlaybackSpeed(), c.speed) << c.what;
+        EXPECT_EQ(loaded.m_Initial.startLifetime.GetScalar(), c.lifetime) << c.what;
+    }
+}
+
+// A full storage of a stored system at its greatest speed and lifetime, in a frame of a third of a
+// second: the update takes only the steps that keep it within its budget of particle steps, and
+// drops the rest of the frame's time.
+TEST_F(ParticleSystemTests, OneUpdateStepsAtMostItsBudgetOfParticles)
+{
+    constexpr int kCapacity = 20000;
+    ParticleSystem& stored = MakeSystem();
+    stored.GetSettings().lengthInSec = 1.0e30F;
+    stored.GetSettings().speed = 1.0e30F;
+    stored.m_Initial.startLifetime.SetScalar(1.0e30F);
+    stored.m_Initial.maxNumParticles = kCapacity;
+    stored.m_Emission.enabled = true;
+    stored.m_Emission.rate.SetScalar(1.0e9F);
+    dynamic_array<uint8_t> buffer;
+    WriteToBuffer(stored, buffer);
+    ParticleSystem& system = MakeSystem();
+    ReadFromBuffer(system, buffer);
+    system.Play(false);
+    const float frame = 1.0F / 3.0F;
+    Frame(frame);
+    const int cap = system.MaxStepsPerUpdate();
+    EXPECT_LE((long long)cap * kCapacity, ParticleSystem::kMaxParticleStepsPerUpdate);
+    EXPECT_EQ(system.GetParticleCount(), kCapacity) << "the first step filled the storage";
+    // The cycle of a day has not wrapped: its time is the steps taken.
+    const float step = ParticleSystem::StepSize(frame * kMaxParticlePlaybackSpeed, false);
+    EXPECT_NEAR(system.GetState().time, float(cap) * step, step / 2) << "the budget's steps were taken, no more";
+    EXPECT_EQ(system.GetState().accumulatedTime, 0.0F) << "the frame's time past them is dropped";
+}
+
 TEST_F(ParticleSystemTests, SimulateRunsTheLastLifetimeOfTheCycle)
 {
     ParticleSystem& system = MakeSystem();

@@ -51,6 +51,9 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(0, font.GetPairAdvance('A', 'Z'));
             Assert.AreEqual(11, font.GetAdvance('V'));
             Assert.AreEqual(0, font.GetGlyph('V').GetKerning('B'));
+            Assert.AreEqual(3, font.GetGlyph('V').GetKerning('\u03A9'), "a pair after a code past Latin-1");
+            Assert.AreEqual(7 + 11 + 3, font.MeasureString("\u03A9V"));
+            Assert.AreEqual(0, font.GetGlyph('A').GetKerning('\u03A9'), "no pair");
             var cases = new[] {
                 new { start = 1, end = 2, width = 11f + 9f },
                 new { start = 1, end = 99, width = 11f + 9f },

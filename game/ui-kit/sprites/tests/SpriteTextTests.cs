@@ -413,6 +413,37 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(v[4].x, v[6].x, 1e-4f, "the second B lies wholly right of the rectangle");
         }
 
+        // Texts of one capacity share their index list and normals: each mesh still indexes its own
+        // quads in corner order, whatever another text grew to, a long text's as well, and every
+        // vertex faces the front, also one of a letter set where a space stood when the mesh grew.
+        [Test]
+        public void EveryTextsMeshIndexesItsOwnQuadsAndFacesTheFront()
+        {
+            SpriteText grown = MakeText("B"), pair = MakeText("BB"), spaced = MakeText("B B");
+            SpriteText longText = MakeText(new string('B', 300));
+            grown.Text = "BBBB";
+            spaced.Text = "BBB";
+            foreach (SpriteText text in new[] { grown, pair, spaced, longText })
+            {
+                Mesh mesh = text.GetComponent<MeshFilter>().sharedMesh;
+                int[] triangles = mesh.triangles;
+                Vector3[] normals = mesh.normals;
+                int quads = text.DisplayString.Length;
+                Assert.AreEqual(4 * quads, mesh.vertexCount, text.DisplayString);
+                Assert.AreEqual(6 * quads, triangles.Length, text.DisplayString);
+                Assert.AreEqual(4 * quads, normals.Length, text.DisplayString);
+                for (int q = 0; q < quads; ++q)
+                {
+                    int v = 4 * q;
+                    CollectionAssert.AreEqual(new[] { v, v + 3, v + 1, v + 3, v + 2, v + 1 },
+                                              new System.ArraySegment<int>(triangles, 6 * q, 6),
+                                              text.DisplayString + ", quad " + q);
+                    for (int k = v; k < v + 4; ++k)
+                        Assert.AreEqual(new Vector3(0, 0, -1), normals[k], text.DisplayString + ", vertex " + k);
+                }
+            }
+        }
+
         // Four vertices a character: past 16,383 the indices would overflow.
         [Test]
         public void ATextPastTheIndexLimitShowsItsFirstCharactersWithAWarning()
