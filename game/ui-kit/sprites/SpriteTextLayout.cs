@@ -77,23 +77,31 @@ public partial class SpriteText
     void LayoutPlain(string value)
     {
         plainText = value;
-        displayBuilder.Length = 0;
-        if (maxWidth > 0 && multiline)
+        if (multiline && !(maxWidth > 0) && !password)
         {
-            for (int p = 0; p < value.Length; ++p)
-                WrapStep(value, p, false);
-        }
-        else if (password)
-        {
-            displayBuilder.Append(maskCharacter[0], value.Length);
+            // A text shown as it is, as most are, is its own display string: no copy is built.
+            displayString = value;
         }
         else
         {
-            displayBuilder.Append(value);
+            displayBuilder.Length = 0;
+            if (maxWidth > 0 && multiline)
+            {
+                for (int p = 0; p < value.Length; ++p)
+                    WrapStep(value, p, false);
+            }
+            else if (password)
+            {
+                displayBuilder.Append(maskCharacter[0], value.Length);
+            }
+            else
+            {
+                displayBuilder.Append(value);
+            }
+            if (!multiline)
+                TruncateToOneLine();
+            displayString = displayBuilder.ToString();
         }
-        if (!multiline)
-            TruncateToOneLine();
-        displayString = displayBuilder.ToString();
         GrowCharColors();
         for (int i = 0; i < charColors.Length; ++i)
             charColors[i] = color;

@@ -210,6 +210,7 @@ public partial class SpriteText
         CollapseFrom(charIndex);
     }
 
+    // The steps are Scaled's, written out: the runtime makes a call of each, two a glyph.
     void BuildLine(Vector3 start, string line, int firstIndex)
     {
         float penX = start.x;
@@ -217,7 +218,10 @@ public partial class SpriteText
         for (int i = 0; i < line.Length; ++i)
         {
             if (i > 0 && previous != null)
-                penX += Scaled(previous.advance);
+            {
+                float advance = previous.advance * worldUnitsPerTexel * characterSpacing;
+                penX += advance;
+            }
             GlyphInfo glyph = font.GetGlyph(line[i]);
             if (glyph == null)
             {
@@ -226,7 +230,10 @@ public partial class SpriteText
                 continue;
             }
             if (i > 0)
-                penX += Scaled(glyph.GetKerning(line[i - 1]));
+            {
+                float kerning = glyph.GetKerning(line[i - 1]) * worldUnitsPerTexel * characterSpacing;
+                penX += kerning;
+            }
             BuildQuad(4 * (firstIndex + i), firstIndex + i, penX + glyph.offsetX * worldUnitsPerTexel,
                       start.y + glyph.offsetY * worldUnitsPerTexel, start.z, glyph);
             previous = glyph;

@@ -597,7 +597,9 @@ namespace
             NewsBannerVelController* slot = manager.GetCurrentSlot();
             EXPECT_EQ(slot, c.current.empty() ? nullptr : manager.GetSlot(c.current)) << c.calls.size();
             if (slot != nullptr)
+            {
                 EXPECT_EQ(slot->GetShowState() == 0, c.shown) << c.current;
+            }
         }
         // Once ready, the game's calls act at once and nothing waits.
         quellonCircle::loadBannerWithId("2150");

@@ -180,9 +180,13 @@ namespace
                 peer.emplace(PublisherServerScript(), c.server);
             Socket::sendProfileDataWithHost("127.0.0.1", peer ? peer->Port() : UnusedPort(), 21119, 19);
             if (c.ending == kAtOnce)
+            {
                 EXPECT_TRUE(loop.RunUntil(ended, 10));
+            }
             else if (c.ending == kAtItsTimeLimit)
+            {
                 EXPECT_FALSE(loop.RunUntil(ended, 0.5));
+            }
             loop.AdvanceClock(Socket::kTimeLimitSeconds);
             EXPECT_TRUE(loop.RunUntil(ended, 1));
             EXPECT_EQ(quellon::LoadInt(kBundle + "_FirstRun"), 0);
