@@ -10,7 +10,7 @@ shared assets, the screens' are the second shared assets. residents.json holds t
 (but the game data and network managers, which the demo's boot has of its own) and their resource
 paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons (on the user interface layer), and adds its ground, obstacles, lights,
-the battle camera's key and fill lights, render settings with the stage's lighting, battle set-up and grid graph, the player's spawn, the UI root with the stage's
+the battle camera's key and fill lights and its glow (which the player's character switches on), render settings with the stage's lighting, battle set-up and grid graph, the player's spawn, the UI root with the stage's
 result panel (which the root fills with the screens' stage result, "UI/StageResult" among the main
 data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause
 and continue screens, the player's gauges, potions, combo and fever, and the touch pad; the UI root's
@@ -322,7 +322,23 @@ def level_base(obstacles):
     player_hud.setdefault("m_Children", []).append(9541)
     level.game_object(9810, "Stage Result", [(4, 9811)], active=0, layer=battle_hud.UI_LAYER)
     level.transform(9811, 9810, (0, 0, RESULT_DEPTH), parent=9801, scale=(RESULT_SCALE,) * 3)
+    camera_glow(level)
     return level
+
+GLOW_SHADER = os.path.relpath(os.path.join(here, "..", "..", "..", "effects", "shaders", "Glow.shader"), out)
+
+# The battle camera's glow, off until the player's character switches it on (which takes on the top
+# quality tier only); the HUD's camera draws after it, so the HUD does not glow. The stages are lit
+# bright: a lower threshold would lift the whole ground, where only what is brighter (a light cloth,
+# the sky, a hit's flash) should glow.
+def camera_glow(level):
+    level.add({"id": 9060, "class": "Shader", "text": GLOW_SHADER, "fields": {"m_Name": "Effects/Glow"}})
+    level.add({"id": 9061, "class": "Material", "fields": {"m_Name": "Battle Glow", "m_Shader": 9060,
+               "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": [], "m_Colors": []}}})
+    level.script(9063, "ScreenSizedImageEffect")
+    level.attach(9062, level.fields(MAIN_CAMERA)["m_GameObject"], "ScreenSizedImageEffect", glowMaterial=9061, gain=0.6,
+                 threshold=0.65, spread=1.0, extraBlurPass=False, divisor=4)
+    level.fields(9062)["m_Enabled"] = False
 
 # The battle HUD over the UI camera, drawn from an atlas of the level's own, from id 20000 on; the
 # parts the UI root wires.

@@ -271,6 +271,63 @@ namespace Morvask.StageTests
             RunUntil(() => stageUi.resultPanel.active, 1.5f, "the stage's result panel");
         }
 
+        // Every battle camera carries the glow, which the warrior's start switches on at the top
+        // quality tier only. On, it adds light round what is near white and nowhere takes any away,
+        // and the bulk of the frame (the ground, the sky) stays as it was.
+        [TestCase(1, 101, 0)]
+        [TestCase(2, 102, 0)]
+        [TestCase(3, 901, 1)]
+        [TestCase(4, 301, 2)]
+        public void TheBattleCameraGlowsOnTheTopQualityTierOnly(int level, int stageId, int playMode)
+        {
+            // Kept as the options keep it: a level's load may make the quality manager anew.
+            int kept = GameState.GetQualityLevel(), width = Screen.width, height = Screen.height;
+            // The glow's targets are the screen's size over its divisor: a phone's screen, as the shots'.
+            PlayerProbe.SetScreenSize(320, 240);
+            try
+            {
+                GameState.SetQualityLevel(2);
+                LoadStage(level, stageId, playMode);
+                PlayerProbe.RunFrames(1, Frame);
+                var glow = Camera.main.GetComponent<ScreenSizedImageEffect>();
+                Assert.IsNotNull(glow, "the battle camera's glow");
+                Assert.AreEqual(3, glow.glowMaterial.passCount, "the glow's three passes");
+                Assert.IsFalse(glow.enabled, "off below the top tier");
+                CharacterRegistry.Instance.DestroyLocalCharacter();
+
+                GameState.SetQualityLevel(3);
+                LoadStage(level, stageId, playMode);
+                PlayerProbe.RunFrames(1, Frame);
+                glow = Camera.main.GetComponent<ScreenSizedImageEffect>();
+                Assert.IsTrue(glow.enabled && glow.isActiveSupported, "on at the top tier, on a " + Screen.width + " x " + Screen.height + " screen");
+                PlayerProbe.RunFrames(60, Frame);
+                Texture2D lit = ScenePicture.Take(Camera.main, 320, 240);
+                glow.isActiveSupported = false;
+                Texture2D plain = ScenePicture.Take(Camera.main, 320, 240);
+                Color[] with = lit.GetPixels(), without = plain.GetPixels();
+                Object.DestroyImmediate(lit);
+                Object.DestroyImmediate(plain);
+                float most = 0, total = 0;
+                for (int i = 0; i < with.Length; i++)
+                {
+                    float[] added = { with[i].r - without[i].r, with[i].g - without[i].g, with[i].b - without[i].b };
+                    foreach (float step in added)
+                    {
+                        Assert.GreaterOrEqual(step, -1.5f / 255, "pixel " + i + " darkened");
+                        most = Mathf.Max(most, step);
+                        total += step;
+                    }
+                }
+                Assert.Greater(most, 3f / 255, "something glows (a mean lift of " + total / (3 * with.Length) * 255 + " steps)");
+                Assert.Less(total / (3 * with.Length), 3f / 255, "a mean lift over the frame (at most " + most * 255 + " steps)");
+            }
+            finally
+            {
+                GameState.SetQualityLevel(kept);
+                PlayerProbe.SetScreenSize(width, height);
+            }
+        }
+
         // The goblins the warrior fells on story stage 1 each drop the stage's gold coin, which
         // falls onto the ground and only then can be taken; walked onto, each goes into the first
         // currency and the run's record, as the game log tells.
