@@ -324,14 +324,14 @@ def reached(packed, game, shots_folders):
 
 # The behaviours no road of a player meets, a group to a reason.
 UNREACHED_GROUPS = [
-    ("an image effect or a helper of one: no camera of the game carries one but the battle cameras' glow, and the"
-     " character's combo steps play their timed screen effect only where the camera has one",
+    ("an image effect or a helper of one: no camera of the game carries one but the battle cameras' glow and timed"
+     " flash",
      """AccumulationBlurEffect AdaptiveAverageEffect AspectScaledBlitEffect BlurBlendEffect
      CameraDepthImageEffect ConeTapBlurEffect CurveLookupDepthEffect CurveTextureEffect DepthDistanceEffect DepthMaskBlurEffect
      DepthRangeEffect EffectGLHelper EmptyEffectBehaviour FarPlaneDepthEffect FilteredBlitEffect FrustumCornersEffect
      HdrMultiPassEffect MaterialImageEffect MultiModeFilterEffect MultiPassBlitEffect NoiseOverlayEffect QuadMeshBuilder
      RampOffsetEffect RampTextureEffect RandomNoiseEffect RotateDistortEffect RotateDistortWideEffect
-     SingleMaterialEffect SinglePassEffect SkyboxDepthEffect SquaredAmountEffect TimedScreenEffect TintedGlowEffect
+     SingleMaterialEffect SinglePassEffect SkyboxDepthEffect SquaredAmountEffect TintedGlowEffect
      TriangleMeshBuilder ImageEffectScriptBase"""),
     ("a behaviour of the effect prefabs, or the showcase that browses them: nothing of the game names them",
      """AlphaFader BoundedBouncer ClickPlacer ConstantTranslator DestroyWhenNoChildren DestroyWhenParticlesDone

@@ -544,8 +544,13 @@ def hit(time, end, percent, rng, shake=0.0, burn=None):
 def afterimage(model, start, peak, end):
     return {"model": model, "start": start, "peak": peak, "end": end, "position": {"x": 0, "y": 0, "z": 0}}
 
-def step(clipid, h, link, ghost, fade=0.1, effect=None):
-    return {"clip": ref(clipid), "hits": h, "afterimages": [ghost], **({"stepEffect": ref(effect + 1)} if effect else {}), "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
+# A screen mark: at `time` into its step the main camera's timed screen effect flares round the
+# character, `offset` above its feet, from `strength` to nothing over as long again.
+def mark(time, offset, strength):
+    return {"time": time, "values": {"x": offset[0], "y": offset[1], "z": offset[2]}, "strength": strength}
+
+def step(clipid, h, link, ghost, fade=0.1, effect=None, marks=()):
+    return {"clip": ref(clipid), "hits": h, "afterimages": [ghost], **({"stepEffect": ref(effect + 1)} if effect else {}), "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "marks": list(marks), "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
             "fadeOut": fade, "speed": 1, "cameraAnimation": -1, "interruptible": True, "cancelable": True}
 
 # A skill motion: its clip, its launch from the right hand half-way through and the hit it deals.
@@ -569,7 +574,9 @@ def actions(c):
     return [{"kind": 0, "rank": 1, "mpCost": 0, "coolDown": 0, "combo": {"rootMotion": True, "autoTarget": True, "targetAngle": 90, "steps": [
         step(c["slash1"], [hit(0.25, 0.4, 100, 1.1)], 0.4, afterimage(0, 0.05, 0.25, 0.55)),
         step(c["slash2"], [hit(0.25, 0.4, 110, 1.1)], 0.4, afterimage(1, 0.05, 0.25, 0.55)),
-        step(c["slash3"], [hit(0.3, 0.5, 180, 1.5, 0.3, burn=(2.0, 1.0, 10))], 0.6, afterimage(2, 0.05, 0.3, 0.75), effect=SWEEP)]}}]
+        # The finisher's wind-up flares warm round the character, gone as its blow lands.
+        step(c["slash3"], [hit(0.3, 0.5, 180, 1.5, 0.3, burn=(2.0, 1.0, 10))], 0.6, afterimage(2, 0.05, 0.3, 0.75), effect=SWEEP,
+             marks=[mark(0.15, (0, 1, 0), 8)])]}}]
 
 add({"id": 9300, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9301}, {"first": 114, "second": 9302},
      {"first": 114, "second": 9303}, {"first": 114, "second": 9304}, {"first": 114, "second": 9305}, {"first": 114, "second": 9306},

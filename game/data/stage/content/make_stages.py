@@ -10,7 +10,7 @@ shared assets, the screens' are the second shared assets. residents.json holds t
 (but the game data and network managers, which the demo's boot has of its own) and their resource
 paths for the demo's boot (Classes/CMakeLists.txt). Each level keeps the actors' battle camera, sun, UI camera,
 UI manager and skill buttons (on the user interface layer), and adds its ground, obstacles, lights,
-the battle camera's key and fill lights and its glow (which the player's character switches on), render settings with the stage's lighting, battle set-up and grid graph, the player's spawn, the UI root with the stage's
+the battle camera's key and fill lights, its glow (which the player's character switches on) and its timed flash (which the combo's finisher plays), render settings with the stage's lighting, battle set-up and grid graph, the player's spawn, the UI root with the stage's
 result panel (which the root fills with the screens' stage result, "UI/StageResult" among the main
 data's resources), the battle HUD of game/screens/battle/content/battle_hud.py (the timer, the pause
 and continue screens, the player's gauges, potions, combo and fever, and the touch pad; the UI root's
@@ -97,10 +97,10 @@ class Description:
         self.objs.append(o)
         return o["id"]
 
-    def script(self, id_, cls, namespace=""):
+    def script(self, id_, cls, namespace="", assembly="Assembly-CSharp.dll"):
         if cls not in self.scripts:
             self.scripts[cls] = self.add({"id": id_, "class": "MonoScript", "fields": {"m_Name": cls, "m_ClassName": cls,
-                                          "m_Namespace": namespace, "m_AssemblyName": "Assembly-CSharp.dll"}})
+                                          "m_Namespace": namespace, "m_AssemblyName": assembly}})
         return self.scripts[cls]
 
     def game_object(self, id_, name, components, active=1, layer=0):
@@ -326,6 +326,7 @@ def level_base(obstacles):
     return level
 
 GLOW_SHADER = os.path.relpath(os.path.join(here, "..", "..", "..", "effects", "shaders", "Glow.shader"), out)
+FLASH_SHADER = os.path.relpath(os.path.join(here, "..", "..", "..", "effects", "shaders", "TimedFlash.shader"), out)
 
 # The battle camera's glow, off until the player's character switches it on (which takes on the top
 # quality tier only); the HUD's camera draws after it, so the HUD does not glow. The stages are lit
@@ -339,6 +340,13 @@ def camera_glow(level):
     level.attach(9062, level.fields(MAIN_CAMERA)["m_GameObject"], "ScreenSizedImageEffect", glowMaterial=9061, gain=0.6,
                  threshold=0.65, spread=1.0, extraBlurPass=False, divisor=4)
     level.fields(9062)["m_Enabled"] = False
+    # After the glow, on what it drew: the combo's finisher flares round the character (its step's
+    # screen mark), on the top two quality tiers; dormant until then.
+    level.add({"id": 9064, "class": "Shader", "text": FLASH_SHADER, "fields": {"m_Name": "Effects/TimedFlash"}})
+    level.add({"id": 9065, "class": "Material", "fields": {"m_Name": "Finisher Flash", "m_Shader": 9064,
+               "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": [], "m_Colors": []}}})
+    level.script(9067, "TimedScreenEffect", assembly="Assembly-CSharp-firstpass.dll")
+    level.attach(9066, level.fields(MAIN_CAMERA)["m_GameObject"], "TimedScreenEffect", effectMaterial=9065, baseLevel=1.0)
 
 # The battle HUD over the UI camera, drawn from an atlas of the level's own, from id 20000 on; the
 # parts the UI root wires.

@@ -328,6 +328,62 @@ namespace Morvask.StageTests
             }
         }
 
+        // The battle camera's timed flash stays dormant until the combo's finisher winds up: then,
+        // on the top two quality tiers only, it flares round the warrior from the step's strength
+        // and is gone by the time the blow lands.
+        [TestCase(3, true)]
+        [TestCase(2, true)]
+        [TestCase(1, false)]
+        public void TheCombosFinisherFlaresRoundTheWarriorOnTheTopTiersOnly(int quality, bool flares)
+        {
+            int kept = GameState.GetQualityLevel();
+            try
+            {
+                GameState.SetQualityLevel(quality);
+                PlayerCharacterController warrior = LoadStage(1, 101, 0);
+                PlayerProbe.RunFrames(1, Frame);
+                var flash = Camera.main.GetComponent<TimedScreenEffect>();
+                Assert.IsNotNull(flash, "the battle camera's timed flash");
+                Assert.IsFalse(flash.enabled, "dormant from its start");
+                Camera ui = GameObject.Find("UI Camera").camera;
+                Touch(ui, GameObject.Find("SkillButton1").transform.position, 0);
+                int flaredAt = -1, lastStep = -1;
+                float flaredFor = 0f, sinceFinisher = 0f;
+                // Past the finisher's blow, which lands 0.3 s into its step.
+                for (float t = 0f; t < 4f && (lastStep < 2 || sinceFinisher < 0.5f); t += Frame)
+                {
+                    if (lastStep == 2)
+                        sinceFinisher += Frame;
+                    if (flash.enabled && flaredAt < 0)
+                    {
+                        flaredAt = warrior.comboStep;
+                        Assert.AreSame(warrior.transform, flash.target, "round the warrior");
+                        Assert.AreEqual(new Vector3(0, 1, 0), flash.offset, "above its feet");
+                        Assert.LessOrEqual(flash.amount, 8f, "from the mark's strength");
+                        Assert.Greater(flash.amount, 0f);
+                    }
+                    if (flash.enabled)
+                        flaredFor += Frame;
+                    lastStep = Mathf.Max(lastStep, warrior.comboStep);
+                    PlayerProbe.RunFrames(1, Frame);
+                }
+                Touch(ui, GameObject.Find("SkillButton1").transform.position, 3);
+                Assert.AreEqual(2, lastStep, "the combo reached its finisher");
+                if (!flares)
+                {
+                    Assert.AreEqual(-1, flaredAt, "no flash below the top two tiers");
+                    return;
+                }
+                Assert.AreEqual(2, flaredAt, "the finisher flares, the first two steps do not");
+                Assert.LessOrEqual(flaredFor, 0.15f + 2 * Frame, "gone within the mark's time");
+                Assert.IsFalse(flash.enabled, "dormant again");
+            }
+            finally
+            {
+                GameState.SetQualityLevel(kept);
+            }
+        }
+
         // The goblins the warrior fells on story stage 1 each drop the stage's gold coin, which
         // falls onto the ground and only then can be taken; walked onto, each goes into the first
         // currency and the run's record, as the game log tells.
