@@ -27,7 +27,7 @@ zones:
   the player; a notice zone, a bone totem past it (a passive object with its gauge), a shrine that
   fills the hit points, a breakable barrel that bursts on the monsters round it, a group of archers, then
   goblins with three of the yard's goblin kinds, whose fall opens the yard's gate, then the yard's leaper
-  alone, which comes when the player crosses its zone, with a spike trap off the way; past the gate a
+  alone, which comes when the player crosses its zone in the gate, with a spike trap off the way; past the gate a
   fixed-notice zone, then a shaman (a summoner, whose spawn point sends goblins) that comes when the
   player crosses its zone and whose fall opens a second gate (the yard's alarm and clock start as it
   comes, a strip on the way to the second gate stops the clock), beyond which a zone switches the
@@ -679,9 +679,10 @@ def second_stage():
                    stage_lighting((255, 190, 140), 0.3, (220, 180, 150), 0.04, (255, 215, 175), 0.08))
     grid_graph(level, 30)
     # Archers shoot from beyond the barrel; once they fall, goblins come at the player, and their
-    # fall opens the gate to the yard. Then the yard's leaper comes alone as the player walks on to
-    # the gate and crosses its zone, so that it leaps at a player who has stopped striking, and no
-    # other monster's blows add to its own. Past the gate the shaman, a summoner, waits for the
+    # fall opens the gate to the yard. Then the yard's leaper comes alone as the player walks through
+    # the gate, so that it leaps at a player who has stopped striking, and no other monster's blows
+    # add to its own. Its zone lies in the shut gate's bars: a player who fought the goblins standing
+    # where the zone would be before the gate would never enter it again, and the leaper never come. Past the gate the shaman, a summoner, waits for the
     # player to cross its zone and sends goblins of its own; its fall opens the gate at the yard's
     # far end.
     stage_root(level, 102, lambda variant: [[spawn_point(level, 9720, "Archer Spawn", yard(3.5, 0), variant, ARCHER, 2),
@@ -691,8 +692,8 @@ def second_stage():
                                                                                      ("Tracker", TRACKER, (5.5, -1.5)),
                                                                                      ("Charger", CHARGER, (3.5, 2.5))))],
                                               "gateActions": [{"gate": 10603, "open": True, "animated": False}]},
-                                             spawn_point(level, 9780, "Leaper Zone", yard(6, 0), variant, LEAPER, 1, radius=0.5,
-                                                         zone=(12, 2, 1), turn=across),
+                                             spawn_point(level, 9780, "Leaper Zone", yard(8.5, 0), variant, LEAPER, 1, radius=0.5,
+                                                         zone=(12, 2, 0.3), turn=across),
                                              {"point": spawn_point(level, 9740, "Shaman Zone", yard(13.5, 0), variant, SHAMAN, 1,
                                                                    radius=0.5, zone=(12, 2, 6), turn=across),
                                               "gateActions": [{"gate": 11103, "open": True, "animated": False}]}]],
