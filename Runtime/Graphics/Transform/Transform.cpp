@@ -209,7 +209,8 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     return p;
 }
 
-void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result) const
+// Always inlined: a position set is mostly this mapping, and a call would wait on its result in memory.
+[[gnu::always_inline]] inline void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result) const
 {
     if (!(m_ValidCaches & kCachedWorldToLocal))
         CacheWorldToLocal();
@@ -862,6 +863,12 @@ void Transform::SendTransformChanged(int mask)
         if (!((messages != -1 ? messages : gameObject->GetSupportedMessages()) & kSupportsTransformChanged))
             return;
     }
+    SendTransformChangedThroughSubtree(mask);
+}
+
+// Out of line: its stack and saved registers would otherwise be set up for every leaf's set.
+__attribute__((noinline)) void Transform::SendTransformChangedThroughSubtree(int mask)
+{
     // The caches go first, in a walk that sends nothing; the guarded walk, which survives whatever a
     // listener does, runs only when the subtree has a listener at all.
     bool heard = false;

@@ -192,6 +192,8 @@ private:
     // An offset from this transform's origin through the inverse of its local rotation and scale.
     Vector3f InverseLocalRows(const Vector3f& offset) const;
     void ForgetCachesRecursive(int caches);
+    // SendTransformChanged's walk, for a transform with children or a listener of its own.
+    void SendTransformChangedThroughSubtree(int mask);
     // Both write their result where it is to stay: returned, a position is assembled in memory and
     // read back as a pair, which waits on the writes it spans.
     void LocalPositionForWorld(const Vector3f& position, Vector3f& local) const;
