@@ -20,7 +20,9 @@
   one-camera app up to its first frame: wall and CPU seconds and peak resident memory, the medians of
   alternating launches, each with a new user folder, and their ratios; skipped when Godot is absent.
 
-Usage: game_figures.py <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
+Usage: game_figures.py [--only SCENE] <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
+With --only SCENE (home, stage1, stage2, tower, room, shop or harbour), only that scene's frame
+profile: one in each of as many runs as launches, and the median of their CPU a frame.
 """
 import os
 import shutil
@@ -175,7 +177,69 @@ def busiest(output, start, end):
     return max(reports, key=cpu_a_frame) if reports else "no profile of 30 frames or more"
 
 
+# The frame profiles: a scene to its label, the runs it needs (as scene_runs names them) and its report.
+SCENES = {
+    "home": ("the home screen", ("road",),
+             lambda runs: last_before(runs["road"][3], "The battle of stage 101 starts")),
+    "stage1": ("story stage 1's busiest stretch", ("road",),
+               lambda runs: busiest(runs["road"][3], "The battle of stage 101 starts", "Stage 101 cleared")),
+    "stage2": ("story stage 2's busiest stretch", ("stage2",),
+               lambda runs: busiest(runs["stage2"][3], "The battle of stage 102 starts", "Stage 102 cleared")),
+    "tower": ("a tower floor's busiest stretch", ("tower",),
+              lambda runs: busiest(runs["tower"][3], "The battle of stage 901 starts", "Floor 1 cleared")),
+    "room": ("a room battle's busiest stretch", ("room",),
+             lambda runs: busiest(runs["room"][3], "The room's match starts", "Battle result of room")),
+    "shop": ("the shop's opening", ("shop",),
+             lambda runs: first_after(runs["shop"][3], "The menu shows its CharacterPanel")),
+    # The harbour's last report covers only the frames after the latest frame-rate line.
+    "harbour": ("the harbour", ("harbour",), lambda runs: harbour_report(profiles(runs["harbour"][3]))),
+}
+
+
+def harbour_report(lines):
+    return lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile"
+
+
+def harbour_run(program, environment):
+    harbour_environment = dict(environment, MORVASK_LEVEL="Harbour", MORVASK_SERVER_PORTS=free_ports())
+    return launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)
+
+
+def scene_runs(program, environment, needed):
+    """The runs the scenes need, by name; story stage 2 plays on what the road left."""
+    runs = {}
+    if "road" in needed or "stage2" in needed:
+        scripts = ["road.play"] + (["stage2.play"] if "stage2" in needed else [])
+        runs.update(zip(("road", "stage2"), play_scripts(program, environment, scripts)))
+    if "tower" in needed:
+        runs["tower"], = play_scripts(program, environment, ["tower.play"])
+    if "shop" in needed:
+        runs["shop"], = play_scripts(program, environment, ["shop.play"], gift=True)
+    if "room" in needed:
+        runs["room"], _ = play_scripts(program, environment, ["room-host.play"], guest="room-guest.play")
+    if "harbour" in needed:
+        runs["harbour"] = harbour_run(program, environment)
+    return runs
+
+
+def one_scene(program, environment, scene, launches):
+    """The scene's report in each of the launches and the median CPU a frame."""
+    label, needed, report = SCENES[scene]
+    reports = []
+    for _ in range(launches):
+        reports.append(report(scene_runs(program, environment, needed)))
+        print("  %s: %s" % (label, reports[-1]), flush=True)
+    measured = [cpu_a_frame(each) for each in reports if "(CPU " in each]
+    if measured:
+        print("%s: median CPU %.2f ms a frame over %d runs" % (label, median(measured), len(measured)))
+
+
 def main(arguments):
+    scene = None
+    if arguments[:1] == ["--only"]:
+        if len(arguments) < 2 or arguments[1] not in SCENES:
+            raise SystemExit("--only takes one of: %s" % ", ".join(SCENES))
+        scene, arguments = arguments[1], arguments[2:]
     if len(arguments) not in (2, 3):
         raise SystemExit(__doc__)
     program, empty_app = os.path.abspath(arguments[0]), os.path.abspath(arguments[1])
@@ -184,6 +248,12 @@ def main(arguments):
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), LP_NUM_THREADS="4")
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
         environment.pop(name, None)
+    if scene is not None:
+        try:
+            one_scene(program, environment, scene, launches)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        return 0
     to_the_title = os.path.join(HERE, "to-the-title.play")
     title = [program, "--headless", "--play", to_the_title, "--shots", folder]
     empty = [program, "--headless", "--app", empty_app, "--frames", "1"]
@@ -204,26 +274,13 @@ def main(arguments):
                 print("  %-14s the title less the %.2f s the intro holds it %8.3f s: ratio %.2f"
                       % ("wall", held, a - held, (a - held) / b))
 
-        road, stage2 = play_scripts(program, environment, ["road.play", "stage2.play"])
-        tower, = play_scripts(program, environment, ["tower.play"])
-        shop, = play_scripts(program, environment, ["shop.play"], gift=True)
-        room, _ = play_scripts(program, environment, ["room-host.play"], guest="room-guest.play")
-        harbour_environment = dict(environment, MORVASK_LEVEL="Harbour", MORVASK_SERVER_PORTS=free_ports())
-        harbour = launch([program, "--headless", "--profile", "--frames", "450"], harbour_environment)
-        lines = profiles(harbour[3])
+        runs = scene_runs(program, environment, set(run for _, needed, _ in SCENES.values() for run in needed))
         print("Frame profiles:")
-        for what, report in (
-                ("the home screen", last_before(road[3], "The battle of stage 101 starts")),
-                ("story stage 1's busiest stretch", busiest(road[3], "The battle of stage 101 starts", "Stage 101 cleared")),
-                ("story stage 2's busiest stretch", busiest(stage2[3], "The battle of stage 102 starts", "Stage 102 cleared")),
-                ("a tower floor's busiest stretch", busiest(tower[3], "The battle of stage 901 starts", "Floor 1 cleared")),
-                ("a room battle's busiest stretch", busiest(room[3], "The room's match starts", "Battle result of room")),
-                ("the shop's opening", first_after(shop[3], "The menu shows its CharacterPanel")),
-                # The harbour's last report covers only the frames after the latest frame-rate line.
-                ("the harbour", lines[-2] if len(lines) > 1 else lines[-1] if lines else "no profile")):
-            print("  %s: %s" % (what, report))
+        for label, _, report in SCENES.values():
+            print("  %s: %s" % (label, report(runs)))
         print("Peak resident memory: the road %.1f MiB, story stage 2 %.1f MiB, the tower %.1f MiB, the shop %.1f MiB, "
-              "a room %.1f MiB, the harbour %.1f MiB" % (road[2], stage2[2], tower[2], shop[2], room[2], harbour[2]))
+              "a room %.1f MiB, the harbour %.1f MiB" % tuple(runs[name][2] for name in
+                                                          ("road", "stage2", "tower", "shop", "room", "harbour")))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     return 0
