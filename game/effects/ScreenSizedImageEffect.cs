@@ -11,6 +11,8 @@ public class ScreenSizedImageEffect : MonoBehaviour
     const int CompositePass = 0;
     const int BrightPass = 1;
     const int BlurPass = 2;
+    // The blur's side taps, in texels of a quarter-size target.
+    const float BlurReach = 4.0f / 3.0f;
 
     public Material glowMaterial;
     RenderTexture targetA;
@@ -102,31 +104,35 @@ public class ScreenSizedImageEffect : MonoBehaviour
             return;
         }
         EnsureTargets();
+        // Every read of the frame lands on a texel's centre (the bright pass's taps sit 1.5 texels
+        // either side of a target pixel's centre, four texels across), where filtering adds nothing:
+        // read unfiltered, it costs a software rasteriser a quarter of the texel fetches.
+        FilterMode filtering = source.filterMode;
+        source.filterMode = FilterMode.Point;
         float tx = 1.0f / source.width, ty = 1.0f / source.height;
         offsetsA = new Vector4(1.5f * tx, 1.5f * ty, -1.5f * tx, 1.5f * ty);
         offsetsB = new Vector4(-1.5f * tx, -1.5f * ty, 1.5f * tx, -1.5f * ty);
         SetOffsets(offsetsA, offsetsB);
         Graphics.Blit(source, targetB, glowMaterial, BrightPass);
 
+        // A blur step weighs the five texels round each pixel 1, 2, 2, 2, 1 (eighths): the pixel's own
+        // and one filtered tap 4/3 of a texel to each side, which lands two thirds on the nearer texel.
         tx = tx * 4 * spread;
         ty = ty * 4 * spread;
-        var horizontalA = new Vector4(1.5f * tx, 0, -1.5f * tx, 0);
-        var horizontalB = new Vector4(0.5f * tx, 0, -0.5f * tx, 0);
-        var verticalA = new Vector4(0, 1.5f * ty, 0, -1.5f * ty);
-        var verticalB = new Vector4(0, 0.5f * ty, 0, -0.5f * ty);
-        offsetsA = horizontalA;
-        offsetsB = horizontalB;
-        Blur(horizontalA, horizontalB, targetB, targetA);
-        offsetsA = verticalA;
-        offsetsB = verticalB;
-        Blur(verticalA, verticalB, targetA, targetB);
+        var horizontal = new Vector4(BlurReach * tx, 0, -BlurReach * tx, 0);
+        var vertical = new Vector4(0, BlurReach * ty, 0, -BlurReach * ty);
+        offsetsA = horizontal;
+        Blur(horizontal, targetB, targetA);
+        offsetsA = vertical;
+        Blur(vertical, targetA, targetB);
         if (extraBlurPass)
         {
-            Blur(horizontalA, horizontalB, targetB, targetA);
-            Blur(verticalA, verticalB, targetA, targetB);
+            Blur(horizontal, targetB, targetA);
+            Blur(vertical, targetA, targetB);
         }
         glowMaterial.SetTexture("_GlowTex", targetB);
         Graphics.Blit(source, destination, glowMaterial, CompositePass);
+        source.filterMode = filtering;
     }
 
     void SetOffsets(Vector4 first, Vector4 second)
@@ -135,9 +141,9 @@ public class ScreenSizedImageEffect : MonoBehaviour
         glowMaterial.SetVector("_OffsetsB", second);
     }
 
-    void Blur(Vector4 first, Vector4 second, RenderTexture from, RenderTexture to)
+    void Blur(Vector4 sides, RenderTexture from, RenderTexture to)
     {
-        SetOffsets(first, second);
+        glowMaterial.SetVector("_OffsetsA", sides);
         Graphics.Blit(from, to, glowMaterial, BlurPass);
     }
 }

@@ -1,7 +1,8 @@
 // The game's glow in three passes. 0: the glow texture added over the frame. 1: the average of
 // four taps at the offsets, less the threshold (parameters z) and scaled by the normalised gain
-// (parameters w), into a smaller target. 2: the average of four taps at the offsets, a step of the
-// separable blur. Parameters x and y are the configuration's, unused here.
+// (parameters w), into a smaller target. 2: a step of the separable blur, the pixel's own tap at two
+// eighths and the taps at offsets A's two points at three eighths each. Parameters x and y are the
+// configuration's, unused here.
 Shader "Effects/Glow" {
 	Properties {
 		_MainTex ("Base", 2D) = "white" {}
@@ -96,13 +97,11 @@ void main() {
 precision highp float;
 uniform sampler2D _MainTex;
 uniform highp vec4 _OffsetsA;
-uniform highp vec4 _OffsetsB;
 varying highp vec2 xlv_TEXCOORD0;
 void main() {
 	vec2 uv = xlv_TEXCOORD0;
-	vec4 sum = texture2D(_MainTex, uv + _OffsetsA.xy) + texture2D(_MainTex, uv + _OffsetsA.zw) +
-		texture2D(_MainTex, uv + _OffsetsB.xy) + texture2D(_MainTex, uv + _OffsetsB.zw);
-	gl_FragColor = sum * 0.25;
+	vec4 sides = texture2D(_MainTex, uv + _OffsetsA.xy) + texture2D(_MainTex, uv + _OffsetsA.zw);
+	gl_FragColor = sides * 0.375 + texture2D(_MainTex, uv) * 0.25;
 }
 #endif"
 				}

@@ -130,6 +130,22 @@ namespace Morvask.Effects.Tests
             Object.DestroyImmediate(destination);
         }
 
+        // The glow reads the frame unfiltered, and hands it back to the camera filtered as it came.
+        [TestCase(FilterMode.Bilinear)]
+        [TestCase(FilterMode.Trilinear)]
+        [TestCase(FilterMode.Point)]
+        public void TheGlowLeavesTheFramesFilteringAsItFoundIt(FilterMode filtering)
+        {
+            RenderTexture source = EffectScene.PatternFrame(Screen.width, Screen.height);
+            RenderTexture destination = EffectScene.Target(Screen.width, Screen.height);
+            source.filterMode = filtering;
+            m_Glow.SetActive(true);
+            EffectScene.Render(m_Glow, source, destination);
+            Assert.AreEqual(filtering, source.filterMode);
+            Object.DestroyImmediate(source);
+            Object.DestroyImmediate(destination);
+        }
+
         [Test]
         public void AGlowSwitchedOnWithoutSetActiveCopiesTheFrame()
         {
