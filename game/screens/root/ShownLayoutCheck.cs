@@ -124,14 +124,19 @@ public static class ShownLayoutCheck
             Camera camera = CameraOf(part.gameObject, null);
             if (camera == null)
                 continue;
-            Bounds box = part.bounds;
+            // A mesh's own box, turned with it: the world's axes would swell a plate facing a turned
+            // camera (the battle's UI camera looks the battle camera's way) toward the viewer.
+            var filter = part.GetComponent(typeof(MeshFilter)) as MeshFilter;
+            Mesh mesh = filter == null ? null : filter.sharedMesh;
+            Bounds box = mesh != null ? mesh.bounds : part.bounds;
+            Transform place = mesh != null ? part.transform : null;
             Rect rect = new Rect();
             float nearest = float.MaxValue;
             for (int corner = 0; corner < 8; ++corner)
             {
                 var at = new Vector3((corner & 1) == 0 ? box.min.x : box.max.x, (corner & 2) == 0 ? box.min.y : box.max.y,
                                      (corner & 4) == 0 ? box.min.z : box.max.z);
-                Vector3 point = camera.WorldToScreenPoint(at);
+                Vector3 point = camera.WorldToScreenPoint(place != null ? place.TransformPoint(at) : at);
                 var spot = new Rect(point.x, point.y, 0, 0);
                 rect = corner == 0 ? spot : Union(rect, spot);
                 nearest = Mathf.Min(nearest, point.z);

@@ -222,6 +222,50 @@ namespace Morvask.Screens.RootTests
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 
+        // The battle's UI camera looks the battle camera's way: a plate facing it behind the blocker
+        // is behind the dialog, one nearer than the blocker is in front of it.
+        [Test]
+        public void APlateFacingATurnedCameraIsToldInFrontOfADialogButNotBehindIt()
+        {
+            Transform camera = UIKitPlayer.UICamera.transform;
+            Quaternion straight = camera.rotation;
+            camera.rotation = Quaternion.Euler(35, 135, 0);
+            try
+            {
+                m_Blocker.layer = UIKitPlayer.kUILayer;
+                GameObject dialog = Keep(new GameObject("LayoutDialog"));
+                dialog.layer = UIKitPlayer.kUILayer;
+                foreach (GameObject facing in new[] { dialog, m_Panel })
+                {
+                    facing.transform.position = camera.position;
+                    facing.transform.rotation = camera.rotation;
+                }
+                dialog.transform.position += camera.forward * 20;
+                Transform notice = Frame("Notice", Vector3.zero, dialog.transform).transform;
+                notice.localPosition = Vector3.zero;
+                notice.localRotation = Quaternion.identity;
+                // A banner's plate across the notice, wider than it: the world's box of the far one
+                // reaches nearer the camera than the blocker.
+                foreach (var plate in new[] { new { name = "Near Plate", z = 10f }, new { name = "Far Plate", z = 40f } })
+                {
+                    GameObject box = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube));
+                    box.name = plate.name;
+                    box.layer = UIKitPlayer.kUILayer;
+                    box.transform.parent = m_Panel.transform;
+                    box.transform.localRotation = Quaternion.identity;
+                    box.transform.localPosition = new Vector3(0, 0, plate.z);
+                    box.transform.localScale = new Vector3(120, 10, 0.1f);
+                }
+                UIRootController.SetModalBlocker(dialog.transform, true);
+                CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Near Plate" }, Told());
+                UIRootController.SetModalBlocker(dialog.transform, false);
+            }
+            finally
+            {
+                camera.rotation = straight;
+            }
+        }
+
         // A bar of the text's own frame in front of it, or as near when either may be drawn last, or
         // a button beside it over its end.
         [TestCase(0f, -0.2f, "")]
