@@ -410,7 +410,7 @@ public partial class ShopScreen : IFeeShop
 
     public bool RunItemOperation(TolvarItemDef.ItemData target, uint count) { return ExchangeSelected(target, count); }
 
-    public void HandleCurrencyShortage(int kind) { ShowNotEnoughCurrency(kind); }
+    public void HandleCurrencyShortage(int kind) { Own(ShowNotEnoughCurrency(kind)); }
 
     public bool ExchangeSelected(TolvarItemDef.ItemData target, uint count)
     {

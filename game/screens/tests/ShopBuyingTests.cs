@@ -182,6 +182,38 @@ namespace Morvask.Screens.RootTests
             }
         }
 
+        // The menu's Back lies in front of the offer and leaves the shop with it up: the offer goes
+        // with the shop rather than stay over the next screen.
+        [Test]
+        public void TheOfferToWearGoesWithTheShop()
+        {
+            using (var server = new GameServerProcess(State(5, 0)))
+            {
+                Connect(server);
+                m_Shop.pendingProduct = Product(GuardHelmet);
+                m_Shop.BuyPendingProduct();
+                RunUntil(() => !m_Shop.AwaitingAnswer, "the purchase answer");
+                ModalDialogController offer = Dialogs().Single();
+                Object.Destroy(m_Shop.gameObject);
+                UIKitPlayer.Run(1);
+                Assert.IsTrue(offer == null, "the offer is gone with the shop");
+                Assert.IsNull(UIRootController.ShownDialog, "no dialog stands over the next screen");
+            }
+        }
+
+        // A notice the shop raised on the device, without a server, goes with it too.
+        [Test]
+        public void AShortageNoticeGoesWithTheShop()
+        {
+            m_Shop.Catalogue.AddProducts(new[] { LocalPotion() }, true);
+            Assert.IsFalse(m_Shop.BuyLocally(Product(Potion)));
+            ModalDialogController notice = Dialogs().Single();
+            Object.Destroy(m_Shop.gameObject);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(notice == null, "the shortage notice is gone with the shop");
+            Assert.IsNull(UIRootController.ShownDialog);
+        }
+
         [Test]
         public void AnAnswerThatArrivesTwiceGrantsOnce()
         {
