@@ -63,7 +63,7 @@ public partial class SpriteText
             // mesh's own. A new vertex count has the bounds computed with the vertices and the triangles.
             if (resized || !trianglesUploaded)
             {
-                CapacityArrays shared = ArraysFor(capacity);
+                CapacityArrays shared = builtIn ?? ArraysFor(capacity);
                 mesh.triangles = shared.triangles;
                 mesh.normals = shared.normals;
                 trianglesUploaded = true;
@@ -105,13 +105,12 @@ public partial class SpriteText
     void AllocateMeshArrays()
     {
         capacity = displayString.Length;
-        buildsInSharedArrays = batcher == null && mesh != null;
-        if (buildsInSharedArrays)
+        builtIn = batcher == null && mesh != null ? ArraysFor(capacity) : null;
+        if (builtIn != null)
         {
-            CapacityArrays shared = ArraysFor(capacity);
-            vertices = shared.vertices;
-            uvs = shared.uvs;
-            meshColors = shared.colors;
+            vertices = builtIn.vertices;
+            uvs = builtIn.uvs;
+            meshColors = builtIn.colors;
             return;
         }
         vertices = new Vector3[4 * capacity];
@@ -119,12 +118,13 @@ public partial class SpriteText
         meshColors = new Color[4 * capacity];
     }
 
-    bool buildsInSharedArrays;
+    // The capacity's arrays the text builds in, or none when it keeps its own.
+    CapacityArrays builtIn;
 
     // The vertices as last built: a text that built in shared arrays reads them back from its mesh.
     Vector3[] BuiltVertices
     {
-        get { return buildsInSharedArrays && mesh != null ? mesh.vertices : vertices; }
+        get { return builtIn != null && mesh != null ? mesh.vertices : vertices; }
     }
 
     // What depends only on the capacity, of which the mesh keeps copies: the index list, and the
