@@ -356,12 +356,12 @@ namespace Morvask.MonsterStageTests
                     float before = warrior.hp;
                     UntilInTime(() => warrior.hp < before, "a monster's blow on the server's word");
 
-                    // A guard against a fight that never ends, not a speed target: a loaded
-                    // two-core machine draws the frames of this real-time fight slowly.
-                    DateTime end = DateTime.Now.AddSeconds(120);
+                    // Two minutes of the fight's own frames, however long a loaded machine takes
+                    // to draw them: the warrior's blows come frame by frame.
+                    const float FightSeconds = 120f;
                     for (int frame = 1; Living().Count > 0; frame++)
                     {
-                        Assert.Less(DateTime.Now, end, "the server's wave falls within two minutes");
+                        Assert.LessOrEqual(frame * Frame, FightSeconds, "the server's wave falls within two minutes of the fight");
                         Fight(warrior, frame);
                         PlayerProbe.RunFrames(1, Frame);
                         System.Threading.Thread.Sleep(5);
