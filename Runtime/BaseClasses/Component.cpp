@@ -26,8 +26,6 @@ namespace Ziruz
             notifications->PostNotification(kDestroyedComponentNotification, this);
     }
 
-    GameObject* Component::GetGameObjectPtr() const { return m_GameObject.Get(); }
-
     bool Component::IsActive() const
     {
         GameObject* gameObject = GetGameObjectPtr();

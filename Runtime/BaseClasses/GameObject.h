@@ -207,6 +207,9 @@ namespace Ziruz
     };
     ActiveGameObjectLists& GetActiveGameObjectLists();
 
+    // Inline: the transform's and the behaviours' hot paths ask for it on every call.
+    inline GameObject* Component::GetGameObjectPtr() const { return m_GameObject.Get(); }
+
     template<class T>
     T* Component::QueryComponent() const
     {

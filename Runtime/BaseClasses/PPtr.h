@@ -115,7 +115,7 @@ public:
     T* Get()
     {
         if ((m_Word & 1u) != 0)
-            m_Word = reinterpret_cast<uintptr_t>(DereferenceInstanceID<T>(int(intptr_t(m_Word & ~uintptr_t(1)))));
+            Resolve();
         return reinterpret_cast<T*>(m_Word);
     }
     T* operator->() { return Get(); }
@@ -164,6 +164,12 @@ public:
     }
 
 private:
+    // Out of line: a reference is resolved once, and every Get inlines the test of the word alone.
+    [[gnu::noinline]] void Resolve()
+    {
+        m_Word = reinterpret_cast<uintptr_t>(DereferenceInstanceID<T>(int(intptr_t(m_Word & ~uintptr_t(1)))));
+    }
+
     uintptr_t m_Word;
 };
 

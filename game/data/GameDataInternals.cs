@@ -11,3 +11,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameNetBenchManaged")]
 [assembly: InternalsVisibleTo("ActorTests")]
 [assembly: InternalsVisibleTo("MonsterTests")]
+[assembly: InternalsVisibleTo("BattleScreenTests")]

@@ -142,17 +142,18 @@ public class QuellonManager : MonoBehaviour
     public string GetLanguage() { return QuellonBinding.getCurrentLanguage(); }
 
     // Unless play is suspended, the local player's character is saved and paused first.
+    // A paused application may never run again: what the game has not yet written is saved on
+    // every screen, also while a menu holds the play, and only a running battle's character takes
+    // its pause step.
     public void OnGamePause()
     {
+        GameState.SaveGame();
         GameDataManager data = GameDataManager.Instance;
         if (data != null && !data.PlaySuspended && findLocalController != null)
         {
             IQuellonPlayerController controller = findLocalController();
             if (controller != null)
-            {
-                GameState.SaveGame();
                 controller.PauseStep();
-            }
         }
         if (sound != null)
             sound.MuteAll();

@@ -49,6 +49,27 @@ namespace
 
     bool IsFinite(float value) { return std::isfinite(value); }
 
+    // Four floats as the compiler's vector type, read at any alignment.
+    typedef float Lanes __attribute__((vector_size(16)));
+
+    Lanes LoadLanes(const float* p)
+    {
+        Lanes v;
+        std::memcpy(&v, p, sizeof(v));
+        return v;
+    }
+
+    void StoreLanes(float* p, const Vector3f& v)
+    {
+        p[0] = v.x;
+        p[1] = v.y;
+        p[2] = v.z;
+        p[3] = 0.0F;
+    }
+
+    // The cached mapping's fourth column.
+    const int kOffsetColumn = 3;
+
     void EraseChild(Transform::TransformList& children, const Transform* child)
     {
         if (!children.empty() && children.back().GetInstanceID() == child->GetInstanceID())
@@ -209,7 +230,8 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     return p;
 }
 
-void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result) const
+// Always inlined: a position set is mostly this mapping, and a call would wait on its result in memory.
+[[gnu::always_inline]] inline void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result) const
 {
     if (!(m_ValidCaches & kCachedWorldToLocal))
         CacheWorldToLocal();
@@ -222,23 +244,20 @@ void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result)
             SubtractOffsetsFromTheRoot(point, result);
             return;
         }
-        Vector3f p = point - m_CachedWorldToLocalRows[0];
+        Lanes p = Lanes { point.x, point.y, point.z, 0.0F } - LoadLanes(m_CachedWorldToLocal[0]);
         for (int i = 1; i < m_CachedMovedLevels; ++i)
-            p = p - m_CachedWorldToLocalRows[i];
-        result = p;
+            p -= LoadLanes(m_CachedWorldToLocal[i]);
+        result = Vector3f(p[0], p[1], p[2]);
         return;
     }
-    const Vector3f& x = m_CachedWorldToLocalRows[0];
-    const Vector3f& y = m_CachedWorldToLocalRows[1];
-    const Vector3f& z = m_CachedWorldToLocalRows[2];
-    // The sums pair up: one product and two sums to wait on per row.
-    const Vector3f& b = m_CachedWorldToLocalOffset;
-    result = Vector3f((x.x * point.x + x.y * point.y) + (x.z * point.z + b.x),
-                      (y.x * point.x + y.y * point.y) + (y.z * point.z + b.y),
-                      (z.x * point.x + z.y * point.y) + (z.z * point.z + b.z));
+    // The sums pair up: one product and two sums to wait on.
+    const float(*m)[4] = m_CachedWorldToLocal;
+    const Lanes p = (LoadLanes(m[0]) * point.x + LoadLanes(m[1]) * point.y) +
+                    (LoadLanes(m[2]) * point.z + LoadLanes(m[kOffsetColumn]));
+    result = Vector3f(p[0], p[1], p[2]);
 }
 
-// Out of line: its stack would otherwise be set up for every mapping through the cached rows.
+// Out of line: its stack would otherwise be set up for every mapping through the cached columns.
 __attribute__((noinline)) void Transform::SubtractOffsetsFromTheRoot(const Vector3f& point, Vector3f& result) const
 {
     WalkStack<const Transform*> chain;
@@ -269,12 +288,15 @@ void Transform::CacheWorldToLocal() const
     int movedLevels = 0;
     if (above != nullptr)
     {
-        offset = above->m_CachedWorldToLocalOffset;
+        const float(*m)[4] = above->m_CachedWorldToLocal;
+        offset = Vector3f(m[kOffsetColumn]);
         movedLevels = above->m_CachedMovedLevels;
         onlyMoved = movedLevels != 0;
-        Vector3f* into = onlyMoved ? moved : rows;
         for (int i = 0; i < KeptRows(movedLevels); ++i)
-            into[i] = above->m_CachedWorldToLocalRows[i];
+            if (onlyMoved)
+                moved[i] = Vector3f(m[i]);
+            else
+                rows[i] = Vector3f(m[0][i], m[1][i], m[2][i]);
     }
     while (!chain.Empty())
     {
@@ -300,10 +322,9 @@ void Transform::CacheWorldToLocal() const
             for (int i = 0; i < 3; ++i)
                 rows[i] = next[i];
         }
-        const Vector3f* kept = onlyMoved ? moved : rows;
         for (int i = 0; i < KeptRows(movedLevels); ++i)
-            t.m_CachedWorldToLocalRows[i] = kept[i];
-        t.m_CachedWorldToLocalOffset = offset;
+            StoreLanes(t.m_CachedWorldToLocal[i], onlyMoved ? moved[i] : Vector3f(rows[0][i], rows[1][i], rows[2][i]));
+        StoreLanes(t.m_CachedWorldToLocal[kOffsetColumn], offset);
         t.m_CachedMovedLevels = uint8_t(movedLevels);
         t.m_ValidCaches |= kCachedWorldToLocal;
     }
@@ -862,6 +883,12 @@ void Transform::SendTransformChanged(int mask)
         if (!((messages != -1 ? messages : gameObject->GetSupportedMessages()) & kSupportsTransformChanged))
             return;
     }
+    SendTransformChangedThroughSubtree(mask);
+}
+
+// Out of line: its stack and saved registers would otherwise be set up for every leaf's set.
+__attribute__((noinline)) void Transform::SendTransformChangedThroughSubtree(int mask)
+{
     // The caches go first, in a walk that sends nothing; the guarded walk, which survives whatever a
     // listener does, runs only when the subtree has a listener at all.
     bool heard = false;

@@ -192,10 +192,13 @@ private:
     // An offset from this transform's origin through the inverse of its local rotation and scale.
     Vector3f InverseLocalRows(const Vector3f& offset) const;
     void ForgetCachesRecursive(int caches);
+    // SendTransformChanged's walk, for a transform with children or a listener of its own.
+    void SendTransformChangedThroughSubtree(int mask);
     // Both write their result where it is to stay: returned, a position is assembled in memory and
     // read back as a pair, which waits on the writes it spans.
     void LocalPositionForWorld(const Vector3f& position, Vector3f& local) const;
-    void InverseTransformPointTo(const Vector3f& point, Vector3f& result) const;
+    // Defined, inline, where the transform's own calls use it.
+    inline void InverseTransformPointTo(const Vector3f& point, Vector3f& result) const;
     Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
     void BreakCycleIfAncestor();
     // Unlinks this transform from its father and its children, which become roots.
@@ -213,12 +216,13 @@ private:
     mutable Vector3f m_CachedPosition;
     // The rows of the transposed local rotation, each divided by its axis' scale.
     mutable Vector3f m_CachedInverseRows[3];
-    // A world point in this transform's space is these rows' products with it plus the offset. When
-    // no level of the chain up from here is turned or scaled, the rows are the identity's and hold
-    // instead the levels' own offsets, root first, for a chain short enough.
-    mutable Vector3f m_CachedWorldToLocalRows[3];
-    mutable Vector3f m_CachedWorldToLocalOffset;
-    // 0 for a chain with a turned or scaled level; else the levels whose offsets the rows hold, or
+    // A world point in this transform's space is the sum of the first three columns times its
+    // coordinates and of the fourth, the offset. Each column is four floats, the last 0, so that the
+    // mapping is a few vector operations. When no level of the chain up from here is turned or
+    // scaled, the first columns are the identity's and hold instead the levels' own offsets, root
+    // first, for a chain short enough.
+    mutable float m_CachedWorldToLocal[4][4];
+    // 0 for a chain with a turned or scaled level; else the levels whose offsets the columns hold, or
     // kMovedLevelsNotKept.
     mutable uint8_t m_CachedMovedLevels;
     mutable uint8_t m_CachedTransformType;

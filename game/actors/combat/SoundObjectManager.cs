@@ -4,8 +4,9 @@ using VarurIzorov;
 // The one place that plays short sound effects and changes the background music. Effects play on a
 // fixed pool of child audio sources, the first idle one each time; the music is the source of the
 // scene object with the music tag, cross-faded between clips. Kept across level loads; the two
-// sound options come from the game state.
-public class SoundObjectManager : MonoBehaviour
+// sound options come from the game state. It is the sound the publisher services' manager mutes
+// while the application is paused and restores as it resumes.
+public class SoundObjectManager : MonoBehaviour, IQuellonSound
 {
     const string MusicTag = "Music";
     const string SourceNamePrefix = "SoundSource";
@@ -46,6 +47,13 @@ public class SoundObjectManager : MonoBehaviour
         soundEffectsOff = !GameState.GetSoundOn();
         musicMuted = !GameState.GetMusicOn();
         DontDestroyOnLoad(gameObject);
+        QuellonManager.sound = this;
+    }
+
+    void OnDestroy()
+    {
+        if (QuellonManager.sound == (IQuellonSound)this)
+            QuellonManager.sound = null;
     }
 
     void Start()

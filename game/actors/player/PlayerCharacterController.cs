@@ -9,7 +9,7 @@ using Random = VarurIzorov.Random;
 // fields, its start-up, the order of its frame and the HUD wiring; the movement, the attacks, the
 // combo counter and fever, the vitals, the damage rules and the items are in the other files of
 // this folder. The HUD is the screens' IPlayerHud (PlayerScene.Hud); the registry creates it.
-public partial class PlayerCharacterController : ActorController
+public partial class PlayerCharacterController : ActorController, IQuellonPlayerController
 {
     public const int Potion1 = 900001;
     public const int Potion2 = 900002;

@@ -175,6 +175,12 @@ public partial class PlayerCharacterController
         cameraRight = new Vector3(cameraForward.z, 0f, -cameraForward.x);
     }
 
+    // The application pauses: the finger on the pad went with the window, and no lift will come.
+    public void PauseStep()
+    {
+        ReleaseJoystick();
+    }
+
     public void ReleaseJoystick()
     {
         if (!useJoystick)

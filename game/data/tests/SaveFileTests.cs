@@ -442,6 +442,118 @@ namespace Morvask.Tests
             }
         }
 
+        // A small file system of its own over the persistent folder, for a disk that fills up.
+        sealed class SmallDisk : IDisposable
+        {
+            public readonly string folder;
+
+            SmallDisk(string folder) { this.folder = folder; }
+
+            public static SmallDisk Mount(string folder)
+            {
+                Directory.CreateDirectory(folder);
+                if (!Command("mount", "-t tmpfs -o size=256k tmpfs " + folder))
+                    Assert.Ignore("no small file system can be mounted here");
+                return new SmallDisk(folder);
+            }
+
+            // Writes the disk full, then frees two pages of it: a larger write takes what fits and
+            // is refused only at its next part.
+            public string FillLeavingTwoPages()
+            {
+                string path = Path.Combine(folder, "filler");
+                var block = new byte[4096];
+                long size = 0;
+                using (var file = new FileStream(path, FileMode.Create, FileAccess.Write, FileShare.None, 1))
+                {
+                    try
+                    {
+                        for (;;)
+                        {
+                            file.Write(block, 0, block.Length);
+                            file.Flush();
+                            size += block.Length;
+                        }
+                    }
+                    catch (IOException)
+                    {
+                    }
+                }
+                using (var file = new FileStream(path, FileMode.Open, FileAccess.Write))
+                    file.SetLength(Math.Max(0, size - 2 * block.Length));
+                return path;
+            }
+
+            public void Dispose() { Command("umount", "-l " + folder); }
+
+            static bool Command(string program, string arguments)
+            {
+                var start = new ProcessStartInfo(program, arguments) { UseShellExecute = false, RedirectStandardError = true };
+                try
+                {
+                    using (Process process = Process.Start(start))
+                    {
+                        process.StandardError.ReadToEnd();
+                        process.WaitForExit();
+                        return process.ExitCode == 0;
+                    }
+                }
+                catch (System.ComponentModel.Win32Exception)
+                {
+                    return false;
+                }
+            }
+        }
+
+        // A write the full disk cut is refused, and the file keeps its old content whole.
+        [Test]
+        public void AFileTheFullDiskCutsIsNeverPutInPlace()
+        {
+            using (SmallDisk disk = SmallDisk.Mount(folder.Persistent))
+            {
+                string path = Path.Combine(disk.folder, "file");
+                byte[] old = Encoding.ASCII.GetBytes("the old content");
+                DurableFile.Write(path, path + ".new", old);
+                disk.FillLeavingTwoPages();
+                var data = new byte[20000];
+                for (int i = 0; i < data.Length; i++)
+                    data[i] = (byte)i;
+                Assert.Throws<IOException>(() => DurableFile.Write(path, path + ".new", data), "a cut write fails");
+                CollectionAssert.AreEqual(old, File.ReadAllBytes(path));
+            }
+        }
+
+        // On a full disk a save that does not fit whole is told as failed, the one before stays in
+        // place, and the next save lands once the disk has room again.
+        [Test]
+        public void ASaveThatDoesNotFitOnAFullDiskIsToldAndTheOneBeforeStays()
+        {
+            using (SmallDisk disk = SmallDisk.Mount(folder.Persistent))
+            {
+                folder.Restart();
+                GameState.GetUserKey();
+                // A record of several pages, so that the disk can take a part of it.
+                Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, new string('n', 20000)));
+                SaveWithCurrency(111);
+                string filler = disk.FillLeavingTwoPages();
+                using (new Morvask.Testing.LogCapture())
+                {
+                    GameState.SetCurrency(222);
+                    GameState.SaveGame();
+                }
+                Assert.IsNotNull(GameState.SaveFailure, "the failed save is told");
+                Assert.IsTrue(GameState.IsDirty(), "and waits for the next");
+                File.Delete(filler);
+                GameState.SaveGame();
+                Assert.IsNull(GameState.SaveFailure, "with room again the save lands");
+
+                folder.Restart();
+                Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+                Assert.AreEqual(222u, GameState.GetCurrency());
+                Assert.AreEqual(111u, ReadCurrencyOf(BackupPath), "the save the full disk left in place was whole");
+            }
+        }
+
         [TestCase("abcd", "abcd")]
         [TestCase("abcde", "abcde")]
         [TestCase("abcdef123", "f123abcde")]

@@ -1,5 +1,6 @@
 using System;
 using System.IO;
+using System.Runtime.InteropServices;
 using Mono.Unix;
 using Mono.Unix.Native;
 
@@ -17,8 +18,35 @@ public static class DurableFile
             File.Delete(path);
         using (UnixStream stream = new UnixFileInfo(path).Open(FileMode.CreateNew, FileAccess.Write, OwnerOnly))
         {
-            stream.Write(data, 0, data.Length);
+            WriteAll(stream.Handle, data, path);
             Check(Syscall.fsync(stream.Handle), path);
+        }
+    }
+
+    // A write may take fewer bytes than it was given, as a full disk takes what fits and refuses
+    // only the next write: each goes on from where the last stopped, so a cut file is never taken
+    // for a whole one.
+    static void WriteAll(int descriptor, byte[] data, string path)
+    {
+        GCHandle pinned = GCHandle.Alloc(data, GCHandleType.Pinned);
+        try
+        {
+            long start = pinned.AddrOfPinnedObject().ToInt64();
+            long written = 0;
+            while (written < data.Length)
+            {
+                long taken = Syscall.write(descriptor, new IntPtr(start + written), (ulong)(data.Length - written));
+                if (taken < 0 && Stdlib.GetLastError() == Errno.EINTR)
+                    continue;
+                Check(taken < 0 ? -1 : 0, path);
+                if (taken == 0)
+                    throw new IOException(path + ": the disk took none of the last " + (data.Length - written) + " bytes");
+                written += taken;
+            }
+        }
+        finally
+        {
+            pinned.Free();
         }
     }
 

@@ -2,7 +2,8 @@ using VarurIzorov;
 
 // The boot's installer of the seams the stage and the actors reach the battle screens through: the
 // battle HUD a timed stage adds to itself, its continue screen, the scene's model pools, the UI root's labels over the
-// actors, and the screens the network conversations reach. Kept across scene loads with the other
+// actors, the screens the network conversations reach, and the character an application pause
+// reaches. Kept across scene loads with the other
 // resident managers, so each link looks up the scene's own part when it is called rather than
 // holding one that goes with its scene.
 public class BattleLinks : MonoBehaviour
@@ -32,6 +33,15 @@ public class BattleLinks : MonoBehaviour
         StageScene.FindUi = FindStageUi;
         if (NetScene.Screens == null)
             NetScene.Screens = new NetScreensLink();
+        if (QuellonManager.findLocalController == null)
+            QuellonManager.findLocalController = FindLocalController;
+    }
+
+    // The application's pause reaches the battle's own character, none outside a battle.
+    static IQuellonPlayerController FindLocalController()
+    {
+        PlayerCharacterController player = StageScene.LocalPlayer;
+        return player == null ? null : player;
     }
 
     // The stage's part of the UI root the game data finds: a stage loaded behind the loading

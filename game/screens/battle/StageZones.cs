@@ -91,11 +91,14 @@ public class FloorStartZone : MonoBehaviour
 }
 
 // The end of a tower floor: the timer stops, and a second later the floor result panel opens unless
-// the player has fallen.
+// the player has fallen. A floor ends once: a character that steps out of the zone and back in
+// opens no second panel, which would pay the floor's reward and send its record again.
 public class FloorGoalZone : MonoBehaviour
 {
     public const string ResultPanelPath = "UI/FloorResultPanel";
     public static GameObject resultPanelPrefab;
+
+    int endedFloor;
 
     void Start()
     {
@@ -117,8 +120,11 @@ public class FloorGoalZone : MonoBehaviour
         if (hud != null)
             hud.StopTimer();
         PlayerCharacterController player = StageScene.LocalPlayer;
-        if (player == null || !player.IsDead())
-            StartCoroutine("ShowResultPanel");
+        int floor = hud == null ? 1 : hud.floor;
+        if (floor == endedFloor || (player != null && player.IsDead()))
+            return;
+        endedFloor = floor;
+        StartCoroutine("ShowResultPanel");
     }
 
     IEnumerator ShowResultPanel()

@@ -182,7 +182,9 @@ namespace Morvask.Tests.Bindings
             Send("OnPauseRequest", "");
             QuellonManager.findLocalController = () => null;
             data.PlaySuspended = false;
+            GameState.MarkDirty();
             Send("OnPauseRequest", "");
+            Assert.IsFalse(GameState.IsDirty(), "a pause outside a battle saves too");
             services.SendMessage("OnApplicationPause", false);
             Send("OnResumeRequest", "");
             Assert.AreEqual(new[] { "mute", "mute", "restore", "restore" }, calls.ToArray());

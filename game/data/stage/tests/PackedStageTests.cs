@@ -384,6 +384,93 @@ namespace Morvask.StageTests
             }
         }
 
+        // The finisher's flash as drawn: a known time into its fade, each pixel is the frame without it
+        // lifted toward the flash's warm colour by the strength left and by how near the pixel lies to
+        // the point above the warrior, falling to nothing a quarter of the screen away; once the fade
+        // is over the camera draws its frame untouched, though the last strength is not quite zero.
+        [Test]
+        public void TheWarriorsFinisherFlashLiftsThePixelsRoundItAsItFades()
+        {
+            int kept = GameState.GetQualityLevel(), width = Screen.width, height = Screen.height;
+            const int W = 320, H = 240;
+            PlayerProbe.SetScreenSize(W, H);
+            try
+            {
+                // The second tier flares but does not glow: the flash is the camera's only effect.
+                GameState.SetQualityLevel(2);
+                PlayerCharacterController warrior = LoadStage(1, 101, 0);
+                PlayerProbe.RunFrames(60, Frame);
+                var flash = Camera.main.GetComponent<TimedScreenEffect>();
+                Camera ui = GameObject.Find("UI Camera").camera;
+                Vector3 button = GameObject.Find("SkillButton1").transform.position;
+                Touch(ui, button, 0);
+                RunUntil(() => flash.enabled, 4f, "the finisher's flash");
+                Touch(ui, button, 3);
+                ScreenMark mark = warrior.actions[warrior.currentAction].combo.steps[warrior.comboStep].marks[0];
+                // The frame that played the mark drew at full strength; two more frames into the fade
+                // (Touch ran one), the strength left is a known share of it.
+                PlayerProbe.RunFrames(1, Frame);
+                float into = 2 * Frame;
+                Assert.Less(into, mark.time, "still flaring");
+                float strength = mark.strength * (1 - into / mark.time);
+
+                Vector3 point = warrior.transform.position + warrior.transform.rotation * mark.values;
+                Vector3 centre = Camera.main.WorldToViewportPoint(point);
+                Texture2D flared = ScenePicture.Take(Camera.main, W, H);
+                flash.enabled = false;
+                Texture2D plain = ScenePicture.Take(Camera.main, W, H);
+                flash.enabled = true;
+                Color[] with = flared.GetPixels(), without = plain.GetPixels();
+                Object.DestroyImmediate(flared);
+                Object.DestroyImmediate(plain);
+                var warm = new Color(1f, 0.5f, 0.25f);
+                const float tolerance = 2.5f / 255;
+                int near = 0, far = 0;
+                float brightest = 0;
+                for (int y = 0; y < H; y++)
+                    for (int x = 0; x < W; x++)
+                    {
+                        int i = y * W + x;
+                        float d = Vector2.Distance(new Vector2((x + 0.5f) / W, (y + 0.5f) / H), new Vector2(centre.x, centre.y));
+                        float nearness = Mathf.Max(0, 1 - 4 * d);
+                        float[] lit = { with[i].r, with[i].g, with[i].b }, under = { without[i].r, without[i].g, without[i].b };
+                        for (int c = 0; c < 3; c++)
+                        {
+                            float expected = Mathf.Min(1, under[c] + warm[c] * strength / 20 * nearness);
+                            if (Mathf.Abs(lit[c] - expected) > tolerance)
+                                Assert.Fail("pixel ({0}, {1}) channel {2}: {3} where the flash gives {4} over {5}", x, y, c,
+                                            lit[c] * 255, expected * 255, under[c] * 255);
+                        }
+                        brightest = Mathf.Max(brightest, under[0] + under[1] + under[2]);
+                        if (nearness > 0.75f && under[0] < 0.8f)
+                            near++;
+                        else if (nearness == 0)
+                            far++;
+                    }
+                Assert.Greater(brightest, 0.6f, "the stage is lit under the flash");
+                Assert.Greater(near, 100, "pixels close round the point, where the flash lifts red by over " + 0.75f * strength / 20 * 255 + " steps");
+                Assert.Greater(far, W * H / 4, "pixels beyond the flash's reach");
+
+                RunUntil(() => !flash.enabled, mark.time, "the end of the fade");
+                Assert.Greater(flash.amount, 0f, "the last strength stays");
+                Texture2D ended = ScenePicture.Take(Camera.main, W, H);
+                // Without a target the effect only copies the frame, were it still drawn.
+                flash.target = null;
+                Texture2D untouched = ScenePicture.Take(Camera.main, W, H);
+                Color[] after = ended.GetPixels(), unchanged = untouched.GetPixels();
+                Object.DestroyImmediate(ended);
+                Object.DestroyImmediate(untouched);
+                for (int i = 0; i < after.Length; i++)
+                    if (after[i] != unchanged[i])
+                        Assert.Fail("pixel ({0}, {1}) is {2} after the fade, {3} without it", i % W, i / W, after[i], unchanged[i]);
+            }
+            finally
+            {
+                GameState.SetQualityLevel(kept);
+                PlayerProbe.SetScreenSize(width, height);
+            }
+        }
+
         // The goblins the warrior fells on story stage 1 each drop the stage's gold coin, which
         // falls onto the ground and only then can be taken; walked onto, each goes into the first
         // currency and the run's record, as the game log tells.

@@ -154,31 +154,38 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         [Test]
-        public void TheGoalZoneStopsTheTimerAndOpensAPanelPerEntryUnlessThePlayerHasFallen()
+        public void TheGoalZoneStopsTheTimerAndOpensOnePanelAFloorUnlessThePlayerHasFallen()
         {
             FloorResultPanel prefab = Panel();
             FloorGoalZone.resultPanelPrefab = prefab.gameObject;
             var zone = stage.scene.Add<FloorGoalZone>("Goal");
             hud.StartTimer(120f, 60f);
-            zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
-            Run(0.5f);
-            zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
-            Assert.IsTrue(hud.paused, "the timer stops at once");
-            Run(0.6f);
-            Assert.AreEqual(1, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length, "the first panel after a second");
-            Run(0.5f);
-            Object[] panels = Object.FindObjectsOfType(typeof(FloorResultPanel));
-            Assert.AreEqual(2, panels.Length, "a second entry opens a second panel");
-            foreach (Object made in panels)
-            {
-                Assert.AreEqual(UIKitPlayer.UICamera.transform, ((FloorResultPanel)made).transform.parent, "under the UI camera");
-                Object.Destroy(((FloorResultPanel)made).gameObject);
-            }
-
             stage.player.state = ActorState.Dead;
             zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
+            Assert.IsTrue(hud.paused, "the timer stops at once");
             Run(1.2f);
             Assert.AreEqual(0, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length, "a fallen player gets no panel");
+
+            stage.player.state = ActorState.Idle;
+            zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
+            Run(0.5f);
+            zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
+            Run(0.6f);
+            Assert.AreEqual(1, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length, "revived, the player ends the floor");
+            Run(0.5f);
+            zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
+            Run(1.2f);
+            Object[] panels = Object.FindObjectsOfType(typeof(FloorResultPanel));
+            Assert.AreEqual(1, panels.Length, "stepping back in, during the wait or after the panel, opens no second one");
+            Assert.AreEqual(UIKitPlayer.UICamera.transform, ((FloorResultPanel)panels[0]).transform.parent, "under the UI camera");
+            Object.Destroy(((FloorResultPanel)panels[0]).gameObject);
+
+            hud.floor++;
+            zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
+            Run(1.2f);
+            panels = Object.FindObjectsOfType(typeof(FloorResultPanel));
+            Assert.AreEqual(1, panels.Length, "the next floor's end opens its own");
+            Object.Destroy(((FloorResultPanel)panels[0]).gameObject);
             FloorGoalZone.resultPanelPrefab = null;
         }
 

@@ -199,6 +199,49 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(1u, GameState.GetSecondCurrency());
         }
 
+        // A paused application may be ended without another frame: the potion drunk and the
+        // experience won in the fight are on the disk by then, also with the pause menu open, the
+        // finger on the pad is let go, and the sound stays off until the application resumes.
+        [TestCase(false)]
+        [TestCase(true)]
+        public void AnApplicationPauseInBattleSavesWhatTheFightChangedAndMutesTheSound(bool menuOpen)
+        {
+            BattleLinks.Install();
+            GameObject services = Keep(new GameObject("Resident"));
+            services.AddComponent(typeof(QuellonManager));
+            SoundObjectManager sound = SoundObjectManager.Instance;
+            GameState.SetMusicOn(true);
+            GameState.SetSoundOn(true);
+            sound.LoadSoundOptions();
+            GameState.AddItem(new ItemInfo { ItemType = PlayerCharacterController.Potion1, Count = 3 }, false);
+            GameState.SaveGame();
+            stage.player.hp = 1f;
+            stage.player.UsePotion1();
+            stage.player.GainExp(7);
+            uint exp = GameState.GetExp();
+            stage.player.joystickActive = true;
+            stage.player.joystickFingerId = 2;
+            if (menuOpen)
+                pause.Open();
+            Assert.IsTrue(GameState.IsDirty(), "the fight's changes wait for a save");
+
+            services.SendMessage("OnApplicationPause", true);
+            Assert.IsFalse(GameState.IsDirty(), "the pause saved them");
+            Assert.IsTrue(sound.musicMuted && sound.soundEffectsOff, "nothing sounds while paused");
+            if (!menuOpen)
+                Assert.IsFalse(stage.player.joystickActive || stage.player.joystickFingerId >= 0, "the pad is let go");
+            services.SendMessage("OnApplicationPause", false);
+            Assert.IsFalse(sound.musicMuted || sound.soundEffectsOff, "the resume brings the sound options back");
+            if (menuOpen)
+                pause.Close();
+
+            KeyValueStore.Load();
+            GameState.Begin();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile(), "the next run reads the pause's save");
+            Assert.AreEqual(2u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "the drunk potion stays drunk");
+            Assert.AreEqual(exp, GameState.GetExp(), "the experience stays won");
+        }
+
         [Test]
         public void GivingUpLeavesForHomeOrTheShopAndQuittingForHomeOrTheStageSelect()
         {
