@@ -56,6 +56,15 @@ public static class ShownLayoutCheck
         var allTexts = new List<Drawn>(texts);
         Transform dialog = UIRootController.ShownDialog;
         Drawn blocker = dialog == null ? null : Placed(UIRootController.blocker);
+        // Dialogs shown over each other are read on the last: those below it are its backing, as
+        // the screen behind the blocker is.
+        List<Transform> below = ModalDialogController.StackedOver(dialog);
+        if (below.Count > 0)
+        {
+            below.Insert(0, dialog);
+            dialog = below[below.Count - 1];
+            below.RemoveAt(below.Count - 1);
+        }
         // While a dialog is shown, only its texts are read: the screen behind is the dialog's backing.
         // A text a sprite in front covers whole is not seen at all.
         texts.RemoveAll(text => dialog != null && !Under(text.component.transform, dialog));
@@ -94,7 +103,7 @@ public static class ShownLayoutCheck
             }
         }
         if (blocker != null)
-            CheckDialog(shot, dialog, blocker, allTexts, sprites, Figures());
+            CheckDialog(shot, dialog, below, blocker, allTexts, sprites, Figures());
         foreach (Drawn sprite in sprites)
             CheckPicture(shot, sprite);
     }
@@ -147,7 +156,8 @@ public static class ShownLayoutCheck
     }
 
     // Whatever is not the dialog's own yet is drawn in front of its blocker, over the dialog.
-    static void CheckDialog(string shot, Transform dialog, Drawn blocker, List<Drawn> texts, List<Drawn> sprites, List<Drawn> figures)
+    static void CheckDialog(string shot, Transform dialog, List<Transform> below, Drawn blocker, List<Drawn> texts, List<Drawn> sprites,
+                            List<Drawn> figures)
     {
         Rect area = new Rect();
         bool any = false;
@@ -167,7 +177,8 @@ public static class ShownLayoutCheck
                 Log(DialogEdgeFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
         foreach (List<Drawn> drawn in new[] { sprites, texts, figures })
             foreach (Drawn part in drawn)
-                if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && Overlap(part.shown, area))
+                if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && !below.Exists(lower => Under(part.component.transform, lower)) &&
+                    Overlap(part.shown, area))
                     Log(UnderFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
     }
 

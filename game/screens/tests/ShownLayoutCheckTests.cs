@@ -184,6 +184,26 @@ namespace Morvask.Screens.RootTests
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 
+        // A dialog shown over another, as the connection's loss over the lobby's question, stands in
+        // front of it at the same place: the one below is its backing, and a control of another
+        // screen in front of both still lies over the one on top.
+        [Test]
+        public void ADialogShownOverAnotherHasItForBackingButNotAControlInFrontOfBoth()
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            ModalDialogController question = NewDialog("Room?"), lost = NewDialog("Lost");
+            question.name = "LayoutQuestion";
+            lost.name = "LayoutLost";
+            question.SetModal(true);
+            lost.SetModal(true);
+            Transform camera = UIKitPlayer.UICamera.transform;
+            Frame("Bottom Row", camera.position + camera.forward * 1.0f + new Vector3(10, 5, 0));
+            string[] under = Told().Where(line => line.Contains(" under ")).ToArray();
+            lost.Close();
+            question.Close();
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutLost under LayoutPanel/Bottom Row" }, under);
+        }
+
         // The kit's camera is 240 high: a 20-high frame at -105 ends 5 inside its bottom, at -115 5 past it.
         [TestCase(-105f, false)]
         [TestCase(-115f, true)]
