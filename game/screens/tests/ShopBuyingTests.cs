@@ -215,7 +215,7 @@ namespace Morvask.Screens.RootTests
                 Keep(UIPrefabFactory.Panel);
                 Assert.IsTrue(UIPrefabFactory.Panel.active, "the shop waits for the answer");
                 // No frame runs meanwhile, so the answer stays unread as the connection goes.
-                var clock = Stopwatch.StartNew();
+                var clock = System.Diagnostics.Stopwatch.StartNew();
                 while (ServerBalance(server, "second_currency") != 0 && clock.Elapsed < TimeSpan.FromSeconds(30))
                     System.Threading.Thread.Sleep(50);
                 Assert.AreEqual(0, ServerBalance(server, "second_currency"), "the server took the price");
