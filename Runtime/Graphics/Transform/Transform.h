@@ -197,7 +197,8 @@ private:
     // Both write their result where it is to stay: returned, a position is assembled in memory and
     // read back as a pair, which waits on the writes it spans.
     void LocalPositionForWorld(const Vector3f& position, Vector3f& local) const;
-    void InverseTransformPointTo(const Vector3f& point, Vector3f& result) const;
+    // Defined, inline, where the transform's own calls use it.
+    inline void InverseTransformPointTo(const Vector3f& point, Vector3f& result) const;
     Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
     void BreakCycleIfAncestor();
     // Unlinks this transform from its father and its children, which become roots.

@@ -467,6 +467,15 @@ namespace Morvask.Flow.Tests
                 if (name != GameFlowController.MainPanel)
                     Flow.SwitchPanel(name, true);
                 PlayerProbe.RunFrames(2, kFrame);
+                // Without the game server the tower's ranking says so first, over the screen.
+                if (name == GameFlowController.FourthPanel)
+                {
+                    ModalDialogController notice = ShownDialog();
+                    Assert.IsNotNull(notice, "the tower without its server tells it");
+                    Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text, "the tower without its server");
+                    notice.Close();
+                    PlayerProbe.RunFrames(1, kFrame);
+                }
                 Vector2 spot = EmptySpot(Flow.Current.Instance.transform);
                 Tap(spot.x, spot.y);
                 Assert.AreEqual(name, Flow.Current.Name, "a tap at " + spot + " leaves " + name + " showing");

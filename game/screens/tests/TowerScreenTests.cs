@@ -101,10 +101,33 @@ namespace Morvask.Screens.RootTests
             m_Tower.resetTimeText = MakeText("Reset Time", m_Tower.transform);
             m_Tower.gameObject.active = true;
             UIKitPlayer.Run(1);
+            Keep(UnityObjects.FindShown().gameObject);
             Assert.IsNotEmpty(m_Tower.rawScoreCaptionText.Text, "the score column's heading");
             Assert.AreEqual(GameState.GetText("rank_reward_title"), m_Tower.rewardTitleText.Text);
             StringAssert.EndsWith(" " + RankTable.ResetTime(0), m_Tower.resetTimeText.Text);
             StringAssert.StartsWith(GameState.GetText("tower_time_left"), m_Tower.resetTimeText.Text);
+        }
+
+        // Back from a floor with the server gone the ranking cannot be asked for: the player is told
+        // the connection is lost, nothing waits for an answer that cannot come, and a page turned
+        // then stays where it was.
+        [Test]
+        public void WithTheServerGoneTheRankingSaysSoAndWaitsForNoAnswer()
+        {
+            Keep(new GameObject("Net")).AddComponent(typeof(NetManager));
+            m_Tower.gameObject.active = true;
+            UIKitPlayer.Run(1);
+            ModalDialogController notice = UnityObjects.FindShown();
+            Keep(notice.gameObject);
+            Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text);
+            Assert.IsFalse(m_Tower.waitingIndicator.active, "no answer is waited for");
+            notice.Close();
+
+            m_Tower.totalEntries = 12;
+            m_Tower.OnNextPage();
+            Keep(UnityObjects.FindShown().gameObject);
+            Assert.AreEqual(1, m_Tower.page, "the page asked for in vain is not turned to");
+            Assert.IsFalse(m_Tower.waitingIndicator.active);
         }
 
         [Test]
