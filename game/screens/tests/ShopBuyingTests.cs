@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.Linq;
 using System.Text.RegularExpressions;
 using NUnit.Framework;
@@ -60,14 +59,6 @@ namespace Morvask.Screens.RootTests
         static string State(uint second, uint third)
         {
             return GameServerProcess.DeviceState(GameState.GetDeviceId(), second, third);
-        }
-
-        void RunUntil(Func<bool> condition, string what)
-        {
-            var clock = Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
-                PlayerProbe.RunFrames(1, UIKitPlayer.kFrame);
-            Assert.IsTrue(condition(), what);
         }
 
         // Logs in to the server and takes its product list into the shop.

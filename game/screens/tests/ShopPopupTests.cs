@@ -402,8 +402,7 @@ namespace Morvask.Screens.RootTests
             {
                 var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
                 session.Port = (ushort)((IPEndPoint)silent.LocalEndpoint).Port;
-                for (int frame = 0; frame < 500 && !silent.Pending(); frame++)
-                    UIKitPlayer.Run(1);
+                RunUntil(silent.Pending, "the session's connect");
                 using (TcpClient accepted = silent.AcceptTcpClient())
                 {
                     UIKitPlayer.Run(5);
