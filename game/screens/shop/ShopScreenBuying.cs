@@ -308,14 +308,14 @@ public partial class ShopScreen
 
     // The connection went with the answers: nothing is granted nor waited for, and the player is
     // told. Goods the server took the price of come in its gift list at the next login.
-    static void GiveUpAwaitedAnswers(bool open)
+    void GiveUpAwaitedAnswers(bool open)
     {
         if (!awaitedAnswers.Values.Any(n => n > 0))
             return;
         awaitedAnswers.Clear();
         UIPrefabFactory.Instance.CreatePanel(false);
         if (open)
-            ShowConnectionNotice();
+            Own(ShowConnectionNotice());
     }
 
     void OfferToEquip(ProductInfo product, List<ItemInfo> received)

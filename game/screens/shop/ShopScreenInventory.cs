@@ -297,7 +297,7 @@ public partial class ShopScreen : IFeeShop
             return;
         }
         string phrase = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), entry.Count, false);
-        ModalDialogController dialog = UIRootController.ShowOverlay(transform, -1.0f);
+        ModalDialogController dialog = Own(UIRootController.ShowOverlay(transform, -1.0f));
         if (dialog == null)
             return;
         dialog.titleControl.Text = GameState.GetText(SellKey);
