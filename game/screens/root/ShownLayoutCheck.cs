@@ -97,7 +97,7 @@ public static class ShownLayoutCheck
             for (int j = i + 1; j < texts.Count; ++j)
             {
                 Drawn other = texts[j];
-                if (other.camera == text.camera && other.text != text.text && Overlap(text.shown, other.shown))
+                if (other.camera == text.camera && other.text != text.text && Overlap(text.shown, other.shown) && !MeetHidden(text, other, sprites))
                     Log(OverlapFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), other.text,
                         LanguageManager.PathOf(other.component.transform));
             }
@@ -277,6 +277,20 @@ public static class ShownLayoutCheck
         foreach (Drawn sprite in sprites)
             if (sprite.camera == text.camera && sprite.distance < text.distance && sprite.component.gameObject != UIRootController.blocker &&
                 Inside(text.shown, sprite.shown))
+                return true;
+        return false;
+    }
+
+    // Two texts meet where a person sees neither under the other: a sprite drawn in front of the
+    // farther, as a window's frame over the screen it opened on, hides it there.
+    static bool MeetHidden(Drawn a, Drawn b, List<Drawn> sprites)
+    {
+        Drawn farther = a.distance >= b.distance ? a : b;
+        Rect meet = Rect.MinMaxRect(Mathf.Max(a.shown.xMin, b.shown.xMin), Mathf.Max(a.shown.yMin, b.shown.yMin),
+                                    Mathf.Min(a.shown.xMax, b.shown.xMax), Mathf.Min(a.shown.yMax, b.shown.yMax));
+        foreach (Drawn sprite in sprites)
+            if (sprite.camera == farther.camera && sprite.distance < farther.distance - DepthSlack &&
+                sprite.component.gameObject != UIRootController.blocker && Inside(meet, sprite.shown))
                 return true;
         return false;
     }

@@ -69,6 +69,20 @@ namespace Morvask.Screens.RootTests
                 Told());
         }
 
+        // A window opened over a screen, as the chat over a room, hides the left of a long name of the
+        // screen; its own caption in front meets the name only where the window leaves it shown.
+        [TestCase(-30f, false, TestName = "a caption over the part of a text a window hides")]
+        [TestCase(30f, true, TestName = "a caption over the part of a text a window leaves shown")]
+        public void ACaptionMeetsATextBehindAWindowOnlyWhereTheWindowLeavesItShown(float captionX, bool told)
+        {
+            Text("Name", "Morvask12345", new Vector3(0, 0, 0));
+            Frame("Window", new Vector3(-40, 0, -1)).Resize(80, 30);
+            Text("Close", "Close", new Vector3(captionX, 0, -2));
+            string[] expected = told ? new[] { "The shot bag-open shows two texts over each other: \"Close\" on LayoutPanel/Close and \"Morvask12345\" on LayoutPanel/Name" }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told().Where(line => line.Contains("two texts")).ToArray());
+        }
+
         [Test]
         public void ATextPastTheScreensEdgeIsToldButNotOneInside()
         {
