@@ -234,9 +234,15 @@ public class TowerScreen : MonoBehaviour
         UIPrefabFactory.Instance.CreatePanel(true);
     }
 
+    // Null when the connection went before the answer: no key is counted as bought.
     public void OnBuyKeyAnswer(BuyTowerKeyAns answer)
     {
         UIPrefabFactory.Instance.CreatePanel(false);
+        if (answer == null)
+        {
+            ShopScreen.ShowConnectionNotice();
+            return;
+        }
         if (answer.Result != BuyTowerKeyResult.Value1)
         {
             ShowBuyKeyError(answer.Result);

@@ -250,11 +250,14 @@ public partial class ShopScreen
 
     public void OnProductBuyAnswer(ProductBuyAns answer)
     {
-        if (answer == null)
-            return;
         // The screen may have closed while the answer was on its way: the goods are paid for and
         // go to the bag all the same, without the screen's rows, popups and offers.
         bool open = this != null;
+        if (answer == null)
+        {
+            GiveUpAwaitedAnswers(open);
+            return;
+        }
         int waiting;
         if (!awaitedAnswers.TryGetValue(answer.ProductId, out waiting) || waiting == 0)
         {
@@ -300,6 +303,18 @@ public partial class ShopScreen
                 OfferToEquip(product, received);
         }
         UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    // The connection went with the answers: nothing is granted nor waited for, and the player is
+    // told. Goods the server took the price of come in its gift list at the next login.
+    static void GiveUpAwaitedAnswers(bool open)
+    {
+        if (!awaitedAnswers.Values.Any(n => n > 0))
+            return;
+        awaitedAnswers.Clear();
+        UIPrefabFactory.Instance.CreatePanel(false);
+        if (open)
+            ShowConnectionNotice();
     }
 
     void OfferToEquip(ProductInfo product, List<ItemInfo> received)

@@ -147,6 +147,39 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(1u, GameState.GetStatBlock().TowerEntryCount, "nothing more was counted");
         }
 
+        // The connection goes before the key purchase's answer: the wait ends on the notice that the
+        // connection is lost, and no key nor price is counted on the device.
+        [Test]
+        public void AKeyPurchaseWhoseAnswerTheConnectionTookCountsNothing()
+        {
+            using (var server = new GameServerProcess(State()))
+            {
+                var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
+                session.Port = server.AccountPort;
+                session.RestartConnect();
+                RoomMember.RunUntil(() => session.IsLoggedIn, "the account server's login");
+                m_Tower.gameObject.active = true;
+                UIKitPlayer.Run(1);
+                GameObject waiting = Keep(new GameObject("Waiting"));
+                waiting.active = false;
+                UIPrefabFactory.panelPrefab = waiting;
+                GameState.SetTowerKeys(0);
+                uint balance = GameState.GetSecondCurrency();
+                m_Tower.OnBuyKey();
+                Keep(UIPrefabFactory.Panel);
+                Assert.IsTrue(UIPrefabFactory.Panel.active, "the purchase waits for its answer");
+                session.Client.Close();
+                UIKitPlayer.Run(2);
+                ModalDialogController notice = UnityObjects.FindShown();
+                Assert.IsNotNull(notice, "the player is told");
+                Keep(notice.gameObject);
+                Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text);
+                Assert.IsFalse(UIPrefabFactory.Panel.active, "nothing waits for the answer");
+                Assert.AreEqual(0u, GameState.GetTowerKeys(), "no key counted");
+                Assert.AreEqual(balance, GameState.GetSecondCurrency(), "no price taken");
+            }
+        }
+
         [Test]
         public void ABoughtKeySetsFiveKeysAndAFailureShowsItsResult()
         {

@@ -84,7 +84,9 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     GlyphFont font;
     Texture texture;
     public Camera renderCamera;
-    // The positioner on the same object, or none; camera changes are passed on to it.
+    // The positioner on the same object, or none; camera changes are passed on to it. The positioner
+    // makes itself known as it wakes: most texts have none, and a search at every text's set-up is
+    // a call into the engine.
     protected ScreenPositioner screenPlacement;
     object parentControl;
 
@@ -345,7 +347,6 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     public virtual void Setup()
     {
-        screenPlacement = (ScreenPositioner)GetComponent(typeof(ScreenPositioner));
         if (screenPlacement != null)
             screenPlacement.UseCamera(renderCamera);
         LanguageManager language = LanguageManager.Instance;

@@ -763,6 +763,77 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(m_Camera.pixelHeight - scale * 30, screen.y, 0.01f);
             Assert.AreSame(m_Camera, positioner.viewCamera);
         }
+
+        // A positioner learns its label's camera, over the UI's own, whether it woke before the label
+        // was added or after; a camera handed to the label later reaches it too.
+        [Test]
+        public void APositionerHearsOfItsLabelsCameraInEitherOrder()
+        {
+            Camera other = Make("Other", new Vector3(0, 0, -10), typeof(Camera)).camera;
+            other.orthographic = true;
+            other.orthographicSize = 16;
+            var cases = new[] { new { positionerFirst = true, ui = false }, new { positionerFirst = true, ui = true },
+                                new { positionerFirst = false, ui = false } };
+            foreach (var c in cases)
+            {
+                string order = (c.positionerFirst ? "positioner first" : "label first") + (c.ui ? ", a UI camera" : "");
+                KitUIManagerLink.Current = c.ui ? new CameraOnlyUI(other) : null;
+                try
+                {
+                    GameObject gameObject = Make("Pinned", Vector3.zero);
+                    ScreenPositioner positioner = c.positionerFirst ? Pinned(gameObject) : null;
+                    gameObject.AddComponent(typeof(MeshFilter));
+                    ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial = m_Sheet;
+                    var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+                    text.fontAsset = SpriteKitPlayer.Font("block");
+                    text.fontLanguageMode = SpriteText.FontLanguageMode.None;
+                    text.renderCamera = m_Camera;
+                    text.Text = "AB";
+                    if (!c.positionerFirst)
+                        positioner = Pinned(gameObject);
+                    SpriteKitPlayer.Run(1);
+                    Assert.AreSame(m_Camera, positioner.viewCamera, order);
+                    Vector3 screen = m_Camera.WorldToScreenPoint(gameObject.transform.position);
+                    float scale = 0.5f * m_Camera.pixelHeight / m_Camera.orthographicSize;
+                    Assert.AreEqual(m_Camera.pixelWidth - scale * 40, screen.x, 0.01f, order);
+
+                    text.RenderCamera = other;
+                    Assert.AreSame(other, positioner.viewCamera, order + ": the label's new camera");
+                    Assert.AreEqual(new Vector2(scale * 2, scale * 2), positioner.unitScale, order + ": its scale");
+                    Object.Destroy(gameObject);
+                    SpriteKitPlayer.Run(1);
+                }
+                finally
+                {
+                    KitUIManagerLink.Current = null;
+                }
+            }
+        }
+
+        sealed class CameraOnlyUI : IKitUIManager
+        {
+            readonly Camera camera;
+
+            public CameraOnlyUI(Camera camera)
+            {
+                this.camera = camera;
+            }
+
+            public Camera FirstUICamera { get { return camera; } }
+            public TextAsset DefaultFont { get { return null; } }
+            public Material DefaultFontMaterial { get { return null; } }
+            public void Awake() {}
+        }
+
+        static ScreenPositioner Pinned(GameObject gameObject)
+        {
+            var positioner = (ScreenPositioner)gameObject.AddComponent(typeof(ScreenPositioner));
+            positioner.anchors.horizontal = ScreenPositioner.HorizontalAnchor.Right;
+            positioner.anchors.vertical = ScreenPositioner.VerticalAnchor.Top;
+            positioner.aspectCorrection = false;
+            positioner.screenOffset = new Vector3(-40, -30, 10);
+            return positioner;
+        }
     }
 
     static class PlayerProbeLog
