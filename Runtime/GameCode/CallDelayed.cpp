@@ -20,12 +20,6 @@ namespace
     }
 
     void DestroyDelayed(Object* object, void*) { DestroyObjectImmediately(object); }
-
-    // When a call scheduled now comes due; a delay of 0 makes it due in the next matching pass.
-    float DueTime(const TimeManager& time, float delay)
-    {
-        return float(time.GetCurTime() + (delay == 0.0F ? -1.0 : double(delay)));
-    }
 }
 
 IMPLEMENT_CLASS(DelayedCallManager)
@@ -180,45 +174,6 @@ bool DelayedCallManager::Precedes(const QueuedCall& queued, const Record& record
     return DueBefore(queued.m_Time, queued.m_Sequence, record.time, record.sequence);
 }
 
-bool DelayedCallManager::Queue(QueuedCall& call, float delay)
-{
-    if (call.IsQueued() || !std::isfinite(delay))
-        return false;
-    // The lane of this delay, or else an empty one, which takes it.
-    int chosen = -1;
-    for (int i = 0; i < kLanes; ++i)
-    {
-        if (m_Lanes[i].delay == delay)
-        {
-            chosen = i;
-            break;
-        }
-        if (chosen < 0 && m_Lanes[i].first == nullptr)
-            chosen = i;
-    }
-    if (chosen < 0)
-        return false;
-    const TimeManager& time = GetTimeManager();
-    const float due = DueTime(time, delay);
-    const int frame = time.GetFrameCount() + 1;
-    Lane& lane = m_Lanes[chosen];
-    // Only a clock or frame count set back puts a call before the lane's last.
-    if (lane.last != nullptr && (due < lane.last->m_Time || frame < lane.last->m_Frame))
-        return false;
-    lane.delay = delay;
-    call.m_Time = due;
-    call.m_Frame = frame;
-    call.m_TimeStamp = m_TimeStamp;
-    call.m_Sequence = ++m_Sequence;
-    call.m_Lane = chosen;
-    call.m_Previous = lane.last;
-    call.m_Next = nullptr;
-    (lane.last != nullptr ? lane.last->m_Next : lane.first) = &call;
-    lane.last = &call;
-    ++m_QueuedCount;
-    return true;
-}
-
 void DelayedCallManager::Dequeue(QueuedCall& call)
 {
     if (!call.IsQueued())
@@ -308,13 +263,38 @@ void DelayedCallManager::Update(int passMask)
     for (;;)
     {
         const bool recordDue = record != nullptr && record->time <= now;
-        QueuedCall* const queued = queuedRun && m_QueuedCount != 0 ? FirstQueued(dueNow) : nullptr;
+        QueuedCall* queued = queuedRun && m_QueuedCount != 0 ? FirstQueued(dueNow) : nullptr;
         if (queued != nullptr && (!recordDue || Precedes(*queued, *record)))
         {
+            // Those behind it in its lane follow while they come before what else is first. Nothing
+            // queued or scheduled in this pass runs in it and a call may only leave early, so that
+            // bound only moves later while they run: one taken now is still first.
+            float boundTime = std::numeric_limits<float>::infinity();
+            uint64_t boundSequence = std::numeric_limits<uint64_t>::max();
+            if (recordDue)
+            {
+                boundTime = record->time;
+                boundSequence = record->sequence;
+            }
+            const Lane& lane = m_Lanes[queued->m_Lane];
+            for (const Lane& other : m_Lanes)
+            {
+                const QueuedCall* const front = other.first;
+                if (&other != &lane && front != nullptr && dueNow(*front) &&
+                    DueBefore(front->m_Time, front->m_Sequence, boundTime, boundSequence))
+                {
+                    boundTime = front->m_Time;
+                    boundSequence = front->m_Sequence;
+                }
+            }
             m_NextRecord = record;
-            Dequeue(*queued);
-            queued->callback(*queued);
-            queued->cleanup(*queued);
+            do
+            {
+                Dequeue(*queued);
+                queued->run(*queued);
+                queued = lane.first;
+            } while (queued != nullptr && dueNow(*queued) &&
+                     DueBefore(queued->m_Time, queued->m_Sequence, boundTime, boundSequence));
             record = m_NextRecord;
             continue;
         }
@@ -489,7 +469,7 @@ void CallDelayed(DelayedCallback* callback, Object* object, float delay, void* u
     const TimeManager& time = GetTimeManager();
     DelayedCallManager& manager = GetDelayedCallManager();
     DelayedCallManager::DelayedCall call;
-    call.time = DueTime(time, delay);
+    call.time = DelayedCallManager::DueTime(time, delay);
     call.frame = (mode & kDelayedCallNotBeforeNextFrame) ? time.GetFrameCount() + 1 : -1;
     call.repeatRate = repeatRate;
     call.repeat = repeatRate != 0.0F;

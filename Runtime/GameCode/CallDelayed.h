@@ -2,7 +2,9 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/MemoryPool.h"
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
@@ -25,24 +27,21 @@ typedef bool DelayedCallPredicate(void* userData, void* predicateData);
 // A call on a node its owner keeps, due in the after-update pass of a later frame once its delay
 // has passed: nothing to allocate, no object to look up, no list per object. The calls a frame makes
 // most, coroutines going on after the same wait, queue so. Its owner dequeues it before the node or
-// what its callbacks use goes; the manager runs the callback then the clean-up, as for a delayed
-// call, and only the clean-up when it clears. A call taken out to run keeps its node until its
-// clean-up has run.
+// what its callbacks use goes; the manager calls run when it comes due, which does what a delayed
+// call's callback then its clean-up would, in one call, and only the clean-up when it clears. The
+// manager reads the node no more once either is called, so either may free it.
 class QueuedCall
 {
 public:
     typedef void Function(QueuedCall& call);
 
-    QueuedCall(Function* callback, Function* cleanup, void* userData)
-        : callback(callback), cleanup(cleanup), userData(userData)
-    {
-    }
+    QueuedCall(Function* run, Function* cleanup, void* userData) : run(run), cleanup(cleanup), userData(userData) {}
     QueuedCall(const QueuedCall&) = delete;
     QueuedCall& operator=(const QueuedCall&) = delete;
 
     bool IsQueued() const { return m_Lane >= 0; }
 
-    Function* const callback;
+    Function* const run;
     Function* const cleanup;
     void* const userData;
 
@@ -164,12 +163,19 @@ public:
     // Every clean-up, in time order; no callback runs.
     void ClearAll();
 
+    // When a call scheduled now comes due; a delay of 0 makes it due in the next matching pass.
+    static float DueTime(const TimeManager& time, float delay)
+    {
+        return float(time.GetCurTime() + (delay == 0.0F ? -1.0 : double(delay)));
+    }
+
     void Schedule(const DelayedCall& call);
     // Queues the call as one scheduled with kDelayedCallAfterUpdate | kDelayedCallNotBeforeNextFrame
     // would be, in the same order among all pending calls. False, and nothing queued, when the call
     // is queued already or no lane takes it (a lane holds calls of one delay, in order): the caller
     // schedules it instead.
-    bool Queue(QueuedCall& call, float delay);
+    // Inline, as a resumed coroutine queues its next step at once.
+    inline bool Queue(QueuedCall& call, float delay);
     void Dequeue(QueuedCall& call);
     int GetTimeStamp() const { return m_TimeStamp; }
     size_t GetPendingCount() const { return m_CallObjects.size() + m_RunCount + m_QueuedCount; }
@@ -233,6 +239,7 @@ private:
     };
     static const int kLanes = 4;
     Lane m_Lanes[kLanes];
+    int m_LastLane = 0;
     size_t m_QueuedCount;
     uint64_t m_Sequence;
     int m_TimeStamp;
@@ -241,6 +248,51 @@ private:
 inline DelayedCallManager& GetDelayedCallManager()
 {
     return static_cast<DelayedCallManager&>(GetManagerFromContext(ManagerContext::kDelayedCallManager));
+}
+
+inline bool DelayedCallManager::Queue(QueuedCall& call, float delay)
+{
+    if (call.IsQueued() || !std::isfinite(delay))
+        return false;
+    // The lane of this delay, or else an empty one, which takes it; the lane taken last first, as
+    // a pass queues most calls after the same wait.
+    int chosen = m_LastLane;
+    if (m_Lanes[chosen].delay != delay)
+    {
+        chosen = -1;
+        for (int i = 0; i < kLanes; ++i)
+        {
+            if (m_Lanes[i].delay == delay)
+            {
+                chosen = i;
+                break;
+            }
+            if (chosen < 0 && m_Lanes[i].first == nullptr)
+                chosen = i;
+        }
+    }
+    if (chosen < 0)
+        return false;
+    const TimeManager& time = GetTimeManager();
+    const float due = DueTime(time, delay);
+    const int frame = time.GetFrameCount() + 1;
+    Lane& lane = m_Lanes[chosen];
+    // Only a clock or frame count set back puts a call before the lane's last.
+    if (lane.last != nullptr && (due < lane.last->m_Time || frame < lane.last->m_Frame))
+        return false;
+    lane.delay = delay;
+    call.m_Time = due;
+    call.m_Frame = frame;
+    call.m_TimeStamp = m_TimeStamp;
+    call.m_Sequence = ++m_Sequence;
+    call.m_Lane = chosen;
+    m_LastLane = chosen;
+    call.m_Previous = lane.last;
+    call.m_Next = nullptr;
+    (lane.last != nullptr ? lane.last->m_Next : lane.first) = &call;
+    lane.last = &call;
+    ++m_QueuedCount;
+    return true;
 }
 
 // Schedules a call on the object, due after the delay in game time (0 makes it due in the next

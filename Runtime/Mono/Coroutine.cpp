@@ -302,8 +302,7 @@ namespace
 
     void Run(Coroutine& coroutine)
     {
-        MonoBehaviour* behaviour = coroutine.behaviour;
-        const int context = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
+        const int context = coroutine.behaviour != nullptr ? coroutine.behaviourID : 0;
         MonoObject* enumerator = coroutine.enumerator;
         ++coroutine.referenceCount;
         MonoObject* exception = nullptr;
@@ -383,7 +382,12 @@ namespace
     bool IsActive(MonoBehaviour& behaviour) { return behaviour.GetGameObjectPtr() != nullptr && behaviour.IsActive(); }
 
     // A queued step needs no check of its behaviour: stopping a coroutine dequeues it.
-    void ContinueQueued(QueuedCall& step) { Run(*static_cast<Coroutine*>(step.userData)); }
+    void ContinueQueued(QueuedCall& step)
+    {
+        Coroutine& coroutine = *static_cast<Coroutine*>(step.userData);
+        Run(coroutine);
+        Release(&coroutine);
+    }
     void ReleaseQueued(QueuedCall& step) { Release(step.userData); }
 }
 
@@ -414,6 +418,7 @@ Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerato
     if (coroutine->currentEntry != nullptr)
         coroutine->currentOffset = ReturnedFieldOffset(current);
     coroutine->behaviour = &behaviour;
+    coroutine->behaviourID = behaviour.GetInstanceID();
     coroutine->referenceCount = 1;
     behaviour.GetActiveCoroutines().push_back(coroutine->node);
     Run(*coroutine);

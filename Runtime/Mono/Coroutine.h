@@ -76,6 +76,8 @@ struct alignas(64) Coroutine
     YieldKind yieldKind = YieldKind::kOther;
     CoroutineHolders holders;
     bool done = false;
+    // The behaviour's instance ID, which its log lines name even once it is gone.
+    int behaviourID = 0;
     Coroutine* waiter = nullptr;
     MonoClass* yieldClass = nullptr;
     Coroutine* awaited = nullptr;

@@ -2,7 +2,8 @@ using System.Runtime.CompilerServices;
 
 // The game's tests and benchmarks reach the steps a running game never calls alone: the key
 // stream, a re-read of the settings and a fresh state as a new run would make, the save write's
-// fault points, and a network manager's handlers and pump without running frames.
+// fault points, a network manager's handlers and pump without running frames, and the waiting
+// indicator the screens put up.
 [assembly: InternalsVisibleTo("GameDataTests")]
 [assembly: InternalsVisibleTo("GameBootTests")]
 [assembly: InternalsVisibleTo("GameFlowTests")]
@@ -12,3 +13,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("ActorTests")]
 [assembly: InternalsVisibleTo("MonsterTests")]
 [assembly: InternalsVisibleTo("BattleScreenTests")]
+[assembly: InternalsVisibleTo("ScreenRootTests")]

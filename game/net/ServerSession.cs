@@ -39,6 +39,8 @@ public partial class ServerSession : MonoBehaviour
     Action<BuyTowerKeyAns> towerKeyCallback;
     Action<ComposeItemAns> composeCallback;
     Action<OpRecvGiftAns> giftCallback;
+    // The answers awaited on this connection, by answer: a connection lost takes them with it.
+    readonly Dictionary<MessageId, int> awaitedAnswers = new Dictionary<MessageId, int>();
 
     public static ServerSession Instance
     {
@@ -236,6 +238,8 @@ public partial class ServerSession : MonoBehaviour
     void Update()
     {
         retryTimer += Time.deltaTime;
+        if (!client.IsConnected() && awaitedAnswers.Count > 0)
+            LoseAwaitedAnswers();
         if (!client.IsConnected() && retryTimer > RetrySeconds)
         {
             retryTimer = 0;
@@ -244,6 +248,61 @@ public partial class ServerSession : MonoBehaviour
             return;
         }
         NetManager.Pump(client, dispatcher);
+    }
+
+    void Await(MessageId answer)
+    {
+        int waiting;
+        awaitedAnswers.TryGetValue(answer, out waiting);
+        awaitedAnswers[answer] = waiting + 1;
+    }
+
+    void Answered(MessageId answer)
+    {
+        int waiting;
+        if (!awaitedAnswers.TryGetValue(answer, out waiting))
+            return;
+        if (waiting > 1)
+            awaitedAnswers[answer] = waiting - 1;
+        else
+            awaitedAnswers.Remove(answer);
+    }
+
+    // The answers can no longer come: each asker hears it as a null answer, and counts nothing as
+    // done. What the server took stays its delivery, handed over again in a later login's gift list.
+    void LoseAwaitedAnswers()
+    {
+        var lost = new List<MessageId>(awaitedAnswers.Keys);
+        awaitedAnswers.Clear();
+        GameLog.LogWarning("Account server connection lost before the answers "
+                           + string.Join(", ", lost.ConvertAll(id => ((int)id).ToString()).ToArray()));
+        // An asker may close anything, another asker included: each callback is read as it is called.
+        foreach (MessageId id in lost)
+        {
+            switch (id)
+            {
+            case MessageId.ProductBuyAns:
+                if (productBuyCallback != null)
+                    productBuyCallback(null);
+                break;
+            case MessageId.EnchantItemAns:
+                if (enchantCallback != null)
+                    enchantCallback(null);
+                break;
+            case MessageId.ComposeItemAns:
+                if (composeCallback != null)
+                    composeCallback(null);
+                break;
+            case MessageId.BuyTowerKeyAns:
+                if (towerKeyCallback != null)
+                    towerKeyCallback(null);
+                break;
+            case MessageId.OpRecvGiftAns:
+                if (giftCallback != null)
+                    giftCallback(null);
+                break;
+            }
+        }
     }
 
     // Removes every pending record the server acknowledged, then saves once.
@@ -287,6 +346,7 @@ public partial class ServerSession : MonoBehaviour
     void OnProductBuy(MemoryStream payload)
     {
         ProductBuyAns answer = Deserialize<ProductBuyAns>(payload);
+        Answered(MessageId.ProductBuyAns);
         GameLog.Log(string.Format("Purchase answer {0} for product {1}", (int)answer.Result, answer.ProductId));
         if (productBuyCallback != null)
             productBuyCallback(answer);
@@ -317,6 +377,7 @@ public partial class ServerSession : MonoBehaviour
     void OnEnchantItem(MemoryStream payload)
     {
         EnchantItemAns answer = Deserialize<EnchantItemAns>(payload);
+        Answered(MessageId.EnchantItemAns);
         GameLog.Log(string.Format("Enchant answer {0} for item {1}", (int)answer.Result, answer.ItemType));
         if (enchantCallback != null)
             enchantCallback(answer);
@@ -325,6 +386,7 @@ public partial class ServerSession : MonoBehaviour
     void OnComposeItem(MemoryStream payload)
     {
         ComposeItemAns answer = Deserialize<ComposeItemAns>(payload);
+        Answered(MessageId.ComposeItemAns);
         GameLog.Log(string.Format("Compose answer {0}, item {1}, result {2}", answer.Field1, answer.ItemType, (int)answer.Result));
         if (composeCallback != null)
             composeCallback(answer);
@@ -345,6 +407,7 @@ public partial class ServerSession : MonoBehaviour
     void OnBuyTowerKey(MemoryStream payload)
     {
         BuyTowerKeyAns answer = Deserialize<BuyTowerKeyAns>(payload);
+        Answered(MessageId.BuyTowerKeyAns);
         GameLog.Log(string.Format("Tower key answer {0}", (int)answer.Result));
         if (towerKeyCallback != null)
             towerKeyCallback(answer);
@@ -375,6 +438,7 @@ public partial class ServerSession : MonoBehaviour
     void OnReceiveGift(MemoryStream payload)
     {
         OpRecvGiftAns answer = Deserialize<OpRecvGiftAns>(payload);
+        Answered(MessageId.OpRecvGiftAns);
         GameLog.Log(string.Format("Gift receipt: {0}", answer.Success));
         INetScreens screens = NetScene.Screens;
         if (screens != null && screens.HasFlowController && giftCallback != null)

@@ -18,6 +18,15 @@ public partial class ServerSession
         return client.Send((ushort)id, roomNumber, sendStream.GetBuffer(), (int)sendStream.Position, false);
     }
 
+    // A request whose answer is then awaited on this connection.
+    bool Sent(MessageId id, object message, MessageId answer)
+    {
+        if (!Send(id, 0, message))
+            return false;
+        Await(answer);
+        return true;
+    }
+
     bool CheckConnected(MessageId id)
     {
         if (client.IsConnected())
@@ -90,7 +99,7 @@ public partial class ServerSession
             CharacterKind = (uint)GameState.GetCharacterKind(), CharacterNumber = character == null ? 0 : character.CharacterNumber,
             RequestTime = RequestTime(), Level = GameState.GetLevel(),
         };
-        if (!Send(MessageId.ProductBuyReq, 0, request))
+        if (!Sent(MessageId.ProductBuyReq, request, MessageId.ProductBuyAns))
             return false;
         productBuyCallback = callback;
         return true;
@@ -109,7 +118,7 @@ public partial class ServerSession
             CharacterKind = (uint)GameState.GetCharacterKind(), RequestTime = RequestTime(), Field10 = flag, ItemStat1 = item.Field9,
             ItemStat2 = item.Field11,
         };
-        return Send(MessageId.EnchantItemReq, 0, request);
+        return Sent(MessageId.EnchantItemReq, request, MessageId.EnchantItemAns);
     }
 
     public bool RequestComposeItem(Action<ComposeItemAns> callback, ItemInfo item, int selected, bool flag)
@@ -123,7 +132,7 @@ public partial class ServerSession
             DeviceId = GameState.GetDeviceId(), SelectedIndex = (uint)selected, ItemType = item.ItemType,
             CharacterNumber = character == null ? 0 : character.CharacterNumber, Field5 = flag,
         };
-        return Send(MessageId.ComposeItemReq, 0, request);
+        return Sent(MessageId.ComposeItemReq, request, MessageId.ComposeItemAns);
     }
 
     public bool SendSaveStateReport()
@@ -179,13 +188,13 @@ public partial class ServerSession
     public bool RequestReceiveGift(uint giftId, Action<OpRecvGiftAns> callback)
     {
         giftCallback = callback;
-        return Send(MessageId.OpRecvGiftReq, 0, new OpRecvGiftReq { GiftId = giftId });
+        return Sent(MessageId.OpRecvGiftReq, new OpRecvGiftReq { GiftId = giftId }, MessageId.OpRecvGiftAns);
     }
 
     public bool RequestBuyTowerKey(uint price, Action<BuyTowerKeyAns> callback)
     {
         towerKeyCallback = callback;
-        return Send(MessageId.BuyTowerKeyReq, 0, new BuyTowerKeyReq { Price = price });
+        return Sent(MessageId.BuyTowerKeyReq, new BuyTowerKeyReq { Price = price }, MessageId.BuyTowerKeyAns);
     }
 
     public bool SendChat(string text, bool textOnly)

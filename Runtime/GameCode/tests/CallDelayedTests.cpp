@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -133,6 +134,91 @@ TEST_F(DelayedCallTest, CallbacksMayCancelAndScheduleDuringAPass)
     Events().clear();
     calls->Update(kDelayedCallAfterUpdate);
     EXPECT_EQ((Lines { "scheduled", "cleanup scheduled" }), Events());
+}
+
+namespace
+{
+    // Queued calls on nodes of their own, each a name and what it does when it runs; a node that
+    // goes is freed at once, so a manager reading it after would read freed memory.
+    class QueuedNodes
+    {
+    public:
+        void Queue(DelayedCallManager& calls, const std::string& name, float delay,
+                   std::function<void()> action = nullptr)
+        {
+            auto node = std::make_unique<Node>(name, std::move(action));
+            ASSERT_TRUE(calls.Queue(node->call, delay)) << name;
+            m_Nodes[name] = std::move(node);
+        }
+        void Dequeue(DelayedCallManager& calls, const std::string& name)
+        {
+            calls.Dequeue(m_Nodes.at(name)->call);
+            m_Nodes.erase(name);
+        }
+        ~QueuedNodes()
+        {
+            for (auto& entry : m_Nodes)
+                GetDelayedCallManager().Dequeue(entry.second->call);
+        }
+
+    private:
+        struct Node
+        {
+            Node(const std::string& name, std::function<void()> action)
+                : call(&Ran, &Dropped, this), name(name), action(std::move(action))
+            {
+            }
+            QueuedCall call;
+            std::string name;
+            std::function<void()> action;
+        };
+        static Node& NodeOf(QueuedCall& call) { return *static_cast<Node*>(call.userData); }
+        static void Ran(QueuedCall& call)
+        {
+            Node& node = NodeOf(call);
+            Events().push_back(node.name);
+            if (node.action)
+                node.action();
+            Events().push_back("cleanup " + node.name);
+        }
+        static void Dropped(QueuedCall& call) { Events().push_back("dropped " + NodeOf(call).name); }
+
+        std::map<std::string, std::unique_ptr<Node>> m_Nodes;
+    };
+}
+
+// A lane's calls run one after another while none of another lane or record comes between; a call
+// that takes others out, of its own lane or the front of another, or queues one, is followed by the
+// next still pending in time order, and one queued in the pass waits for the next.
+TEST_F(DelayedCallTest, AQueuedCallMayTakeOthersOutOfAnyLaneWhileItsLaneRuns)
+{
+    QueuedNodes nodes;
+    const auto passAt = [this](double seconds) {
+        time->Update();
+        At(seconds);
+        calls->Update(kDelayedCallAfterUpdate);
+    };
+    At(10.0);
+    nodes.Queue(*calls, "a1", 0.0F, [&] {
+        nodes.Queue(*calls, "fresh", 0.0F);
+        nodes.Dequeue(*calls, "b1");
+        nodes.Dequeue(*calls, "a2");
+    });
+    nodes.Queue(*calls, "a2", 0.0F);
+    nodes.Queue(*calls, "b1", 0.5F);
+    Schedule("record", 0.7F, kDelayedCallAfterUpdate | kDelayedCallNotBeforeNextFrame);
+    At(12.0);
+    nodes.Queue(*calls, "a3", 0.0F);
+    nodes.Queue(*calls, "b2", 0.5F);
+    nodes.Queue(*calls, "a4", 0.0F);
+    passAt(13.0);
+    EXPECT_EQ((Lines { "a1", "cleanup a1", "record", "cleanup record", "a3", "cleanup a3", "a4", "cleanup a4", "b2",
+                       "cleanup b2" }),
+              Events());
+    Events().clear();
+    passAt(14.0);
+    EXPECT_EQ((Lines { "fresh", "cleanup fresh" }), Events());
+    EXPECT_EQ(0u, calls->GetPendingCount());
 }
 
 TEST_F(DelayedCallTest, RepeatingCallsCatchUpOnePassAtATimeAndCleanUpWhenCancelled)
@@ -430,9 +516,13 @@ namespace
         static void Ran(Object*, void* userData) { s_Running->Run(int(reinterpret_cast<intptr_t>(userData))); }
         static bool IsID(void* userData, void* wanted) { return userData == wanted; }
         static int IDOf(const QueuedCall& call) { return int(reinterpret_cast<intptr_t>(call.userData)); }
-        static void RanQueued(QueuedCall& call) { s_Running->Run(IDOf(call)); }
         // The node's last use: it goes with its entry.
         static void Forget(QueuedCall& call) { s_Running->m_Queued.erase(IDOf(call)); }
+        static void RanQueued(QueuedCall& call)
+        {
+            s_Running->Run(IDOf(call));
+            Forget(call);
+        }
 
         void Schedule(int id, float delay) override
         {

@@ -3,7 +3,7 @@
 // and a plain managed loop calling the same method on the same objects, which a user would write
 // instead; then an internal-call property round trip against a managed property and against the
 // same property over natives that do nothing (the runtime's own floor), and coroutines resumed by
-// yield return null and by a WaitForSeconds.
+// yield return null and by a WaitForSeconds beside a managed loop stepping the same enumerators.
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/bench/BenchRuntime.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
@@ -17,6 +17,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -186,34 +187,17 @@ namespace
 
     const char* const kCoroutineMethods[] = { "Forever", "ForeverWaiting" };
 
-    // Each iteration is one frame: every coroutine resumes once in the per-frame pass. The second
-    // argument names what the coroutines yield: 0 null, 1 a WaitForSeconds shorter than a frame.
-    void BM_CoroutinesResumed(benchmark::State& state)
+    double SecondsSince(std::chrono::steady_clock::time_point start)
     {
-        const int count = int(state.range(0));
-        Crowd crowd(1);
-        MonoBehaviour& behaviour = *crowd.behaviours[0];
-        MonoMethod* forever = behaviour.FindMethodInMap(kCoroutineMethods[state.range(1)]);
-        for (int i = 0; i < count; ++i)
-        {
-            MonoObject* exception = nullptr;
-            MonoObject* enumerator = mono_runtime_invoke(forever, behaviour.GetInstance(), nullptr, &exception);
-            StartCoroutineManaged(behaviour, enumerator, forever);
-        }
-        TimeManager& time = GetTimeManager();
-        for (auto _ : state)
-        {
-            AdvanceBenchClock(0.02);
-            time.Update();
-            GetDelayedCallManager().Update(kDelayedCallAfterUpdate);
-        }
-        StopAllCoroutines(behaviour);
-        ReportPerCall(state, count);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    BENCHMARK(BM_CoroutinesResumed)->ArgsProduct({ { 10000 }, { 0, 1 } });
 
-    // The same enumerators stepped by a managed loop, which neither waits nor schedules.
-    void BM_ManagedCoroutineLoopReference(benchmark::State& state)
+    // Each iteration is one frame of both sides over the same enumerators: the engine resumes every
+    // coroutine once in its per-frame pass, and a managed loop, which neither waits nor schedules,
+    // steps every one once and looks at what it yielded, as the least a game's own scheduler does.
+    // The sides alternate which goes first, so a change of load falls on both. The second argument
+    // names what the coroutines yield: 0 null, 1 a WaitForSeconds shorter than a frame.
+    void BM_CoroutineResume(benchmark::State& state)
     {
         const int count = int(state.range(0));
         Crowd crowd(1);
@@ -225,17 +209,69 @@ namespace
         for (int i = 0; i < count; ++i)
         {
             MonoObject* exception = nullptr;
-            mono_array_setref(array, i, mono_runtime_invoke(forever, behaviour.GetInstance(), nullptr, &exception));
+            MonoObject* enumerator = mono_runtime_invoke(forever, behaviour.GetInstance(), nullptr, &exception);
+            mono_array_setref(array, i, enumerator);
+            StartCoroutineManaged(behaviour, enumerator, forever);
         }
         MonoMethod* stepAll = StaticMethod("StepAll");
-        for (auto _ : state)
-        {
+        MonoClassField* callsField = mono_class_get_field_from_name(StartRuntime().counting, "Calls");
+        MonoVTable* countingVTable = mono_class_vtable(mono_domain_get(), StartRuntime().counting);
+        const auto calls = [&] {
+            int value = 0;
+            mono_field_static_get_value(countingVTable, callsField, &value);
+            return value;
+        };
+        TimeManager& time = GetTimeManager();
+        const auto engineFrame = [&] {
+            AdvanceBenchClock(0.02);
+            time.Update();
+            const auto start = std::chrono::steady_clock::now();
+            GetDelayedCallManager().Update(kDelayedCallAfterUpdate);
+            return SecondsSince(start);
+        };
+        const auto managedFrame = [&] {
             void* arguments[] = { array };
             MonoObject* exception = nullptr;
+            const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(mono_runtime_invoke(stepAll, nullptr, arguments, &exception));
+            return SecondsSince(start);
+        };
+        // The game time starts over the first frames; from then on every wait comes due each frame.
+        engineFrame();
+        engineFrame();
+        const int callsBefore = calls();
+        double ours = 0.0;
+        double reference = 0.0;
+        bool engineFirst = true;
+        for (auto _ : state)
+        {
+            if (engineFirst)
+            {
+                ours += engineFrame();
+                reference += managedFrame();
+            }
+            else
+            {
+                reference += managedFrame();
+                ours += engineFrame();
+            }
+            engineFirst = !engineFirst;
         }
+        // A frame that resumed fewer coroutines than it has would pass for a fast one. The count
+        // wraps as it will.
+        const bool allStepped =
+            uint32_t(calls()) - uint32_t(callsBefore) == uint32_t(2 * int64_t(count) * state.iterations());
+        StopAllCoroutines(behaviour);
         mono_gchandle_free(pin);
-        ReportPerCall(state, count);
+        if (!allStepped)
+        {
+            state.SkipWithError("a frame did not step every coroutine once on each side");
+            return;
+        }
+        const double resumes = double(state.iterations()) * count;
+        state.counters["ns_per_resume"] = ours * 1e9 / resumes;
+        state.counters["reference_ns_per_resume"] = reference * 1e9 / resumes;
+        state.counters["ratio"] = ours / reference;
     }
-    BENCHMARK(BM_ManagedCoroutineLoopReference)->ArgsProduct({ { 10000 }, { 0, 1 } });
+    BENCHMARK(BM_CoroutineResume)->ArgsProduct({ { 10000 }, { 0, 1 } });
 }

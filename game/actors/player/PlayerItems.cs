@@ -13,6 +13,7 @@ public partial class PlayerCharacterController
     const string NoticeMpFullKey = "battle_notice_mp_full";
     public const string PotionUsedFormat = "Potion {0} used, {1} left";
     public const string PotionKeptFormat = "Potion {0} kept: nothing to restore";
+    public const string PotionCoolingFormat = "Potion {0} kept: ready again in {1} s";
     // Whether each slot's cool-down overlay is up, by slot number.
     readonly bool[] potionOverlayShown = new bool[3];
 
@@ -59,6 +60,7 @@ public partial class PlayerCharacterController
         if (left > SmallestNormal)
         {
             QueueNotice(NoticePotionCoolingKey);
+            GameLog.Log(string.Format(PotionCoolingFormat, itemType, Mathf.CeilToInt(left)));
             return;
         }
         // A potion drunk at full health or mana would be lost for nothing.

@@ -662,11 +662,17 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(stage.playerHud.potionCooling[1]);
             Assert.AreEqual(0f, player.potion2CooldownLeft, "the other slot stays ready");
             stage.scene.Keep(new GameObject("Texts")).AddComponent(typeof(LanguageManager));
-            player.UsePotion1();
+            stage.scene.Run(0.5f);
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                player.UsePotion1();
+                StringAssert.Contains("Potion " + PlayerCharacterController.Potion1 + " kept: ready again in 20 s", log.Output,
+                                      "the log answers the refused tap as the notice does, with the time left rounded up");
+            }
             Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "nothing is used while cooling");
             Assert.AreEqual(notices + 1, stage.hud.notices.Count, "one notice of the cooling potion");
             Assert.AreEqual("The potion is not ready yet.", stage.hud.notices[notices], "in the player's language");
-            stage.scene.Run(19.3f);
+            stage.scene.Run(18.8f);
             Assert.AreEqual("1", stage.playerHud.potionTexts[1]);
             stage.scene.Run(1f);
             Assert.IsFalse(stage.playerHud.potionCooling[1]);

@@ -14,7 +14,9 @@ namespace Morvask.Tests
     // disposing ends the process whatever state it is in.
     public sealed class TestPeer : IDisposable
     {
-        public const int TimeoutMs = 5000;
+        // Only a hang runs this long: a loaded two-core machine may keep the peer's process from
+        // starting or answering for seconds.
+        public const int TimeoutMs = 30000;
         const string Python = "/usr/bin/python3";
 
         readonly Process process;

@@ -349,17 +349,15 @@ namespace Morvask.PathfindingTests
             }
         }
 
-        // Random damage for a fixed time: every load either takes a whole archive or warns and takes
-        // nothing, and never throws or hangs.
+        // Fifty archives of seeded random damage, the same on any machine: every load either takes a
+        // whole archive or warns and takes nothing, and never throws or hangs.
         [Test]
         public void RandomlyDamagedArchivesNeverEscapeTheReader()
         {
             JObject expected;
             byte[] good = PythonArchive(out expected);
             var random = new System.Random(1234);
-            var watch = Stopwatch.StartNew();
-            int loads = 0;
-            while (loads < 50 && watch.Elapsed.TotalSeconds < 5)
+            for (int loads = 0; loads < 50; loads++)
             {
                 byte[] damaged = (byte[])good.Clone();
                 for (int k = random.Next(1, 8); k > 0; k--)
@@ -369,7 +367,6 @@ namespace Morvask.PathfindingTests
                 Assert.IsTrue(data.graphs.Length == 0 || data.graphs.Length == 2, "all or nothing");
                 foreach (NavGraph graph in data.graphs)
                     graph.Teardown();
-                loads++;
             }
             PlayerProbe.TakeLog();
         }

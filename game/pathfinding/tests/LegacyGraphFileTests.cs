@@ -157,14 +157,14 @@ namespace Morvask.PathfindingTests
             }
         }
 
+        // Fifty files of seeded random damage, the same on any machine.
         [Test]
         public void RandomlyDamagedFilesNeverEscapeTheReader()
         {
             JObject expected;
             byte[] good = Written("3.1.3", "none", out expected);
             var random = new System.Random(4321);
-            var watch = Stopwatch.StartNew();
-            for (int loads = 0; loads < 50 && watch.Elapsed.TotalSeconds < 5; loads++)
+            for (int loads = 0; loads < 50; loads++)
             {
                 byte[] damaged = (byte[])good.Clone();
                 for (int k = random.Next(1, 6); k > 0; k--)

@@ -47,10 +47,12 @@ public class NetScreensLink : INetScreens
 
     public void QueueNotice(string text, float seconds) { NoticeManager.Instance.AddNotice(text, 0, seconds, false); }
 
+    // The battle has no text channels: a room left from there has no notice to show.
     public void ShowNamedNotice(string name, string text)
     {
-        if (NamedSpawnManager.Instance != null)
-            NamedSpawnManager.Instance.Spawn(name, text);
+        NamedSpawnManager channels = NamedSpawnManager.Found;
+        if (channels != null)
+            channels.Spawn(name, text);
     }
 
     public bool ShowNoRoomDialog()

@@ -55,7 +55,7 @@ public static class RankTable
 
     // Turns one page back or on. A page that came before shows again from the cache through onPage,
     // then onCached when given; one on that never came is asked of the server for that ranking, and
-    // true says so: the screen waits for it.
+    // true says so: the screen waits for it. A page that cannot be asked for leaves the page as it was.
     public static bool Turn(ref int page, int delta, int total, int perPage, Dictionary<int, RankRangeAns> cache,
                             uint ranking, Action<RankRangeAns> onPage, Action onCached)
     {
@@ -71,8 +71,10 @@ public static class RankTable
         }
         if (delta < 0)
             return false;
-        RequestPage(ranking, page, perPage, false, onPage);
-        return true;
+        if (RequestPage(ranking, page, perPage, false, onPage))
+            return true;
+        page -= delta;
+        return false;
     }
 
     public static void ShowWaiting(GameObject indicator, bool waiting)
@@ -81,12 +83,16 @@ public static class RankTable
             indicator.SetActiveRecursively(waiting);
     }
 
-    // The first rank and the last of a page, asked of the server for that ranking.
-    public static void RequestPage(uint ranking, int page, int perPage, bool first, Action<RankRangeAns> onPage)
+    // The first rank and the last of a page, asked of the server for that ranking. With the server
+    // gone the request cannot go out: the player is told so, and false says that no answer will come
+    // to wait for.
+    public static bool RequestPage(uint ranking, int page, int perPage, bool first, Action<RankRangeAns> onPage)
     {
         NetManager net = NetManager.Instance;
-        if (net != null)
-            net.RequestRankRange(ranking, (uint)((page - 1) * perPage + 1), (uint)(page * perPage), first, onPage);
+        if (net != null && net.RequestRankRange(ranking, (uint)((page - 1) * perPage + 1), (uint)(page * perPage), first, onPage))
+            return true;
+        ShopScreen.ShowConnectionNotice();
+        return false;
     }
 
     // A page's rows: each entry's rank, name, score and last column, the two last as the screen

@@ -99,10 +99,8 @@ public class TowerScreen : MonoBehaviour
         // The table pays by the week's rank, not by a floor.
         RankTable.Caption(rewardTitleText, "rank_reward_title");
         FillRewardTable();
-        NetManager net = NetManager.Instance;
-        if (net != null)
-            net.RequestRankRange(TowerRanking, 1, (uint)rowsPerPage, true, OnRankPage);
-        SetWaiting(true);
+        // Back from a floor the server may be gone: the ranking then waits for no answer.
+        SetWaiting(RankTable.RequestPage(TowerRanking, page, rowsPerPage, true, OnRankPage));
     }
 
     // The time until the week's ranking ends, said to be that.
@@ -236,9 +234,15 @@ public class TowerScreen : MonoBehaviour
         UIPrefabFactory.Instance.CreatePanel(true);
     }
 
+    // Null when the connection went before the answer: no key is counted as bought.
     public void OnBuyKeyAnswer(BuyTowerKeyAns answer)
     {
         UIPrefabFactory.Instance.CreatePanel(false);
+        if (answer == null)
+        {
+            ShopScreen.ShowConnectionNotice();
+            return;
+        }
         if (answer.Result != BuyTowerKeyResult.Value1)
         {
             ShowBuyKeyError(answer.Result);

@@ -108,6 +108,17 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
 
     public void Close() { SetModal(false); }
 
+    // The dialogs showing over the first, which the blocker stands under, the last shown last.
+    public static List<Transform> StackedOver(Transform first)
+    {
+        showing.RemoveAll(dialog => dialog == null);
+        var over = new List<Transform>();
+        if (showing.Count > 1 && showing[0].transform == first)
+            for (int i = 1; i < showing.Count; ++i)
+                over.Add(showing[i].transform);
+        return over;
+    }
+
     void OnDestroy() { showing.Remove(this); }
 
     // The back key answers the dialog shown last as a tap on it would; false when none shows.

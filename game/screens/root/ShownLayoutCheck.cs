@@ -56,6 +56,15 @@ public static class ShownLayoutCheck
         var allTexts = new List<Drawn>(texts);
         Transform dialog = UIRootController.ShownDialog;
         Drawn blocker = dialog == null ? null : Placed(UIRootController.blocker);
+        // Dialogs shown over each other are read on the last: those below it are its backing, as
+        // the screen behind the blocker is.
+        List<Transform> below = ModalDialogController.StackedOver(dialog);
+        if (below.Count > 0)
+        {
+            below.Insert(0, dialog);
+            dialog = below[below.Count - 1];
+            below.RemoveAt(below.Count - 1);
+        }
         // While a dialog is shown, only its texts are read: the screen behind is the dialog's backing.
         // A text a sprite in front covers whole is not seen at all.
         texts.RemoveAll(text => dialog != null && !Under(text.component.transform, dialog));
@@ -88,13 +97,13 @@ public static class ShownLayoutCheck
             for (int j = i + 1; j < texts.Count; ++j)
             {
                 Drawn other = texts[j];
-                if (other.camera == text.camera && other.text != text.text && Overlap(text.shown, other.shown))
+                if (other.camera == text.camera && other.text != text.text && Overlap(text.shown, other.shown) && !MeetHidden(text, other, sprites))
                     Log(OverlapFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), other.text,
                         LanguageManager.PathOf(other.component.transform));
             }
         }
         if (blocker != null)
-            CheckDialog(shot, dialog, blocker, allTexts, sprites, Figures());
+            CheckDialog(shot, dialog, below, blocker, allTexts, sprites, Figures());
         foreach (Drawn sprite in sprites)
             CheckPicture(shot, sprite);
     }
@@ -124,14 +133,19 @@ public static class ShownLayoutCheck
             Camera camera = CameraOf(part.gameObject, null);
             if (camera == null)
                 continue;
-            Bounds box = part.bounds;
+            // A mesh's own box, turned with it: the world's axes would swell a plate facing a turned
+            // camera (the battle's UI camera looks the battle camera's way) toward the viewer.
+            var filter = part.GetComponent(typeof(MeshFilter)) as MeshFilter;
+            Mesh mesh = filter == null ? null : filter.sharedMesh;
+            Bounds box = mesh != null ? mesh.bounds : part.bounds;
+            Transform place = mesh != null ? part.transform : null;
             Rect rect = new Rect();
             float nearest = float.MaxValue;
             for (int corner = 0; corner < 8; ++corner)
             {
                 var at = new Vector3((corner & 1) == 0 ? box.min.x : box.max.x, (corner & 2) == 0 ? box.min.y : box.max.y,
                                      (corner & 4) == 0 ? box.min.z : box.max.z);
-                Vector3 point = camera.WorldToScreenPoint(at);
+                Vector3 point = camera.WorldToScreenPoint(place != null ? place.TransformPoint(at) : at);
                 var spot = new Rect(point.x, point.y, 0, 0);
                 rect = corner == 0 ? spot : Union(rect, spot);
                 nearest = Mathf.Min(nearest, point.z);
@@ -142,7 +156,8 @@ public static class ShownLayoutCheck
     }
 
     // Whatever is not the dialog's own yet is drawn in front of its blocker, over the dialog.
-    static void CheckDialog(string shot, Transform dialog, Drawn blocker, List<Drawn> texts, List<Drawn> sprites, List<Drawn> figures)
+    static void CheckDialog(string shot, Transform dialog, List<Transform> below, Drawn blocker, List<Drawn> texts, List<Drawn> sprites,
+                            List<Drawn> figures)
     {
         Rect area = new Rect();
         bool any = false;
@@ -162,7 +177,8 @@ public static class ShownLayoutCheck
                 Log(DialogEdgeFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
         foreach (List<Drawn> drawn in new[] { sprites, texts, figures })
             foreach (Drawn part in drawn)
-                if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && Overlap(part.shown, area))
+                if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && !below.Exists(lower => Under(part.component.transform, lower)) &&
+                    Overlap(part.shown, area))
                     Log(UnderFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
     }
 
@@ -261,6 +277,20 @@ public static class ShownLayoutCheck
         foreach (Drawn sprite in sprites)
             if (sprite.camera == text.camera && sprite.distance < text.distance && sprite.component.gameObject != UIRootController.blocker &&
                 Inside(text.shown, sprite.shown))
+                return true;
+        return false;
+    }
+
+    // Two texts meet where a person sees neither under the other: a sprite drawn in front of the
+    // farther, as a window's frame over the screen it opened on, hides it there.
+    static bool MeetHidden(Drawn a, Drawn b, List<Drawn> sprites)
+    {
+        Drawn farther = a.distance >= b.distance ? a : b;
+        Rect meet = Rect.MinMaxRect(Mathf.Max(a.shown.xMin, b.shown.xMin), Mathf.Max(a.shown.yMin, b.shown.yMin),
+                                    Mathf.Min(a.shown.xMax, b.shown.xMax), Mathf.Min(a.shown.yMax, b.shown.yMax));
+        foreach (Drawn sprite in sprites)
+            if (sprite.camera == farther.camera && sprite.distance < farther.distance - DepthSlack &&
+                sprite.component.gameObject != UIRootController.blocker && Inside(meet, sprite.shown))
                 return true;
         return false;
     }

@@ -9,7 +9,8 @@ public class UIPrefabFactory : MonoBehaviour
     const string PanelPath = "UI/Waiting";
 
     static UIPrefabFactory instance;
-    static GameObject panelPrefab;
+    // The resources' panel, loaded on first use unless given.
+    public static GameObject panelPrefab;
     static GameObject panelObject;
 
     public static UIPrefabFactory Instance

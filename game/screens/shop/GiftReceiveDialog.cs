@@ -117,10 +117,19 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
         ShowFailure();
     }
 
+    // Null when the connection went before the answer: the gift stays the server's to claim again.
     public void OnReceiveAnswer(OpRecvGiftAns answer)
     {
         if (answer == null)
+        {
+            if (this == null || answered)
+                return;
+            answered = true;
+            UIPrefabFactory.Instance.CreatePanel(false);
+            ShopScreen.ShowConnectionNotice();
+            finished = true;
             return;
+        }
         // The answer names its gift; one without a name is this dialog's.
         uint giftId = answer.Field1 != 0 ? answer.Field1 : gift == null ? 0 : gift.GiftId;
         bool mine = this != null && gift != null && giftId == gift.GiftId;

@@ -391,7 +391,8 @@ public class ItemEnchantScreen : MonoBehaviour
         ServerSession session = ServerSession.Instance;
         if (session == null || !session.RequestEnchantItem(OnEnchantAnswer, item, inventoryIndex, second))
         {
-            GameLog.LogError("The enchant request could not be sent");
+            GameLog.LogWarning("The enchant request could not be sent");
+            ShowConnectionLost();
             return;
         }
         awaitingAnswer = true;
@@ -402,10 +403,29 @@ public class ItemEnchantScreen : MonoBehaviour
         ServerSession session = ServerSession.Instance;
         if (session == null || !session.RequestComposeItem(OnComposeAnswer, item, inventoryIndex, second))
         {
-            GameLog.LogError("The compose request could not be sent");
+            GameLog.LogWarning("The compose request could not be sent");
+            ShowConnectionLost();
             return;
         }
         awaitingAnswer = true;
+    }
+
+    // No answer will come: the item stays as it was, and the player may ask again.
+    void ShowConnectionLost()
+    {
+        awaitingAnswer = false;
+        SetView(false, true);
+        ShopScreen.ShowConnectionNotice();
+    }
+
+    // A null answer is the connection's loss before it came.
+    bool AnswerLost(object answer)
+    {
+        if (answer != null)
+            return false;
+        if (this != null && awaitingAnswer)
+            ShowConnectionLost();
+        return true;
     }
 
     // True once per request: a closed screen, a second copy of the answer or one for another
@@ -428,7 +448,7 @@ public class ItemEnchantScreen : MonoBehaviour
 
     public void OnEnchantAnswer(EnchantItemAns answer)
     {
-        if (answer == null || !TakeAnswer(answer.ItemType))
+        if (AnswerLost(answer) || !TakeAnswer(answer.ItemType))
             return;
         int result = (int)answer.Result;
         uint firstBefore = item.Field9, secondBefore = item.Field11;
@@ -471,7 +491,7 @@ public class ItemEnchantScreen : MonoBehaviour
 
     public void OnComposeAnswer(ComposeItemAns answer)
     {
-        if (answer == null || !TakeAnswer(answer.ItemType))
+        if (AnswerLost(answer) || !TakeAnswer(answer.ItemType))
             return;
         int result = (int)answer.Result;
         TolvarItemDef.ItemCompositionData row = ItemCompositionTable.GetComposition((TolvarItemDef.ItemType)answer.ItemType);

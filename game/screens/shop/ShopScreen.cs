@@ -72,21 +72,21 @@ public partial class ShopScreen : MonoBehaviour
             moneyLabels[2].SetThirdCurrency(GameState.GetThirdCurrency());
     }
 
-    public static void ShowNotEnoughCurrency(int kind)
+    public static ModalDialogController ShowNotEnoughCurrency(int kind)
     {
         if (kind < 0 || kind >= ShortageKeys.Length)
-            return;
-        Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(ShortageKeys[kind]));
+            return null;
+        return Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(ShortageKeys[kind]));
     }
 
-    public static void ShowConnectionNotice()
+    public static ModalDialogController ShowConnectionNotice()
     {
-        Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(ConnectionKey));
+        return Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(ConnectionKey));
     }
 
     public void ShowShopUnavailableNotice()
     {
-        Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(UnavailableKey));
+        Own(Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(UnavailableKey)));
         unavailableNoticeShown = true;
     }
 
@@ -97,6 +97,31 @@ public partial class ShopScreen : MonoBehaviour
         if (dialog != null)
             dialog.SetModal(true);
         return dialog;
+    }
+
+    // The shop's own questions and notices stand free of it, in front of the screen: they go when it
+    // goes (a panel's Back, the flow's switch), rather than stay over the next screen answering to a
+    // shop that is gone.
+    readonly List<ModalDialogController> ownDialogs = new List<ModalDialogController>();
+
+    ModalDialogController Own(ModalDialogController dialog)
+    {
+        ownDialogs.RemoveAll(kept => kept == null);
+        if (dialog != null)
+            ownDialogs.Add(dialog);
+        return dialog;
+    }
+
+    void CloseOwnDialogs()
+    {
+        foreach (ModalDialogController dialog in ownDialogs)
+            if (dialog != null)
+            {
+                if (dialog.IsShown)
+                    dialog.Close();
+                Destroy(dialog.gameObject);
+            }
+        ownDialogs.Clear();
     }
 
     // The dialog with its texts, not yet shown; a null second caption makes a one-button dialog.

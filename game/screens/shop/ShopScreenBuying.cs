@@ -56,16 +56,16 @@ public partial class ShopScreen
             // Summed as 64 bits: a count near the top of its range must not wrap below the limit.
             if (held != null && (ulong)held.Count + goods.Amount > (ulong)definition.StackLimit)
             {
-                Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(StackFullKey));
+                Own(Notice(GameState.GetText(NoticeTitleKey), GameState.GetText(StackFullKey)));
                 return false;
             }
         }
         return true;
     }
 
-    static bool Short(int kind)
+    bool Short(int kind)
     {
-        ShowNotEnoughCurrency(kind);
+        Own(ShowNotEnoughCurrency(kind));
         return false;
     }
 
@@ -83,7 +83,7 @@ public partial class ShopScreen
             ServerSession session = ServerSession.Instance;
             if (session == null || !session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
             {
-                ShowConnectionNotice();
+                Own(ShowConnectionNotice());
                 unavailableNoticeShown = true;
                 return;
             }
@@ -113,8 +113,9 @@ public partial class ShopScreen
         pendingProduct = product;
         if (!shopMode || product == null || !CanBuy(product))
             return;
-        ModalDialogController dialog = Dialog(null, 2.0f, GameState.GetText(BuyKey), string.Format(GameState.GetText(BuyQuestionKey), product.Name),
-                                              GameState.GetText(YesKey), GameState.GetText(NoKey));
+        ModalDialogController dialog = Own(Dialog(null, 2.0f, GameState.GetText(BuyKey),
+                                                  string.Format(GameState.GetText(BuyQuestionKey), product.Name), GameState.GetText(YesKey),
+                                                  GameState.GetText(NoKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = OnBuyConfirmed;
@@ -150,8 +151,8 @@ public partial class ShopScreen
         ItemInfo held = GameState.FindItem((uint)definition.Type);
         string message = string.Format(GameState.GetText(BuyQuestionKey), product.Name) + LineBreak + GameState.GetText(OwnedKey) + " "
                          + (held == null ? 0 : held.Count);
-        ModalDialogController dialog = Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(BuyAgainCaptionKey),
-                                              GameState.GetText(NoKey));
+        ModalDialogController dialog = Own(Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(BuyAgainCaptionKey),
+                                                  GameState.GetText(NoKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = OnBuyConfirmed;
@@ -250,11 +251,14 @@ public partial class ShopScreen
 
     public void OnProductBuyAnswer(ProductBuyAns answer)
     {
-        if (answer == null)
-            return;
         // The screen may have closed while the answer was on its way: the goods are paid for and
         // go to the bag all the same, without the screen's rows, popups and offers.
         bool open = this != null;
+        if (answer == null)
+        {
+            GiveUpAwaitedAnswers(open);
+            return;
+        }
         int waiting;
         if (!awaitedAnswers.TryGetValue(answer.ProductId, out waiting) || waiting == 0)
         {
@@ -302,10 +306,23 @@ public partial class ShopScreen
         UIPrefabFactory.Instance.CreatePanel(false);
     }
 
+    // The connection went with the answers: nothing is granted nor waited for, and the player is
+    // told. Goods the server took the price of come in its gift list at the next login.
+    void GiveUpAwaitedAnswers(bool open)
+    {
+        if (!awaitedAnswers.Values.Any(n => n > 0))
+            return;
+        awaitedAnswers.Clear();
+        UIPrefabFactory.Instance.CreatePanel(false);
+        if (open)
+            Own(ShowConnectionNotice());
+    }
+
     void OfferToEquip(ProductInfo product, List<ItemInfo> received)
     {
-        ModalDialogController dialog = Dialog(transform, -1.0f, GameState.GetText(BuyKey), string.Format(GameState.GetText(EquipNowKey), product.Name),
-                                              GameState.GetText(YesKey), GameState.GetText(NoKey));
+        ModalDialogController dialog = Own(Dialog(transform, -1.0f, GameState.GetText(BuyKey),
+                                                  string.Format(GameState.GetText(EquipNowKey), product.Name), GameState.GetText(YesKey),
+                                                  GameState.GetText(NoKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = OnEquipNowConfirmed;
@@ -390,7 +407,8 @@ public partial class ShopScreen
             title = GameState.GetText(ErrorTitleKey);
             message = GameState.GetEnumText((BuyResult)result);
         }
-        ModalDialogController dialog = Dialog(camera == null ? null : camera.transform, 2.0f, title, message, GameState.GetText(ConfirmKey), null);
+        Transform parent = camera == null ? null : camera.transform;
+        ModalDialogController dialog = Own(Dialog(parent, 2.0f, title, message, GameState.GetText(ConfirmKey), null));
         if (dialog != null)
             dialog.SetModal(true);
     }

@@ -420,9 +420,9 @@ public partial class ShopScreen
 
     public void OnExpandBagButton()
     {
-        ModalDialogController dialog = Dialog(UICameraTransform(), 2.0f, GameState.GetText(ExpandTitleKey),
-                                              string.Format(GameState.GetText(ExpandQuestionKey), ExpansionCost()), GameState.GetText(YesKey),
-                                              GameState.GetText(NoKey));
+        ModalDialogController dialog = Own(Dialog(UICameraTransform(), 2.0f, GameState.GetText(ExpandTitleKey),
+                                                  string.Format(GameState.GetText(ExpandQuestionKey), ExpansionCost()), GameState.GetText(YesKey),
+                                                  GameState.GetText(NoKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = OnExpandBagConfirmed;
@@ -434,7 +434,7 @@ public partial class ShopScreen
         uint cost = ExpansionCost();
         if (!GameState.SpendCurrency(CurrencyKind.First, cost))
         {
-            ShowNotEnoughCurrency(0);
+            Own(ShowNotEnoughCurrency(0));
             return;
         }
         RefreshCurrencyLabels();
@@ -444,9 +444,9 @@ public partial class ShopScreen
         GameState.MarkDirty();
         RefreshBagCount();
         RelayoutInventory();
-        ModalDialogController dialog = Dialog(UICameraTransform(), 2.0f, GameState.GetText(ExpandTitleKey),
-                                              string.Format(GameState.GetText(ExpandResultKey), GameState.GetInventorySize()),
-                                              GameState.GetText(ConfirmKey), null);
+        ModalDialogController dialog = Own(Dialog(UICameraTransform(), 2.0f, GameState.GetText(ExpandTitleKey),
+                                                  string.Format(GameState.GetText(ExpandResultKey), GameState.GetInventorySize()),
+                                                  GameState.GetText(ConfirmKey), null));
         if (dialog != null)
             dialog.SetModal(true);
     }

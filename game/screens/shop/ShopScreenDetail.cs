@@ -43,10 +43,10 @@ public partial class ShopScreen
             break;
         case TolvarItemDef.ItemCategory.HealthPotion:
         case TolvarItemDef.ItemCategory.EnergyPotion:
-            Notice(GameState.GetText(PotionInfoTitleKey), GameState.GetText(PotionInfoKey));
+            Own(Notice(GameState.GetText(PotionInfoTitleKey), GameState.GetText(PotionInfoKey)));
             break;
         case TolvarItemDef.ItemCategory.EnhanceMaterial:
-            Notice(GameState.GetText(MaterialInfoTitleKey), GameState.GetText(MaterialInfoKey));
+            Own(Notice(GameState.GetText(MaterialInfoTitleKey), GameState.GetText(MaterialInfoKey)));
             break;
         }
     }
@@ -54,8 +54,8 @@ public partial class ShopScreen
     public void ConfirmBoxPurchase(ProductInfo product)
     {
         string info = product.Goods.Count > 0 && product.Goods[0].Kind == BoxItem ? BoxInfoKey : SecondBoxInfoKey;
-        ModalDialogController dialog = Dialog(null, 2.0f, product.Name, GameState.GetText(info), GameState.GetText(BuyKey),
-                                              GameState.GetText(ConfirmKey));
+        ModalDialogController dialog = Own(Dialog(null, 2.0f, product.Name, GameState.GetText(info), GameState.GetText(BuyKey),
+                                                  GameState.GetText(ConfirmKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = OnBoxPurchaseConfirmed;

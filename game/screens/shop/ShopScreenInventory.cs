@@ -297,7 +297,7 @@ public partial class ShopScreen : IFeeShop
             return;
         }
         string phrase = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), entry.Count, false);
-        ModalDialogController dialog = UIRootController.ShowOverlay(transform, -1.0f);
+        ModalDialogController dialog = Own(UIRootController.ShowOverlay(transform, -1.0f));
         if (dialog == null)
             return;
         dialog.titleControl.Text = GameState.GetText(SellKey);
@@ -410,7 +410,7 @@ public partial class ShopScreen : IFeeShop
 
     public bool RunItemOperation(TolvarItemDef.ItemData target, uint count) { return ExchangeSelected(target, count); }
 
-    public void HandleCurrencyShortage(int kind) { ShowNotEnoughCurrency(kind); }
+    public void HandleCurrencyShortage(int kind) { Own(ShowNotEnoughCurrency(kind)); }
 
     public bool ExchangeSelected(TolvarItemDef.ItemData target, uint count)
     {

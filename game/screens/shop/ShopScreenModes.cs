@@ -203,6 +203,7 @@ public partial class ShopScreen
     void OnDestroy()
     {
         GameState.CurrencyChanged -= ShowMoney;
+        CloseOwnDialogs();
         if (figureCovered)
             GameFlowController.SetCharacterDrawnOnUI(true);
         GameFlowController flow = GameFlowController.Instance;

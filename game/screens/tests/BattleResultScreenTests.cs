@@ -170,6 +170,28 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(GameDataManager.Instance.PlaySuspended, "the game has its input back");
         }
 
+        // The battle's scene has no text channels for the room's leave notice.
+        [Test]
+        public void TheRoomLeftFromTheBattleLogsNoFault()
+        {
+            INetScreens before = NetScene.Screens;
+            NetScene.Screens = new NetScreensLink();
+            m_Net.Room.RoomNumber = 12;
+            PlayerProbe.TakeLog();
+            try
+            {
+                m_Net.Room.ClearRoom();
+            }
+            finally
+            {
+                NetScene.Screens = before;
+            }
+            Assert.AreEqual(0, m_Net.Room.RoomNumber, "the room is left");
+            string[] faults = PlayerProbe.TakeLog().Select(entry => entry.Split('|')).Where(entry => entry[0] != ((int)LogType.Log).ToString())
+                                         .Select(entry => entry[1]).ToArray();
+            CollectionAssert.IsEmpty(faults);
+        }
+
         [Test]
         public void CancellingTheExitLeavesTheBoardWithItsPartsHidden()
         {

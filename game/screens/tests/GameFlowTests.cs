@@ -467,6 +467,15 @@ namespace Morvask.Flow.Tests
                 if (name != GameFlowController.MainPanel)
                     Flow.SwitchPanel(name, true);
                 PlayerProbe.RunFrames(2, kFrame);
+                // Without the game server the tower's ranking says so first, over the screen.
+                if (name == GameFlowController.FourthPanel)
+                {
+                    ModalDialogController notice = ShownDialog();
+                    Assert.IsNotNull(notice, "the tower without its server tells it");
+                    Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text, "the tower without its server");
+                    notice.Close();
+                    PlayerProbe.RunFrames(1, kFrame);
+                }
                 Vector2 spot = EmptySpot(Flow.Current.Instance.transform);
                 Tap(spot.x, spot.y);
                 Assert.AreEqual(name, Flow.Current.Name, "a tap at " + spot + " leaves " + name + " showing");
@@ -1002,6 +1011,93 @@ namespace Morvask.Flow.Tests
                              "the menu came back");
                 }
             }
+        }
+
+        // The application paused and resumed as the shell does on a focus loss, in the middle of
+        // story stage 1 and again with its pause menu open, and as the next entry's loading screen
+        // shows: the stage's later groups still come and fall, its result shows, and the next
+        // battle has its character and its goblins, whose first group falls to advance the wave.
+        [Test]
+        public void AnApplicationPauseInTheMiddleOfABattleLeavesItAndTheNextBattleWhole()
+        {
+            ReachTheMenuWithTheWarrior();
+            GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
+            EnterStoryStageOne();
+            try
+            {
+                AwaitTheStage();
+                MonsterWave[] waves = BattleSceneSetup.Instance.activeStage.waves;
+                for (int k = 0; k < StoryGroups.GetLength(0); k++)
+                {
+                    MonsterWave wave = waves[StoryGroups[k, 0]];
+                    int group = StoryGroups[k, 1], count = StoryGroups[k, 2];
+                    string what = "wave " + (StoryGroups[k, 0] + 1) + " group " + (group + 1);
+                    RunUntil(() => LiveMonsters().Count == count, what + "'s goblins came");
+                    PausePopup menu = k == 1 ? (PausePopup)BattleHudController.Instance.transform.Find(PausePopup.ObjectName).GetComponent(typeof(PausePopup)) : null;
+                    if (k == 1)
+                    {
+                        Assert.IsNotNull(menu, "the battle HUD holds its pause menu");
+                        menu.Open();
+                        PlayerProbe.RunFrames(2, kFrame);
+                    }
+                    if (k < 2)
+                        PauseAndResume(what);
+                    if (menu != null)
+                    {
+                        Assert.IsTrue(menu.gameObject.active && GameDataManager.Instance.PlaySuspended,
+                                      "the pause menu stays open over the resumed application");
+                        menu.Close();
+                        Assert.AreEqual(1f, Time.timeScale, "its close lets the battle's time run");
+                    }
+                    PlayerCharacterController player = StageScene.LocalPlayer;
+                    Assert.IsNotNull(player, "the character stands after the pause");
+                    foreach (TolvarMobAIController mob in LiveMonsters())
+                        mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
+                    RunUntil(() => wave.currentGroup == group + 1, what + " fell");
+                }
+                var stageUi = (StageUiRoot)StageScene.Ui;
+                for (int frame = 0; frame < 300 && !stageUi.resultPanel.active; frame++)
+                    PlayerProbe.RunFrames(1, kFrame);
+                Assert.IsTrue(stageUi.resultPanel.active, "the result shows after the pauses");
+
+                GameFlowController.LoadLevel(GameFlowController.MainPanel);
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                         "the menu came back");
+                GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
+                EnterStoryStageOne();
+                RunUntil(() => Object.FindObjectOfType(typeof(LoadingScreen)) != null, "the loading screen shows");
+                PauseAndResume("the loading screen");
+                AwaitTheStage();
+                PlayerCharacterController again = StageScene.LocalPlayer;
+                Assert.IsTrue(again != null && again.enabled && !again.IsDead(), "the next battle has its character");
+                Assert.Contains(again.transform, MobAIManager.Instance.targets, "which the goblins may strike");
+                MonsterWave first = BattleSceneSetup.Instance.activeStage.waves[0];
+                RunUntil(() => LiveMonsters().Count == StoryGroups[0, 2], "the next battle's goblins came");
+                foreach (TolvarMobAIController mob in LiveMonsters())
+                    mob.ReceiveHit(again.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
+                RunUntil(() => first.currentGroup == 1, "the next battle's first group fell");
+                RunUntil(() => LiveMonsters().Count == StoryGroups[1, 2], "and its second group came");
+            }
+            finally
+            {
+                Time.timeScale = 1f;
+                GameFlowController.LoadLevel(GameFlowController.MainPanel);
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                         "the menu came back");
+            }
+        }
+
+        // The shell's pause and resume, with no frame between as none runs while the window is away.
+        static void PauseAndResume(string where)
+        {
+            PlayerProbe.TakeLog();
+            PlayerProbe.SetPaused(true);
+            PlayerProbe.SetPaused(false);
+            PlayerProbe.RunFrames(2, kFrame);
+            string log = string.Join("\n", PlayerProbe.TakeLog());
+            StringAssert.Contains("QuellonManager: the game is paused", log, "the pause at " + where + " reached the game");
+            StringAssert.Contains("QuellonManager: the game resumes", log, where);
+            StringAssert.DoesNotContain("Exception", log, where);
         }
 
         [Test]

@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.Linq;
 using NUnit.Framework;
 using qirn.Game;
@@ -59,14 +58,6 @@ namespace Morvask.Screens.RootTests
         SpriteText[] Column(string name, Transform parent)
         {
             return Enumerable.Range(0, 5).Select(i => MakeText(name + i, parent)).ToArray();
-        }
-
-        static void RunUntil(Func<bool> condition, string what)
-        {
-            var clock = Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
-                PlayerProbe.RunFrames(1, UIKitPlayer.kFrame);
-            Assert.IsTrue(condition(), what);
         }
 
         // Twelve players and this device's Arin at rank 2 on the online board, two records, and the

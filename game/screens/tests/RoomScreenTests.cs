@@ -136,9 +136,7 @@ namespace Morvask.Screens.RootTests
             try
             {
                 Assert.IsTrue(m_Net.Connect("127.0.0.1", (ushort)((System.Net.IPEndPoint)server.LocalEndpoint).Port));
-                for (int frame = 0; frame < 500 && !(m_Net.Client.IsConnected() && !m_Net.ConnectPending); frame++)
-                    UIKitPlayer.Run(1);
-                Assert.IsTrue(m_Net.Client.IsConnected(), "a connection for the room");
+                RunUntil(() => m_Net.Client.IsConnected() && !m_Net.ConnectPending, "a connection for the room");
                 m_Net.LocalPlay = false;
                 m_Net.Room.RoomNumber = 7;
                 m_Net.Room.LocalPlayerNumber = 1;

@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.Linq;
 using System.Text.RegularExpressions;
 using NUnit.Framework;
@@ -60,14 +59,6 @@ namespace Morvask.Screens.RootTests
         static string State(uint second, uint third)
         {
             return GameServerProcess.DeviceState(GameState.GetDeviceId(), second, third);
-        }
-
-        void RunUntil(Func<bool> condition, string what)
-        {
-            var clock = Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
-                PlayerProbe.RunFrames(1, UIKitPlayer.kFrame);
-            Assert.IsTrue(condition(), what);
         }
 
         // Logs in to the server and takes its product list into the shop.
@@ -182,6 +173,38 @@ namespace Morvask.Screens.RootTests
             }
         }
 
+        // The menu's Back lies in front of the offer and leaves the shop with it up: the offer goes
+        // with the shop rather than stay over the next screen.
+        [Test]
+        public void TheOfferToWearGoesWithTheShop()
+        {
+            using (var server = new GameServerProcess(State(5, 0)))
+            {
+                Connect(server);
+                m_Shop.pendingProduct = Product(GuardHelmet);
+                m_Shop.BuyPendingProduct();
+                RunUntil(() => !m_Shop.AwaitingAnswer, "the purchase answer");
+                ModalDialogController offer = Dialogs().Single();
+                Object.Destroy(m_Shop.gameObject);
+                UIKitPlayer.Run(1);
+                Assert.IsTrue(offer == null, "the offer is gone with the shop");
+                Assert.IsNull(UIRootController.ShownDialog, "no dialog stands over the next screen");
+            }
+        }
+
+        // A notice the shop raised on the device, without a server, goes with it too.
+        [Test]
+        public void AShortageNoticeGoesWithTheShop()
+        {
+            m_Shop.Catalogue.AddProducts(new[] { LocalPotion() }, true);
+            Assert.IsFalse(m_Shop.BuyLocally(Product(Potion)));
+            ModalDialogController notice = Dialogs().Single();
+            Object.Destroy(m_Shop.gameObject);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(notice == null, "the shortage notice is gone with the shop");
+            Assert.IsNull(UIRootController.ShownDialog);
+        }
+
         [Test]
         public void AnAnswerThatArrivesTwiceGrantsOnce()
         {
@@ -201,6 +224,72 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual(30u, GameState.GetSecondCurrency());
                 Assert.AreEqual(30, ServerBalance(server, "second_currency"));
             }
+        }
+
+        // The connection goes after the server took the price and before its answer is read: the
+        // shop says the connection is lost, stops waiting and grants nothing, and the device pays
+        // nothing of its own. Logged in again, the device holds the server's balance, the price paid
+        // once, and the helmet comes back in the gift list, the server's delivery never taken.
+        [Test]
+        public void APurchaseWhoseAnswerTheConnectionTookIsNeitherPaidTwiceNorLost()
+        {
+            using (var server = new GameServerProcess(State(5, 0)))
+            {
+                ServerSession session = Connect(server);
+                int gifts = GiftsListed(session);
+                Func<int> helmets = () => GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet);
+                int before = helmets();
+                GameObject waiting = Keep(new GameObject("Waiting"));
+                waiting.active = false;
+                UIPrefabFactory.panelPrefab = waiting;
+                m_Shop.pendingProduct = Product(GuardHelmet);
+                m_Shop.BuyPendingProduct();
+                Keep(UIPrefabFactory.Panel);
+                Assert.IsTrue(UIPrefabFactory.Panel.active, "the shop waits for the answer");
+                // No frame runs meanwhile, so the answer stays unread as the connection goes.
+                var clock = System.Diagnostics.Stopwatch.StartNew();
+                while (ServerBalance(server, "second_currency") != 0 && clock.Elapsed < TimeSpan.FromSeconds(30))
+                    System.Threading.Thread.Sleep(50);
+                Assert.AreEqual(0, ServerBalance(server, "second_currency"), "the server took the price");
+                session.Client.Close();
+                PlayerProbe.TakeLog();
+                UIKitPlayer.Run(2);
+
+                Assert.IsFalse(m_Shop.AwaitingAnswer, "no answer is waited for");
+                Assert.IsFalse(UIPrefabFactory.Panel.active, "the waiting indicator went");
+                ModalDialogController[] shown = Dialogs();
+                Assert.AreEqual(1, shown.Length, "one notice");
+                Assert.AreEqual(GameState.GetText("net_disconnected"), shown[0].messageText.Text);
+                shown[0].Close();
+                Assert.AreEqual(before, helmets(), "nothing the server did not confirm is granted");
+                Assert.AreEqual(5u, GameState.GetSecondCurrency(), "nor paid on the device");
+
+                m_Shop.productListAnswer = null;
+                session.RequestProductListWhenConnected(m_Shop.OnProductList);
+                RunUntil(() => m_Shop.productListAnswer != null, "the product list on the new connection");
+                Assert.AreEqual(0u, GameState.GetSecondCurrency(), "the price the server took, once");
+                Assert.AreEqual(gifts + 1, GiftsListed(session), "the helmet's delivery, never taken, comes as a gift");
+                Assert.AreEqual(before, helmets(), "the gift waits to be taken, not granted twice");
+            }
+        }
+
+        // The gifts the server lists at the character report the session sends.
+        int GiftsListed(ServerSession session)
+        {
+            PlayerProbe.TakeLog();
+            Assert.IsTrue(session.SendCharacterReport());
+            Match listed = null;
+            RunUntil(() =>
+            {
+                foreach (string line in PlayerProbe.TakeLog())
+                {
+                    Match found = Regex.Match(line, "Gift list of ([0-9]+) gifts");
+                    if (listed == null && found.Success)
+                        listed = found;
+                }
+                return listed != null;
+            }, "the gift list");
+            return int.Parse(listed.Groups[1].Value);
         }
 
         // The server took the price: the goods reach the bag though the shop closed before the answer,

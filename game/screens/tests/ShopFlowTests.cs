@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.Linq;
 using System.Text.RegularExpressions;
 using NUnit.Framework;
@@ -64,14 +63,6 @@ namespace Morvask.Screens.RootTests
         static ModalDialogController[] Dialogs()
         {
             return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Where(d => d.IsShown).ToArray();
-        }
-
-        static void RunUntil(Func<bool> condition, string what)
-        {
-            var clock = Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
-                PlayerProbe.RunFrames(1, UIKitPlayer.kFrame);
-            Assert.IsTrue(condition(), what);
         }
 
         void Connect(GameServerProcess server)

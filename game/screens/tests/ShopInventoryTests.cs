@@ -243,6 +243,21 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(1, m_Shop.inventoryList.Count);
         }
 
+        // The question of a sale goes with the shop: left up, its yes would sell from a bag no shop shows.
+        [Test]
+        public void TheQuestionOfASaleGoesWithTheShop()
+        {
+            ItemInfo material = Add(Material, 5);
+            Open();
+            Select(material);
+            m_Shop.OnSellButton();
+            ModalDialogController question = Dialogs().Single();
+            Object.Destroy(m_Shop.gameObject);
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(question == null, "the question is gone with the shop");
+            Assert.AreSame(material, GameState.FindItem(Material), "nothing is sold");
+        }
+
         [Test]
         public void ASaleNearTheCurrencyLimitStopsAtIt()
         {

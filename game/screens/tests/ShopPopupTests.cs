@@ -197,6 +197,43 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(fine, made == null ? 0u : made.Count);
         }
 
+        // A composition whose request cannot go out, or whose answer the connection took, leaves the
+        // stones and the price as they were, says the connection is lost and offers the screen's
+        // input again; an answer after that is no answer to a request.
+        [TestCase("not sent")]
+        [TestCase("answer lost")]
+        public void AComposeTheServerCannotAnswerCountsNothingAndLetsThePlayerAskAgain(string how)
+        {
+            ItemInfo stones = new ItemInfo { ItemType = Material, Count = 5 };
+            GameState.AddItem(stones, false);
+            GameState.SetSecondCurrency(3);
+            ItemEnchantScreen screen = Enchanter();
+            screen.inputGroup = MakeText("Input", screen.transform);
+            screen.Open(ItemDataTable.GetItemData((TolvarItemDef.ItemType)Material), stones, null);
+            Assert.IsNull(ServerSession.Instance, "no account server session here");
+            if (how == "not sent")
+            {
+                screen.OnPaySecondCurrency();
+                UIKitPlayer.Run((int)(1.0f / UIKitPlayer.kFrame));
+            }
+            else
+            {
+                screen.awaitingAnswer = true;
+                screen.inputGroup.gameObject.SetActiveRecursively(false);
+                screen.OnComposeAnswer(null);
+            }
+            Assert.IsFalse(screen.awaitingAnswer, "no answer is waited for");
+            Assert.IsTrue(screen.inputGroup.gameObject.active, "the player may ask again");
+            ModalDialogController[] shown = Dialogs();
+            Assert.AreEqual(1, shown.Length, "one notice");
+            Assert.AreEqual(GameState.GetText("net_disconnected"), shown[0].messageText.Text);
+            shown[0].OnFirstButton();
+            screen.OnComposeAnswer(new ComposeItemAns { ItemType = Material, Result = ComposeResult.Value1, PaidWithSecondCurrency = true });
+            Assert.AreEqual(5u, stones.Count);
+            Assert.AreEqual(3u, GameState.GetSecondCurrency());
+            Assert.IsNull(GameState.FindItem(FineMaterial));
+        }
+
         // An answer still awaited when the screen opens again, or one naming another item, changes
         // nothing.
         [TestCase("reopened")]
@@ -402,8 +439,7 @@ namespace Morvask.Screens.RootTests
             {
                 var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
                 session.Port = (ushort)((IPEndPoint)silent.LocalEndpoint).Port;
-                for (int frame = 0; frame < 500 && !silent.Pending(); frame++)
-                    UIKitPlayer.Run(1);
+                RunUntil(silent.Pending, "the session's connect");
                 using (TcpClient accepted = silent.AcceptTcpClient())
                 {
                     UIKitPlayer.Run(5);
@@ -423,6 +459,44 @@ namespace Morvask.Screens.RootTests
             finally
             {
                 silent.Stop();
+            }
+        }
+
+        // The account server goes away while a claim is out: the claim ends at once on the notice
+        // that the connection is lost, grants nothing, and its timeout adds no second failure.
+        [Test]
+        public void AClaimWhoseServerGoesAwayEndsOnTheLostConnectionAndGrantsNothing()
+        {
+            var server = new TcpListener(IPAddress.Loopback, 0);
+            server.Start();
+            try
+            {
+                var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
+                session.Port = (ushort)((IPEndPoint)server.LocalEndpoint).Port;
+                for (int frame = 0; frame < 500 && !server.Pending(); frame++)
+                    UIKitPlayer.Run(1);
+                TcpClient accepted = server.AcceptTcpClient();
+                UIKitPlayer.Run(5);
+                GiftReceiveDialog dialog = GiftDialog();
+                dialog.Show(true, new GiftInfo { GiftId = 46 });
+                uint gold = GameState.GetCurrency();
+                int items = GameState.GetCurrentCharacter().Items.Count;
+                dialog.OnReceive();
+                accepted.Close();
+                UIKitPlayer.Run(2);
+                Assert.IsTrue(dialog.IsFinished, "the claim ended");
+                ModalDialogController[] shown = Dialogs();
+                Assert.AreEqual(1, shown.Length, "one notice");
+                Assert.AreEqual(GameState.GetText("net_disconnected"), shown[0].messageText.Text);
+                shown[0].OnFirstButton();
+                UIKitPlayer.Run((int)(10.5f / UIKitPlayer.kFrame));
+                Assert.AreEqual(0, Dialogs().Length, "nothing more is said");
+                Assert.AreEqual(gold, GameState.GetCurrency());
+                Assert.AreEqual(items, GameState.GetCurrentCharacter().Items.Count);
+            }
+            finally
+            {
+                server.Stop();
             }
         }
 

@@ -69,6 +69,20 @@ namespace Morvask.Screens.RootTests
                 Told());
         }
 
+        // A window opened over a screen, as the chat over a room, hides the left of a long name of the
+        // screen; its own caption in front meets the name only where the window leaves it shown.
+        [TestCase(-30f, false, TestName = "a caption over the part of a text a window hides")]
+        [TestCase(30f, true, TestName = "a caption over the part of a text a window leaves shown")]
+        public void ACaptionMeetsATextBehindAWindowOnlyWhereTheWindowLeavesItShown(float captionX, bool told)
+        {
+            Text("Name", "Morvask12345", new Vector3(0, 0, 0));
+            Frame("Window", new Vector3(-40, 0, -1)).Resize(80, 30);
+            Text("Close", "Close", new Vector3(captionX, 0, -2));
+            string[] expected = told ? new[] { "The shot bag-open shows two texts over each other: \"Close\" on LayoutPanel/Close and \"Morvask12345\" on LayoutPanel/Name" }
+                                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told().Where(line => line.Contains("two texts")).ToArray());
+        }
+
         [Test]
         public void ATextPastTheScreensEdgeIsToldButNotOneInside()
         {
@@ -184,6 +198,26 @@ namespace Morvask.Screens.RootTests
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 
+        // A dialog shown over another, as the connection's loss over the lobby's question, stands in
+        // front of it at the same place: the one below is its backing, and a control of another
+        // screen in front of both still lies over the one on top.
+        [Test]
+        public void ADialogShownOverAnotherHasItForBackingButNotAControlInFrontOfBoth()
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            ModalDialogController question = NewDialog("Room?"), lost = NewDialog("Lost");
+            question.name = "LayoutQuestion";
+            lost.name = "LayoutLost";
+            question.SetModal(true);
+            lost.SetModal(true);
+            Transform camera = UIKitPlayer.UICamera.transform;
+            Frame("Bottom Row", camera.position + camera.forward * 1.0f + new Vector3(10, 5, 0));
+            string[] under = Told().Where(line => line.Contains(" under ")).ToArray();
+            lost.Close();
+            question.Close();
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutLost under LayoutPanel/Bottom Row" }, under);
+        }
+
         // The kit's camera is 240 high: a 20-high frame at -105 ends 5 inside its bottom, at -115 5 past it.
         [TestCase(-105f, false)]
         [TestCase(-115f, true)]
@@ -220,6 +254,50 @@ namespace Morvask.Screens.RootTests
             UIRootController.SetModalBlocker(dialog.transform, true);
             CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Figure" }, Told());
             UIRootController.SetModalBlocker(dialog.transform, false);
+        }
+
+        // The battle's UI camera looks the battle camera's way: a plate facing it behind the blocker
+        // is behind the dialog, one nearer than the blocker is in front of it.
+        [Test]
+        public void APlateFacingATurnedCameraIsToldInFrontOfADialogButNotBehindIt()
+        {
+            Transform camera = UIKitPlayer.UICamera.transform;
+            Quaternion straight = camera.rotation;
+            camera.rotation = Quaternion.Euler(35, 135, 0);
+            try
+            {
+                m_Blocker.layer = UIKitPlayer.kUILayer;
+                GameObject dialog = Keep(new GameObject("LayoutDialog"));
+                dialog.layer = UIKitPlayer.kUILayer;
+                foreach (GameObject facing in new[] { dialog, m_Panel })
+                {
+                    facing.transform.position = camera.position;
+                    facing.transform.rotation = camera.rotation;
+                }
+                dialog.transform.position += camera.forward * 20;
+                Transform notice = Frame("Notice", Vector3.zero, dialog.transform).transform;
+                notice.localPosition = Vector3.zero;
+                notice.localRotation = Quaternion.identity;
+                // A banner's plate across the notice, wider than it: the world's box of the far one
+                // reaches nearer the camera than the blocker.
+                foreach (var plate in new[] { new { name = "Near Plate", z = 10f }, new { name = "Far Plate", z = 40f } })
+                {
+                    GameObject box = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube));
+                    box.name = plate.name;
+                    box.layer = UIKitPlayer.kUILayer;
+                    box.transform.parent = m_Panel.transform;
+                    box.transform.localRotation = Quaternion.identity;
+                    box.transform.localPosition = new Vector3(0, 0, plate.z);
+                    box.transform.localScale = new Vector3(120, 10, 0.1f);
+                }
+                UIRootController.SetModalBlocker(dialog.transform, true);
+                CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Near Plate" }, Told());
+                UIRootController.SetModalBlocker(dialog.transform, false);
+            }
+            finally
+            {
+                camera.rotation = straight;
+            }
         }
 
         // A bar of the text's own frame in front of it, or as near when either may be drawn last, or

@@ -101,10 +101,33 @@ namespace Morvask.Screens.RootTests
             m_Tower.resetTimeText = MakeText("Reset Time", m_Tower.transform);
             m_Tower.gameObject.active = true;
             UIKitPlayer.Run(1);
+            Keep(UnityObjects.FindShown().gameObject);
             Assert.IsNotEmpty(m_Tower.rawScoreCaptionText.Text, "the score column's heading");
             Assert.AreEqual(GameState.GetText("rank_reward_title"), m_Tower.rewardTitleText.Text);
             StringAssert.EndsWith(" " + RankTable.ResetTime(0), m_Tower.resetTimeText.Text);
             StringAssert.StartsWith(GameState.GetText("tower_time_left"), m_Tower.resetTimeText.Text);
+        }
+
+        // Back from a floor with the server gone the ranking cannot be asked for: the player is told
+        // the connection is lost, nothing waits for an answer that cannot come, and a page turned
+        // then stays where it was.
+        [Test]
+        public void WithTheServerGoneTheRankingSaysSoAndWaitsForNoAnswer()
+        {
+            Keep(new GameObject("Net")).AddComponent(typeof(NetManager));
+            m_Tower.gameObject.active = true;
+            UIKitPlayer.Run(1);
+            ModalDialogController notice = UnityObjects.FindShown();
+            Keep(notice.gameObject);
+            Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text);
+            Assert.IsFalse(m_Tower.waitingIndicator.active, "no answer is waited for");
+            notice.Close();
+
+            m_Tower.totalEntries = 12;
+            m_Tower.OnNextPage();
+            Keep(UnityObjects.FindShown().gameObject);
+            Assert.AreEqual(1, m_Tower.page, "the page asked for in vain is not turned to");
+            Assert.IsFalse(m_Tower.waitingIndicator.active);
         }
 
         [Test]
@@ -122,6 +145,39 @@ namespace Morvask.Screens.RootTests
             BuyTowerKeyDialog offered = m_Tower.GetComponentsInChildren(typeof(BuyTowerKeyDialog), true).Cast<BuyTowerKeyDialog>().Single();
             Assert.AreEqual(new Vector3(0, 0, -1), offered.transform.localPosition);
             Assert.AreEqual(1u, GameState.GetStatBlock().TowerEntryCount, "nothing more was counted");
+        }
+
+        // The connection goes before the key purchase's answer: the wait ends on the notice that the
+        // connection is lost, and no key nor price is counted on the device.
+        [Test]
+        public void AKeyPurchaseWhoseAnswerTheConnectionTookCountsNothing()
+        {
+            using (var server = new GameServerProcess(State()))
+            {
+                var session = (ServerSession)Keep(new GameObject("Session")).AddComponent(typeof(ServerSession));
+                session.Port = server.AccountPort;
+                session.RestartConnect();
+                RoomMember.RunUntil(() => session.IsLoggedIn, "the account server's login");
+                m_Tower.gameObject.active = true;
+                UIKitPlayer.Run(1);
+                GameObject waiting = Keep(new GameObject("Waiting"));
+                waiting.active = false;
+                UIPrefabFactory.panelPrefab = waiting;
+                GameState.SetTowerKeys(0);
+                uint balance = GameState.GetSecondCurrency();
+                m_Tower.OnBuyKey();
+                Keep(UIPrefabFactory.Panel);
+                Assert.IsTrue(UIPrefabFactory.Panel.active, "the purchase waits for its answer");
+                session.Client.Close();
+                UIKitPlayer.Run(2);
+                ModalDialogController notice = UnityObjects.FindShown();
+                Assert.IsNotNull(notice, "the player is told");
+                Keep(notice.gameObject);
+                Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text);
+                Assert.IsFalse(UIPrefabFactory.Panel.active, "nothing waits for the answer");
+                Assert.AreEqual(0u, GameState.GetTowerKeys(), "no key counted");
+                Assert.AreEqual(balance, GameState.GetSecondCurrency(), "no price taken");
+            }
         }
 
         [Test]

@@ -59,6 +59,16 @@ namespace Morvask.Screens.RootTests
             UIRootController.blocker = null;
         }
 
+        // Frames until the condition holds: what comes on another thread or from the game server
+        // comes when the machine gets to it, so the bound only stops a hang on a loaded machine.
+        protected static void RunUntil(System.Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition() && clock.Elapsed < System.TimeSpan.FromSeconds(60))
+                PlayerProbe.RunFrames(1, UIKitPlayer.kFrame);
+            Assert.IsTrue(condition(), what);
+        }
+
         protected SpriteText MakeText(string name, Transform parent)
         {
             var gameObject = Keep(new GameObject(name));

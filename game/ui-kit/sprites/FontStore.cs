@@ -9,6 +9,12 @@ public static class FontStore
     // None for no asset and for a font refused for its sizes (its error was logged at its parse).
     public static GlyphFont GetFont(TextAsset asset)
     {
+        return asset != null ? GetFont(asset, Application.isPlaying) : null;
+    }
+
+    // For a caller that knows already whether the game is playing: asking is a call into the engine.
+    public static GlyphFont GetFont(TextAsset asset, bool playing)
+    {
         if (asset == null)
             return null;
         // The asset is alive, so a font of its instance ID is of this asset: a comparison of
@@ -17,7 +23,7 @@ public static class FontStore
         for (int i = 0; i < fonts.Length; ++i)
             if ((object)fonts[i].SourceAsset != null && fonts[i].SourceAsset.GetInstanceID() == id)
             {
-                if (!Application.isPlaying)
+                if (!playing)
                     fonts[i] = new GlyphFont(asset);
                 return Usable(fonts[i]);
             }

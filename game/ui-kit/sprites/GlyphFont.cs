@@ -178,9 +178,10 @@ public class GlyphFont
         return kept.ToString();
     }
 
+    // The table is read here, not through HasGlyph: a label's text passes through this once a character.
     bool Keeps(char c)
     {
-        return HasGlyph(c) || IsAlwaysKept(c);
+        return (c < TableCodes ? tableGlyphs[c] != null : HasGlyph(c)) || IsAlwaysKept(c);
     }
 
     static bool IsAlwaysKept(char c)

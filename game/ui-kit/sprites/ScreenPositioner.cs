@@ -166,7 +166,7 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
         if (awakeDone)
             return;
         awakeDone = true;
-        TakeSiblingCamera();
+        MeetSiblings(true);
         Camera uiCamera = KitUIManagerLink.FirstUICamera;
         if (uiCamera != null)
             viewCamera = uiCamera;
@@ -178,18 +178,22 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
             anchors = new AnchorSettings(this, anchors);
     }
 
-    // The camera of the first other camera-dependent component on the object (a sprite or a text).
-    void TakeSiblingCamera()
+    // The camera of the first other camera-dependent component on the object (a sprite or a text),
+    // when asked; the object's texts are told of this positioner, to pass their camera changes on.
+    void MeetSiblings(bool takeCamera)
     {
+        bool first = true;
         foreach (Component component in GetComponents(typeof(MonoBehaviour)))
         {
             var dependent = component as ICameraDependent;
-            if (dependent != null && !ReferenceEquals(component, this))
-            {
-                if (dependent.ViewCamera != null)
-                    viewCamera = dependent.ViewCamera;
-                return;
-            }
+            if (dependent == null || ReferenceEquals(component, this))
+                continue;
+            if (first && takeCamera && dependent.ViewCamera != null)
+                viewCamera = dependent.ViewCamera;
+            first = false;
+            var text = component as SpriteText;
+            if (text != null)
+                text.UsePositioner(this);
         }
     }
 
@@ -200,9 +204,8 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
         if (startDone)
             return;
         startDone = true;
-        // A sprite or text added after this component has had its camera set since Awake.
-        if (viewCamera == null)
-            TakeSiblingCamera();
+        // A sprite or text added after this component woke has had its camera set since.
+        MeetSiblings(viewCamera == null);
         if (viewCamera != null)
         {
             screenSize = new Vector2(viewCamera.pixelWidth, viewCamera.pixelHeight);

@@ -68,18 +68,25 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     string previousDisplayString = "";
     readonly List<NewlineInsertInfo> newlineInserts = new List<NewlineInsertInfo>();
     string[] lines;
-    readonly StringBuilder displayBuilder = new StringBuilder();
-    readonly StringBuilder plainBuilder = new StringBuilder();
-    readonly List<int> colorStarts = new List<int>();
-    readonly List<int> colorTagPositions = new List<int>();
-    readonly List<Color> tagColors = new List<Color>();
-    Color[] charColors = new Color[0];
+    // The layout's working builders and lists, used only while one text is laid out: one set serves
+    // every text.
+    static readonly StringBuilder s_displayBuilder = new StringBuilder();
+    static readonly StringBuilder s_plainBuilder = new StringBuilder();
+    static readonly List<int> s_colorStarts = new List<int>();
+    static readonly List<int> s_colorTagPositions = new List<int>();
+    static readonly List<Color> s_tagColors = new List<Color>();
+    // A character's colour from its tag; a text without tags is all in the colour it was laid out in.
+    Color[] charColors;
+    bool colorsTagged;
+    Color plainColor;
 
     public TextAsset fontAsset;
     GlyphFont font;
     Texture texture;
     public Camera renderCamera;
-    // The positioner on the same object, or none; camera changes are passed on to it.
+    // The positioner on the same object, or none; camera changes are passed on to it. The positioner
+    // makes itself known as it wakes: most texts have none, and a search at every text's set-up is
+    // a call into the engine.
     protected ScreenPositioner screenPlacement;
     object parentControl;
 
@@ -94,7 +101,8 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     // Batched texts draw through the batcher's slots and need no mesh or renderer of their own.
     public SpriteBatcher batcher;
     public int batchOrder;
-    readonly List<BatchedQuad> batchSlots = new List<BatchedQuad>();
+    // Made when the text first enrols with its batcher: most texts have none.
+    List<BatchedQuad> batchSlots;
 
     public float offsetZ;
     public float characterSize = 1.0f;
@@ -323,7 +331,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     void LeaveBatcher()
     {
-        if (batcher != null)
+        if (batcher != null && batchSlots != null)
             batcher.WithdrawText(batchSlots);
     }
 
@@ -339,7 +347,6 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     public virtual void Setup()
     {
-        screenPlacement = (ScreenPositioner)GetComponent(typeof(ScreenPositioner));
         if (screenPlacement != null)
             screenPlacement.UseCamera(renderCamera);
         LanguageManager language = LanguageManager.Instance;
@@ -371,7 +378,8 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
             if (material != null)
                 texture = material.GetTexture(MainTextureProperty);
         }
-        if (Application.isPlaying)
+        bool playing = Application.isPlaying;
+        if (playing)
         {
             AddLanguageOffsets(language != null ? LanguageManager.GetLanguage() : 0);
             if (texture == null)
@@ -379,11 +387,11 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         }
         if (fontAsset != null)
         {
-            font = FontStore.GetFont(fontAsset);
+            font = FontStore.GetFont(fontAsset, playing);
             if (font == null)
                 Debug.LogWarning("Text \"" + name + "\" cannot use the font \"" + fontAsset.name + "\"");
         }
-        else if (Application.isPlaying)
+        else if (playing)
         {
             Debug.LogWarning("Text \"" + name + "\" has no font");
         }

@@ -143,12 +143,13 @@ public partial class SpriteText
                     lineStart = j + 1;
         }
         int result = lineStart;
+        Vector3[] built = BuiltVertices;
         for (int i = lineStart; i < displayString.Length && displayString[i] != '\n'; ++i)
         {
             if (char.IsWhiteSpace(displayString[i]))
                 continue;
             result = i + 1;
-            if ((vertices[4 * i].x + vertices[4 * i + 2].x) / 2 >= local.x)
+            if ((built[4 * i].x + built[4 * i + 2].x) / 2 >= local.x)
                 return i;
         }
         return result;

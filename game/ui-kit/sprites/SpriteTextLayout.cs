@@ -29,22 +29,24 @@ public partial class SpriteText
 
     public void LayoutText(string value)
     {
-        // Split into lines at the next rebuild, also when one of the empty text came between (the
-        // camera's at Start).
-        layoutPending = true;
-        colorStarts.Clear();
-        colorTagPositions.Clear();
-        tagColors.Clear();
-        newlineInserts.Clear();
-        fullWidth = maxWidthInPixels ? maxWidth * LocalUnitsPerScreenPixelX : maxWidth;
-        remaining = fullWidth;
-        breakDisplayPos = breakTextPos = -1;
+        // Warned of and measured before the shared lists are cleared: what listens to the log, or a
+        // scale the measure reads, may lay out another text.
         if (value != null && value.Length > MaxCharacters)
         {
             Debug.LogWarning("Text \"" + name + "\" has " + value.Length + " characters; only its first " + MaxCharacters +
                              " are shown");
             value = value.Substring(0, MaxCharacters);
         }
+        fullWidth = maxWidthInPixels ? maxWidth * LocalUnitsPerScreenPixelX : maxWidth;
+        // Split into lines at the next rebuild, also when one of the empty text came between (the
+        // camera's at Start).
+        layoutPending = true;
+        s_colorStarts.Clear();
+        s_colorTagPositions.Clear();
+        s_tagColors.Clear();
+        newlineInserts.Clear();
+        remaining = fullWidth;
+        breakDisplayPos = breakTextPos = -1;
         text = value;
         if (string.IsNullOrEmpty(value) || font == null)
         {
@@ -52,13 +54,10 @@ public partial class SpriteText
             return;
         }
         if (parseColorTags)
-        {
-            FindAll(value, s_colorTagOpeners[0]);
-            FindAll(value, s_colorTagOpeners[1]);
-        }
+            FindTagOpeners(value);
         if (string.IsNullOrEmpty(maskCharacter))
             maskCharacter = DefaultMask;
-        if (colorTagPositions.Count == 0)
+        if (s_colorTagPositions.Count == 0)
             LayoutPlain(value);
         else
             LayoutTagged(value);
@@ -67,11 +66,23 @@ public partial class SpriteText
             displayString = displayString.Substring(0, MaxCharacters);
     }
 
-    void FindAll(string value, string opener)
+    // Where a decimal or a hexadecimal tag opens, in one pass in order: most texts have neither,
+    // and a search for each opener costs a label's layout more than looking at its characters.
+    static void FindTagOpeners(string value)
     {
-        for (int at = value.IndexOf(opener, StringComparison.Ordinal); at >= 0;
-             at = value.IndexOf(opener, at + 1, StringComparison.Ordinal))
-            colorTagPositions.Add(at);
+        string decimalOpener = s_colorTagOpeners[0], hexOpener = s_colorTagOpeners[1];
+        for (int at = 0; at < value.Length; ++at)
+        {
+            char c = value[at];
+            if ((c == decimalOpener[0] && StartsAt(value, at, decimalOpener)) ||
+                (c == hexOpener[0] && StartsAt(value, at, hexOpener)))
+                s_colorTagPositions.Add(at);
+        }
+    }
+
+    static bool StartsAt(string value, int at, string opener)
+    {
+        return string.CompareOrdinal(value, at, opener, 0, opener.Length) == 0;
     }
 
     void LayoutPlain(string value)
@@ -84,7 +95,7 @@ public partial class SpriteText
         }
         else
         {
-            displayBuilder.Length = 0;
+            s_displayBuilder.Length = 0;
             if (maxWidth > 0 && multiline)
             {
                 for (int p = 0; p < value.Length; ++p)
@@ -92,81 +103,81 @@ public partial class SpriteText
             }
             else if (password)
             {
-                displayBuilder.Append(maskCharacter[0], value.Length);
+                s_displayBuilder.Append(maskCharacter[0], value.Length);
             }
             else
             {
-                displayBuilder.Append(value);
+                s_displayBuilder.Append(value);
             }
             if (!multiline)
                 TruncateToOneLine();
-            displayString = displayBuilder.ToString();
+            displayString = s_displayBuilder.ToString();
         }
-        GrowCharColors();
-        for (int i = 0; i < charColors.Length; ++i)
-            charColors[i] = color;
+        colorsTagged = false;
+        plainColor = color;
     }
 
     void LayoutTagged(string value)
     {
-        colorTagPositions.Sort();
-        colorTagPositions.Add(-1);
-        plainBuilder.Length = 0;
-        displayBuilder.Length = 0;
+        s_colorTagPositions.Sort();
+        s_colorTagPositions.Add(-1);
+        s_plainBuilder.Length = 0;
+        s_displayBuilder.Length = 0;
         int pos = 0, t = 0;
         while (pos < value.Length)
         {
-            if (colorTagPositions[t] == pos)
+            if (s_colorTagPositions[t] == pos)
             {
-                if (string.CompareOrdinal(value, pos, s_colorTagOpeners[0], 0, s_colorTagOpeners[0].Length) == 0)
+                if (StartsAt(value, pos, s_colorTagOpeners[0]))
                     pos = ReadTag(value, pos, s_colorTagOpeners[0], DecimalTagEnd, true);
-                else if (string.CompareOrdinal(value, pos, s_colorTagOpeners[1], 0, s_colorTagOpeners[1].Length) == 0)
+                else if (StartsAt(value, pos, s_colorTagOpeners[1]))
                     pos = ReadTag(value, pos, s_colorTagOpeners[1], HexTagEnd, false);
                 ++t;
                 // A tag inside another's content was passed over with it.
-                while (colorTagPositions[t] != -1 && colorTagPositions[t] < pos)
+                while (s_colorTagPositions[t] != -1 && s_colorTagPositions[t] < pos)
                     ++t;
             }
             else if (maxWidth > 0 && multiline)
             {
-                plainBuilder.Append(value[pos]);
+                s_plainBuilder.Append(value[pos]);
                 WrapStep(value, pos, true);
                 ++pos;
             }
             else
             {
-                int run = (colorTagPositions[t] == -1 ? value.Length : colorTagPositions[t]) - pos;
-                plainBuilder.Append(value, pos, run);
+                int run = (s_colorTagPositions[t] == -1 ? value.Length : s_colorTagPositions[t]) - pos;
+                s_plainBuilder.Append(value, pos, run);
                 if (password)
                 {
                     for (int i = pos; i < pos + run; ++i)
                         if (font.HasGlyph(value[i]))
-                            displayBuilder.Append(maskCharacter[0]);
+                            s_displayBuilder.Append(maskCharacter[0]);
                 }
                 else
                 {
-                    displayBuilder.Append(value, pos, run);
+                    s_displayBuilder.Append(value, pos, run);
                 }
                 pos += run;
             }
         }
-        if (colorStarts.Count == 0)
+        if (s_colorStarts.Count == 0)
         {
-            colorStarts.Add(0);
-            tagColors.Add(color);
+            s_colorStarts.Add(0);
+            s_tagColors.Add(color);
         }
         if (!multiline)
             TruncateToOneLine();
-        plainText = plainBuilder.ToString();
-        displayString = displayBuilder.ToString();
+        plainText = s_plainBuilder.ToString();
+        displayString = s_displayBuilder.ToString();
         GrowCharColors();
+        colorsTagged = true;
         Color current = color;
         for (int i = 0, k = 0; i < displayString.Length; ++i)
         {
-            if (i == colorStarts[k])
+            if (i == s_colorStarts[k])
             {
-                current = tagColors[k];
-                k = (k + 1) % colorStarts.Count;
+                current = s_tagColors[k];
+                k = (k + 1) % s_colorStarts.Count;
             }
             charColors[i] = current;
         }
@@ -180,14 +191,14 @@ public partial class SpriteText
         if (end < 0)
             end = value.Length;
         string content = value.Substring(start, end - start);
-        colorStarts.Add(displayBuilder.Length);
-        tagColors.Add(isDecimal ? ParseDecimalColorTag(content) : ParseHexColorTag(content));
+        s_colorStarts.Add(s_displayBuilder.Length);
+        s_tagColors.Add(isDecimal ? ParseDecimalColorTag(content) : ParseHexColorTag(content));
         return Math.Min(value.Length, end + 1);
     }
 
     void GrowCharColors()
     {
-        if (charColors.Length < displayString.Length)
+        if (charColors == null || charColors.Length < displayString.Length)
             charColors = new Color[displayString.Length];
     }
 
@@ -203,46 +214,46 @@ public partial class SpriteText
         {
             if (c == '\n')
                 remaining = fullWidth;
-            breakDisplayPos = displayBuilder.Length;
+            breakDisplayPos = s_displayBuilder.Length;
             breakTextPos = p;
         }
-        displayBuilder.Append(password && c != '\n' ? maskCharacter[0] : c);
+        s_displayBuilder.Append(password && c != '\n' ? maskCharacter[0] : c);
         remaining -= Scaled(p == 0 || p == breakTextPos + 1 ? font.GetAdvance(c) : font.GetPairAdvance(value[p - 1], c));
         if (remaining >= 0)
             return;
         if (p == (tagged ? breakTextPos : breakDisplayPos))
             remaining = fullWidth;
         else
-            remaining = fullWidth - Scaled(font.MeasureRange(displayBuilder, breakDisplayPos + 1, p));
+            remaining = fullWidth - Scaled(font.MeasureRange(s_displayBuilder, breakDisplayPos + 1, p));
         if (remaining >= 0 && breakDisplayPos >= 0)
         {
-            displayBuilder[breakDisplayPos] = '\n';
+            s_displayBuilder[breakDisplayPos] = '\n';
             newlineInserts.Add(new NewlineInsertInfo(breakTextPos, 0));
         }
-        if (remaining < 0 && displayBuilder.Length > 0)
+        if (remaining < 0 && s_displayBuilder.Length > 0)
         {
-            displayBuilder.Insert(displayBuilder.Length - 1, '\n');
+            s_displayBuilder.Insert(s_displayBuilder.Length - 1, '\n');
             remaining = fullWidth - Scaled(font.GetAdvance(c));
-            var insert = new NewlineInsertInfo(tagged ? plainBuilder.Length - 1 : p, 1);
+            var insert = new NewlineInsertInfo(tagged ? s_plainBuilder.Length - 1 : p, 1);
             newlineInserts.Add(insert);
             if (tagged)
-                for (int k = colorStarts.Count - 1; k >= 0 && colorStarts[k] > insert.index; --k)
-                    ++colorStarts[k];
+                for (int k = s_colorStarts.Count - 1; k >= 0 && s_colorStarts[k] > insert.index; --k)
+                    ++s_colorStarts[k];
         }
     }
 
     void TruncateToOneLine()
     {
-        string content = displayBuilder.ToString();
+        string content = s_displayBuilder.ToString();
         int n = content.IndexOf('\n');
         if (n >= 0)
         {
-            displayBuilder.Length = n;
-            displayBuilder.Append(TruncationSuffix);
+            s_displayBuilder.Length = n;
+            s_displayBuilder.Append(TruncationSuffix);
         }
         if (maxWidth > 0)
         {
-            float width = Scaled(font.MeasureRange(displayBuilder, 0, displayBuilder.Length - 1));
+            float width = Scaled(font.MeasureRange(s_displayBuilder, 0, s_displayBuilder.Length - 1));
             float limit = maxWidthInPixels ? maxWidth * LocalUnitsPerScreenPixelX : maxWidth;
             if (width > limit)
             {
@@ -250,18 +261,18 @@ public partial class SpriteText
                 int cut = 1;
                 for (;; ++cut)
                 {
-                    width = Scaled(font.MeasureRange(displayBuilder, 0, displayBuilder.Length - 1 - cut));
+                    width = Scaled(font.MeasureRange(s_displayBuilder, 0, s_displayBuilder.Length - 1 - cut));
                     if (width + suffix <= limit || width == 0)
                         break;
                 }
-                cut = Mathf.Clamp(cut, 0, displayBuilder.Length);
-                displayBuilder.Length -= cut;
-                displayBuilder.Append(TruncationSuffix);
+                cut = Mathf.Clamp(cut, 0, s_displayBuilder.Length);
+                s_displayBuilder.Length -= cut;
+                s_displayBuilder.Append(TruncationSuffix);
             }
         }
         if (password)
-            for (int i = 0; i < displayBuilder.Length; ++i)
-                displayBuilder[i] = maskCharacter[0];
+            for (int i = 0; i < s_displayBuilder.Length; ++i)
+                s_displayBuilder[i] = maskCharacter[0];
     }
 
     // Four numbers read in the invariant culture; any other count, or a number that does not read,

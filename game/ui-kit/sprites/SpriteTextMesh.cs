@@ -1,8 +1,12 @@
+using System.Collections.Generic;
 using VarurIzorov;
 
 // The text's mesh: one quad per display character placed by the font's metrics, the anchor and the
 // line alignment, cut to the clip rectangle, with the block's extents kept for the owner. The arrays
 // only grow; quads past the text, line feeds and characters without a glyph collapse to the origin.
+// A text drawn by a mesh of its own builds its quads in the arrays its capacity shares with other
+// texts, which the mesh copies at once; a batched text keeps its own, which the batcher reads again
+// whenever the text pushes them. A text's batcher is chosen before it first builds.
 public partial class SpriteText
 {
     public void UpdateMesh()
@@ -59,7 +63,7 @@ public partial class SpriteText
             // mesh's own. A new vertex count has the bounds computed with the vertices and the triangles.
             if (resized || !trianglesUploaded)
             {
-                CapacityArrays shared = ArraysFor(capacity);
+                CapacityArrays shared = builtIn ?? ArraysFor(capacity);
                 mesh.triangles = shared.triangles;
                 mesh.normals = shared.normals;
                 trianglesUploaded = true;
@@ -77,7 +81,11 @@ public partial class SpriteText
     // The quads go to the text's slots of the batcher, collapsed while the text is hidden.
     void PushToBatcher()
     {
-        if (vertices == null || !batcher.EnrolText(this, batchSlots, capacity))
+        if (vertices == null)
+            return;
+        if (batchSlots == null)
+            batchSlots = new List<BatchedQuad>();
+        if (!batcher.EnrolText(this, batchSlots, capacity))
             return;
         for (int i = 0; i < capacity; ++i)
             if (hidden)
@@ -97,25 +105,49 @@ public partial class SpriteText
     void AllocateMeshArrays()
     {
         capacity = displayString.Length;
+        builtIn = batcher == null && mesh != null ? ArraysFor(capacity) : null;
+        if (builtIn != null)
+        {
+            vertices = builtIn.vertices;
+            uvs = builtIn.uvs;
+            meshColors = builtIn.colors;
+            return;
+        }
         vertices = new Vector3[4 * capacity];
         uvs = new Vector2[4 * capacity];
         meshColors = new Color[4 * capacity];
     }
 
+    // The capacity's arrays the text builds in, or none when it keeps its own.
+    CapacityArrays builtIn;
+
+    // The vertices as last built: a text that built in shared arrays reads them back from its mesh.
+    Vector3[] BuiltVertices
+    {
+        get { return builtIn != null && mesh != null ? mesh.vertices : vertices; }
+    }
+
     // What depends only on the capacity, of which the mesh keeps copies: the index list, and the
     // normals, all facing the front, as every quad lies in the text's plane (normals computed from
     // the quads would stay zero where a space stood when the arrays grew, and a letter there would
-    // be unlit). Texts of one capacity share them, made the first time a text needs them; longer
-    // texts are few, and theirs are not kept.
+    // be unlit); and the arrays the quads are built in just before the mesh copies them. Texts of
+    // one capacity share them, made the first time a text needs them; longer texts are few, and
+    // theirs are not kept.
     sealed class CapacityArrays
     {
         public readonly int[] triangles;
         public readonly Vector3[] normals;
+        public readonly Vector3[] vertices;
+        public readonly Vector2[] uvs;
+        public readonly Color[] colors;
 
         public CapacityArrays(int quads)
         {
             triangles = new int[6 * quads];
             normals = new Vector3[4 * quads];
+            vertices = new Vector3[4 * quads];
+            uvs = new Vector2[4 * quads];
+            colors = new Color[4 * quads];
             Vector3 front = Vector3.back;
             for (int i = 0; i < quads; ++i)
             {
@@ -146,14 +178,35 @@ public partial class SpriteText
         return characterSize * lineCount + (lineSpan - characterSize) * (lineCount - 1);
     }
 
+    // A line starting at the anchor needs no width before it is built: it measures itself as it goes.
     void LayoutSingleLine()
     {
-        float h = font.FontSize * worldUnitsPerTexel, w = Scaled(font.MeasureString(displayString));
-        totalWidth = w;
+        float h = font.FontSize * worldUnitsPerTexel;
+        bool widthFirst = OriginNeedsWidth(anchor);
+        float w = widthFirst ? Scaled(font.MeasureString(displayString)) : 0;
         topLeft = GetBlockOrigin(h, w);
+        float texels = BuildLine(topLeft, displayString, 0);
+        if (!widthFirst)
+            w = Scaled(texels);
+        totalWidth = w;
         bottomRight = new Vector3(topLeft.x + w, topLeft.y - h, 0);
-        BuildLine(topLeft, displayString, 0);
         CollapseFrom(displayString.Length);
+    }
+
+    static bool OriginNeedsWidth(AnchorPosition anchor)
+    {
+        switch (anchor)
+        {
+            case AnchorPosition.UpperCenter:
+            case AnchorPosition.UpperRight:
+            case AnchorPosition.MiddleCenter:
+            case AnchorPosition.MiddleRight:
+            case AnchorPosition.LowerCenter:
+            case AnchorPosition.LowerRight:
+                return true;
+            default:
+                return false;
+        }
     }
 
     // The block's top-left corner for the anchor.
@@ -210,16 +263,17 @@ public partial class SpriteText
         CollapseFrom(charIndex);
     }
 
-    // The steps are Scaled's, written out: the runtime makes a call of each, two a glyph.
-    void BuildLine(Vector3 start, string line, int firstIndex)
+    // The steps are Scaled's, written out, with the text's sizes read once: the runtime makes a call
+    // of each step, two a glyph. Gives the line's width in texels, summed as the font's measure sums it.
+    float BuildLine(Vector3 start, string line, int firstIndex)
     {
-        float penX = start.x;
+        float penX = start.x, width = 0, texel = worldUnitsPerTexel, spacing = characterSpacing;
         GlyphInfo previous = null;
         for (int i = 0; i < line.Length; ++i)
         {
             if (i > 0 && previous != null)
             {
-                float advance = previous.advance * worldUnitsPerTexel * characterSpacing;
+                float advance = previous.advance * texel * spacing;
                 penX += advance;
             }
             GlyphInfo glyph = font.GetGlyph(line[i]);
@@ -231,38 +285,52 @@ public partial class SpriteText
             }
             if (i > 0)
             {
-                float kerning = glyph.GetKerning(line[i - 1]) * worldUnitsPerTexel * characterSpacing;
+                float pair = glyph.GetKerning(line[i - 1]);
+                float kerning = pair * texel * spacing;
                 penX += kerning;
+                width += glyph.advance + pair;
             }
-            BuildQuad(4 * (firstIndex + i), firstIndex + i, penX + glyph.offsetX * worldUnitsPerTexel,
-                      start.y + glyph.offsetY * worldUnitsPerTexel, start.z, glyph);
+            else
+            {
+                width = glyph.advance;
+            }
+            BuildQuad(4 * (firstIndex + i), firstIndex + i, penX + glyph.offsetX * texel,
+                      start.y + glyph.offsetY * texel, start.z, glyph);
             previous = glyph;
         }
+        return width;
     }
 
-    // The corner comes as its coordinates: a vector made for it is a call into the engine's assembly.
+    // The corners go round the quad in one vertex and one texture coordinate, each step changing only
+    // what differs from the corner before: a new vector per corner, or a rectangle's derived edge, is
+    // a call into the engine's assembly each.
     void BuildQuad(int a, int i, float left, float top, float z, GlyphInfo glyph)
     {
-        float right = left + glyph.uvWidth * uvToWorldX, bottom = top - glyph.uvHeight * uvToWorldY;
-        PlaceCorner(ref vertices[a], ref uvs[a], left, top, z, glyph.uMin, glyph.vMax);
-        PlaceCorner(ref vertices[a + 1], ref uvs[a + 1], left, bottom, z, glyph.uMin, glyph.vMin);
-        PlaceCorner(ref vertices[a + 2], ref uvs[a + 2], right, bottom, z, glyph.uMax, glyph.vMin);
-        PlaceCorner(ref vertices[a + 3], ref uvs[a + 3], right, top, z, glyph.uMax, glyph.vMax);
-        Color c = charColors[i];
+        Vector3 corner;
+        Vector2 uv;
+        corner.x = left;
+        corner.y = top;
+        corner.z = z;
+        uv.x = glyph.uMin;
+        uv.y = glyph.vMax;
+        vertices[a] = corner;
+        uvs[a] = uv;
+        corner.y = top - glyph.uvHeight * uvToWorldY;
+        uv.y = glyph.vMin;
+        vertices[a + 1] = corner;
+        uvs[a + 1] = uv;
+        corner.x = left + glyph.uvWidth * uvToWorldX;
+        uv.x = glyph.uMax;
+        vertices[a + 2] = corner;
+        uvs[a + 2] = uv;
+        corner.y = top;
+        uv.y = glyph.vMax;
+        vertices[a + 3] = corner;
+        uvs[a + 3] = uv;
+        Color c = colorsTagged ? charColors[i] : plainColor;
         meshColors[a] = meshColors[a + 1] = meshColors[a + 2] = meshColors[a + 3] = c;
         if (clipped)
             ClipQuad(a);
-    }
-
-    // Written in place, field by field: a new vector per corner, or a rectangle's derived edge, is
-    // a call into the engine's assembly each.
-    static void PlaceCorner(ref Vector3 vertex, ref Vector2 uv, float x, float y, float z, float u, float v)
-    {
-        vertex.x = x;
-        vertex.y = y;
-        vertex.z = z;
-        uv.x = u;
-        uv.y = v;
     }
 
     // A quad outside the rectangle collapses to no width or height; one across an edge is cut there

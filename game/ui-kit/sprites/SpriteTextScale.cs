@@ -18,6 +18,12 @@ public partial class SpriteText
 
     Camera ICameraDependent.ViewCamera { get { return RenderCamera; } set { RenderCamera = value; } }
 
+    // A positioner on the object makes itself known as it wakes and as it starts.
+    public void UsePositioner(ScreenPositioner positioner)
+    {
+        screenPlacement = positioner;
+    }
+
     public Camera RenderCamera
     {
         get { return renderCamera; }

@@ -25,9 +25,12 @@ namespace Ziruz.Testing.Audio
 
         string Url(string path) { return m_Server.Url(path); }
 
+        // Frames until the download, which runs on its own threads, ends however slowly a loaded
+        // machine lets it.
         static WWW Finish(WWW www)
         {
-            for (int frame = 0; frame < 1000 && !www.isDone; ++frame)
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!www.isDone && clock.Elapsed.TotalSeconds < 60)
             {
                 AudioPlayer.Run(1);
                 System.Threading.Thread.Sleep(2);

@@ -42,6 +42,18 @@ namespace Ziruz.Testing.Core
                 yield return null;
             }
         }
+
+        // Heard at each step, so an act runs inside the coroutine pass; it waits the seconds given,
+        // or for the next frame when they are none.
+        public IEnumerator HeardTicks(float seconds)
+        {
+            var wait = new WaitForSeconds(seconds);
+            while (true)
+            {
+                Hear("heard tick");
+                yield return seconds > 0 ? wait : null;
+            }
+        }
     }
 
     // Hand-written enumerators that yield null, a WaitForSeconds of no seconds and a WaitForFixedUpdate,
@@ -268,6 +280,35 @@ namespace Ziruz.Testing.Core
             PassMember.Acts["C Update"] = () => Member("A").StopAllCoroutines();
             Assert.AreEqual(new[] { "A Update", "B Update", "C Update" }, frame(), "stopped by a later script");
             Assert.AreEqual(new[] { "A Update", "B Update", "C Update" }, frame());
+            DestroyMembers();
+        }
+
+        [Test]
+        public void ACoroutineStoppingOrDestroyingOthersInThePassKeepsThemFromResuming()
+        {
+            MakeMembers();
+            // A and C wait for the next frame, B a little while: each resumes every frame.
+            Member("A").StartCoroutine(Member("A").HeardTicks(0));
+            Member("B").StartCoroutine(Member("B").HeardTicks(0.001f));
+            Member("C").StartCoroutine(Member("C").HeardTicks(0));
+            Func<string[]> ticks = () =>
+                Journal.Take().Where(e => e.EndsWith(" heard tick")).Select(e => e.Split(' ')[0]).ToArray();
+            Func<string[]> frame = () => {
+                CorePlayer.RunFrames(1);
+                return ticks();
+            };
+            Assert.AreEqual(new[] { "A", "B", "C" }, ticks(), "the first steps run at once");
+            CollectionAssert.AreEquivalent(new[] { "A", "B", "C" }, frame(), "each resumes in the next frame");
+            // A was queued first and is due first: its step stops C's and destroys B before they resume.
+            PassMember.Acts["A heard tick"] = () => {
+                Member("C").StopAllCoroutines();
+                Object.DestroyImmediate(Member("B").gameObject);
+            };
+            CorePlayer.TakeLog();
+            Assert.AreEqual(new[] { "A" }, frame(), "stopped and destroyed within the pass");
+            Assert.IsEmpty(CorePlayer.TakeLog(), "nothing is resumed for what was stopped");
+            Assert.IsTrue(Member("B") == null, "B is gone");
+            Assert.AreEqual(new[] { "A" }, frame(), "and in the frames after");
             DestroyMembers();
         }
 

@@ -23,12 +23,14 @@ namespace Ziruz.Testing.ScriptData
             return Resources.FindObjectsOfTypeAll(typeof(Object)).Any(o => o.name == name);
         }
 
-        // The background loader takes the operation on its thread, and a later frame's start runs it.
+        // The background loader takes the operation on its thread, and a later frame's start runs it:
+        // frames until then, however long a loaded machine keeps the thread waiting.
         static void Collect()
         {
             AsyncOperation operation = Resources.UnloadUnusedAssets();
             Assert.IsNotNull(operation);
-            for (int frame = 0; frame < 500 && !operation.isDone; ++frame)
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!operation.isDone && clock.Elapsed.TotalSeconds < 60)
             {
                 PlayerProbe.RunFrames(1, 0.02f);
                 Thread.Sleep(2);

@@ -356,15 +356,21 @@ namespace Morvask.MonsterStageTests
                     float before = warrior.hp;
                     UntilInTime(() => warrior.hp < before, "a monster's blow on the server's word");
 
-                    // A guard against a fight that never ends, not a speed target: a loaded
-                    // two-core machine draws the frames of this real-time fight slowly.
-                    DateTime end = DateTime.Now.AddSeconds(120);
+                    // Two minutes of the fight's own frames, however long a loaded machine takes
+                    // to draw them: the warrior's blows come frame by frame. The server holds the
+                    // warrior where its speed takes it on the server's clock, so the frames never
+                    // run ahead of that clock: run faster, the warrior strikes from where the server
+                    // has not yet let it get to, and misses.
+                    const float FightSeconds = 120f;
+                    var clock = System.Diagnostics.Stopwatch.StartNew();
+                    float fightStart = Time.time;
                     for (int frame = 1; Living().Count > 0; frame++)
                     {
-                        Assert.Less(DateTime.Now, end, "the server's wave falls within two minutes");
+                        Assert.LessOrEqual(frame * Frame, FightSeconds, "the server's wave falls within two minutes of the fight");
                         Fight(warrior, frame);
                         PlayerProbe.RunFrames(1, Frame);
-                        System.Threading.Thread.Sleep(5);
+                        int ahead = (int)((Time.time - fightStart - clock.Elapsed.TotalSeconds) * 1000.0);
+                        System.Threading.Thread.Sleep(Math.Max(ahead, 1));
                     }
                     warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
                     Assert.IsFalse(warrior.IsDead(), "the warrior wins");

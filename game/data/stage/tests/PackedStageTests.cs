@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using System.Text.RegularExpressions;
 using NUnit.Framework;
 using qirn.Game;
@@ -213,6 +214,27 @@ namespace Morvask.StageTests
             view.HideHudGroup(1);
             Assert.IsFalse(skill.gameObject.active, "the skill buttons go with the second group");
             Object.Destroy(panel.gameObject);
+        }
+
+        // The team battle's status panel stands over the battle, but behind a dialog shown there.
+        [Test]
+        public void ADialogOverANetworkBattleStandsInFrontOfTheStatusPanel()
+        {
+            LoadStage(1, 101, 2);
+            BattleSceneSetup.Instance.StartNetworkBattle();
+            ModalDialogController dialog = UIRootController.ShowOverlay(KitUIManagerLink.FirstUICamera.transform, 2.0f);
+            dialog.messageText.Text = "Return to the lobby?";
+            dialog.firstButton.Text = "OK";
+            dialog.secondButton.Text = "Cancel";
+            dialog.SetModal(true);
+            PlayerProbe.RunFrames(2, Frame);
+            PlayerProbe.TakeLog();
+            ShownLayoutCheck.Check("battle-dialog");
+            string[] faults = PlayerProbe.TakeLog().Select(entry => entry.Split('|')).Where(entry => entry[0] != ((int)LogType.Log).ToString())
+                                         .Select(entry => entry[1]).ToArray();
+            Object.Destroy(dialog.gameObject);
+            Object.Destroy(BattleStatusController.Instance.gameObject);
+            CollectionAssert.IsEmpty(faults);
         }
 
         [Test]

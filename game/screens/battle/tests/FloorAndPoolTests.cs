@@ -91,7 +91,9 @@ namespace Morvask.Screens.Battle.Tests
             try
             {
                 Assert.IsTrue(net.Connect("127.0.0.1", (ushort)((System.Net.IPEndPoint)server.LocalEndpoint).Port));
-                for (int i = 0; i < 100 && !net.Client.IsConnected(); i++)
+                // The connect comes on its own thread, when a loaded machine gets to it.
+                var clock = System.Diagnostics.Stopwatch.StartNew();
+                while (!net.Client.IsConnected() && clock.Elapsed.TotalSeconds < 60)
                     Run(0.02f);
                 Assert.IsTrue(net.Client.IsConnected(), "connected to the test's peer");
                 System.Net.Sockets.TcpClient peer = server.AcceptTcpClient();

@@ -444,6 +444,60 @@ namespace Morvask.SpriteKit.Tests
             }
         }
 
+        // "AVxA VB" in the block font is 55 texels: A 10, V 11 less the pair's 2, x without a glyph
+        // nothing, A 10, a space 6, V 11 and B 9. From every anchor, whether the line is measured
+        // before it is built or as it is built, its width is the font's measure to the last bit, at
+        // a size that makes a texel an uneven part of a unit.
+        [Test]
+        public void ALineIsAsWideAsTheFontMeasuresItFromEveryAnchor()
+        {
+            SpriteText text = MakeText("");
+            text.SetCharacterSize(13);
+            float texel = 13 / 16f;
+            for (int a = 0; a < 9; ++a)
+            {
+                text.anchor = (SpriteText.AnchorPosition)a;
+                text.Text = "AVxA VB";
+                string what = text.anchor.ToString();
+                float width = text.GetWorldWidth("AVxA VB");
+                Assert.AreEqual(55 * texel, width, 1e-4f, what);
+                Assert.AreEqual(width, text.TotalWidth, what);
+                float left = a % 3 == 0 ? 0 : a % 3 == 1 ? -width / 2 : -width;
+                Assert.AreEqual(left, text.TopLeft.x, what + ": the block's left edge");
+                Assert.AreEqual(left + width, text.BottomRight.x, 1e-4f, what + ": its right edge");
+                Vector3[] quads = Vertices(text, 7);
+                Assert.AreEqual(left + (10 - 2 + 1) * texel, quads[4].x, 1e-4f,
+                                what + ": V after A's advance and the pair");
+                Assert.AreEqual(quads[8].x, quads[10].x, what + ": x has no glyph and no width");
+            }
+        }
+
+        // Texts of one length are built in the same arrays: each mesh still holds its own quads and
+        // colours, and a caret is still found among the text's own quads, after another text of that
+        // length was built elsewhere and in other colours.
+        [Test]
+        public void TextsOfOneLengthKeepTheirOwnQuadsColoursAndCarets()
+        {
+            SpriteText tagged = MakeText("B" + SpriteText.ColorTag(new Color(1, 0, 0, 1)) + "B");
+            SpriteText right = MakeUntitled("Right", null, false);
+            right.anchor = SpriteText.AnchorPosition.UpperRight;
+            right.Text = "BB";
+            Assert.AreEqual(new Vector3(2, -4, 0), Vertices(tagged, 2)[0], "the tagged text's first B");
+            Assert.AreEqual(new Vector3(-16, -4, 0), Vertices(right, 2)[0], "the other's, left of its origin");
+            Color[] colors = tagged.GetComponent<MeshFilter>().sharedMesh.colors;
+            Assert.AreEqual(Color.white, colors[0], "before the tag");
+            Assert.AreEqual(Color.red, colors[4], "after it");
+            Assert.AreEqual(Color.white, right.GetComponent<MeshFilter>().sharedMesh.colors[4], "the other has no tag");
+            Assert.AreEqual(1, tagged.FindInsertionIndex(new Vector3(12, -8, 0)),
+                            "left of the second B's centre at 15");
+
+            tagged.Text = "BB";
+            Color[] untagged = tagged.GetComponent<MeshFilter>().sharedMesh.colors;
+            CollectionAssert.AreEqual(new[] { Color.white, Color.white, Color.white, Color.white },
+                                      new System.ArraySegment<Color>(untagged, 4, 4),
+                                      "a tag's colour goes with its tag");
+        }
+
         // Four vertices a character: past 16,383 the indices would overflow.
         [Test]
         public void ATextPastTheIndexLimitShowsItsFirstCharactersWithAWarning()
@@ -541,6 +595,21 @@ namespace Morvask.SpriteKit.Tests
             text.Text = content + " " + new string('B', 30);
             Assert.GreaterOrEqual(batcher.SlotCount, text.DisplayString.Length + 1, "a slot for each character");
             Assert.Greater(Differing(both, Render(out width)), 100, "the longer text shows its new characters");
+        }
+
+        // A batched text keeps its own quads, which it pushes again when it comes back: a text of its
+        // length built in between, of other glyphs, leaves it as it was.
+        [Test]
+        public void ABatchedTextComesBackWithItsOwnQuads()
+        {
+            SpriteBatcher batcher = MakeBatcher(m_Sheet);
+            SpriteText text = MakeBatchedText(batcher, "BB", 0);
+            int width;
+            Color32[] expected = Render(out width);
+            text.gameObject.active = false;
+            MakeText("VA").gameObject.active = false;
+            text.gameObject.active = true;
+            Assert.AreEqual(0, Differing(expected, Render(out width)), "pixels differing from before it went");
         }
 
         // Four vertices a slot: a batcher holds 16,383 quads and refuses more with a warning.
@@ -693,6 +762,77 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(m_Camera.pixelWidth - scale * 40, screen.x, 0.01f);
             Assert.AreEqual(m_Camera.pixelHeight - scale * 30, screen.y, 0.01f);
             Assert.AreSame(m_Camera, positioner.viewCamera);
+        }
+
+        // A positioner learns its label's camera, over the UI's own, whether it woke before the label
+        // was added or after; a camera handed to the label later reaches it too.
+        [Test]
+        public void APositionerHearsOfItsLabelsCameraInEitherOrder()
+        {
+            Camera other = Make("Other", new Vector3(0, 0, -10), typeof(Camera)).camera;
+            other.orthographic = true;
+            other.orthographicSize = 16;
+            var cases = new[] { new { positionerFirst = true, ui = false }, new { positionerFirst = true, ui = true },
+                                new { positionerFirst = false, ui = false } };
+            foreach (var c in cases)
+            {
+                string order = (c.positionerFirst ? "positioner first" : "label first") + (c.ui ? ", a UI camera" : "");
+                KitUIManagerLink.Current = c.ui ? new CameraOnlyUI(other) : null;
+                try
+                {
+                    GameObject gameObject = Make("Pinned", Vector3.zero);
+                    ScreenPositioner positioner = c.positionerFirst ? Pinned(gameObject) : null;
+                    gameObject.AddComponent(typeof(MeshFilter));
+                    ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial = m_Sheet;
+                    var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+                    text.fontAsset = SpriteKitPlayer.Font("block");
+                    text.fontLanguageMode = SpriteText.FontLanguageMode.None;
+                    text.renderCamera = m_Camera;
+                    text.Text = "AB";
+                    if (!c.positionerFirst)
+                        positioner = Pinned(gameObject);
+                    SpriteKitPlayer.Run(1);
+                    Assert.AreSame(m_Camera, positioner.viewCamera, order);
+                    Vector3 screen = m_Camera.WorldToScreenPoint(gameObject.transform.position);
+                    float scale = 0.5f * m_Camera.pixelHeight / m_Camera.orthographicSize;
+                    Assert.AreEqual(m_Camera.pixelWidth - scale * 40, screen.x, 0.01f, order);
+
+                    text.RenderCamera = other;
+                    Assert.AreSame(other, positioner.viewCamera, order + ": the label's new camera");
+                    Assert.AreEqual(new Vector2(scale * 2, scale * 2), positioner.unitScale, order + ": its scale");
+                    Object.Destroy(gameObject);
+                    SpriteKitPlayer.Run(1);
+                }
+                finally
+                {
+                    KitUIManagerLink.Current = null;
+                }
+            }
+        }
+
+        sealed class CameraOnlyUI : IKitUIManager
+        {
+            readonly Camera camera;
+
+            public CameraOnlyUI(Camera camera)
+            {
+                this.camera = camera;
+            }
+
+            public Camera FirstUICamera { get { return camera; } }
+            public TextAsset DefaultFont { get { return null; } }
+            public Material DefaultFontMaterial { get { return null; } }
+            public void Awake() {}
+        }
+
+        static ScreenPositioner Pinned(GameObject gameObject)
+        {
+            var positioner = (ScreenPositioner)gameObject.AddComponent(typeof(ScreenPositioner));
+            positioner.anchors.horizontal = ScreenPositioner.HorizontalAnchor.Right;
+            positioner.anchors.vertical = ScreenPositioner.VerticalAnchor.Top;
+            positioner.aspectCorrection = false;
+            positioner.screenOffset = new Vector3(-40, -30, 10);
+            return positioner;
         }
     }
 
