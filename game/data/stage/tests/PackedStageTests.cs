@@ -927,9 +927,15 @@ namespace Morvask.StageTests
             // The strip across the yard's way shows the marker over the shaman's place, which turns to
             // the warrior, grows and goes.
             var marker = (TargetMarker)Resources.FindObjectsOfTypeAll(typeof(TargetMarker))[0];
-            Assert.IsFalse(marker.gameObject.active, "the marker waits hidden");
-            WalkTo(warrior, At("Yard Watch"), 0.3f, 12f);
-            AssertLogged(Logged(), "Yard Watch entered: " + warrior.name);
+            // The combo that fells the leaper may carry the warrior into the strip, which has then
+            // shown the marker already.
+            string watchEntered = "Yard Watch entered: " + warrior.name;
+            if (!System.Array.Exists(Logged(), entry => entry.Contains(watchEntered)))
+            {
+                Assert.IsFalse(marker.gameObject.active, "the marker waits hidden");
+                WalkTo(warrior, At("Yard Watch"), 0.3f, 12f);
+                AssertLogged(Logged(), watchEntered);
+            }
             Assert.IsTrue(marker.gameObject.active, "shown by the strip");
             Assert.AreSame(warrior.transform, marker.target, "marking the warrior");
             PlayerProbe.RunFrames(25, Frame);
