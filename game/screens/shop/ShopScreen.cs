@@ -112,16 +112,18 @@ public partial class ShopScreen : MonoBehaviour
         return dialog;
     }
 
+    // A dialog's closing reaches its scripts, which may raise another: the list is let go first.
     void CloseOwnDialogs()
     {
-        foreach (ModalDialogController dialog in ownDialogs)
+        ModalDialogController[] closing = ownDialogs.ToArray();
+        ownDialogs.Clear();
+        foreach (ModalDialogController dialog in closing)
             if (dialog != null)
             {
                 if (dialog.IsShown)
                     dialog.Close();
                 Destroy(dialog.gameObject);
             }
-        ownDialogs.Clear();
     }
 
     // The dialog with its texts, not yet shown; a null second caption makes a one-button dialog.
