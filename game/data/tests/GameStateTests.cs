@@ -231,8 +231,11 @@ namespace Morvask.Tests
             Clean();
             GameState.SetSaveFlag(GameState.GetSaveFlag());
             Assert.IsTrue(GameState.IsDirty());
+            // The day may turn between the stamp and the look at the clock.
+            uint dayBefore = (uint)System.DateTime.Now.DayOfYear;
             GameState.StampDay();
-            Assert.AreEqual((uint)System.DateTime.Now.DayOfYear, GameState.GetDayStamp());
+            uint dayAfter = (uint)System.DateTime.Now.DayOfYear;
+            Assert.That(GameState.GetDayStamp(), Is.EqualTo(dayBefore).Or.EqualTo(dayAfter));
         }
 
         [Test]
