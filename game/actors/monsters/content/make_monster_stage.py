@@ -113,9 +113,12 @@ def slide_clip(id_, name, path, start, end, length=0.8):
     return id_
 
 
+# Its texture of one colour is sampled at the nearest texel without mip levels: the same colour for
+# far less work per pixel.
 def colour_material(id_, name, rgb):
     sadd({"id": id_ + 1, "class": "Texture2D", "texture": {"generate": "checker", "width": 8, "height": 8, "cells": 1,
-          "colors": [rgb + [255], rgb + [255]], "format": "RGB24", "mipmaps": True}, "fields": {"m_Name": name}})
+          "colors": [rgb + [255], rgb + [255]], "format": "RGB24", "mipmaps": False},
+          "fields": {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 0}}})
     sadd({"id": id_, "class": "Material", "fields": {"m_Name": name, "m_Shader": {"file": 1, "id": 7}, "m_SavedProperties": {
         "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": id_ + 1, "m_Scale": {"x": 1, "y": 1},
                        "m_Offset": {"x": 0, "y": 0}}}],

@@ -37,9 +37,12 @@ def diffuse(): return {"file": DEFAULT, "id": 7}
 objs = []
 def add(o): objs.append(o); return o["id"]
 
+# A texture of one colour reads the same at any filtering: sampled at its nearest texel without mip
+# levels, it costs a software rasteriser far less per pixel.
 def tex(id_, name, rgb):
     add({"id": id_, "class": "Texture2D", "texture": {"generate": "checker", "width": 8, "height": 8, "cells": 1,
-         "colors": [rgb + [255], rgb + [255]], "format": "RGB24", "mipmaps": True}, "fields": {"m_Name": name}})
+         "colors": [rgb + [255], rgb + [255]], "format": "RGB24", "mipmaps": False},
+         "fields": {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 0}}})
 def mat(id_, name, texid):
     add({"id": id_, "class": "Material", "fields": {"m_Name": name, "m_Shader": diffuse(), "m_SavedProperties": {
         "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": texid, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],

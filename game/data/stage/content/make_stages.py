@@ -133,10 +133,17 @@ class Description:
                 o["fields"]["m_Component"].append({"first": 114, "second": id_})
         self.behaviour(id_, owner, cls, **fields)
 
-    # A material of one colour, or of the picture `texture` describes.
+    # A material of one colour, or of the picture `texture` describes. One colour reads the same at any
+    # filtering: sampled at the nearest texel without mip levels, it costs far less per pixel.
     def material(self, id_, name, rgb, texture=None):
-        texture = texture or {"generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [list(rgb) + [255]] * 2}
-        self.add({"id": id_, "class": "Texture2D", "texture": dict(texture, format="RGB24", mipmaps=True), "fields": {"m_Name": name}})
+        if texture is None:
+            texture = {"generate": "checker", "width": 8, "height": 8, "cells": 1, "colors": [list(rgb) + [255]] * 2,
+                       "mipmaps": False}
+            fields = {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 0}}
+        else:
+            texture = dict(texture, mipmaps=True)
+            fields = {"m_Name": name}
+        self.add({"id": id_, "class": "Texture2D", "texture": dict(texture, format="RGB24"), "fields": fields})
         self.add({"id": id_ + 1, "class": "Material", "fields": {"m_Name": name, "m_Shader": {"file": self.default_file, "id": 7},
                   "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": id_,
                   "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}], "m_Floats": [],
