@@ -22,23 +22,6 @@ Shader "Diffuse" {
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
 uniform highp vec4 _MainTex_ST;
-attribute highp vec4 _glesVertex;
-attribute mediump vec3 _glesNormal;
-attribute highp vec4 _glesMultiTexCoord0;
-varying highp vec2 xlv_TEXCOORD0;
-varying mediump vec3 xlv_NORMAL;
-void main() {
-	gl_Position = glstate_matrix_mvp * _glesVertex;
-	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
-}
-#endif
-#ifdef FRAGMENT
-precision mediump float;
-uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
-uniform highp vec4 _WorldSpaceLightPos0;
-uniform lowp vec4 _LightColor0;
 uniform lowp vec4 glstate_lightmodel_ambient;
 uniform mediump vec4 ziruz_SHAr;
 uniform mediump vec4 ziruz_SHAg;
@@ -47,19 +30,42 @@ uniform mediump vec4 ziruz_SHBr;
 uniform mediump vec4 ziruz_SHBg;
 uniform mediump vec4 ziruz_SHBb;
 uniform mediump vec4 ziruz_SHC;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
 void main() {
-	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
-	mediump vec4 n = vec4(normalize(xlv_NORMAL), 1.0);
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	mediump vec3 worldNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	xlv_NORMAL = worldNormal;
+	mediump vec4 n = vec4(normalize(worldNormal), 1.0);
 	mediump vec4 n2 = n.xyzz * n.yzzx;
 	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
 		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
 	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
-	// passes show half of it, as fixed-function lighting does: the device's half comes back out.
-	mediump vec3 ambient = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
-	mediump float lambert = max(0.0, dot(n.xyz, normalize(_WorldSpaceLightPos0.xyz)));
-	gl_FragColor.rgb = albedo.rgb * (ambient + _LightColor0.rgb * lambert);
+	// passes show half of it, as fixed-function lighting does: the device's half comes back out. They
+	// vary slowly with the normal, so each vertex takes them and the faces carry them across.
+	xlv_AMBIENT = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump vec3 n = normalize(xlv_NORMAL);
+	// The main light's direction comes of unit length.
+	mediump float lambert = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+	gl_FragColor.rgb = albedo.rgb * (xlv_AMBIENT + _LightColor0.rgb * lambert);
 	gl_FragColor.a = albedo.a;
 }
 #endif"
@@ -74,25 +80,6 @@ void main() {
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
 uniform highp vec4 _MainTex_ST;
-attribute highp vec4 _glesVertex;
-attribute mediump vec3 _glesNormal;
-attribute highp vec4 _glesMultiTexCoord0;
-varying highp vec2 xlv_TEXCOORD0;
-varying mediump vec3 xlv_NORMAL;
-varying highp vec3 xlv_WORLDPOS;
-void main() {
-	gl_Position = glstate_matrix_mvp * _glesVertex;
-	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
-	xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
-}
-#endif
-#ifdef FRAGMENT
-precision mediump float;
-uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
-uniform highp vec4 _WorldSpaceLightPos0;
-uniform lowp vec4 _LightColor0;
 uniform lowp vec4 glstate_lightmodel_ambient;
 uniform mediump vec4 ziruz_SHAr;
 uniform mediump vec4 ziruz_SHAg;
@@ -101,6 +88,35 @@ uniform mediump vec4 ziruz_SHBr;
 uniform mediump vec4 ziruz_SHBg;
 uniform mediump vec4 ziruz_SHBb;
 uniform mediump vec4 ziruz_SHC;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+varying highp vec3 xlv_WORLDPOS;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	mediump vec3 worldNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	xlv_NORMAL = worldNormal;
+	xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+	mediump vec4 n = vec4(normalize(worldNormal), 1.0);
+	mediump vec4 n2 = n.xyzz * n.yzzx;
+	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
+		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
+	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
+	// passes show half of it, as fixed-function lighting does: the device's half comes back out. They
+	// vary slowly with the normal, so each vertex takes them and the faces carry them across.
+	xlv_AMBIENT = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
 uniform highp vec4 ziruz_4LightPosX0;
 uniform highp vec4 ziruz_4LightPosY0;
 uniform highp vec4 ziruz_4LightPosZ0;
@@ -111,17 +127,13 @@ uniform mediump vec4 ziruz_LightColor2;
 uniform mediump vec4 ziruz_LightColor3;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
 varying highp vec3 xlv_WORLDPOS;
 void main() {
 	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
-	mediump vec4 n = vec4(normalize(xlv_NORMAL), 1.0);
-	mediump vec4 n2 = n.xyzz * n.yzzx;
-	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
-		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
-	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
-	// passes show half of it, as fixed-function lighting does: the device's half comes back out.
-	mediump vec3 ambient = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
-	mediump float lambert = max(0.0, dot(n.xyz, normalize(_WorldSpaceLightPos0.xyz)));
+	mediump vec3 n = normalize(xlv_NORMAL);
+	// The main light's direction comes of unit length.
+	mediump float lambert = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
 	// The four lights the engine left to the base pass, lit at each pixel, as a coarse mesh (a floor of
 	// two triangles) would lose a torch's pool between its corners; each falls off as the engine's
 	// light attenuation does, to nothing at its range.
@@ -138,7 +150,7 @@ void main() {
 	// per-pixel pass, whichever way the budget draws it.
 	mediump vec3 vertexLights = ziruz_LightColor0.rgb * diffuse.x + ziruz_LightColor1.rgb * diffuse.y +
 		ziruz_LightColor2.rgb * diffuse.z + ziruz_LightColor3.rgb * diffuse.w;
-	gl_FragColor.rgb = albedo.rgb * (ambient + _LightColor0.rgb * lambert + 0.5 * vertexLights);
+	gl_FragColor.rgb = albedo.rgb * (xlv_AMBIENT + _LightColor0.rgb * lambert + 0.5 * vertexLights);
 	gl_FragColor.a = albedo.a;
 }
 #endif"
