@@ -165,6 +165,9 @@ void main() {
 			// What the base pass fogged, this pass must not brighten again.
 			Fog { Color (0, 0, 0, 0) }
 			Program "vp" {
+				// A point or spot light: lit towards its position and falling off as the engine's light
+				// attenuation does, to nothing at its range (a spot light without its cone), as the vertex
+				// lights do.
 				SubProgram "gles " {
 					Bind "vertex" Vertex
 					Bind "normal" Normal
@@ -173,6 +176,7 @@ void main() {
 #ifdef VERTEX
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+uniform highp mat4 _LightMatrix0;
 uniform highp vec4 _MainTex_ST;
 uniform highp vec4 _WorldSpaceLightPos0;
 attribute highp vec4 _glesVertex;
@@ -181,12 +185,16 @@ attribute highp vec4 _glesMultiTexCoord0;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
 varying mediump vec3 xlv_LIGHTDIR;
+varying highp vec3 xlv_LIGHTCOORD;
 void main() {
 	gl_Position = glstate_matrix_mvp * _glesVertex;
 	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
-	highp vec3 worldPos = (_Object2World * _glesVertex).xyz;
-	xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos * _WorldSpaceLightPos0.w;
+	highp vec4 worldPos = _Object2World * _glesVertex;
+	xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz * _WorldSpaceLightPos0.w;
+	// The light's space scaled by its range, so the squared length is (distance / range)^2; none for a
+	// directional light with a cookie, which comes here too.
+	xlv_LIGHTCOORD = (_LightMatrix0 * worldPos).xyz * _WorldSpaceLightPos0.w;
 }
 #endif
 #ifdef FRAGMENT
@@ -197,9 +205,50 @@ uniform lowp vec4 _LightColor0;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
 varying mediump vec3 xlv_LIGHTDIR;
+varying highp vec3 xlv_LIGHTCOORD;
 void main() {
 	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
 	mediump float lambert = max(0.0, dot(normalize(xlv_NORMAL), normalize(xlv_LIGHTDIR)));
+	// 25 (distance / range)^2: the quadratic falloff, faded out over the last fifth of the range.
+	highp float quadratic = 25.0 * dot(xlv_LIGHTCOORD, xlv_LIGHTCOORD);
+	highp float atten = clamp((25.0 - quadratic) / 9.0, 0.0, 1.0) / (1.0 + quadratic);
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (lambert * atten), 0.0);
+}
+#endif"
+				}
+				// A directional light: one direction for the whole draw, of unit length, and no falloff.
+				SubProgram "gles " {
+					Keywords { "DIRECTIONAL" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump float lambert = max(0.0, dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz));
 	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lambert, 0.0);
 }
 #endif"
