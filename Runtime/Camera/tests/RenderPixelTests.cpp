@@ -514,6 +514,59 @@ TEST_F(RenderPixelTests, PointLightsAddPassFallsOffToNothingAtItsRange)
     }
 }
 
+// Point lights forced per vertex light the base pass at each pixel, 1 / (1 + 25 (d / range)^2) by
+// n.l towards each, alike through the variants for one, two and up to four lights.
+TEST_F(RenderPixelTests, EachCountOfVertexLightsLightsTheBasePassByTheSameLaw)
+{
+    const ColorRGBA32 texel(200, 180, 120, 255);
+    MakeCube(MakeMaterial("Diffuse", texel, ColorRGBAf(1, 1, 1, 1)));
+    const Vector3f view = Normalize(Vector3f(1, 1, -1));
+    Camera& camera = MakeOrthographicCamera(view);
+    const ColorRGBAf ambient(0.2F, 0.2F, 0.2F, 1);
+    m_Settings->SetAmbientLight(ambient);
+    camera.SetRenderingPath(1);
+    struct Lamp
+    {
+        Vector3f position;
+        ColorRGBAf color;
+        float range;
+    };
+    const Lamp lamps[] = { { Vector3f(1.5F, 1.5F, -1), ColorRGBAf(0.9F, 0.7F, 0.5F, 1), 6 },
+                           { Vector3f(-1, 2, -1.5F), ColorRGBAf(0.3F, 0.5F, 0.9F, 1), 5 },
+                           { Vector3f(2, -0.2F, 0.3F), ColorRGBAf(0.6F, 0.9F, 0.4F, 1), 4 } };
+    const float albedo[3] = { texel.r / 255.0F, texel.g / 255.0F, texel.b / 255.0F };
+    for (int count = 1; count <= 3; ++count)
+    {
+        const Lamp& added = lamps[count - 1];
+        Light& light = *MakeGameObject("lamp", { "Light" }, added.position).QueryComponent<Light>();
+        light.SetType(Light::kPoint);
+        light.SetRenderMode(Light::kRenderNotImportant);
+        light.SetRange(added.range);
+        light.SetIntensity(1);
+        light.SetColor(added.color);
+        RenderFrame();
+        for (const Vector3f& normal : kFaceNormals)
+        {
+            const Vector3f centre = normal * 0.5F;
+            float lit[3] = { (&ambient.r)[0] * 0.5F, (&ambient.r)[1] * 0.5F, (&ambient.r)[2] * 0.5F };
+            for (int j = 0; j < count; ++j)
+            {
+                const Vector3f to = lamps[j].position - centre;
+                const float x = SqrMagnitude(to) / (lamps[j].range * lamps[j].range);
+                ASSERT_LT(x, 0.64F) << "each lamp stays where its falloff has not begun to fade";
+                const float falloff = std::max(0.0F, Dot(normal, Normalize(to))) / (1 + 25 * x);
+                for (int i = 0; i < 3; ++i)
+                    lit[i] += (&lamps[j].color.r)[i] * falloff;
+            }
+            const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(centre));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(drawn[size_t(i)], std::min(1.0F, albedo[i] * lit[i]) * 255, 2)
+                    << count << " lights: channel " << i << " of the face " << normal.x << ", " << normal.y << ", "
+                    << normal.z;
+        }
+    }
+}
+
 // A second sun past the main light draws in the additive pass at its full colour by n.l, beside the
 // main light in the base pass.
 TEST_F(RenderPixelTests, ASecondSunAddsItsPass)
