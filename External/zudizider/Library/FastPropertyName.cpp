@@ -2,14 +2,24 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
-    // Name → handle for every name looked up so far, built-ins included, so a second look-up is one search.
-    std::unique_ptr<std::map<std::string, int>> s_Registry;
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view> {}(name); }
+    };
+
+    // Name → handle for every name looked up so far, built-ins included: a name seen before is found
+    // by its hash, without a copy of it. Scripts look up names such as a material's texture by string
+    // on every call.
+    std::unique_ptr<std::unordered_map<std::string, int, NameHash, std::equal_to<>>> s_Registry;
     int s_NextOrdinary = 0;
 }
 
@@ -20,15 +30,15 @@ namespace ZudiziDer
         if (!s_Registry)
         {
             InitializeBuiltinShaderParamNames();
-            s_Registry = std::make_unique<std::map<std::string, int>>();
+            s_Registry = std::make_unique<std::unordered_map<std::string, int, NameHash, std::equal_to<>>>();
         }
-        std::string key(name);
-        auto it = s_Registry->find(key);
+        auto it = s_Registry->find(std::string_view(name));
         if (it != s_Registry->end())
         {
             index = it->second;
             return;
         }
+        std::string key(name);
 
         static const int kMarks[kBuiltinParamKindCount] = { kBuiltinVectorMark, kBuiltinMatrixMark,
                                                             kBuiltinTextureMark };

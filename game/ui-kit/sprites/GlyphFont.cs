@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
+using System.Runtime.CompilerServices;
 using System.Text;
 using VarurIzorov;
 
@@ -126,6 +127,8 @@ public class GlyphFont
         return GetGlyph(c) != null;
     }
 
+    // Inlined into the layout's loop, which asks once a glyph.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public GlyphInfo GetGlyph(char c)
     {
         if (c < TableCodes)

@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using VarurIzorov;
 
 // One glyph of a bitmap font: where it lies on the font texture, how it is placed against the pen
@@ -49,6 +50,7 @@ public class GlyphInfo
             latinFirsts[previous >> 6] |= 1UL << (previous & 63);
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public float GetKerning(char previous)
     {
         if (kerning == null || (previous < 256 && (latinFirsts[previous >> 6] & (1UL << (previous & 63))) == 0))

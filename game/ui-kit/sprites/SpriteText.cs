@@ -233,7 +233,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
             return;
         }
         if (meshRenderer == null)
-            meshRenderer = (Renderer)GetComponent(typeof(Renderer));
+            meshRenderer = renderer;
         if (meshRenderer != null)
             meshRenderer.enabled = !hidden;
     }
@@ -497,7 +497,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
             return;
         awakeDone = true;
         meshFilter = (MeshFilter)GetComponent(typeof(MeshFilter));
-        meshRenderer = (Renderer)GetComponent(typeof(Renderer));
+        meshRenderer = renderer;
         if (meshFilter != null)
         {
             staleMesh = meshFilter.sharedMesh;

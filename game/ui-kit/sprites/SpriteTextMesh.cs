@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using VarurIzorov;
 
 // The text's mesh: one quad per display character placed by the font's metrics, the anchor and the
@@ -301,34 +302,47 @@ public partial class SpriteText
         return width;
     }
 
-    // The corners go round the quad in one vertex and one texture coordinate, each step changing only
-    // what differs from the corner before: a new vector per corner, or a rectangle's derived edge, is
-    // a call into the engine's assembly each.
+    // The corners are written in place, each from the glyph's own edges: a corner built in a local
+    // vector and copied in costs the runtime a copy through its stack, a rectangle's derived edge a
+    // call into the engine's assembly. Inlined into the line's loop, as its one caller.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     void BuildQuad(int a, int i, float left, float top, float z, GlyphInfo glyph)
     {
-        Vector3 corner;
-        Vector2 uv;
-        corner.x = left;
-        corner.y = top;
-        corner.z = z;
-        uv.x = glyph.uMin;
-        uv.y = glyph.vMax;
-        vertices[a] = corner;
-        uvs[a] = uv;
-        corner.y = top - glyph.uvHeight * uvToWorldY;
-        uv.y = glyph.vMin;
-        vertices[a + 1] = corner;
-        uvs[a + 1] = uv;
-        corner.x = left + glyph.uvWidth * uvToWorldX;
-        uv.x = glyph.uMax;
-        vertices[a + 2] = corner;
-        uvs[a + 2] = uv;
-        corner.y = top;
-        uv.y = glyph.vMax;
-        vertices[a + 3] = corner;
-        uvs[a + 3] = uv;
+        float right = left + glyph.uvWidth * uvToWorldX, bottom = top - glyph.uvHeight * uvToWorldY;
+        Vector3[] corners = vertices;
+        ref Vector3 topLeftCorner = ref corners[a];
+        topLeftCorner.x = left;
+        topLeftCorner.y = top;
+        topLeftCorner.z = z;
+        ref Vector3 bottomLeftCorner = ref corners[a + 1];
+        bottomLeftCorner.x = left;
+        bottomLeftCorner.y = bottom;
+        bottomLeftCorner.z = z;
+        ref Vector3 bottomRightCorner = ref corners[a + 2];
+        bottomRightCorner.x = right;
+        bottomRightCorner.y = bottom;
+        bottomRightCorner.z = z;
+        ref Vector3 topRightCorner = ref corners[a + 3];
+        topRightCorner.x = right;
+        topRightCorner.y = top;
+        topRightCorner.z = z;
+        float uMin = glyph.uMin, uMax = glyph.uMax, vMin = glyph.vMin, vMax = glyph.vMax;
+        Vector2[] coordinates = uvs;
+        ref Vector2 topLeftUv = ref coordinates[a];
+        topLeftUv.x = uMin;
+        topLeftUv.y = vMax;
+        ref Vector2 bottomLeftUv = ref coordinates[a + 1];
+        bottomLeftUv.x = uMin;
+        bottomLeftUv.y = vMin;
+        ref Vector2 bottomRightUv = ref coordinates[a + 2];
+        bottomRightUv.x = uMax;
+        bottomRightUv.y = vMin;
+        ref Vector2 topRightUv = ref coordinates[a + 3];
+        topRightUv.x = uMax;
+        topRightUv.y = vMax;
         Color c = colorsTagged ? charColors[i] : plainColor;
-        meshColors[a] = meshColors[a + 1] = meshColors[a + 2] = meshColors[a + 3] = c;
+        Color[] tints = meshColors;
+        tints[a] = tints[a + 1] = tints[a + 2] = tints[a + 3] = c;
         if (clipped)
             ClipQuad(a);
     }

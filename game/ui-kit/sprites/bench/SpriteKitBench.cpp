@@ -172,25 +172,41 @@ namespace
     }
     BENCHMARK(BM_SetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+    int NurseryCollections() { return *static_cast<int*>(mono_object_unbox(s_Side.Call("NurseryCollections()"))); }
+
+    // count set-ups of each side, each cleared by a frame; the nanoseconds of each side are added.
+    void SetUpRound(int count, double* meshes, double* labels)
+    {
+        *meshes += s_Side.Nanoseconds("SetUpGlyphMeshes(int)", count);
+        s_Side.Call("ClearSetUps()");
+        bench::RunSimulatedFrame();
+        *labels += s_Side.Nanoseconds("SetUpLabels(int)", count);
+        s_Side.Call("ClearSetUps()");
+        bench::RunSimulatedFrame();
+    }
+
     // A shop row's caption set up as a new label, against a plain mesh of the same glyph quads on a
-    // new object; both sides each iteration, cleared by a frame between them. Rounds enough that the
-    // first pass through the collector's nursery, which faults its pages in, weighs little: a running
-    // game has long since made that pass.
+    // new object; both sides each iteration, cleared by a frame between them. Measured once the
+    // collector has passed through its nursery, whose fresh pages the first pass faults in: a running
+    // game has long since made that pass, and the label, which allocates its script's instance,
+    // would pay it nearly alone (the whole pass, in a nursery larger than the rounds' garbage).
     void BM_LabelSetUp(benchmark::State& state)
     {
-        static const int quads = *static_cast<int*>(mono_object_unbox(s_Side.Call("PrepareSetUps()")));
         const int count = 500;
+        static const int quads = [count] {
+            const int made = *static_cast<int*>(mono_object_unbox(s_Side.Call("PrepareSetUps()")));
+            const int collections = NurseryCollections();
+            double unused = 0;
+            while (NurseryCollections() == collections)
+                SetUpRound(count, &unused, &unused);
+            return made;
+        }();
         double labels = 0, meshes = 0;
         for (auto _ : state)
         {
-            meshes += s_Side.Nanoseconds("SetUpGlyphMeshes(int)", count);
-            s_Side.Call("ClearSetUps()");
-            bench::RunSimulatedFrame();
-            const double ns = s_Side.Nanoseconds("SetUpLabels(int)", count);
-            labels += ns;
-            s_Side.Call("ClearSetUps()");
-            bench::RunSimulatedFrame();
-            state.SetIterationTime(ns * 1e-9);
+            const double before = labels;
+            SetUpRound(count, &meshes, &labels);
+            state.SetIterationTime((labels - before) * 1e-9);
         }
         const double n = double(state.iterations()) * count;
         state.counters["label us"] = labels * 1e-3 / n;

@@ -268,6 +268,7 @@ namespace Morvask.SpriteKit.Bench
         public static long SetUpLabels(int count) { return s_SetUps.Labels(count); }
         public static long SetUpGlyphMeshes(int count) { return s_SetUps.GlyphMeshes(count); }
         public static void ClearSetUps() { s_SetUps.Clear(); }
+        public static int NurseryCollections() { return GC.CollectionCount(0); }
 
         public static void Clear()
         {
