@@ -259,11 +259,19 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
     std::string unknown;
     if (!description.is_object() ||
         FindUnknownKey(description,
-                       { "name", "primitive", "compression", "vertices", "normals", "tangents", "colors", "uv", "uv2",
-                         "subMeshes", "boneWeights", "bindPoses", "boxes" },
+                       { "name", "primitive", "segments", "compression", "vertices", "normals", "tangents", "colors",
+                         "uv", "uv2", "subMeshes", "boneWeights", "bindPoses", "boxes" },
                        unknown))
     {
         error = description.is_object() ? "unknown mesh key '" + unknown + "'" : "\"mesh\" must be an object";
+        return false;
+    }
+    const std::string segmentsFault =
+        "\"segments\" must be a multiple of 4 from " + std::to_string(kFewestPrimitiveSegments) + " to " +
+        std::to_string(kMostPrimitiveSegments) + ", for a \"sphere\", \"capsule\" or \"cylinder\"";
+    if (description.contains("segments") && !description.contains("primitive"))
+    {
+        error = segmentsFault;
         return false;
     }
     MeshArrays arrays;
@@ -282,8 +290,18 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
     }
     else if (description.contains("primitive"))
     {
-        if (!description["primitive"].is_string() ||
-            !MakePrimitive(description["primitive"].get<std::string>(), arrays))
+        const std::string primitive =
+            description["primitive"].is_string() ? description["primitive"].get<std::string>() : std::string();
+        __int128 segments = kPrimitiveSegments;
+        if (description.contains("segments") &&
+            (!IsRoundPrimitive(primitive) ||
+             !JsonIntegerInRange(description["segments"], kFewestPrimitiveSegments, kMostPrimitiveSegments, segments) ||
+             segments % 4 != 0))
+        {
+            error = segmentsFault;
+            return false;
+        }
+        if (!MakePrimitive(primitive, arrays, int(segments)))
         {
             error = "\"primitive\" must be \"cube\", \"sphere\", \"capsule\", \"cylinder\" or \"plane\"";
             return false;

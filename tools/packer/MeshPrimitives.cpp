@@ -102,17 +102,19 @@ namespace
     }
 }
 
-bool MakePrimitive(const std::string& name, MeshArrays& out)
+bool IsRoundPrimitive(const std::string& name) { return name == "sphere" || name == "capsule" || name == "cylinder"; }
+
+bool MakePrimitive(const std::string& name, MeshArrays& out, int segments)
 {
     out = MeshArrays();
     if (name == "cube")
         MakeCube(out);
     else if (name == "sphere")
-        MakeSphere(out, 0.5F, 0.0F, 24, 48);
+        MakeSphere(out, 0.5F, 0.0F, segments / 2, segments);
     else if (name == "capsule")
-        MakeSphere(out, 0.5F, 0.5F, 24, 48);
+        MakeSphere(out, 0.5F, 0.5F, segments / 2, segments);
     else if (name == "cylinder")
-        MakeCylinder(out, 48);
+        MakeCylinder(out, segments);
     else if (name == "plane")
         MakePlane(out);
     else

@@ -12,8 +12,10 @@ public class GlyphInfo
     public Dictionary<char, float> kerningRaw { get; private set; }
     public int code;
     // Its rectangle on the texture, kept as the edges and sizes each of its quads reads: a field
-    // read costs the layout less than a rectangle's derived edge.
-    internal float uMin, vMin, uMax, vMax, uvWidth, uvHeight;
+    // read costs the layout less than a rectangle's derived edge, and a corner copied whole less than
+    // its two coordinates, each of which the runtime converts on its way through.
+    internal float uMin, vMin, uvWidth, uvHeight;
+    internal Vector2 uvTopLeft, uvBottomLeft, uvBottomRight, uvTopRight;
     public Rect texCoords
     {
         get { return new Rect(uMin, vMin, uvWidth, uvHeight); }
@@ -23,8 +25,11 @@ public class GlyphInfo
             vMin = value.y;
             uvWidth = value.width;
             uvHeight = value.height;
-            uMax = uMin + uvWidth;
-            vMax = vMin + uvHeight;
+            float uMax = uMin + uvWidth, vMax = vMin + uvHeight;
+            uvTopLeft = new Vector2(uMin, vMax);
+            uvBottomLeft = new Vector2(uMin, vMin);
+            uvBottomRight = new Vector2(uMax, vMin);
+            uvTopRight = new Vector2(uMax, vMax);
         }
     }
     public float offsetX;

@@ -66,7 +66,8 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     string plainText = "";
     string displayString = "";
     string previousDisplayString = "";
-    readonly List<NewlineInsertInfo> newlineInserts = new List<NewlineInsertInfo>();
+    // Made by the first break that wrapping inserts: most texts are a line.
+    List<NewlineInsertInfo> newlineInserts;
     string[] lines;
     // The layout's working builders and lists, used only while one text is laid out: one set serves
     // every text.
@@ -173,7 +174,10 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     public string PlainText { get { return plainText; } }
     public string DisplayString { get { return displayString; } }
     public GlyphFont Font { get { return font; } }
-    public List<NewlineInsertInfo> NewlineInserts { get { return newlineInserts; } }
+    public List<NewlineInsertInfo> NewlineInserts
+    {
+        get { return newlineInserts ?? (newlineInserts = new List<NewlineInsertInfo>()); }
+    }
 
     public void Refresh()
     {

@@ -7,7 +7,7 @@ public partial class SpriteText
     public int PlainToDisplayIndex(int plainIndex)
     {
         int d = plainIndex;
-        foreach (NewlineInsertInfo insert in newlineInserts)
+        foreach (NewlineInsertInfo insert in NewlineInserts)
         {
             if (plainIndex < insert.index)
                 break;
@@ -19,7 +19,7 @@ public partial class SpriteText
     public int DisplayToPlainIndex(int displayIndex)
     {
         int p = displayIndex;
-        foreach (NewlineInsertInfo insert in newlineInserts)
+        foreach (NewlineInsertInfo insert in NewlineInserts)
         {
             if (displayIndex < insert.index)
                 break;

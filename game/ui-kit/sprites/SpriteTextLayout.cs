@@ -44,7 +44,8 @@ public partial class SpriteText
         s_colorStarts.Clear();
         s_colorTagPositions.Clear();
         s_tagColors.Clear();
-        newlineInserts.Clear();
+        if (newlineInserts != null)
+            newlineInserts.Clear();
         remaining = fullWidth;
         breakDisplayPos = breakTextPos = -1;
         text = value;
@@ -228,14 +229,14 @@ public partial class SpriteText
         if (remaining >= 0 && breakDisplayPos >= 0)
         {
             s_displayBuilder[breakDisplayPos] = '\n';
-            newlineInserts.Add(new NewlineInsertInfo(breakTextPos, 0));
+            NewlineInserts.Add(new NewlineInsertInfo(breakTextPos, 0));
         }
         if (remaining < 0 && s_displayBuilder.Length > 0)
         {
             s_displayBuilder.Insert(s_displayBuilder.Length - 1, '\n');
             remaining = fullWidth - Scaled(font.GetAdvance(c));
             var insert = new NewlineInsertInfo(tagged ? s_plainBuilder.Length - 1 : p, 1);
-            newlineInserts.Add(insert);
+            NewlineInserts.Add(insert);
             if (tagged)
                 for (int k = s_colorStarts.Count - 1; k >= 0 && s_colorStarts[k] > insert.index; --k)
                     ++s_colorStarts[k];

@@ -24,10 +24,24 @@ namespace
 
 TEST(MeshDescription, PrimitivesHaveOutwardFacesAndExactFrames)
 {
-    for (const char* name : { "cube", "sphere", "capsule", "cylinder", "plane" })
+    struct Shape
     {
+        const char* name;
+        int segments;
+    };
+    const Shape shapes[] = { { "cube", kPrimitiveSegments },
+                             { "sphere", kPrimitiveSegments },
+                             { "sphere", 8 },
+                             { "capsule", kPrimitiveSegments },
+                             { "capsule", 12 },
+                             { "cylinder", kPrimitiveSegments },
+                             { "cylinder", kMostPrimitiveSegments },
+                             { "plane", kPrimitiveSegments } };
+    for (const Shape& shape : shapes)
+    {
+        const std::string name = std::string(shape.name) + " of " + std::to_string(shape.segments) + " segments";
         MeshArrays arrays;
-        ASSERT_TRUE(MakePrimitive(name, arrays));
+        ASSERT_TRUE(MakePrimitive(shape.name, arrays, shape.segments));
         const size_t count = arrays.positions.size();
         ASSERT_EQ(arrays.normals.size(), count);
         for (size_t v = 0; v < count; ++v)
@@ -108,6 +122,12 @@ TEST(MeshDescription, ADescribedMeshReadsBackWithEverything)
     EXPECT_EQ(cube->GetVertexCount(), 24U);
     EXPECT_EQ(cube->GetTotalTriangleCount(), 12U);
     EXPECT_NEAR(cube->GetBounds().GetExtent().y, 0.5F, 1e-5F);
+    // A small sphere of 16 segments: 8 rings of 16 quads, the same half unit round.
+    MeshPtr coin = PackAndRead({ { "primitive", "sphere" }, { "segments", 16 } });
+    EXPECT_EQ(coin->GetVertexCount(), 17U * 9U);
+    EXPECT_EQ(coin->GetTotalTriangleCount(), 16U * 8U * 2U);
+    EXPECT_NEAR(coin->GetBounds().GetExtent().x, 0.5F, 1e-5F);
+    EXPECT_NEAR(coin->GetBounds().GetExtent().y, 0.5F, 1e-5F);
 }
 
 // A leg below a hip joint at y = 1 and a torso above it: each box keeps the cube's faces, stretched
@@ -242,6 +262,13 @@ TEST(MeshDescription, FaultsAreNamed)
         { with("boneWeights", { { { "weights", { 1, 0, 0, 0 } }, { "bones", { 0, 0, 0, 0 } } } }), "\"boneWeights\"" },
         { with("compression", 4), "\"compression\" must be 0, 1, 2 or 3" },
         { with("primitive", "torus"), "\"primitive\" must be" },
+        { with("segments", 16), "\"segments\" must be a multiple of 4 from 8 to 96" },
+        { { { "primitive", "cube" }, { "segments", 16 } }, "\"segments\" must be" },
+        { { { "primitive", "sphere" }, { "segments", 10 } }, "\"segments\" must be" },
+        { { { "primitive", "sphere" }, { "segments", 4 } }, "\"segments\" must be" },
+        { { { "primitive", "capsule" }, { "segments", 100 } }, "\"segments\" must be" },
+        { { { "primitive", "cylinder" }, { "segments", 16.5 } }, "\"segments\" must be" },
+        { { { "primitive", "sphere" }, { "segments", "16" } }, "\"segments\" must be" },
     };
     for (const Case& c : cases)
     {
