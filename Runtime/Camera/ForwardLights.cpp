@@ -222,14 +222,17 @@ void LightSHToShaderConstants(const SHCoefficients& sh)
 void SetupForwardBaseLights(const ForwardLightsBlock& block, Light* const* lights)
 {
     static const int vertexLightKeyword = GetShaderKeywordIndex("VERTEXLIGHT_ON");
+    // Beside it, one or two lights choose a variant that lights only the slots in use.
+    static const int oneVertexLightKeyword = GetShaderKeywordIndex("VERTEXLIGHT_ONE");
+    static const int twoVertexLightsKeyword = GetShaderKeywordIndex("VERTEXLIGHT_TWO");
     LightSHToShaderConstants(block.sh);
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
-    if (block.vertexLightCount > 0)
+    const int n = std::min(block.vertexLightCount, kMaxForwardVertexLights);
+    if (n > 0)
     {
         float x[4] = {}, y[4] = {}, z[4] = {}, atten[4] = { 1, 1, 1, 1 };
         float colors[4][4] = {};
         Light* const* vertex = lights + block.addLightCount;
-        const int n = std::min(block.vertexLightCount, kMaxForwardVertexLights);
         for (int j = 0; j < n; ++j)
         {
             const Light& light = *vertex[j];
@@ -253,10 +256,13 @@ void SetupForwardBaseLights(const ForwardLightsBlock& block, Light* const* light
                                                 "ziruz_LightColor3" };
         for (int j = 0; j < 4; ++j)
             values.SetVector(Vector(kColors[j]), colors[j]);
-        g_ShaderKeywords.Enable(vertexLightKeyword);
     }
-    else
-        g_ShaderKeywords.Disable(vertexLightKeyword);
+    const auto set = [](int keyword, bool on) {
+        on ? g_ShaderKeywords.Enable(keyword) : g_ShaderKeywords.Disable(keyword);
+    };
+    set(vertexLightKeyword, n > 0);
+    set(oneVertexLightKeyword, n == 1);
+    set(twoVertexLightsKeyword, n == 2);
     if (Light* main = block.mainLight)
     {
         const Vector3f back = -main->GetWorldForward();

@@ -1,7 +1,8 @@
 // harbour-reference: draws the demo's harbour as the player shows it on its first frame, with plain
 // OpenGL ES 2.0 and shaders of its own written from the lighting formulas (albedo x (ambient / 2 +
-// sun x n.l) in the base pass, albedo x lamp x n.l added for each object the lamp's range reaches,
-// linear, exp or exp2 fog on clip-space depth fading the base to the fog colour and the additions to
+// sun x n.l) in the base pass, albedo x lamp x n.l x its falloff added for each object the lamp's
+// range reaches (1 / (1 + 25 x) for x = (distance / range)^2, faded out from x = 0.64 to nothing at
+// the range), linear, exp or exp2 fog on clip-space depth fading the base to the fog colour and the additions to
 // black), and writes the frame as a PNG. With --gles 1 it draws the vertex-lit frame the OpenGL ES
 // 1.1 device shows instead, through GL's fixed-function lights and fog (HarbourFixedFunction.h); so
 // it draws the fixed-function reference level (Classes/tests/data/fixed-function-level) too. It
@@ -59,6 +60,7 @@ uniform vec4 u_tint;
 uniform vec3 u_ambient;
 uniform vec3 u_lightColor;
 uniform vec4 u_light; // direction towards the light (w 0) or its position (w 1)
+uniform float u_inverseRangeSq; // 0 for a directional light
 uniform vec3 u_fogColor;
 varying vec3 v_normal;
 varying vec3 v_position;
@@ -68,7 +70,11 @@ void main() {
     vec4 albedo = texture2D(u_texture, v_uv) * u_tint;
     vec3 toLight = u_light.w == 0.0 ? u_light.xyz : u_light.xyz - v_position;
     float lambert = max(0.0, dot(normalize(v_normal), normalize(toLight)));
-    vec3 lit = albedo.rgb * (u_ambient + u_lightColor * lambert);
+    float x = dot(toLight, toLight) * u_inverseRangeSq;
+    float falloff = 1.0 / (1.0 + 25.0 * x);
+    if (x > 0.64)
+        falloff *= max(0.0, 1.0 - (x - 0.64) / 0.36);
+    vec3 lit = albedo.rgb * (u_ambient + u_lightColor * lambert * falloff);
     gl_FragColor = vec4(mix(u_fogColor, lit, v_fog), albedo.a);
 }
 )";
@@ -253,14 +259,17 @@ void main() {
             {
                 glUniform3f(Location("u_lightColor"), 0, 0, 0);
                 glUniform4f(Location("u_light"), 0, 1, 0, 0);
+                glUniform1f(Location("u_inverseRangeSq"), 0);
                 return;
             }
             glUniform3f(Location("u_lightColor"), light->color[0] * light->intensity,
                         light->color[1] * light->intensity, light->color[2] * light->intensity);
-            if (light->type == 1)
+            const bool directional = light->type == 1;
+            if (directional)
                 glUniform4f(Location("u_light"), light->toLight[0], light->toLight[1], light->toLight[2], 0);
             else
                 glUniform4f(Location("u_light"), light->position[0], light->position[1], light->position[2], 1);
+            glUniform1f(Location("u_inverseRangeSq"), directional ? 0 : 1 / (light->range * light->range));
         }
 
         void DrawObject(size_t i)

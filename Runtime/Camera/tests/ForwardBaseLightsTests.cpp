@@ -4,6 +4,7 @@
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include <string>
 
 namespace
 {
@@ -90,4 +91,33 @@ TEST_F(ForwardBaseLights, VertexLightsReachTheShadersWithTheirFadesAndTheKeyword
     EXPECT_FALSE(g_ShaderKeywords.IsEnabled(keyword));
     EXPECT_FLOAT_EQ(Read("ziruz_4LightPosX0")[0], 1) << "the positions are kept";
     EXPECT_FLOAT_EQ(Read("ziruz_4LightAtten0")[1], 6.25F) << "the attenuations are kept";
+}
+
+// One or two vertex lights also pick the variant that lights only the slots in use; three or four,
+// or none, leave both of those keywords off.
+TEST_F(ForwardBaseLights, TheVertexLightCountPicksItsVariant)
+{
+    Light* lights[5];
+    for (int j = 0; j < 5; ++j)
+        lights[j] = &MakePoint("light " + std::to_string(j), Vector3f(float(j), 0, 0), ColorRGBAf(1, 1, 1, 1), 1, 5);
+    const int on = GetShaderKeywordIndex("VERTEXLIGHT_ON");
+    const int one = GetShaderKeywordIndex("VERTEXLIGHT_ONE");
+    const int two = GetShaderKeywordIndex("VERTEXLIGHT_TWO");
+    struct Case
+    {
+        int count;
+        bool on, one, two;
+    };
+    const Case cases[] = { { 1, true, true, false },  { 2, true, false, true },  { 3, true, false, false },
+                           { 4, true, false, false }, { 5, true, false, false }, { 0, false, false, false },
+                           { 2, true, false, true } };
+    for (const Case& c : cases)
+    {
+        ForwardLightsBlock block;
+        block.vertexLightCount = c.count;
+        SetupForwardBaseLights(block, lights);
+        EXPECT_EQ(g_ShaderKeywords.IsEnabled(on), c.on) << c.count << " lights";
+        EXPECT_EQ(g_ShaderKeywords.IsEnabled(one), c.one) << c.count << " lights";
+        EXPECT_EQ(g_ShaderKeywords.IsEnabled(two), c.two) << c.count << " lights";
+    }
 }

@@ -106,6 +106,11 @@ namespace
                 SetManagerInContext(ManagerContext::kBuildSettings, nullptr);
                 Object::DestroyAndUnregister(m_BuildSettings);
             }
+            if (m_Quality != nullptr)
+            {
+                SetManagerInContext(ManagerContext::kQualitySettings, nullptr);
+                Object::DestroyAndUnregister(m_Quality);
+            }
             DestroyTracked();
         }
 
@@ -173,6 +178,18 @@ namespace
             light.SetColor(color);
             light.SetIntensity(intensity);
             return light;
+        }
+
+        // The quality's budget of per-pixel lights, each past the main light drawn in an additive pass.
+        void SetPixelLightCount(int count)
+        {
+            if (m_Quality == nullptr)
+            {
+                m_Quality = ProduceTyped<QualitySettings>();
+                m_Quality->Reset();
+                SetManagerInContext(ManagerContext::kQualitySettings, m_Quality);
+            }
+            m_Quality->SetPixelLightCount(count);
         }
 
         void SetDynamicBatching(bool enable)
@@ -267,6 +284,7 @@ namespace
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
         BuildSettings* m_BuildSettings = nullptr;
+        QualitySettings* m_Quality = nullptr;
     };
 
     const char* ShaderOfPath(int renderingPath) { return renderingPath == 0 ? "VertexLit" : "Diffuse"; }
@@ -400,14 +418,12 @@ TEST_F(RenderPixelTests, ForwardDiffuseAddsTheLightProbesHarmonics)
 TEST_F(RenderPixelTests, VertexLitCubeMatchesLambert) { ExpectLambertCube("VertexLit", 0); }
 
 // A point light without a sun lights the cube in the additive pass: each face centre shows the fogged
-// base, fog colour x (1 - f) + albedo x ambient / 2 x f, plus albedo x light x n.l towards the light x f,
-// the addition fogged to black. Linear fog runs on the clip-space depth of the orthographic camera.
+// base, fog colour x (1 - f) + albedo x ambient / 2 x f, plus albedo x light x n.l towards the light x
+// its attenuation x f, the addition fogged to black. Linear fog runs on the clip-space depth of the
+// orthographic camera.
 TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
 {
-    QualitySettings* quality = ProduceTyped<QualitySettings>();
-    quality->Reset();
-    quality->SetPixelLightCount(2);
-    SetManagerInContext(ManagerContext::kQualitySettings, quality);
+    SetPixelLightCount(2);
     const ColorRGBA32 texel(200, 180, 120, 255);
     MakeCube(MakeMaterial("Diffuse", texel, ColorRGBAf(1, 1, 1, 1)));
     const Vector3f view = Normalize(Vector3f(1, 1, -1));
@@ -444,17 +460,145 @@ TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
         const float clipZ = (2 * depth - (farClip + nearClip)) / (farClip - nearClip);
         const float f = std::clamp((fogEnd - clipZ) / (fogEnd - fogStart), 0.0F, 1.0F);
         const float lambert = std::max(0.0F, Dot(normal, Normalize(lightPosition - centre)));
+        // Well inside the range: 1 / (1 + 25 (d / range)^2).
+        const float atten = 1 / (1 + 25 * SqrMagnitude(lightPosition - centre) / (30 * 30));
         const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(centre));
         for (int i = 0; i < 3; ++i)
         {
             const float expected =
-                std::min(1.0F, fog[i] * (1 - f) + albedo[i] * base[i] * f + albedo[i] * lit[i] * lambert * f);
+                std::min(1.0F, fog[i] * (1 - f) + albedo[i] * base[i] * f + albedo[i] * lit[i] * lambert * atten * f);
             EXPECT_NEAR(drawn[i], expected * 255, 3)
                 << "channel " << i << " of the face " << normal.x << ", " << normal.y << ", " << normal.z;
         }
     }
-    SetManagerInContext(ManagerContext::kQualitySettings, nullptr);
-    Object::DestroyAndUnregister(quality);
+}
+
+// The additive pass of a point light straight over the cube's top face falls off as the vertex lights
+// do: 1 / (1 + 25 x) for x = (distance / range)^2, faded out over the last fifth of the range (from
+// x = 0.64) to nothing at it, where full strength would show the light's whole colour.
+TEST_F(RenderPixelTests, PointLightsAddPassFallsOffToNothingAtItsRange)
+{
+    SetPixelLightCount(2);
+    const ColorRGBA32 texel(200, 180, 120, 255);
+    MakeCube(MakeMaterial("Diffuse", texel, ColorRGBAf(1, 1, 1, 1)));
+    const Vector3f view = Normalize(Vector3f(1, 1, -1));
+    Camera& camera = MakeOrthographicCamera(view);
+    const ColorRGBAf ambient(0.2F, 0.2F, 0.2F, 1);
+    m_Settings->SetAmbientLight(ambient);
+    camera.SetRenderingPath(1);
+    GameObject& lamp = MakeGameObject("lamp", { "Light" }, Vector3f(0, 0, 0));
+    Light& light = *lamp.QueryComponent<Light>();
+    light.SetType(Light::kPoint);
+    const float range = 5;
+    light.SetRange(range);
+    light.SetIntensity(1);
+    const ColorRGBAf lightColor(0.9F, 0.8F, 0.6F, 1);
+    light.SetColor(lightColor);
+    struct Case
+    {
+        float x, atten;
+    };
+    const Case cases[] = { { 0.04F, 0.5F }, { 0.36F, 0.1F }, { 0.81F, 0.19F / 0.36F / 21.25F } };
+    const Vector3f top(0, 0.5F, 0);
+    const float albedo[3] = { texel.r / 255.0F, texel.g / 255.0F, texel.b / 255.0F };
+    for (const Case& c : cases)
+    {
+        lamp.QueryComponent<Transform>()->SetPosition(top + Vector3f(0, range * std::sqrt(c.x), 0));
+        RenderFrame();
+        const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(top));
+        for (int i = 0; i < 3; ++i)
+        {
+            const float expected = albedo[i] * ((&ambient.r)[i] * 0.5F + (&lightColor.r)[i] * c.atten);
+            EXPECT_NEAR(drawn[size_t(i)], expected * 255, 2) << "channel " << i << " at x = " << c.x;
+        }
+    }
+}
+
+// Point lights forced per vertex light the base pass at each pixel, 1 / (1 + 25 (d / range)^2) by
+// n.l towards each, alike through the variants for one, two and up to four lights.
+TEST_F(RenderPixelTests, EachCountOfVertexLightsLightsTheBasePassByTheSameLaw)
+{
+    const ColorRGBA32 texel(200, 180, 120, 255);
+    MakeCube(MakeMaterial("Diffuse", texel, ColorRGBAf(1, 1, 1, 1)));
+    const Vector3f view = Normalize(Vector3f(1, 1, -1));
+    Camera& camera = MakeOrthographicCamera(view);
+    const ColorRGBAf ambient(0.2F, 0.2F, 0.2F, 1);
+    m_Settings->SetAmbientLight(ambient);
+    camera.SetRenderingPath(1);
+    struct Lamp
+    {
+        Vector3f position;
+        ColorRGBAf color;
+        float range;
+    };
+    const Lamp lamps[] = { { Vector3f(1.5F, 1.5F, -1), ColorRGBAf(0.9F, 0.7F, 0.5F, 1), 6 },
+                           { Vector3f(-1, 2, -1.5F), ColorRGBAf(0.3F, 0.5F, 0.9F, 1), 5 },
+                           { Vector3f(2, -0.2F, 0.3F), ColorRGBAf(0.6F, 0.9F, 0.4F, 1), 4 } };
+    const float albedo[3] = { texel.r / 255.0F, texel.g / 255.0F, texel.b / 255.0F };
+    for (int count = 1; count <= 3; ++count)
+    {
+        const Lamp& added = lamps[count - 1];
+        Light& light = *MakeGameObject("lamp", { "Light" }, added.position).QueryComponent<Light>();
+        light.SetType(Light::kPoint);
+        light.SetRenderMode(Light::kRenderNotImportant);
+        light.SetRange(added.range);
+        light.SetIntensity(1);
+        light.SetColor(added.color);
+        RenderFrame();
+        for (const Vector3f& normal : kFaceNormals)
+        {
+            const Vector3f centre = normal * 0.5F;
+            float lit[3] = { (&ambient.r)[0] * 0.5F, (&ambient.r)[1] * 0.5F, (&ambient.r)[2] * 0.5F };
+            for (int j = 0; j < count; ++j)
+            {
+                const Vector3f to = lamps[j].position - centre;
+                const float x = SqrMagnitude(to) / (lamps[j].range * lamps[j].range);
+                ASSERT_LT(x, 0.64F) << "each lamp stays where its falloff has not begun to fade";
+                const float falloff = std::max(0.0F, Dot(normal, Normalize(to))) / (1 + 25 * x);
+                for (int i = 0; i < 3; ++i)
+                    lit[i] += (&lamps[j].color.r)[i] * falloff;
+            }
+            const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(centre));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(drawn[size_t(i)], std::min(1.0F, albedo[i] * lit[i]) * 255, 2)
+                    << count << " lights: channel " << i << " of the face " << normal.x << ", " << normal.y << ", "
+                    << normal.z;
+        }
+    }
+}
+
+// A second sun past the main light draws in the additive pass at its full colour by n.l, beside the
+// main light in the base pass.
+TEST_F(RenderPixelTests, ASecondSunAddsItsPass)
+{
+    SetPixelLightCount(2);
+    const ColorRGBA32 texel(200, 180, 120, 255);
+    MakeCube(MakeMaterial("Diffuse", texel, ColorRGBAf(1, 1, 1, 1)));
+    const Vector3f view = Normalize(Vector3f(1, 1, -1));
+    Camera& camera = MakeOrthographicCamera(view);
+    const Vector3f mainDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
+    const Vector3f secondDirection = Normalize(Vector3f(-0.6F, -0.2F, 0.7F));
+    MakeSun(mainDirection, ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.5F);
+    MakeSun(secondDirection, ColorRGBAf(0.4F, 0.6F, 1.0F, 1), 0.3F);
+    const ColorRGBAf ambient(0.2F, 0.2F, 0.2F, 1);
+    m_Settings->SetAmbientLight(ambient);
+    camera.SetRenderingPath(1);
+    RenderFrame();
+
+    const float albedo[3] = { texel.r / 255.0F, texel.g / 255.0F, texel.b / 255.0F };
+    const float main[3] = { 0.5F, 0.45F, 0.35F }, second[3] = { 0.12F, 0.18F, 0.3F };
+    for (const Vector3f& normal : kFaceNormals)
+    {
+        const float mainLambert = std::max(0.0F, Dot(normal, -mainDirection));
+        const float secondLambert = std::max(0.0F, Dot(normal, -secondDirection));
+        const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(normal * 0.5F));
+        for (int i = 0; i < 3; ++i)
+        {
+            const float light = (&ambient.r)[i] * 0.5F + main[i] * mainLambert + second[i] * secondLambert;
+            EXPECT_NEAR(drawn[size_t(i)], std::min(1.0F, albedo[i] * light) * 255, 2)
+                << "channel " << i << " of the face " << normal.x << ", " << normal.y << ", " << normal.z;
+        }
+    }
 }
 
 // Turned cubes drawn from their triangle lists, then from the strips Mesh::Optimize makes of them:

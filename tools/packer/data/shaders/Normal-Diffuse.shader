@@ -22,23 +22,6 @@ Shader "Diffuse" {
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
 uniform highp vec4 _MainTex_ST;
-attribute highp vec4 _glesVertex;
-attribute mediump vec3 _glesNormal;
-attribute highp vec4 _glesMultiTexCoord0;
-varying highp vec2 xlv_TEXCOORD0;
-varying mediump vec3 xlv_NORMAL;
-void main() {
-	gl_Position = glstate_matrix_mvp * _glesVertex;
-	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
-}
-#endif
-#ifdef FRAGMENT
-precision mediump float;
-uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
-uniform highp vec4 _WorldSpaceLightPos0;
-uniform lowp vec4 _LightColor0;
 uniform lowp vec4 glstate_lightmodel_ambient;
 uniform mediump vec4 ziruz_SHAr;
 uniform mediump vec4 ziruz_SHAg;
@@ -47,19 +30,42 @@ uniform mediump vec4 ziruz_SHBr;
 uniform mediump vec4 ziruz_SHBg;
 uniform mediump vec4 ziruz_SHBb;
 uniform mediump vec4 ziruz_SHC;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
 void main() {
-	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
-	mediump vec4 n = vec4(normalize(xlv_NORMAL), 1.0);
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	mediump vec3 worldNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	xlv_NORMAL = worldNormal;
+	mediump vec4 n = vec4(normalize(worldNormal), 1.0);
 	mediump vec4 n2 = n.xyzz * n.yzzx;
 	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
 		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
 	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
-	// passes show half of it, as fixed-function lighting does: the device's half comes back out.
-	mediump vec3 ambient = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
-	mediump float lambert = max(0.0, dot(n.xyz, normalize(_WorldSpaceLightPos0.xyz)));
-	gl_FragColor.rgb = albedo.rgb * (ambient + _LightColor0.rgb * lambert);
+	// passes show half of it, as fixed-function lighting does: the device's half comes back out. They
+	// vary slowly with the normal, so each vertex takes them and the faces carry them across.
+	xlv_AMBIENT = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump vec3 n = normalize(xlv_NORMAL);
+	// The main light's direction comes of unit length.
+	mediump float lambert = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+	gl_FragColor.rgb = albedo.rgb * (xlv_AMBIENT + _LightColor0.rgb * lambert);
 	gl_FragColor.a = albedo.a;
 }
 #endif"
@@ -74,25 +80,6 @@ void main() {
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
 uniform highp vec4 _MainTex_ST;
-attribute highp vec4 _glesVertex;
-attribute mediump vec3 _glesNormal;
-attribute highp vec4 _glesMultiTexCoord0;
-varying highp vec2 xlv_TEXCOORD0;
-varying mediump vec3 xlv_NORMAL;
-varying highp vec3 xlv_WORLDPOS;
-void main() {
-	gl_Position = glstate_matrix_mvp * _glesVertex;
-	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
-	xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
-}
-#endif
-#ifdef FRAGMENT
-precision mediump float;
-uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
-uniform highp vec4 _WorldSpaceLightPos0;
-uniform lowp vec4 _LightColor0;
 uniform lowp vec4 glstate_lightmodel_ambient;
 uniform mediump vec4 ziruz_SHAr;
 uniform mediump vec4 ziruz_SHAg;
@@ -101,6 +88,35 @@ uniform mediump vec4 ziruz_SHBr;
 uniform mediump vec4 ziruz_SHBg;
 uniform mediump vec4 ziruz_SHBb;
 uniform mediump vec4 ziruz_SHC;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+varying highp vec3 xlv_WORLDPOS;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	mediump vec3 worldNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	xlv_NORMAL = worldNormal;
+	xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+	mediump vec4 n = vec4(normalize(worldNormal), 1.0);
+	mediump vec4 n2 = n.xyzz * n.yzzx;
+	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
+		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
+	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
+	// passes show half of it, as fixed-function lighting does: the device's half comes back out. They
+	// vary slowly with the normal, so each vertex takes them and the faces carry them across.
+	xlv_AMBIENT = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
 uniform highp vec4 ziruz_4LightPosX0;
 uniform highp vec4 ziruz_4LightPosY0;
 uniform highp vec4 ziruz_4LightPosZ0;
@@ -111,17 +127,13 @@ uniform mediump vec4 ziruz_LightColor2;
 uniform mediump vec4 ziruz_LightColor3;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
 varying highp vec3 xlv_WORLDPOS;
 void main() {
 	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
-	mediump vec4 n = vec4(normalize(xlv_NORMAL), 1.0);
-	mediump vec4 n2 = n.xyzz * n.yzzx;
-	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
-		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
-	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
-	// passes show half of it, as fixed-function lighting does: the device's half comes back out.
-	mediump vec3 ambient = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
-	mediump float lambert = max(0.0, dot(n.xyz, normalize(_WorldSpaceLightPos0.xyz)));
+	mediump vec3 n = normalize(xlv_NORMAL);
+	// The main light's direction comes of unit length.
+	mediump float lambert = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
 	// The four lights the engine left to the base pass, lit at each pixel, as a coarse mesh (a floor of
 	// two triangles) would lose a torch's pool between its corners; each falls off as the engine's
 	// light attenuation does, to nothing at its range.
@@ -138,7 +150,157 @@ void main() {
 	// per-pixel pass, whichever way the budget draws it.
 	mediump vec3 vertexLights = ziruz_LightColor0.rgb * diffuse.x + ziruz_LightColor1.rgb * diffuse.y +
 		ziruz_LightColor2.rgb * diffuse.z + ziruz_LightColor3.rgb * diffuse.w;
-	gl_FragColor.rgb = albedo.rgb * (ambient + _LightColor0.rgb * lambert + 0.5 * vertexLights);
+	gl_FragColor.rgb = albedo.rgb * (xlv_AMBIENT + _LightColor0.rgb * lambert + 0.5 * vertexLights);
+	gl_FragColor.a = albedo.a;
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "VERTEXLIGHT_ON" "VERTEXLIGHT_TWO" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 glstate_lightmodel_ambient;
+uniform mediump vec4 ziruz_SHAr;
+uniform mediump vec4 ziruz_SHAg;
+uniform mediump vec4 ziruz_SHAb;
+uniform mediump vec4 ziruz_SHBr;
+uniform mediump vec4 ziruz_SHBg;
+uniform mediump vec4 ziruz_SHBb;
+uniform mediump vec4 ziruz_SHC;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+varying highp vec3 xlv_WORLDPOS;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	mediump vec3 worldNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	xlv_NORMAL = worldNormal;
+	xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+	mediump vec4 n = vec4(normalize(worldNormal), 1.0);
+	mediump vec4 n2 = n.xyzz * n.yzzx;
+	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
+		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
+	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
+	// passes show half of it, as fixed-function lighting does: the device's half comes back out. They
+	// vary slowly with the normal, so each vertex takes them and the faces carry them across.
+	xlv_AMBIENT = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+uniform highp vec4 ziruz_4LightPosX0;
+uniform highp vec4 ziruz_4LightPosY0;
+uniform highp vec4 ziruz_4LightPosZ0;
+uniform highp vec4 ziruz_4LightAtten0;
+uniform mediump vec4 ziruz_LightColor0;
+uniform mediump vec4 ziruz_LightColor1;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+varying highp vec3 xlv_WORLDPOS;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump vec3 n = normalize(xlv_NORMAL);
+	// The main light's direction comes of unit length.
+	mediump float lambert = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+	// Two vertex lights, the other slots dark: the first two of the four above.
+	highp vec2 toX = ziruz_4LightPosX0.xy - xlv_WORLDPOS.x;
+	highp vec2 toY = ziruz_4LightPosY0.xy - xlv_WORLDPOS.y;
+	highp vec2 toZ = ziruz_4LightPosZ0.xy - xlv_WORLDPOS.z;
+	highp vec2 lengthSq = max(toX * toX + toY * toY + toZ * toZ, 1.0e-6);
+	highp vec2 ndotl = max((toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq), 0.0);
+	highp vec2 quadratic = lengthSq * ziruz_4LightAtten0.xy;
+	highp vec2 diffuse = ndotl * clamp((25.0 - quadratic) / 9.0, 0.0, 1.0) / (1.0 + quadratic);
+	mediump vec3 vertexLights = ziruz_LightColor0.rgb * diffuse.x + ziruz_LightColor1.rgb * diffuse.y;
+	gl_FragColor.rgb = albedo.rgb * (xlv_AMBIENT + _LightColor0.rgb * lambert + 0.5 * vertexLights);
+	gl_FragColor.a = albedo.a;
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "VERTEXLIGHT_ON" "VERTEXLIGHT_ONE" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 glstate_lightmodel_ambient;
+uniform mediump vec4 ziruz_SHAr;
+uniform mediump vec4 ziruz_SHAg;
+uniform mediump vec4 ziruz_SHAb;
+uniform mediump vec4 ziruz_SHBr;
+uniform mediump vec4 ziruz_SHBg;
+uniform mediump vec4 ziruz_SHBb;
+uniform mediump vec4 ziruz_SHC;
+uniform highp vec4 ziruz_4LightPosX0;
+uniform highp vec4 ziruz_4LightPosY0;
+uniform highp vec4 ziruz_4LightPosZ0;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+varying highp vec3 xlv_TOLIGHT;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	mediump vec3 worldNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	xlv_NORMAL = worldNormal;
+	xlv_TOLIGHT = vec3(ziruz_4LightPosX0.x, ziruz_4LightPosY0.x, ziruz_4LightPosZ0.x) - (_Object2World * _glesVertex).xyz;
+	mediump vec4 n = vec4(normalize(worldNormal), 1.0);
+	mediump vec4 n2 = n.xyzz * n.yzzx;
+	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
+		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
+	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
+	// passes show half of it, as fixed-function lighting does: the device's half comes back out. They
+	// vary slowly with the normal, so each vertex takes them and the faces carry them across.
+	xlv_AMBIENT = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+uniform highp vec4 ziruz_4LightAtten0;
+uniform mediump vec4 ziruz_LightColor0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_AMBIENT;
+varying highp vec3 xlv_TOLIGHT;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump vec3 n = normalize(xlv_NORMAL);
+	// The main light's direction comes of unit length.
+	mediump float lambert = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+	// One vertex light, the other slots dark: the first of the four above, its way from the surface
+	// taken at the vertices, where it is exact.
+	highp float lengthSq = max(dot(xlv_TOLIGHT, xlv_TOLIGHT), 1.0e-6);
+	highp float ndotl = max(dot(xlv_TOLIGHT, n) * inversesqrt(lengthSq), 0.0);
+	highp float quadratic = lengthSq * ziruz_4LightAtten0.x;
+	highp float diffuse = ndotl * clamp((25.0 - quadratic) / 9.0, 0.0, 1.0) / (1.0 + quadratic);
+	// Halved from the twice its colour it comes at, as above.
+	mediump vec3 vertexLight = ziruz_LightColor0.rgb * (0.5 * diffuse);
+	gl_FragColor.rgb = albedo.rgb * (xlv_AMBIENT + _LightColor0.rgb * lambert + vertexLight);
 	gl_FragColor.a = albedo.a;
 }
 #endif"
@@ -153,6 +315,9 @@ void main() {
 			// What the base pass fogged, this pass must not brighten again.
 			Fog { Color (0, 0, 0, 0) }
 			Program "vp" {
+				// A point or spot light: lit towards its position and falling off as the engine's light
+				// attenuation does, to nothing at its range (a spot light without its cone), as the vertex
+				// lights do.
 				SubProgram "gles " {
 					Bind "vertex" Vertex
 					Bind "normal" Normal
@@ -161,6 +326,7 @@ void main() {
 #ifdef VERTEX
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+uniform highp mat4 _LightMatrix0;
 uniform highp vec4 _MainTex_ST;
 uniform highp vec4 _WorldSpaceLightPos0;
 attribute highp vec4 _glesVertex;
@@ -169,12 +335,16 @@ attribute highp vec4 _glesMultiTexCoord0;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
 varying mediump vec3 xlv_LIGHTDIR;
+varying highp vec3 xlv_LIGHTCOORD;
 void main() {
 	gl_Position = glstate_matrix_mvp * _glesVertex;
 	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
-	highp vec3 worldPos = (_Object2World * _glesVertex).xyz;
-	xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos * _WorldSpaceLightPos0.w;
+	highp vec4 worldPos = _Object2World * _glesVertex;
+	xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz * _WorldSpaceLightPos0.w;
+	// The light's space scaled by its range, so the squared length is (distance / range)^2; none for a
+	// directional light with a cookie, which comes here too.
+	xlv_LIGHTCOORD = (_LightMatrix0 * worldPos).xyz * _WorldSpaceLightPos0.w;
 }
 #endif
 #ifdef FRAGMENT
@@ -185,9 +355,50 @@ uniform lowp vec4 _LightColor0;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
 varying mediump vec3 xlv_LIGHTDIR;
+varying highp vec3 xlv_LIGHTCOORD;
 void main() {
 	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
 	mediump float lambert = max(0.0, dot(normalize(xlv_NORMAL), normalize(xlv_LIGHTDIR)));
+	// 25 (distance / range)^2: the quadratic falloff, faded out over the last fifth of the range.
+	highp float quadratic = 25.0 * dot(xlv_LIGHTCOORD, xlv_LIGHTCOORD);
+	highp float atten = clamp((25.0 - quadratic) / 9.0, 0.0, 1.0) / (1.0 + quadratic);
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (lambert * atten), 0.0);
+}
+#endif"
+				}
+				// A directional light: one direction for the whole draw, of unit length, and no falloff.
+				SubProgram "gles " {
+					Keywords { "DIRECTIONAL" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump float lambert = max(0.0, dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz));
 	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lambert, 0.0);
 }
 #endif"
