@@ -1,6 +1,7 @@
 // Lambert lighting of a tinted texture: per-pixel forward base and add passes on OpenGL ES 2.0, the
 // base pass under the object's spherical harmonics (ambient, light probes and the lights left to
-// them) and, with VERTEXLIGHT_ON, its four vertex lights; fixed-function vertex lighting elsewhere.
+// them) and, with VERTEXLIGHT_ON, its vertex lights (up to four, or with VERTEXLIGHT_ONE or
+// VERTEXLIGHT_TWO beside it only one or two); fixed-function vertex lighting elsewhere.
 Shader "Diffuse" {
 	Properties {
 		_Color ("Main Color", Color) = (1, 1, 1, 1)
