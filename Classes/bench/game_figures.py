@@ -9,7 +9,8 @@
 - the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
   CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen, of the
   busiest stretch (the report of the most CPU a frame) of story stage 1 and of story stage 2 from
-  their battle's start to their clearing, of a tower floor and of a room's battle, and of the shop's
+  their battle's start to their clearing, story stage 1's once more with the player on one core
+  and one llvmpipe thread, of a tower floor and of a room's battle, and of the shop's
   opening (the first report after it opens), each on its play script from a new installation
   against the repository's game server (Classes/tests/play/: road.play, then stage2.play on what it
   left; tower.play; room-host.play with room-guest.play beside it; shop.play), and of the harbour,
@@ -21,7 +22,7 @@
   alternating launches, each with a new user folder, and their ratios; skipped when Godot is absent.
 
 Usage: game_figures.py [--only SCENE] <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
-With --only SCENE (home, stage1, stage2, tower, room, shop or harbour), only that scene's frame
+With --only SCENE (home, stage1, stage1-one-core, stage2, tower, room, shop or harbour), only that scene's frame
 profile: one in each of as many runs as launches, and the median of their CPU a frame.
 """
 import os
@@ -38,17 +39,20 @@ sys.path.insert(0, TESTS)
 sys.dont_write_bytecode = True  # no compiled copy of the test scripts in the tree
 from play_morvask import start_server, stop_server  # noqa: E402
 CORES = "2-5"  # four cores, away from the two kept for CI's timing runs
+# The battle's frame once more on one core with one llvmpipe thread: the frame's own cost, without
+# the CPU llvmpipe's threads spend handing each other the frame's tiles.
+ONE_CORE = "2"
 
 
 class Launch:
     """One run of the player, started now and measured when finished."""
 
-    def __init__(self, command, environment):
+    def __init__(self, command, environment, cores=CORES):
         self.command, self.start = command, time.monotonic()
         # A file, not a pipe: the game server a player starts beside itself keeps its copy of the
         # output open for as long as it serves on, and the run ends when the player does.
         self.output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
-        self.process = subprocess.Popen(["taskset", "-c", CORES] + command, env=environment, stdout=self.output,
+        self.process = subprocess.Popen(["taskset", "-c", cores] + command, env=environment, stdout=self.output,
                                         stderr=subprocess.STDOUT)
 
     def finish(self):
@@ -63,11 +67,11 @@ class Launch:
         return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, output
 
 
-def launch(command, environment):
-    return Launch(command, environment).finish()
+def launch(command, environment, cores=CORES):
+    return Launch(command, environment, cores).finish()
 
 
-def play_scripts(program, environment, scripts, guest=None, gift=False):
+def play_scripts(program, environment, scripts, guest=None, gift=False, cores=CORES):
     """Each play script in turn on one new installation of its own, against the game server it
     needs (with its welcome gift for a new device only when asked and no notices, as the play tests run it), the
     guest's (a second player, a new installation too) beside the first; the run of each, then the
@@ -87,7 +91,7 @@ def play_scripts(program, environment, scripts, guest=None, gift=False):
             os.makedirs(home)
             beside = Launch(*player(guest, home))
         for script in scripts:
-            runs.append(launch(*player(script, folder)))
+            runs.append(launch(*player(script, folder), cores=cores))
         return runs + ([beside.finish()] if beside else [])
     finally:
         stop_server(server)
@@ -183,6 +187,9 @@ SCENES = {
              lambda runs: last_before(runs["road"][3], "The battle of stage 101 starts")),
     "stage1": ("story stage 1's busiest stretch", ("road",),
                lambda runs: busiest(runs["road"][3], "The battle of stage 101 starts", "Stage 101 cleared")),
+    "stage1-one-core": ("story stage 1's busiest stretch on one core", ("road on one core",),
+                        lambda runs: busiest(runs["road on one core"][3], "The battle of stage 101 starts",
+                                             "Stage 101 cleared")),
     "stage2": ("story stage 2's busiest stretch", ("stage2",),
                lambda runs: busiest(runs["stage2"][3], "The battle of stage 102 starts", "Stage 102 cleared")),
     "tower": ("a tower floor's busiest stretch", ("tower",),
@@ -211,6 +218,9 @@ def scene_runs(program, environment, needed):
     if "road" in needed or "stage2" in needed:
         scripts = ["road.play"] + (["stage2.play"] if "stage2" in needed else [])
         runs.update(zip(("road", "stage2"), play_scripts(program, environment, scripts)))
+    if "road on one core" in needed:
+        one_thread = dict(environment, LP_NUM_THREADS="1")
+        runs["road on one core"], = play_scripts(program, one_thread, ["road.play"], cores=ONE_CORE)
     if "tower" in needed:
         runs["tower"], = play_scripts(program, environment, ["tower.play"])
     if "shop" in needed:
