@@ -283,6 +283,24 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
             parent.gameObject.SetActiveRecursively(show);
     }
 
+    // The back key on a panel the blocker stands under: the panel closes itself where it can.
+    public static bool CloseBlockedPanel()
+    {
+        Transform panel = blocker != null && blocker.active ? blocker.transform.parent : null;
+        if (panel == null)
+            return false;
+        foreach (Component component in panel.GetComponents(typeof(MonoBehaviour)))
+        {
+            var closable = component as IBackClosable;
+            if (closable != null)
+            {
+                closable.CloseByBack();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A new hidden dialog, `depth` in front of the parent (the first UI camera when none is given),
     // standing free in the world at the parent camera's scale; null when the dialog prefab cannot be
     // loaded.

@@ -189,6 +189,16 @@ namespace Morvask.ShopRun.Tests
             Assert.AreSame(stones, Shop.selectedSlot.Payload);
             Tap(Shop.enchantButton);
             RunUntil(() => screen.gameObject.active && screen.composeMode, "the compose screen opens");
+            // The back key closes it over the bag, as a tap beside it does, and leaves the shop open.
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsFalse(screen.gameObject.active, "the back key closed the compose screen");
+            Assert.IsTrue(Shop != null && Shop.gameObject.active, "and the bag stays");
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            Tap(Shop.enchantButton);
+            RunUntil(() => screen.gameObject.active && screen.composeMode, "the compose screen opens again");
             AssertSlotsAtHome(screen);
             Tap(screen.payFirstButton);
             RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
