@@ -7,7 +7,9 @@
   and the wall ratio once more without the waits of the play script, for which the intro holds the
   player by design (it takes no touch in its first half second);
 - the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
-  CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen, of the
+  CPU a frame, the slowest frame's split) and the resident memory of the menu with a character
+  before its first battle and after it (the report of the most frames, from the character's start
+  to the loading screen and from the menu's load after the battle to the run's end), of the
   busiest stretch (the report of the most CPU a frame) of story stage 1 and of story stage 2 from
   their battle's start to their clearing, story stage 1's once more with the player on one core
   and one llvmpipe thread, of a tower floor and of a room's battle, and of the shop's
@@ -22,8 +24,8 @@
   alternating launches, each with a new user folder, and their ratios; skipped when Godot is absent.
 
 Usage: game_figures.py [--only SCENE] <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
-With --only SCENE (home, stage1, stage1-one-core, stage2, tower, room, shop or harbour), only that scene's frame
-profile: one in each of as many runs as launches, and the median of their CPU a frame.
+With --only SCENE (home, home-after, stage1, stage1-one-core, stage2, tower, room, shop or harbour), only that scene's frame
+profile: one in each of as many runs as launches, and the medians of their CPU and wall time a frame.
 """
 import os
 import shutil
@@ -153,12 +155,8 @@ def cpu_a_frame(report):
     return float(report.split("(CPU ")[1].split()[0])
 
 
-def last_before(output, line):
-    """The last report before the line: the home screen's before a battle, whose load ends it."""
-    lines = output.splitlines()
-    end = next((i for i, each in enumerate(lines) if line in each), len(lines))
-    reports = profiles("\n".join(lines[:end]))
-    return reports[-1] if reports else "no profile"
+def wall_a_frame(report):
+    return float(report.split(" frames: ")[1].split()[0])
 
 
 def first_after(output, line):
@@ -169,22 +167,40 @@ def first_after(output, line):
     return reports[0] if reports else "no profile after \"%s\"" % line
 
 
+def stretch(output, start, end, after=None):
+    """The reports from the first line holding start (after the first holding after, when given) to
+    the next holding end (or the run's end), or the reason there are none."""
+    lines = output.splitlines()
+    since = next((i for i, line in enumerate(lines) if after in line), None) if after else 0
+    first = next((i for i, line in enumerate(lines) if since is not None and i >= since and start in line), None)
+    if first is None:
+        return "no profile (no line \"%s\")" % (start if since is not None else after)
+    last = next((i for i, line in enumerate(lines) if i > first and end is not None and end in line), len(lines))
+    # A report a level's load cut short covers the load's few frames, not the scene's.
+    reports = [report for report in profiles("\n".join(lines[first:last + 1])) if frames_of(report) >= 30]
+    return reports or "no profile of 30 frames or more"
+
+
 def busiest(output, start, end):
     """The report of the most CPU a frame from the first line holding start to the next holding end."""
-    lines = output.splitlines()
-    first = next((i for i, line in enumerate(lines) if start in line), None)
-    if first is None:
-        return "no profile (no line \"%s\")" % start
-    last = next((i for i, line in enumerate(lines) if i > first and end in line), len(lines))
-    # A report a level's load cut short covers the load's few frames, not the fight's.
-    reports = [report for report in profiles("\n".join(lines[first:last + 1])) if frames_of(report) >= 30]
-    return max(reports, key=cpu_a_frame) if reports else "no profile of 30 frames or more"
+    reports = stretch(output, start, end)
+    return max(reports, key=cpu_a_frame) if isinstance(reports, list) else reports
+
+
+def longest(output, start, end, after=None):
+    """The report of the most frames of a stretch (as stretch takes it): a menu's steadiest, which
+    neither the loading screen's nor a level load's short reports stand for."""
+    reports = stretch(output, start, end, after)
+    return max(reports, key=frames_of) if isinstance(reports, list) else reports
 
 
 # The frame profiles: a scene to its label, the runs it needs (as scene_runs names them) and its report.
 SCENES = {
-    "home": ("the home screen", ("road",),
-             lambda runs: last_before(runs["road"][3], "The battle of stage 101 starts")),
+    # The menus a character has, before its first battle and after it (the menu a later start opens).
+    "home": ("the menu before a battle", ("road",),
+             lambda runs: longest(runs["road"][3], "Character slot 1 started", "The loading screen shows")),
+    "home-after": ("the menu after a battle", ("road",),
+                   lambda runs: longest(runs["road"][3], "Loaded level", None, after="Stage 101 cleared")),
     "stage1": ("story stage 1's busiest stretch", ("road",),
                lambda runs: busiest(runs["road"][3], "The battle of stage 101 starts", "Stage 101 cleared")),
     "stage1-one-core": ("story stage 1's busiest stretch on one core", ("road on one core",),
@@ -239,9 +255,11 @@ def one_scene(program, environment, scene, launches):
     for _ in range(launches):
         reports.append(report(scene_runs(program, environment, needed)))
         print("  %s: %s" % (label, reports[-1]), flush=True)
-    measured = [cpu_a_frame(each) for each in reports if "(CPU " in each]
+    measured = [each for each in reports if "(CPU " in each]
     if measured:
-        print("%s: median CPU %.2f ms a frame over %d runs" % (label, median(measured), len(measured)))
+        wall = median([wall_a_frame(each) for each in measured])
+        print("%s: median CPU %.2f ms a frame, %.2f ms a frame of wall time (%.1f frames a second) over %d runs"
+              % (label, median([cpu_a_frame(each) for each in measured]), wall, 1000.0 / wall, len(measured)))
 
 
 def main(arguments):
