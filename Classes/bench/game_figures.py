@@ -23,9 +23,10 @@
   one-camera app up to its first frame: wall and CPU seconds and peak resident memory, the medians of
   alternating launches, each with a new user folder, and their ratios; skipped when Godot is absent.
 
-Usage: game_figures.py [--only SCENE] <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
-With --only SCENE (home, home-after, stage1, stage1-one-core, stage2, tower, room, shop or harbour), only that scene's frame
-profile: one in each of as many runs as launches, and the medians of their CPU and wall time a frame.
+Usage: game_figures.py [--only SCENE[,SCENE...]] <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
+With --only SCENE (home, home-after, stage1, stage1-one-core, stage2, tower, room, shop or harbour; several
+by commas), only those scenes' frame profiles: one in each of as many runs as launches, the scenes of
+a launch from the same runs, and the medians of their CPU and wall time a frame.
 """
 import os
 import shutil
@@ -248,26 +249,31 @@ def scene_runs(program, environment, needed):
     return runs
 
 
-def one_scene(program, environment, scene, launches):
-    """The scene's report in each of the launches and the median CPU a frame."""
-    label, needed, report = SCENES[scene]
-    reports = []
+def some_scenes(program, environment, scenes, launches):
+    """The scenes' reports in each of the launches, all from the same runs, and the medians a frame."""
+    needed = set(run for scene in scenes for run in SCENES[scene][1])
+    reports = dict((scene, []) for scene in scenes)
     for _ in range(launches):
-        reports.append(report(scene_runs(program, environment, needed)))
-        print("  %s: %s" % (label, reports[-1]), flush=True)
-    measured = [each for each in reports if "(CPU " in each]
-    if measured:
-        wall = median([wall_a_frame(each) for each in measured])
-        print("%s: median CPU %.2f ms a frame, %.2f ms a frame of wall time (%.1f frames a second) over %d runs"
-              % (label, median([cpu_a_frame(each) for each in measured]), wall, 1000.0 / wall, len(measured)))
+        runs = scene_runs(program, environment, needed)
+        for scene in scenes:
+            reports[scene].append(SCENES[scene][2](runs))
+            print("  %s: %s" % (SCENES[scene][0], reports[scene][-1]), flush=True)
+    for scene in scenes:
+        measured = [each for each in reports[scene] if "(CPU " in each]
+        if measured:
+            wall = median([wall_a_frame(each) for each in measured])
+            print("%s: median CPU %.2f ms a frame, %.2f ms a frame of wall time (%.1f frames a second) over %d runs"
+                  % (SCENES[scene][0], median([cpu_a_frame(each) for each in measured]), wall, 1000.0 / wall,
+                     len(measured)))
 
 
 def main(arguments):
-    scene = None
+    scenes = None
     if arguments[:1] == ["--only"]:
-        if len(arguments) < 2 or arguments[1] not in SCENES:
-            raise SystemExit("--only takes one of: %s" % ", ".join(SCENES))
-        scene, arguments = arguments[1], arguments[2:]
+        scenes = arguments[1].split(",") if len(arguments) > 1 else []
+        if not scenes or any(scene not in SCENES for scene in scenes):
+            raise SystemExit("--only takes one or more of, by commas: %s" % ", ".join(SCENES))
+        arguments = arguments[2:]
     if len(arguments) not in (2, 3):
         raise SystemExit(__doc__)
     program, empty_app = os.path.abspath(arguments[0]), os.path.abspath(arguments[1])
@@ -276,9 +282,9 @@ def main(arguments):
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), LP_NUM_THREADS="4")
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
         environment.pop(name, None)
-    if scene is not None:
+    if scenes is not None:
         try:
-            one_scene(program, environment, scene, launches)
+            some_scenes(program, environment, scenes, launches)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         return 0
