@@ -11,7 +11,8 @@ Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
                      [--max-per-address N] [--address-prefix BITS] [--idle-seconds S]
-                     [--release-seconds S] [--period-ended] [--no-welcome-gift] [--no-notices]
+                     [--release-seconds S] [--least-floor-seconds S] [--period-ended] [--no-welcome-gift]
+                     [--no-notices]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -25,8 +26,10 @@ address is closed at once: the addresses of one --address-prefix (32, an address
 default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
 default) without a whole packet, silent or stopped inside one, is closed; on the account port,
 whose protocol has no keep-alive, one that has spoken may stay quiet between packets (the system's
-keep-alive probes end it once its peer is gone). --period-ended starts the server with the rankings'
-period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
+keep-alive probes end it once its peer is gone). A tower floor's record counts only once
+--least-floor-seconds (5 by default, the least a floor takes) have passed since the floor could
+start. --period-ended starts the server with the rankings' period over, as at the weekly reset: the
+next ranking request pays each ranked device its reward.
 A new device is given a welcome gift of the second currency, unless --no-welcome-gift; a login is
 told the catalogue's notices, unless --no-notices.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
@@ -220,7 +223,7 @@ def enchanted(value, steps, level, category):
 
 class Server:
     def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None,
-                 limits=None, config=None, boxes=None, skills=None):
+                 limits=None, config=None, boxes=None, skills=None, least_floor=rankings.LEAST_FLOOR_SECONDS):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -233,6 +236,7 @@ class Server:
         self.config = config or {}
         self.boxes = boxes or {}
         self.skills = skills or {}
+        self.least_floor = least_floor
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -781,6 +785,7 @@ def main(arguments=None):
     parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
     parser.add_argument("--address-prefix", type=int, default=defaults.prefix)
     parser.add_argument("--release-seconds", type=float, default=30.0)
+    parser.add_argument("--least-floor-seconds", type=float, default=rankings.LEAST_FLOOR_SECONDS)
     options = parser.parse_args(arguments)
     try:
         records = Records(options.state)
@@ -822,7 +827,7 @@ def main(arguments=None):
     limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds,
                                 prefix=options.address_prefix)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
-                    limits, config, content.get("boxes"), skills)
+                    limits, config, content.get("boxes"), skills, options.least_floor_seconds)
     try:
         asyncio.run(serve(server, records, options))
     except KeyboardInterrupt:

@@ -177,6 +177,8 @@ class FaultTests(base.RunningServer):
             sock.close()
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
+        # Floors cleared as fast as they come, so that each request changes its ranking row.
+        self.restart(["--least-floor-seconds", "0"])
         account = self.account()
         account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
                                           Language=2), 76, "RankRangeAns")

@@ -506,6 +506,10 @@ class GameServerTests(RunningServer):
         self.assertEqual(1, self.records()["devices"]["device-1"]["second_currency"])
 
     def test_tower_records_rank_by_score_and_name_no_device(self):
+        self.stop()
+        self.options = ["--least-floor-seconds", "0"]
+        self.start()
+
         def tower(connection):
             return connection.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
                                                         Flag=False, Language=2), 76, "RankRangeAns")
