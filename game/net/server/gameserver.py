@@ -441,11 +441,12 @@ class Server:
         key = self.bound_key(request.DeviceId)
         device = self.store.device(request.DeviceId, create=True)
         if key is not None:
-            at = proof.proven_at(request.Proof, key, request.DeviceId, int(self.now() * 1000), device.get("proven_at", 0))
+            now = int(self.now() * 1000)
+            at = proof.proven_at(request.Proof, key, request.DeviceId, now, device)
             if at is None:
                 session["closing"] = True
                 raise PermissionError("a login without the device's proof")
-            device["proven_at"] = at
+            proof.take(device, at, now)
         session["device"] = request.DeviceId
         if not any(talker is session for talker in self.talkers):
             self.talkers.append(session)
