@@ -669,7 +669,8 @@ class Server:
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.gifts(session, device)))
+        gifts = self.deliveries.page(self.deliveries.gifts(session, device))
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=gifts))
 
     def on_receive_gift(self, session, payload):
         request = self.message("OpRecvGiftReq", payload)
