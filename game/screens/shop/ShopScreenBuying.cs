@@ -25,11 +25,13 @@ public partial class ShopScreen
     const string BuyRoutine = "BuyAfterDelay";
     const float BuyDelaySeconds = 0.1f;
 
-    // Purchase requests sent and not yet answered, by product: an answer without one (a resend, a
-    // late callback) grants nothing. They outlive the screen, whose answer still grants what was paid.
-    static readonly Dictionary<uint, int> awaitedAnswers = new Dictionary<uint, int>();
-
-    public bool AwaitingAnswer { get { return awaitedAnswers.Values.Any(n => n > 0); } }
+    // The session keeps the purchases sent and not yet answered, and hands on only the answers it
+    // waits for: a resend or a late answer grants nothing. Its ledger outlives the screen, whose
+    // answer still grants what was paid.
+    public bool AwaitingAnswer
+    {
+        get { return ServerSession.Instance != null && ServerSession.Instance.Awaits(MessageId.ProductBuyAns); }
+    }
 
     public bool CanBuy(ProductInfo product)
     {
@@ -71,30 +73,39 @@ public partial class ShopScreen
 
     public void BuyPendingProduct() { Purchase(pendingProduct); }
 
+    // The busy panel stands until the purchase is done: on the device at once, through the server
+    // at its answer.
     public void Purchase(ProductInfo product)
     {
+        UIPrefabFactory.Instance.CreatePanel(true);
+        if (!StartPurchase(product))
+            UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    // Pays on the device or asks the server; true while the server's answer is awaited.
+    bool StartPurchase(ProductInfo product)
+    {
         if (product == null)
-            return;
+            return false;
         if (product.Price == 0 || product.BuyOnServer)
         {
             // The server grants what it sells whatever the bag holds: a full stack is refused here.
             if (!StacksHaveRoom(product))
-                return;
+                return false;
             ServerSession session = ServerSession.Instance;
-            if (session == null || !session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
-            {
-                Own(ShowConnectionNotice());
-                unavailableNoticeShown = true;
-                return;
-            }
-            int waiting;
-            awaitedAnswers.TryGetValue(product.ProductId, out waiting);
-            awaitedAnswers[product.ProductId] = waiting + 1;
-            UIPrefabFactory.Instance.CreatePanel(true);
-            return;
+            if (session != null && session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
+                return true;
+            Own(ShowConnectionNotice());
+            unavailableNoticeShown = true;
+            return false;
         }
-        if (!BuyLocally(product))
-            return;
+        if (BuyLocally(product))
+            ShowBought(product);
+        return false;
+    }
+
+    void ShowBought(ProductInfo product)
+    {
         TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
         if (definition == null)
             return;
@@ -131,13 +142,13 @@ public partial class ShopScreen
         StartCoroutine(BuyRoutine, product);
     }
 
+    // The busy panel shows from the decision on, and stays up through the purchase.
     IEnumerator BuyAfterDelay(ProductInfo product)
     {
         UIPrefabFactory.Instance.CreatePanel(true);
         yield return new WaitForSeconds(BuyDelaySeconds);
-        UIPrefabFactory.Instance.CreatePanel(false);
         pendingProduct = product;
-        BuyPendingProduct();
+        Purchase(product);
     }
 
     static bool OffersBuyAgain(TolvarItemDef.ItemData definition)
@@ -256,16 +267,9 @@ public partial class ShopScreen
         bool open = this != null;
         if (answer == null)
         {
-            GiveUpAwaitedAnswers(open);
+            LostAnswer(open);
             return;
         }
-        int waiting;
-        if (!awaitedAnswers.TryGetValue(answer.ProductId, out waiting) || waiting == 0)
-        {
-            GameLog.Log("Purchase answer for product " + answer.ProductId + " without a request: ignored");
-            return;
-        }
-        awaitedAnswers[answer.ProductId] = waiting - 1;
         ProductInfo product = AnsweredProduct(answer.ProductId);
         bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
@@ -290,8 +294,8 @@ public partial class ShopScreen
             if (isBox && answer.Goods.Count > 0)
                 ShowBoxResult(product.Name, special, answer.Goods[0]);
         }
-        // A box's currency reaches the labels when its popup shows the result.
-        if (!isBox || !open)
+        // A box's contents reach the labels when its popup reveals them; a closed shop shows none.
+        if (isBox && !open)
             RefreshCurrencyLabels();
         if (open && !isBox && product != null && first != null)
         {
@@ -306,13 +310,10 @@ public partial class ShopScreen
         UIPrefabFactory.Instance.CreatePanel(false);
     }
 
-    // The connection went with the answers: nothing is granted nor waited for, and the player is
-    // told. Goods the server took the price of come in its gift list at the next login.
-    void GiveUpAwaitedAnswers(bool open)
+    // The connection went with the answer: nothing is granted, and the player is told. Goods the
+    // server took the price of come in its gift list at the next login.
+    void LostAnswer(bool open)
     {
-        if (!awaitedAnswers.Values.Any(n => n > 0))
-            return;
-        awaitedAnswers.Clear();
         UIPrefabFactory.Instance.CreatePanel(false);
         if (open)
             Own(ShowConnectionNotice());
