@@ -177,6 +177,8 @@ class FaultTests(base.RunningServer):
             sock.close()
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
+        # Floors cleared as fast as they come, so that each request changes its ranking row.
+        self.restart(["--least-floor-seconds", "0"])
         account = self.account()
         account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
                                           Language=2), 76, "RankRangeAns")
@@ -202,6 +204,22 @@ class FaultTests(base.RunningServer):
         self.assertEqual({"1+N%d+2+0" % f: f * 1000 for f in range(floor - 2, floor + 1)}, records["rankings"]["0"],
                          "no ranking without its request's name, none lost before it")
         self.start()
+
+    def test_new_device_rows_are_bounded_by_connection_and_by_address(self):
+        self.restart(["--new-devices", "3"])
+        first = self.account(device="made-1")
+        first.ask(79, base.session_login("made-2"))
+        self.assertTrue(base.closed_without_answer(first), "one connection makes one device")
+        for device in ("made-2", "made-3"):
+            self.account(device=device).close()
+        for device in ("made-4", "made-5"):
+            with self.subTest(device):
+                stranger = base.Connection(self.account_port)
+                stranger.ask(79, base.session_login(device))
+                self.assertTrue(base.closed_without_answer(stranger), "the address has made its three")
+        self.account(device="made-2").close()
+        self.assertEqual({"made-1", "made-2", "made-3"}, set(self.records()["devices"]), "a device known logs in still")
+        self.assertIn("message 79 refused: a new device beyond what 127.0.0.0/8 may make", self.server_log())
 
     def test_requests_act_only_for_the_logged_in_device(self):
         owner = self.account(device="owner")
