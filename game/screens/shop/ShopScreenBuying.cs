@@ -124,13 +124,18 @@ public partial class ShopScreen
         pendingProduct = product;
         if (!shopMode || product == null || !CanBuy(product))
             return;
-        ModalDialogController dialog = Own(Dialog(null, 2.0f, GameState.GetText(BuyKey),
-                                                  string.Format(GameState.GetText(BuyQuestionKey), product.Name), GameState.GetText(YesKey),
-                                                  GameState.GetText(NoKey)));
+        Ask(null, 2.0f, string.Format(GameState.GetText(BuyQuestionKey), product.Name), YesKey, OnBuyConfirmed, product);
+    }
+
+    // A question under the buy title, answered no or by the first button, which runs onFirst with
+    // the dialog holding data.
+    void Ask(Transform parent, float depth, string message, string firstKey, DialogCallback onFirst, object data)
+    {
+        ModalDialogController dialog = Own(Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(firstKey), GameState.GetText(NoKey)));
         if (dialog == null)
             return;
-        dialog.onFirstButton = OnBuyConfirmed;
-        dialog.userData = product;
+        dialog.onFirstButton = onFirst;
+        dialog.userData = data;
         dialog.SetModal(true);
     }
 
@@ -162,13 +167,7 @@ public partial class ShopScreen
         ItemInfo held = GameState.FindItem((uint)definition.Type);
         string message = string.Format(GameState.GetText(BuyQuestionKey), product.Name) + LineBreak + GameState.GetText(OwnedKey) + " "
                          + (held == null ? 0 : held.Count);
-        ModalDialogController dialog = Own(Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(BuyAgainCaptionKey),
-                                                  GameState.GetText(NoKey)));
-        if (dialog == null)
-            return;
-        dialog.onFirstButton = OnBuyConfirmed;
-        dialog.userData = product;
-        dialog.SetModal(true);
+        Ask(parent, depth, message, BuyAgainCaptionKey, OnBuyConfirmed, product);
     }
 
     public bool BuyLocally(ProductInfo product)
@@ -321,14 +320,7 @@ public partial class ShopScreen
 
     void OfferToEquip(ProductInfo product, List<ItemInfo> received)
     {
-        ModalDialogController dialog = Own(Dialog(transform, -1.0f, GameState.GetText(BuyKey),
-                                                  string.Format(GameState.GetText(EquipNowKey), product.Name), GameState.GetText(YesKey),
-                                                  GameState.GetText(NoKey)));
-        if (dialog == null)
-            return;
-        dialog.onFirstButton = OnEquipNowConfirmed;
-        dialog.userData = received;
-        dialog.SetModal(true);
+        Ask(transform, -1.0f, string.Format(GameState.GetText(EquipNowKey), product.Name), YesKey, OnEquipNowConfirmed, received);
     }
 
     public void OnEquipNowConfirmed(ModalDialogController dialog)
