@@ -353,7 +353,11 @@ class Server:
             self.deliver(*answer)
 
     def failed(self, session, ident, payload):
-        """The protocol's failure answer to a request turned down, where it has one."""
+        """The protocol's failure answer to a request turned down, where it has one; where the
+        device would take any answer for done, the connection's end once what went before is sent."""
+        if ident in failures.ENDING and not session.get("closing"):
+            session["closing"] = True
+            self.store.after_stored(session["out"].close)
         failure = failures.failure_answer(self.game, ident, payload)
         return [] if failure is None or session.get("closing") else [(session, failure[0], failure[1], 0)]
 
