@@ -538,12 +538,9 @@ public partial class GameFlowController : MonoBehaviour
             SetVisible(MenuButton4.gameObject, visible);
     }
 
-    // The currency labels answer one refresh; the three entry points are the screens' names for it.
-    public void RefreshCurrency()
-    {
-        if (CurrencyLabels != null)
-            CurrencyLabels.SendMessage("Refresh", SendMessageOptions.DontRequireReceiver);
-    }
+    // The three entry points are the screens' names for showing the balances, which reaches every
+    // label that shows one.
+    public void RefreshCurrency() { GameState.ShowBalances(); }
 
     public void RefreshCurrencyLabels() { RefreshCurrency(); }
     public void RefreshCurrencyAmounts() { RefreshCurrency(); }
