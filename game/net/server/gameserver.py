@@ -10,7 +10,7 @@ configuration and the game's skill table.
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
-                     [--max-per-address N] [--address-prefix BITS] [--idle-seconds S]
+                     [--max-per-address N] [--address-prefix BITS] [--idle-seconds S] [--quiet-seconds S]
                      [--release-seconds S] [--least-floor-seconds S] [--new-devices N] [--period-ended]
                      [--no-welcome-gift] [--no-notices]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
@@ -22,11 +22,12 @@ the server charges (by default beside the script, else the game data's), --skill
 whose second-currency prices a learned skill's record is charged; --seed fixes the enchant,
 compose and box rolls; --wave the battle's monsters and --tables the monster tables whose level-1
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
-address is closed at once: the addresses of one --address-prefix (32, an address alone, by
-default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
-default) without a whole packet, silent or stopped inside one, is closed; on the account port,
-whose protocol has no keep-alive, one that has spoken may stay quiet between packets (the system's
-keep-alive probes end it once its peer is gone). A tower floor's record counts only once
+address (the addresses of one --address-prefix, 32, an address alone, by default, counting as one)
+takes the place of the quietest connection under that cap, one not logged in first. A connection
+that goes --idle-seconds (60 by default) without a whole packet, silent or stopped inside one, is
+closed; on the account port, whose protocol has no keep-alive, a session logged in to a device may
+stay quiet between packets for --quiet-seconds (600 by default; the system's keep-alive probes end
+it sooner once its peer is gone). A tower floor's record counts only once
 --least-floor-seconds (5 by default, the least a floor takes) have passed since the floor could
 start. --period-ended starts the server with the rankings' period over, as at the weekly reset: the
 next ranking request pays each ranked device its reward.
@@ -40,6 +41,7 @@ that other players on it play on.
 """
 import argparse
 import asyncio
+import ipaddress
 import json
 import os
 import random
@@ -96,6 +98,7 @@ NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
 CONTINUE_RECORD, SKILL_RECORD = 0, 1
 # A record's sequence number lies below the next one's plus this many, and below the largest number.
 SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
+LOOPBACK = ipaddress.ip_network("127.0.0.0/8")
 # The new devices an address may log in to the account server at once, as many more over each hour;
 # the addresses counted at most before those whose allowance is whole again are forgotten.
 NEW_DEVICES, NEW_DEVICE_SOURCES = 50, 4096
@@ -145,6 +148,11 @@ class Records(store.Store):
     def set_value(self, name, value):
         self.state["meta"][name] = value
         self.touched.add(("meta", name))
+
+
+def machine(address):
+    """The address a peer's device rows count under: every loopback address is this machine."""
+    return str(LOOPBACK) if ipaddress.ip_address(address) in LOOPBACK else address
 
 
 def add_capped(value, amount):
@@ -290,8 +298,10 @@ class Server:
                 setattr(record, key, value)
 
     def listen(self, port, conversation, quiet=False):
+        """A port of the conversation; quiet, when its protocol has no keep-alive, so that a session
+        logged in to a device may wait between requests."""
         return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
-            conversation, session, ident, payload), self.ended), quiet)
+            conversation, session, ident, payload), self.ended), logged_in if quiet else None)
 
     def new_session(self, outbox, address):
         return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8),
@@ -482,7 +492,7 @@ class Server:
         range one) as many as its allowance holds, which refills over an hour; past them the login
         is refused and its connection ended."""
         now = self.now()
-        source = connections.address_group(session["address"], 32)
+        source = machine(session["address"])
         allowance, since = self.new_devices.get(source, (self.device_allowance, now))
         allowance = min(self.device_allowance, allowance + (now - since) * self.device_allowance / 3600.0)
         if session.get("made_device") or allowance < 1:
@@ -771,6 +781,10 @@ class Server:
         return login, game, account
 
 
+def logged_in(session):
+    return session["device"] is not None
+
+
 def texts_checked(record):
     """A parsed record whose texts all are UTF-8: the parser hands a text that is not over as bytes."""
     for field, value in record.ListFields():
@@ -823,6 +837,7 @@ def main(arguments=None):
     parser.add_argument("--max-per-address", type=int, default=defaults.per_address)
     parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
     parser.add_argument("--address-prefix", type=int, default=defaults.prefix)
+    parser.add_argument("--quiet-seconds", type=float, default=defaults.quiet_seconds)
     parser.add_argument("--release-seconds", type=float, default=30.0)
     parser.add_argument("--least-floor-seconds", type=float, default=rankings.LEAST_FLOOR_SECONDS)
     parser.add_argument("--new-devices", type=int, default=NEW_DEVICES)
@@ -865,7 +880,7 @@ def main(arguments=None):
         log("the wave or the monster tables cannot be read: %s" % error)
         return 1
     limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds,
-                                prefix=options.address_prefix)
+                                prefix=options.address_prefix, quiet_seconds=options.quiet_seconds)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
                     limits, config, content.get("boxes"), skills, options.least_floor_seconds,
                     options.new_devices)
