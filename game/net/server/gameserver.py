@@ -99,6 +99,9 @@ CONTINUE_RECORD, SKILL_RECORD = 0, 1
 # A record's sequence number lies below the next one's plus this many, and below the largest number.
 SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
 LOOPBACK = ipaddress.ip_network("127.0.0.0/8")
+# Wrong proofs of a device refused at once, the longest wait of a refusal after them, and the
+# seconds without one after which they are forgotten.
+FREE_GUESSES, LONGEST_REFUSAL, GUESSES_FORGOTTEN = 5, 60.0, 600.0
 # The new devices an address may log in to the account server at once, as many more over each hour;
 # the addresses counted at most before those whose allowance is whole again are forgotten.
 NEW_DEVICES, NEW_DEVICE_SOURCES = 50, 4096
@@ -254,6 +257,8 @@ class Server:
         # The device rows each address may still make: (allowance, when it was counted).
         self.device_allowance = device_allowance
         self.new_devices = {}
+        # The wrong proofs of each device lately: (how many, when the last came).
+        self.guesses = {}
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -316,8 +321,9 @@ class Server:
             return
         self.request(handler, session, payload, ident)
         if session.get("closing"):
-            # Once what it was answered before has gone out.
-            self.store.after_stored(session["out"].close)
+            # Once what it was answered before has gone out, and the wait it was given has passed.
+            close, wait = session["out"].close, session.get("refused_after", 0)
+            self.store.after_stored(lambda: self.connections.loop.call_later(wait, close) if wait else close())
 
     def ended(self, session):
         def leave():
@@ -458,7 +464,7 @@ class Server:
 
     def on_session_login(self, session, payload):
         """A device bound to a user key proves it holds the key, with a proof good once; a
-        login without it ends the connection."""
+        login without it ends the connection (after a wait, once the device has had a few)."""
         request = self.message("SessionLoginReq", payload)
         if not request.DeviceId:
             raise LookupError("a login without a device")
@@ -468,7 +474,7 @@ class Server:
             now = int(self.now() * 1000)
             at = proof.proven_at(request.Proof, key, request.DeviceId, now, device or {})
             if at is None:
-                session["closing"] = True
+                session["closing"], session["refused_after"] = True, self.guessed(request.DeviceId)
                 raise PermissionError("a login without the device's proof")
         if device is None:
             self.new_device_row(session)
@@ -486,6 +492,21 @@ class Server:
         answer = self.message("SessionLoginAns", ServerNumber=1)
         answer.Texts.extend(self.notices)
         self.send(session, SESSION_ANSWER, answer)
+
+    def guessed(self, device_id):
+        """The seconds a wrong proof for the device waits on its refusal: none for the first few,
+        then twice as long for each more, so that guesses in a row come ever more slowly; a
+        correct proof is let in at once whatever came before it. Wrong proofs are forgotten once
+        none has come for a while."""
+        now = self.now()
+        count, last = self.guesses.get(device_id, (0, now))
+        count = 1 if now - last > GUESSES_FORGOTTEN else count + 1
+        if len(self.guesses) >= NEW_DEVICE_SOURCES:
+            self.guesses = {key: (n, at) for key, (n, at) in self.guesses.items() if now - at <= GUESSES_FORGOTTEN}
+        self.guesses[device_id] = (count, now)
+        if count <= FREE_GUESSES:
+            return 0
+        return min(LONGEST_REFUSAL, 2.0 ** (count - FREE_GUESSES - 1))
 
     def new_device_row(self, session):
         """A connection makes one device row at most, and an address (this machine's whole loopback

@@ -243,6 +243,36 @@ class GameServerTests(RunningServer):
                     self.assertTrue(closed_without_answer(connection))
                 connection.close()
 
+    def test_wrong_proofs_in_a_row_are_refused_ever_more_slowly_and_the_owners_proof_at_once(self):
+        key, device = "0123456789abcdef0123456789abcdef", "device-1"
+        login = Connection(self.login_port)
+        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
+                                      69, "LoginAns").Result)
+        login.close()
+
+        def refused_after(guess):
+            """Seconds until the server ends the connection of a wrong proof."""
+            connection = Connection(self.account_port)
+            connection.sock.settimeout(30)
+            started = time.monotonic()
+            connection.ask(79, session_login(device, key="f" * 32 if guess % 2 else "0" * 32))
+            self.assertTrue(closed_without_answer(connection))
+            connection.close()
+            return time.monotonic() - started
+        waits = [refused_after(guess) for guess in range(8)]
+        self.assertLess(max(waits[:5]), 0.5, "the first few are refused at once: %s" % waits)
+        self.assertTrue(0.8 < waits[5] < waits[6] < waits[7], "then each after a longer wait: %s" % waits)
+        # Guesses waiting on their refusal meanwhile hold up nobody: the owner's proof comes in at once.
+        guessing = [Connection(self.account_port) for _ in range(3)]
+        for connection in guessing:
+            connection.ask(79, session_login(device, key="f" * 32))
+        started = time.monotonic()
+        owner = Connection(self.account_port)
+        self.assertEqual(1, owner.ask(79, session_login(device, key=key), 80, "SessionLoginAns").ServerNumber)
+        self.assertLess(time.monotonic() - started, 0.5)
+        for connection in guessing + [owner]:
+            connection.close()
+
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
         # The device holds a new save's 5 gems, as the server does.
