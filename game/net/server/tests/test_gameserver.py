@@ -112,6 +112,14 @@ class RunningServer(unittest.TestCase):
                                 timeout=10, check=True)
         return json.loads(dumped.stdout)
 
+    def bound(self, key="0123456789abcdef0123456789abcdef", device="device-1"):
+        """(user key, device) once the login server has bound the device to the key."""
+        login = Connection(self.login_port)
+        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
+                                      69, "LoginAns").Result)
+        login.close()
+        return key, device
+
     def account(self, device="device-1", name="Arin", number=1, key=None,
                 notices=("notice_welcome", "notice_maintenance")):
         """The account conversation logged in for the device, told the notices; with the user key
@@ -190,10 +198,7 @@ class GameServerTests(RunningServer):
             self.assertIn("login refused: the device it names is another user key's", log.read())
 
     def test_a_device_bound_to_a_user_key_logs_in_to_the_account_server_only_with_a_fresh_proof_of_it(self):
-        key, device = "0123456789abcdef0123456789abcdef", "device-1"
-        login = Connection(self.login_port)
-        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
-                                      69, "LoginAns").Result)
+        key, device = self.bound()
         now = int(time.time() * 1000)
         proven = session_login(device, key=key, at_ms=now)
         first = Connection(self.account_port)
@@ -216,17 +221,12 @@ class GameServerTests(RunningServer):
         with self.subTest("nothing of the device's for the refused ones"):
             listed = first.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
             self.assertEqual(5, listed.SecondCurrency)
-        for connection in (login, first):
-            connection.close()
+        first.close()
         with open(self.log_path, encoding="utf-8") as log:
             self.assertIn("message 79 refused: a login without the device's proof", log.read())
 
     def test_a_device_whose_clock_was_set_back_logs_in_with_its_current_proof_and_no_proof_twice(self):
-        key, device = "0123456789abcdef0123456789abcdef", "device-1"
-        login = Connection(self.login_port)
-        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
-                                      69, "LoginAns").Result)
-        login.close()
+        key, device = self.bound()
         now = int(time.time() * 1000)
         # (what, the proof's time from now, let in): the clock four minutes ahead, then set right,
         # then each of them again, and past the skew either way.
@@ -244,11 +244,7 @@ class GameServerTests(RunningServer):
                 connection.close()
 
     def test_wrong_proofs_in_a_row_are_refused_ever_more_slowly_and_the_owners_proof_at_once(self):
-        key, device = "0123456789abcdef0123456789abcdef", "device-1"
-        login = Connection(self.login_port)
-        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
-                                      69, "LoginAns").Result)
-        login.close()
+        key, device = self.bound()
 
         def refused_after(guess):
             """Seconds until the server ends the connection of a wrong proof."""
