@@ -59,12 +59,12 @@ class Outbox:
 class Stream(asyncio.Protocol):
     """One accepted connection: its packets, in order, to the conversation's receiver."""
 
-    def __init__(self, connections, address, group, conversation, quiet):
+    def __init__(self, connections, address, group, conversation, known, quiet):
         self.connections, self.address, self.group = connections, address, group
         self.opened, self.received, self.ended = conversation
         self.buffer = bytearray()
-        # Whether the session may go quiet between packets, when its protocol allows it at all.
-        self.quiet = quiet
+        # Whether the session has logged in, and whether its protocol lets a logged-in one go quiet.
+        self.known, self.quiet = known, quiet
         self.session = self.transport = None
         # Put out for a newcomer, its place already given up.
         self.evicted = False
@@ -101,7 +101,7 @@ class Stream(asyncio.Protocol):
 
     def may_wait(self):
         """Whether the session may stay quiet between packets."""
-        return self.quiet is not None and self.quiet(self.session)
+        return self.quiet and self.known(self.session)
 
     def waiting(self):
         """Quiet between packets, as its session may be."""
@@ -131,18 +131,19 @@ class Connections:
         self.loop = None
         self.sweeping = None
 
-    def listen(self, port, conversation, quiet=None):
+    def listen(self, port, conversation, known, quiet=False):
         """A port whose connections are each given the conversation: (opened(outbox, address) -> session,
-        received(session, identifier, room, payload), ended(session)); quiet(session), when its
-        protocol has no keep-alive, tells whether the session may wait between packets (up to the
-        quiet limit)."""
+        received(session, identifier, room, payload), ended(session)); known(session) tells whether
+        the session has logged in, which a newcomer past a cap puts out last; quiet, when its
+        protocol has no keep-alive, so that a logged-in session may wait between packets (up to
+        the quiet limit)."""
         self.loop = asyncio.get_running_loop()
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         listener.bind(("127.0.0.1", port))
         listener.listen(128)
         listener.setblocking(False)
-        self.loop.add_reader(listener, self.accept, listener, (conversation, quiet), FIRST_PAUSE)
+        self.loop.add_reader(listener, self.accept, listener, (conversation, known, quiet), FIRST_PAUSE)
         if self.sweeping is None:
             self.sweep()
         return listener.getsockname()[1]
@@ -171,23 +172,23 @@ class Connections:
             self.take(sock, peer[0], served)
 
     def take(self, sock, address, served):
-        """The accepted connection, served the (conversation, quiet) of its port."""
+        """The accepted connection, served the (conversation, known, quiet) of its port."""
         group = address_group(address, self.limits.prefix)
         if not self.admit(address, group):
             sock.close()
             return
-        conversation, quiet = served
-        attaching = self.loop.create_task(self.attach(sock, address, group, conversation, quiet))
+        attaching = self.loop.create_task(self.attach(sock, address, group, *served))
         self.attaching.add(attaching)
         attaching.add_done_callback(self.attaching.discard)
 
-    async def attach(self, sock, address, group, conversation, quiet):
+    async def attach(self, sock, address, group, conversation, known, quiet):
         try:
             sock.setblocking(False)
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             if quiet:
                 self.probe(sock)
-            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation, quiet), sock)
+            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation, known, quiet),
+                                                 sock)
         except (OSError, RuntimeError) as error:
             self.log("a connection from %s refused: %s" % (address, error))
             self.release(group)
@@ -216,12 +217,12 @@ class Connections:
         return True
 
     def evict(self, streams, full):
-        """Closes the quietest of the connections, one whose session may not stay quiet before one
-        that may, for a newcomer; False when there is none."""
+        """Closes the quietest of the connections for a newcomer, one not logged in before one that
+        is; False when there is none."""
         candidates = [s for s in streams if not s.evicted]
         if not candidates:
             return False
-        quietest = min(candidates, key=lambda s: (s.may_wait(), s.since))
+        quietest = min(candidates, key=lambda s: (s.known(s.session), s.since))
         self.log("a connection from %s closed for a newcomer: %s" % (quietest.address, full))
         quietest.evicted = True
         self.open.discard(quietest)

@@ -304,9 +304,9 @@ class Server:
 
     def listen(self, port, conversation, quiet=False):
         """A port of the conversation; quiet, when its protocol has no keep-alive, so that a session
-        logged in to a device may wait between requests."""
+        logged in may wait between requests."""
         return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
-            conversation, session, ident, payload), self.ended), logged_in if quiet else None)
+            conversation, session, ident, payload), self.ended), logged_in, quiet)
 
     def new_session(self, outbox, address):
         return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8),
@@ -803,7 +803,8 @@ class Server:
 
 
 def logged_in(session):
-    return session["device"] is not None
+    """Logged in to a device (the account conversation) or an account (the game conversation)."""
+    return session["device"] is not None or session["account"] is not None
 
 
 def texts_checked(record):

@@ -99,17 +99,27 @@ class FaultTests(base.RunningServer):
 
     def test_a_connection_past_the_caps_takes_the_quietest_ones_place_and_a_loopback_address_counts_alone(self):
         # (caps, batches of (port, source address, count), the batch whose connections make room,
-        # and how many of them).
+        # and how many of them), after a player logged in from 127.0.0.1 on the account and the game
+        # port, whose connections count and stay.
         cases = [
             ("20 from one address", ["--max-connections", "100", "--max-per-address", "20"],
              [("account", "127.0.0.1", 15), ("login", "127.0.0.1", 5), ("login", "127.0.0.2", 5),
-              ("account", "127.9.8.7", 5), ("account", "127.0.0.1", 5)], 0, 5, "127.0.0.1/32 has 20 open"),
+              ("account", "127.9.8.7", 5), ("account", "127.0.0.1", 5)], 0, 7, "127.0.0.1/32 has 20 open"),
             ("30 in all", ["--max-connections", "30", "--max-per-address", "100"],
-             [("account", "127.0.0.1", 20), ("login", "127.0.0.5", 10), ("login", "127.0.0.1", 5)], 0, 5, "30 are open"),
+             [("account", "127.0.0.1", 20), ("login", "127.0.0.5", 10), ("login", "127.0.0.1", 5)], 0, 7, "30 are open"),
         ]
         for name, caps, batches, making_room, count, line in cases:
             with self.subTest(name):
                 self.restart(caps)
+                player = self.account()
+                login = base.Connection(self.login_port)
+                account_key = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", Field3="device-2",
+                                                          DataVersion=1), 69, "LoginAns").AccountKey
+                login.close()
+                playing = base.Connection(self.game_port)
+                self.assertEqual(0, playing.ask(70, game.ReloginReq(LoginName="0123456789abcdef0123456789abcdef",
+                                                                    AccountKey=account_key, DataVersion=1),
+                                                69, "LoginAns").Result)
                 made = []
                 for port, source, number in batches:
                     port = self.account_port if port == "account" else self.login_port
@@ -122,9 +132,11 @@ class FaultTests(base.RunningServer):
                 self.assertEqual([], [n for n, batch in enumerate(closed) if n != making_room and any(batch)],
                                  "every newcomer kept, and no other")
                 self.assertIn(line, self.server_log())
+                self.assertEqual(5, self.product_list(player).SecondCurrency, "the player logged in kept")
+                playing.ask(12, game.ConnectionCheck(ConnectionNo=0), 12, "ConnectionCheck")
                 # A player still comes in, and is served, past the caps.
                 self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served while they are open")
-                for sock in sum(made, []):
+                for sock in sum(made, [player.sock, playing.sock]):
                     sock.close()
 
     def test_on_the_account_port_only_a_logged_in_session_stays_quiet_and_only_for_the_quiet_time(self):
