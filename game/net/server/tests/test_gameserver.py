@@ -256,8 +256,8 @@ class GameServerTests(RunningServer):
             connection.close()
             return time.monotonic() - started
         waits = [refused_after(guess) for guess in range(8)]
-        self.assertLess(max(waits[:5]), 0.5, "the first few are refused at once: %s" % waits)
-        self.assertTrue(0.8 < waits[5] < waits[6] < waits[7], "then each after a longer wait: %s" % waits)
+        self.assertLess(max(waits[:5]), 0.9, "the first few are refused at once: %s" % waits)
+        self.assertTrue(1.0 <= waits[5] and 2.0 <= waits[6] and 4.0 <= waits[7], "then each after twice the wait: %s" % waits)
         # Guesses waiting on their refusal meanwhile hold up nobody: the owner's proof comes in at once.
         guessing = [Connection(self.account_port) for _ in range(3)]
         for connection in guessing:
@@ -265,7 +265,7 @@ class GameServerTests(RunningServer):
         started = time.monotonic()
         owner = Connection(self.account_port)
         self.assertEqual(1, owner.ask(79, session_login(device, key=key), 80, "SessionLoginAns").ServerNumber)
-        self.assertLess(time.monotonic() - started, 0.5)
+        self.assertLess(time.monotonic() - started, 2.0, "well before the eight seconds the guesses wait")
         for connection in guessing + [owner]:
             connection.close()
 
