@@ -364,10 +364,11 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
         return reach;
     }
 
-    // The back key on a panel the blocker stands under: the panel closes itself where it can.
+    // The back key on the modal panel shown last: the panel closes itself where it can.
     public static bool CloseBlockedPanel()
     {
-        Transform panel = blocker != null && blocker.active ? blocker.transform.parent : null;
+        stack.RemoveAll(shown => shown.dialog == null || !shown.dialog.gameObject.active);
+        Transform panel = stack.Count > 0 ? stack[stack.Count - 1].dialog : null;
         if (panel == null)
             return false;
         foreach (Component component in panel.GetComponents(typeof(MonoBehaviour)))
