@@ -102,9 +102,10 @@ LOOPBACK = ipaddress.ip_network("127.0.0.0/8")
 # Wrong proofs of a device refused at once, the longest wait of a refusal after them, and the
 # seconds without one after which they are forgotten.
 FREE_GUESSES, LONGEST_REFUSAL, GUESSES_FORGOTTEN = 5, 60.0, 600.0
-# The new devices an address may log in to the account server at once, as many more over each hour;
-# the addresses counted at most before those whose allowance is whole again are forgotten.
-NEW_DEVICES, NEW_DEVICE_SOURCES = 50, 4096
+# The new devices an address may log in to the account server at once, as many more over each hour.
+NEW_DEVICES = 50
+# The devices or addresses counted at most before those with nothing left to count are forgotten.
+COUNTED = 4096
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -501,7 +502,7 @@ class Server:
         now = self.now()
         count, last = self.guesses.get(device_id, (0, now))
         count = 1 if now - last > GUESSES_FORGOTTEN else count + 1
-        if len(self.guesses) >= NEW_DEVICE_SOURCES:
+        if len(self.guesses) >= COUNTED:
             self.guesses = {key: (n, at) for key, (n, at) in self.guesses.items() if now - at <= GUESSES_FORGOTTEN}
         self.guesses[device_id] = (count, now)
         if count <= FREE_GUESSES:
@@ -521,7 +522,7 @@ class Server:
             raise PermissionError("a new device beyond what %s may make" % ("one connection" if session.get("made_device")
                                                                             else source))
         session["made_device"] = True
-        if len(self.new_devices) >= NEW_DEVICE_SOURCES:
+        if len(self.new_devices) >= COUNTED:
             # The sources whose allowance has refilled need no entry.
             self.new_devices = {key: (left, at) for key, (left, at) in self.new_devices.items()
                                 if left + (now - at) * self.device_allowance / 3600.0 < self.device_allowance}
