@@ -183,10 +183,9 @@ public class RoomScreen : MonoBehaviour
         RoomSession room = Room;
         if (room == null)
             return;
-        int nextFirst = 0, nextSecond = 0, k = 0;
+        int nextFirst = 0, nextSecond = 0;
         foreach (PlayerInfo player in room.Players)
         {
-            int result = k++;
             PlayerSlot[] team = player.TeamFlag ? firstTeamSeats : secondTeamSeats;
             int index = player.TeamFlag ? nextFirst++ : nextSecond++;
             // The server decides the teams: a team fuller than its seats shows those it can seat.
@@ -195,13 +194,13 @@ public class RoomScreen : MonoBehaviour
                 GameLog.Log(string.Format("Room player {0} has no free seat on its team", ActorIdOf(player)));
                 continue;
             }
-            Seat(team[index], player, result);
+            Seat(team[index], player);
         }
     }
 
     static uint ActorIdOf(PlayerInfo player) { return player.Actor == null ? 0 : player.Actor.Field3; }
 
-    void Seat(PlayerSlot seat, PlayerInfo player, int result)
+    void Seat(PlayerSlot seat, PlayerInfo player)
     {
         RoomSession room = Room;
         seat.player = player;
@@ -227,14 +226,18 @@ public class RoomScreen : MonoBehaviour
             LanguageFonts.Apply(seat.nameLabel, player.User == null ? 0 : (int)player.User.Language);
         Write(seat.nameLabel, name);
         Write(seat.numberLabel, NumberPrefix + (player.User == null ? 0 : player.User.Field4));
-        if (TeamBattle && result < room.ResultEntries.Count)
-        {
-            uint count = room.ResultEntries[result].ValueA;
-            string text = count + RecordSeparator + GameState.GetText("label_score");
-            if (count > 1 && LanguageManager.GetLanguage() == EnglishLanguage)
-                text += EnglishPlural;
-            Write(seat.recordLabel, text);
-        }
+        // A member's own entry: the entries hold departed members too, and come in another order.
+        ResultEntry entry = room.ResultEntries.Find(e => e.EntryId == id);
+        if (TeamBattle)
+            Write(seat.recordLabel, entry == null ? "" : RecordText(entry.ValueA));
+    }
+
+    static string RecordText(uint count)
+    {
+        string text = count + RecordSeparator + GameState.GetText("label_score");
+        if (count > 1 && LanguageManager.GetLanguage() == EnglishLanguage)
+            text += EnglishPlural;
+        return text;
     }
 
     public void ShowReadyMark(Component mark, PlayerInfo player)
