@@ -107,17 +107,17 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void EachSeatShowsItsOwnMembersResultWhateverTheEntriesOrder()
         {
-            Join(1, true);
             Join(4, false);
-            Join(2, true);
-            m_Net.Room.RemovePlayer(4);
-            Join(3, false);
+            Join(1, true);
+            Join(2, false);
+            Join(3, true);
+            m_Net.Room.RemovePlayer(2);
             m_Net.Room.ResultEntries.Sort((a, b) => a.EntryId.CompareTo(b.EntryId));
             m_Room.RefreshSlots();
             string score = GameState.GetText("label_score");
-            CollectionAssert.AreEqual(new[] { "1 " + score, "2 " + score + "s" }, m_Room.firstTeamSeats.Select(s => s.recordLabel.Text).ToArray());
-            Assert.AreEqual("3 " + score + "s", m_Room.secondTeamSeats[0].recordLabel.Text);
-            m_Net.Room.RemovePlayer(3);
+            CollectionAssert.AreEqual(new[] { "1 " + score, "3 " + score + "s" }, m_Room.firstTeamSeats.Select(s => s.recordLabel.Text).ToArray());
+            Assert.AreEqual("4 " + score + "s", m_Room.secondTeamSeats[0].recordLabel.Text);
+            m_Net.Room.RemovePlayer(4);
             m_Net.Room.Players.Add(new PlayerInfo { User = new UserInfo { Name = "P5" }, Actor = new ActorInfo { Field3 = 5 }, TeamFlag = false });
             m_Room.RefreshSlots();
             Assert.AreEqual("", m_Room.secondTeamSeats[0].recordLabel.Text, "a member without an entry shows none of another's");
