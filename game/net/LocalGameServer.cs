@@ -5,9 +5,9 @@ using System.Net.Sockets;
 using VarurIzorov;
 
 // Starts the repository's game server beside the player when the selected server is this machine
-// and nothing answers on its account port, so that a first run needs no setting up. Only the
-// build's own server script is run, with fixed arguments; the server it started ends once no player
-// uses it.
+// and nothing answers on its account port, so that a first run needs no setting up: at launch, and
+// again before each connect to it, so that a server that died is started anew. Only the build's own
+// server script is run, with fixed arguments; the server it started ends once no player uses it.
 public class LocalGameServer : MonoBehaviour
 {
     public const string LocalAddress = "127.0.0.1";
@@ -17,21 +17,23 @@ public class LocalGameServer : MonoBehaviour
     // The build gathers the server beside the data folder.
     public string serverScript = "../gameserver/gameserver.py";
     Process server;
+    static LocalGameServer instance;
 
     public bool Started { get { return server != null && !server.HasExited; } }
 
     const int ListenSeconds = 15;
 
     // Set from the start until the started server says it listens, ends or takes too long, so that
-    // the session waits for it rather than finding nothing there.
+    // the session waits for it rather than finding nothing there. The process starts in the wall
+    // clock's time, whatever the frames' clock does meanwhile.
     static volatile bool starting;
-    static float startedAt;
+    static readonly Stopwatch sinceStart = new Stopwatch();
 
     public static bool Starting
     {
         get
         {
-            if (starting && Time.realtimeSinceStartup - startedAt > ListenSeconds)
+            if (starting && sinceStart.Elapsed.TotalSeconds > ListenSeconds)
             {
                 starting = false;
                 GameLog.LogWarning("The game server started beside the player did not say that it listens");
@@ -42,6 +44,7 @@ public class LocalGameServer : MonoBehaviour
 
     void Awake()
     {
+        instance = this;
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
     }
@@ -49,10 +52,29 @@ public class LocalGameServer : MonoBehaviour
     // After every awake of the level: the server list and the saved selection are read by then.
     void Start()
     {
+        StartWhenNoneAnswers();
+    }
+
+    // The selected server on this machine, none answering and none of ours starting: ours, started
+    // (again). A connect to the server waits while Starting holds.
+    public static void StartWhenNoneAnswers()
+    {
+        if (instance != null && !Starting)
+            instance.StartServer();
+    }
+
+    void StartServer()
+    {
         NetManager net = NetManager.Instance;
         ServerEntry selected = net == null ? null : net.GetSelectedServer();
         if (selected == null || selected.Address != LocalAddress || Answers(GameServerPorts.Account))
             return;
+        if (server != null)
+        {
+            GameLog.Log(server.HasExited ? "The game server started beside the player has ended" :
+                                           "The game server started beside the player no longer answers");
+            Stop();
+        }
         string script = Path.GetFullPath(Path.Combine(Application.dataPath, serverScript));
         if (!File.Exists(script))
         {
@@ -69,7 +91,8 @@ public class LocalGameServer : MonoBehaviour
         {
             server = Process.Start(start);
             starting = true;
-            startedAt = Time.realtimeSinceStartup;
+            sinceStart.Reset();
+            sinceStart.Start();
             // Its first line, "ports ...", comes once it listens; nothing at all when it ended.
             server.OutputDataReceived += (sender, line) => starting = false;
             server.BeginOutputReadLine();
@@ -109,6 +132,8 @@ public class LocalGameServer : MonoBehaviour
     void OnDestroy()
     {
         Stop();
+        if (instance == this)
+            instance = null;
     }
 
     // Other players may be using the server: a line "release" lets it end by itself once no
