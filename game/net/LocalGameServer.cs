@@ -5,9 +5,10 @@ using System.Net.Sockets;
 using VarurIzorov;
 
 // Starts the repository's game server beside the player when the selected server is this machine
-// and nothing answers on its account port, so that a first run needs no setting up: at launch, and
-// again before each connect to it, so that a server that died is started anew. Only the build's own
-// server script is run, with fixed arguments; the server it started ends once no player uses it.
+// and nothing answers on its account port, so that a first run needs no setting up; one it started
+// that has ended is started anew before the next connect to it. A server someone else runs there is
+// theirs to start again. Only the build's own server script is run, with fixed arguments; the
+// server it started ends once no player uses it.
 public class LocalGameServer : MonoBehaviour
 {
     public const string LocalAddress = "127.0.0.1";
@@ -52,15 +53,18 @@ public class LocalGameServer : MonoBehaviour
     // After every awake of the level: the server list and the saved selection are read by then.
     void Start()
     {
-        StartWhenNoneAnswers();
+        StartServer();
     }
 
-    // The selected server on this machine, none answering and none of ours starting: ours, started
-    // (again). A connect to the server waits while Starting holds.
-    public static void StartWhenNoneAnswers()
+    // Ours started again when it has ended and none answers in its place; a connect to the server
+    // waits while Starting holds.
+    public static void StartAgainWhenEnded()
     {
-        if (instance != null && !Starting)
-            instance.StartServer();
+        if (instance == null || instance.server == null || !instance.server.HasExited || Starting)
+            return;
+        GameLog.Log("The game server started beside the player has ended");
+        instance.Stop();
+        instance.StartServer();
     }
 
     void StartServer()
@@ -69,12 +73,6 @@ public class LocalGameServer : MonoBehaviour
         ServerEntry selected = net == null ? null : net.GetSelectedServer();
         if (selected == null || selected.Address != LocalAddress || Answers(GameServerPorts.Account))
             return;
-        if (server != null)
-        {
-            GameLog.Log(server.HasExited ? "The game server started beside the player has ended" :
-                                           "The game server started beside the player no longer answers");
-            Stop();
-        }
         string script = Path.GetFullPath(Path.Combine(Application.dataPath, serverScript));
         if (!File.Exists(script))
         {

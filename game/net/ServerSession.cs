@@ -168,7 +168,7 @@ public partial class ServerSession : MonoBehaviour
                 RequestProductList();
             yield break;
         }
-        LocalGameServer.StartWhenNoneAnswers();
+        LocalGameServer.StartAgainWhenEnded();
         while (LocalGameServer.Starting)
             yield return null;
         connectEvent.Reset();

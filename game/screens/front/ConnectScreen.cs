@@ -3,7 +3,7 @@ using VarurIzorov;
 // The panel between the home screen's match buttons and the match modes: it connects the network
 // manager to the selected server's login server, logs in, connects to the game server the login
 // named, enters it and opens the mode's next panel, one step a frame, once the game server the
-// player starts beside itself, when none answers, listens. A connection refused, or one that has
+// player started beside itself, started again when it has ended, listens. A connection refused, or one that has
 // not come through in 30 s, is dropped with a message that offers a retry.
 public class ConnectScreen : MonoBehaviour
 {
@@ -94,7 +94,7 @@ public class ConnectScreen : MonoBehaviour
             return;
         }
         elapsed = 0;
-        LocalGameServer.StartWhenNoneAnswers();
+        LocalGameServer.StartAgainWhenEnded();
         if (LocalGameServer.Starting)
             state = ConnectState.StartingServer;
         else
