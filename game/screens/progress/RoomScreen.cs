@@ -18,6 +18,9 @@ public class RoomScreen : MonoBehaviour
     const int EnglishLanguage = 2;
     const int FirstSide = 2, SecondSide = 3;
     const float HostMarkerLeft = 126, HostMarkerUp = 8;
+    // A count of five, a second each; the server's start answer is awaited two seconds more.
+    const int CountdownSteps = 5;
+    const double StartAnswerSeconds = 2.0;
     // The keys of the ten captions; those marked take the suffix, the sixth and eighth show the
     // ranking screen's room settings.
     static readonly string[] CaptionKeys = { "Room", "room_waiting", "room_team_red", "btn_play_online", "room_team_blue", "room_players",
@@ -264,11 +267,12 @@ public class RoomScreen : MonoBehaviour
 
     IEnumerator Countdown()
     {
+        var counted = System.Diagnostics.Stopwatch.StartNew();
         SetStartState(false);
         string format = GameState.GetText("room_countdown");
-        for (int i = 0; i < 5; i++)
+        for (int i = 0; i < CountdownSteps; i++)
         {
-            Write(statusLabel, string.Format(format, 5 - i));
+            Write(statusLabel, string.Format(format, CountdownSteps - i));
             yield return new WaitForSeconds(0.9f);
             Write(statusLabel, "");
             yield return new WaitForSeconds(0.1f);
@@ -276,7 +280,10 @@ public class RoomScreen : MonoBehaviour
         NetManager net = NetManager.Instance;
         if (MayStart && net != null)
             net.SendStartCancel();
-        yield return new WaitForSeconds(2.0f);
+        // The server counts on its own clock from the host's start: its answer comes within the
+        // wall clock's count and a little more, whatever the frames' clock did meanwhile.
+        while (counted.Elapsed.TotalSeconds < CountdownSteps + StartAnswerSeconds)
+            yield return null;
         // The match's start stops the countdown: the match it promised never came.
         GameLog.LogError("The room's match did not start within its countdown");
         if (MayStart)

@@ -239,8 +239,13 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 3), m_Room.statusLabel.Text);
             m_Room.OnCountdownStarted();
             Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 5), m_Room.statusLabel.Text, "from the start again");
+            var counted = System.Diagnostics.Stopwatch.StartNew();
             PlayerProbe.RunFrames(150, 0.05f);
             Assert.AreEqual("", m_Room.statusLabel.Text);
+            if (counted.Elapsed.TotalSeconds < 5)
+                Assert.AreEqual(3, m_Room.startButton.CurrentState, "the server's start is awaited on the wall clock, not the frames'");
+            while (m_Room.startButton.CurrentState != 0 && counted.Elapsed.TotalSeconds < 15)
+                PlayerProbe.RunFrames(1, 0.05f);
             Assert.AreEqual(0, m_Room.startButton.CurrentState, "the host's button comes back after the countdown");
             StringAssert.Contains("The room's match did not start within its countdown", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()),
                                   "no server started the match: the countdown says so");
