@@ -294,10 +294,12 @@ class Rooms:
             self.begin_when_loaded(room)
 
     def on_room_list(self, session, payload):
-        """The count of the play mode's rooms open to a quick entry."""
+        """The count of the players logged in, which the lobby shows, and of the play mode's rooms
+        open to a quick entry."""
         request = self.server.message("RoomListReq", payload)
         count = sum(1 for r in self.rooms.values() if r["mode"] == request.Mode and not r["started"])
-        self.server.send(session, ROOM_LIST_ANSWER, self.server.message("RoomListAns", Field1=0, Field3=count, Field4=0))
+        self.server.send(session, ROOM_LIST_ANSWER, self.server.message(
+            "RoomListAns", Field1=0, Field3=len(self.server.numbers), Field4=count))
 
     def on_room_message(self, ident):
         """The handler of a battle message, which the stream carries as well as the channel."""

@@ -553,9 +553,15 @@ class RoomTests(unittest.TestCase):
         guest_id = guest_entry.Players[1].Actor.Field3
         self.assertEqual((made.HostId, guest_id), (left.ActorId, left.HostId))
         self.assertNotIn(left.ConnectionNo, (host.connection, guest.connection), "no connection number reaches another")
+        outsider = Player(self, "outsider")
+        listed = outsider.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
+        self.assertEqual((3, 1), (listed.Field3, listed.Field4), "three players logged in, the guest's room open")
         guest.close()
-        listed = host.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
-        self.assertEqual(0, listed.Field3, "the room closed with its last member")
+        end = time.monotonic() + 5
+        while listed.Field4 and time.monotonic() < end:
+            time.sleep(0.1)
+            listed = outsider.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
+        self.assertEqual((2, 0), (listed.Field3, listed.Field4), "the room closed with its last member, who is gone")
 
     def test_a_member_learns_nothing_of_another_that_logs_it_in_or_binds_its_channel(self):
         host, guest = Player(self, "host"), Player(self, "guest")
