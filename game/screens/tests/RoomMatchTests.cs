@@ -68,6 +68,7 @@ namespace Morvask.Screens.RootTests
                 RoomMember.RunUntil(() => UnityObjectsShown() != null, "no room to enter quickly: the lobby offers a new one");
                 ModalDialogController question = UnityObjectsShown();
                 Keep(question.gameObject);
+                Assert.AreEqual(GameState.GetText("lobby_ask_new_room"), question.messageText.Text, "it offers a new room, not a battle to join");
                 question.OnFirstButton();
                 RoomMember.RunUntil(() => host.Room != null, "the new room's panel");
                 RoomScreen room = host.Room;
