@@ -84,8 +84,9 @@ class Battle:
         # A fallen member stands up again after the game's countdown, so many times a match.
         self.revive_seconds, self.revives = wave["reviveSeconds"], wave["revives"]
         self.fighters = {}
+        # Every member in the room has its place in the row, those whose stage comes later too.
+        self.row = [m["player"].Actor.Field3 for m in rooms.members(room)]
         members = [m for m in rooms.members(room) if m["player"].Actor.Field3 in room["loaded"]]
-        self.middle = (len(members) - 1) / 2.0
         for member in members:
             self.enlist(member)
         self.ends = self.loop.time() + wave["seconds"] if wave.get("seconds") else None
@@ -104,9 +105,11 @@ class Battle:
         self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
 
     def enlist(self, member):
-        """A member into the battle, on the next place of the row across the field."""
+        """A member into the battle, on its place of the row across the field."""
         entry = member["player"]
-        at = [(len(self.fighters) - self.middle) * ROW_SPACING, 0.0]
+        if entry.Actor.Field3 not in self.row:
+            self.row.append(entry.Actor.Field3)
+        at = [(self.row.index(entry.Actor.Field3) - (len(self.row) - 1) / 2.0) * ROW_SPACING, 0.0]
         entry.Actor.Move.Position.CopyFrom(self.server.message("Point", **point(*at)))
         entry.Actor.Move.Angle = 0.0
         # A member brings its own hit points, at most the wave file's, and from then on only the
