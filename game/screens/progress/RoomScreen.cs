@@ -231,8 +231,11 @@ public class RoomScreen : MonoBehaviour
         Write(seat.numberLabel, NumberPrefix + (player.User == null ? 0 : player.User.Field4));
         // A member's own entry: the entries hold departed members too, and come in another order.
         ResultEntry entry = room.ResultEntries.Find(e => e.EntryId == id);
-        if (TeamBattle)
-            Write(seat.recordLabel, entry == null ? "" : RecordText(entry.ValueA));
+        if (!TeamBattle)
+            return;
+        Write(seat.recordLabel, entry == null ? "" : RecordText(entry.ValueA));
+        if (entry != null)
+            GameLog.Log(string.Format("Room seat of actor {0} shows {1} kills", id, entry.ValueA));
     }
 
     static string RecordText(uint count)
@@ -300,6 +303,7 @@ public class RoomScreen : MonoBehaviour
 
     public void OnCountdownStarted()
     {
+        GameLog.Log("The room's countdown started");
         SetBackButtonVisible(false);
         StopCoroutine("Countdown");
         StartCoroutine("Countdown");
