@@ -53,6 +53,18 @@ namespace Morvask.Tests.Actors
             return new { X = (int)(x * 10), Z = (int)(z * 10) };
         }
 
+        // The other player's warrior, spawned at (2, 0) and started with its race's actions.
+        RemoteCharacterController SpawnTheWarrior(int actions)
+        {
+            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
+            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
+            Transform other = CharacterRegistry.Instance.GetCharacter(4);
+            stage.scene.Keep(other.gameObject);
+            var remote = other.GetComponent<RemoteCharacterController>();
+            Until(() => remote.actions.Length == actions, "the warrior's start-up");
+            return remote;
+        }
+
         [Test]
         public void AWarriorSpawnsWalksAttacksAndEndsWhereTheRecordSays()
         {
@@ -118,12 +130,7 @@ namespace Morvask.Tests.Actors
         {
             EnterTheRoomWithAWarrior();
             SetPlayMode(c.PlayMode);
-            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
-            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
-            Transform other = CharacterRegistry.Instance.GetCharacter(4);
-            stage.scene.Keep(other.gameObject);
-            var remote = other.GetComponent<RemoteCharacterController>();
-            Until(() => remote.actions.Length == 1, "the warrior's start-up");
+            RemoteCharacterController remote = SpawnTheWarrior(1);
             remote.actions[0].skillRecord = new ActiveSkillRank { Button = c.Button };
             TolvarItemDef.ItemData status = ItemDataTable.GetItemData((TolvarItemDef.ItemType)c.Status);
             Assert.IsNotNull(status, "the status item " + c.Status);
@@ -146,12 +153,7 @@ namespace Morvask.Tests.Actors
             warrior.actions = new[] { warrior.actions[0],
                                       new ActionData { kind = 1, skillMotion = new SkillMotionData { clip = clip, handEffectTime = 0.1f } } };
             EnterTheRoomWithAWarrior();
-            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
-            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
-            Transform other = CharacterRegistry.Instance.GetCharacter(4);
-            stage.scene.Keep(other.gameObject);
-            var remote = other.GetComponent<RemoteCharacterController>();
-            Until(() => remote.actions.Length == 2, "the warrior's start-up");
+            RemoteCharacterController remote = SpawnTheWarrior(2);
             Assert.IsFalse(log.Output.Contains("Skill 1 of character 4 played"), "nothing cast yet");
             peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 90f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
             Until(() => remote.state == ActorState.AttackSpecial, "the cast");
@@ -170,12 +172,7 @@ namespace Morvask.Tests.Actors
             RaceActions warrior = stage.actions.raceActions[0];
             warrior.actions = new[] { warrior.actions[0], new ActionData { kind = 1 } };
             EnterTheRoomWithAWarrior();
-            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
-            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
-            Transform other = CharacterRegistry.Instance.GetCharacter(4);
-            stage.scene.Keep(other.gameObject);
-            var remote = other.GetComponent<RemoteCharacterController>();
-            Until(() => remote.actions.Length == 2, "the warrior's start-up");
+            RemoteCharacterController remote = SpawnTheWarrior(2);
             int errors = log.ErrorLines.Length;
             peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
             Until(() => log.ErrorLines.Length > errors, "the refusal of a cast without a clip");
