@@ -394,6 +394,40 @@ namespace Morvask.FirstRun.Tests
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the game goes on");
         }
 
+        // A window that raised the blocker itself closes by the back key as by a tap, and the next
+        // press asks to quit over home, never through the window.
+        [Test]
+        public void EscapeClosesTheDeviceWindowBeforeHomeAsksToQuit()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button6.transform.parent.Find("Device Button")
+                    .GetComponent(typeof(UIButton)));
+            Assert.IsNotNull(Find<DeviceInfoPopup>(), "the window button opens the device information");
+            PlayerProbe.RunFrames(2, kFrame);
+            try
+            {
+                PressEscape();
+                Assert.IsTrue(Find<DeviceInfoPopup>() == null, "Escape closes the window");
+                Assert.IsNull(ShownDialog(), "and asks nothing through it");
+                Assert.IsNull(UIRootController.ShownDialog, "nor leaves the blocker up");
+                PressEscape();
+                ModalDialogController question = ShownDialog();
+                Assert.IsNotNull(question, "the next press asks to quit");
+                Assert.AreEqual(question.transform, UIRootController.ShownDialog, "over its own blocker");
+                PressEscape();
+                Assert.IsNull(ShownDialog(), "and a third answers no");
+                Assert.IsTrue(Showing(GameFlowController.MainPanel), "the game goes on");
+            }
+            finally
+            {
+                // What a failure left up would hold the later tests' taps.
+                for (ModalDialogController left = ShownDialog(); left != null; left = ShownDialog())
+                    left.OnSecondButton();
+                if (Find<DeviceInfoPopup>() != null)
+                    Find<DeviceInfoPopup>().Close();
+            }
+        }
+
         // The "!" on the home screen shows the notices the game server sent with the login.
         [Test]
         public void TheNoticeButtonShowsTheServersNotices()
