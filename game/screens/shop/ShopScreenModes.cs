@@ -204,7 +204,7 @@ public partial class ShopScreen
 
     void OnDestroy()
     {
-        GameState.CurrencyChanged -= ShowMoney;
+        GameState.BalancesShown -= ShowMoney;
         CloseOwnDialogs();
         if (figureCovered)
             GameFlowController.SetCharacterDrawnOnUI(true);

@@ -51,6 +51,13 @@ namespace Morvask.Screens.RootTests
         {
             Keep(new GameObject("Game Data")).AddComponent(typeof(GameDataManager));
             GameDataManager.Instance.PlaySuspended = false;
+            // A dialog the game made in an earlier test and left shown would stand under this test's.
+            for (Transform shown = UIRootController.ShownDialog; shown != null; shown = UIRootController.ShownDialog)
+            {
+                foreach (Transform over in UIRootController.StackedOver(shown))
+                    UIRootController.SetModalBlocker(over, false);
+                UIRootController.SetModalBlocker(shown, false);
+            }
             m_Blocker = Keep(new GameObject("Blocker"));
             m_Blocker.transform.position = kAway;
             m_Dialog = MakeDialog();
@@ -395,7 +402,7 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void TheLabelsShowTheThreeBalancesAndTheLastStartedIsCurrent()
         {
-            CurrencyLabels.RefreshCurrent();
+            GameState.ShowBalances();
             GameState.SetCurrency(0);
             GameState.SetSecondCurrency(4000000000);
             GameState.SetThirdCurrency(7);
@@ -411,7 +418,7 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(new[] { "0", "4000000000", "7" },
                                       new[] { labels.firstLabel.Text, labels.secondLabel.Text, labels.thirdLabel.Text });
             GameState.SetThirdCurrency(12);
-            CurrencyLabels.RefreshCurrent();
+            GameState.ShowBalances();
             Assert.AreEqual("12", labels.thirdLabel.Text);
         }
 

@@ -97,34 +97,58 @@ class FaultTests(base.RunningServer):
             if len(ended) == len(socks) or time.monotonic() > deadline:
                 return [s in ended for s in socks]
 
-    def test_connections_past_the_caps_are_closed_and_the_loopback_range_is_one_address(self):
-        # (caps, batches of (port, source address, count, past the caps)).
+    def test_a_connection_past_the_caps_takes_the_quietest_ones_place_and_a_loopback_address_counts_alone(self):
+        # (caps, batches of (port, source address, count), the batch whose connections make room,
+        # and how many of them), after a player logged in from 127.0.0.1 on the account and the game
+        # port, whose connections count and stay.
         cases = [
-            ("20 from the loopback range", ["--max-connections", "30", "--max-per-address", "20"],
-             [("account", "127.0.0.1", 15, False), ("login", "127.0.0.2", 5, False), ("login", "127.0.0.3", 5, True),
-              ("account", "127.9.8.7", 5, True)], "127.0.0.0/8 has 20 open"),
+            ("20 from one address", ["--max-connections", "100", "--max-per-address", "20"],
+             [("account", "127.0.0.1", 15), ("login", "127.0.0.1", 5), ("login", "127.0.0.2", 5),
+              ("account", "127.9.8.7", 5), ("account", "127.0.0.1", 5)], 0, 7, "127.0.0.1/32 has 20 open"),
             ("30 in all", ["--max-connections", "30", "--max-per-address", "100"],
-             [("account", "127.0.0.1", 20, False), ("login", "127.0.0.5", 10, False), ("login", "127.0.0.1", 5, True)],
-             "30 are open"),
+             [("account", "127.0.0.1", 20), ("login", "127.0.0.5", 10), ("login", "127.0.0.1", 5)], 0, 7, "30 are open"),
         ]
-        for name, caps, batches, line in cases:
+        for name, caps, batches, making_room, count, line in cases:
             with self.subTest(name):
                 self.restart(caps)
-                kept, refused = [], []
-                for port, source, count, past in batches:
+                player = self.account()
+                login = base.Connection(self.login_port)
+                account_key = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", Field3="device-2",
+                                                          DataVersion=1), 69, "LoginAns").AccountKey
+                login.close()
+                playing = base.Connection(self.game_port)
+                self.assertEqual(0, playing.ask(70, game.ReloginReq(LoginName="0123456789abcdef0123456789abcdef",
+                                                                    AccountKey=account_key, DataVersion=1),
+                                                69, "LoginAns").Result)
+                made = []
+                for port, source, number in batches:
                     port = self.account_port if port == "account" else self.login_port
-                    made = [socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0))
-                            for _ in range(count)]
-                    (refused if past else kept).extend(made)
+                    made.append([socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0))
+                                 for _ in range(number)])
                     # Each port accepts on its own: one batch is counted before the next comes.
                     time.sleep(0.3)
-                self.assertEqual([True] * len(refused), self.closed(refused, 1.0), "past the caps: closed at once")
-                self.assertEqual([False] * len(kept), self.closed(kept, 0), "within the caps: open")
-                for sock in kept + refused:
-                    sock.close()
+                closed = [self.closed(batch, 1.0 if n == making_room else 0) for n, batch in enumerate(made)]
+                self.assertEqual(count, sum(closed[making_room]), "the oldest quiet ones closed for the newcomers")
+                self.assertEqual([], [n for n, batch in enumerate(closed) if n != making_room and any(batch)],
+                                 "every newcomer kept, and no other")
                 self.assertIn(line, self.server_log())
-                time.sleep(0.3)
-                self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served once they closed")
+                self.assertEqual(5, self.product_list(player).SecondCurrency, "the player logged in kept")
+                playing.ask(12, game.ConnectionCheck(ConnectionNo=0), 12, "ConnectionCheck")
+                # A player still comes in, and is served, past the caps.
+                self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served while they are open")
+                for sock in sum(made, [player.sock, playing.sock]):
+                    sock.close()
+
+    def test_on_the_account_port_only_a_logged_in_session_stays_quiet_and_only_for_the_quiet_time(self):
+        self.restart(["--idle-seconds", "2", "--quiet-seconds", "5"])
+        # A whole packet, but no login: a connection check, which the account port does not handle.
+        unlogged = base.Connection(self.account_port)
+        unlogged.ask(12, game.ConnectionCheck(ConnectionNo=0))
+        logged = self.account()
+        self.assertEqual([True, False], self.closed([unlogged.sock, logged.sock], 3.5),
+                         "idle past two seconds without a login: closed")
+        self.assertEqual([True], self.closed([logged.sock], 4.0), "quiet past five seconds: closed")
+        self.assertIn("message 12 not handled", self.server_log())
 
     def test_a_connection_idle_at_any_point_of_its_conversation_is_closed_in_time(self):
         self.restart(["--idle-seconds", "3"])
@@ -177,6 +201,8 @@ class FaultTests(base.RunningServer):
             sock.close()
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
+        # Floors cleared as fast as they come, so that each request changes its ranking row.
+        self.restart(["--least-floor-seconds", "0"])
         account = self.account()
         account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
                                           Language=2), 76, "RankRangeAns")
@@ -203,6 +229,22 @@ class FaultTests(base.RunningServer):
                          "no ranking without its request's name, none lost before it")
         self.start()
 
+    def test_new_device_rows_are_bounded_by_connection_and_by_address(self):
+        self.restart(["--new-devices", "3"])
+        first = self.account(device="made-1")
+        first.ask(79, base.session_login("made-2"))
+        self.assertTrue(base.closed_without_answer(first), "one connection makes one device")
+        for device in ("made-2", "made-3"):
+            self.account(device=device).close()
+        for device in ("made-4", "made-5"):
+            with self.subTest(device):
+                stranger = base.Connection(self.account_port)
+                stranger.ask(79, base.session_login(device))
+                self.assertTrue(base.closed_without_answer(stranger), "the address has made its three")
+        self.account(device="made-2").close()
+        self.assertEqual({"made-1", "made-2", "made-3"}, set(self.records()["devices"]), "a device known logs in still")
+        self.assertIn("message 79 refused: a new device beyond what 127.0.0.0/8 may make", self.server_log())
+
     def test_requests_act_only_for_the_logged_in_device(self):
         owner = self.account(device="owner")
         owner.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
@@ -215,28 +257,30 @@ class FaultTests(base.RunningServer):
                                                    ItemStat1=31, ItemStat2=35), 65, "EnchantItemAns", 2),
             ("a composition", 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True), 67, "ComposeItemAns",
              4),
-            ("a record upload", 52, game.RecordSyncReq(DeviceId="owner", SecondCurrency=0, Records=[
-                game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)]), None, None, None),
         ]
         before = self.records()["devices"]["owner"]
         for name, ident, request, answer, kind, result in requests:
             for connection, who in ((intruder, "another device's login"), (nobody, "no login")):
                 with self.subTest(name, who=who):
-                    if answer is None:
-                        connection.ask(ident, request)
-                    else:
-                        self.assertEqual(result, connection.ask(ident, request, answer, kind).Result, "refused")
-        nobody.ask(36, game.ProductListReq(CharacterKind=1, Language=2))
+                    self.assertEqual(result, connection.ask(ident, request, answer, kind).Result, "refused")
         for ident, request, answer, kind in ((93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns"),
                                              (89, game.BuyTowerKeyReq(Price=6), 90, "BuyTowerKeyAns")):
             self.assertNotEqual(1, getattr(nobody.ask(ident, request, answer, kind), "Result", 0), "refused")
+        # An upload or a product list has no failure result, and any answer would be taken as done:
+        # refused, it ends the connection.
+        upload = game.RecordSyncReq(DeviceId="owner", SecondCurrency=0, Records=[
+            game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)])
+        for name, connection, ident, request in (
+                ("a record upload", intruder, 52, upload), ("a record upload", nobody, 52, upload),
+                ("a product list", base.Connection(self.account_port), 36, game.ProductListReq(CharacterKind=1, Language=2))):
+            with self.subTest(name, who="no login" if connection is not intruder else "another device's login"):
+                connection.ask(ident, request)
+                self.assertTrue(base.closed_without_answer(connection))
         # Answered in order: what came before the owner's own request was refused.
         self.assertEqual(15, self.product_list(owner).SecondCurrency)
         self.assertEqual(before, self.records()["devices"]["owner"], "the owner's device is untouched")
-        self.assertEqual(0, self.product_list(intruder).AckedSequence, "nor was the upload the intruder's own")
-        nobody.sock.settimeout(0.5)
-        with self.assertRaises(socket.timeout, msg="a product list, which has no failure result, is not answered"):
-            nobody.sock.recv(1)
+        self.assertEqual(0, self.product_list(self.account(device="intruder")).AckedSequence,
+                         "nor was the upload the intruder's own")
 
     def test_a_record_numbered_past_the_next_is_refused_and_later_ones_still_charged(self):
         account = self.account()
@@ -301,6 +345,38 @@ class FaultTests(base.RunningServer):
             with self.subTest(name):
                 self.assertTrue(check(connection.ask(ident, request, answer_id, kind)))
         self.assertEqual(5, self.product_list(self.account(device="owner")).SecondCurrency, "the owner's own untouched")
+
+    def test_a_request_without_a_failure_result_that_cannot_be_stored_ends_its_connection(self):
+        # Four requests whose answer the device keeps (records acknowledged, a report taken, a login)
+        # and which the protocol gives no failure result: each is sent while another holds the
+        # store's write lock, so that its changes cannot be written, as on a full disk.
+        continued = game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=0,
+                                       ContinueDetail=game.ContinueRecordInfo(StageNumber=1, PlayMode=0))
+        cases = [
+            ("a record sync", self.account(), 52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5,
+                                                                      Records=[continued])),
+            ("a product list carrying records", self.account(), 36, game.ProductListReq(
+                CharacterKind=1, Language=2, Records=game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5,
+                                                                        Records=[continued]))),
+            ("a character report", self.account(), 91, game.CharacterReportReq(
+                Currency=0, SecondCurrency=5, ThirdCurrency=10, Characters=[game.CharacterReport(
+                    Level=3, Kind=1, Field3=0, Field4=0, InventoryCapacity=20)])),
+            ("a new device's login", base.Connection(self.account_port), 79, base.session_login("device-2")),
+        ]
+        held = sqlite3.connect(self.state, isolation_level=None)
+        held.execute("BEGIN IMMEDIATE")
+        try:
+            for _, connection, ident, request in cases:
+                connection.sock.settimeout(30)
+                connection.ask(ident, request)
+            for name, connection, _, _ in cases:
+                with self.subTest(name):
+                    self.assertTrue(base.closed_without_answer(connection), "ended, to be asked again at the next")
+        finally:
+            held.execute("ROLLBACK")
+            held.close()
+        self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "no continue charged")
+        self.assertEqual({"device-1"}, set(self.records()["devices"]))
 
     def restart(self, options, descriptors=None):
         self.stop()
