@@ -10,6 +10,8 @@ namespace Morvask.Tests.Actors
     {
         readonly SceneMaker scene = new SceneMaker();
         int previousQuality;
+        // The blade's trail of the step effect made last.
+        WeaponTrail trail;
 
         [SetUp]
         public void RaiseTheQuality()
@@ -27,7 +29,7 @@ namespace Morvask.Tests.Actors
         }
 
         // A step effect with a blade under it, not yet woken.
-        TimedTrailEffect StepEffect(out WeaponTrail trail)
+        TimedTrailEffect StepEffect()
         {
             GameObject effect = scene.Make("Step effect");
             effect.active = false;
@@ -49,8 +51,7 @@ namespace Morvask.Tests.Actors
         [Test]
         public void TwiceTheSpeedHalvesEveryTime()
         {
-            WeaponTrail trail;
-            TimedTrailEffect timed = StepEffect(out trail);
+            TimedTrailEffect timed = StepEffect();
             GameObject effect = timed.gameObject;
             timed.Init(2.0f);
             scene.Keep(trail.trailObject);
@@ -72,8 +73,7 @@ namespace Morvask.Tests.Actors
         public void AtTheLowestQualityTheSwingDrawsNoRibbon()
         {
             QualityManager.Instance.SetLevel(0);
-            WeaponTrail trail;
-            TimedTrailEffect timed = StepEffect(out trail);
+            TimedTrailEffect timed = StepEffect();
             GameObject effect = timed.gameObject;
             timed.Init(1.0f);
             Assert.IsNull(trail.trailObject, "no ribbon is built");
