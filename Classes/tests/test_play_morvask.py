@@ -50,10 +50,13 @@ class LogTests(unittest.TestCase):
     def test_chatter_is_told_once_a_kind(self):
         log = ("[20261230 22:00:00] The title waits for a touch\nInitQNVelWithAppType\nstrToHex\nstrToHex\n"
                "url :http://127.0.0.1:26391/cpi?a=1\nPath completed: time 0.12 ms, expanded 4, nodes 3\n"
-               "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n")
+               "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n"
+               "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n")
         told = play_morvask.chatter_faults(log)
-        self.assertEqual(5, len(told), told)
-        self.assertFalse([line for line in told if "install tracking" in line or "title" in line], told)
+        self.assertEqual(7, len(told), told)
+        self.assertEqual(1, len([line for line in told if "install tracking" in line]), told)
+        self.assertEqual(1, len([line for line in told if "without hit points" in line]), told)
+        self.assertFalse([line for line in told if "title" in line], told)
 
     def test_a_path_the_stage_lacks_is_told_once_a_name(self):
         log = ('No path named "MonsterStruck" in the scene\n[20261230 22:00:00] Gold 6 collected\n'
