@@ -491,8 +491,28 @@ def finish_player(process, output, deadline):
     # The game's own check of each shot: a missing text, a text sized for another camera, texts over
     # each other or cut, a dialog under another screen's control.
     faults += re.findall(r"The shot \S+ shows [^\n]*", log)
-    faults += chatter_faults(log) + repeated_faults(log) + missing_path_faults(log)
+    faults += chatter_faults(log) + repeated_faults(log) + missing_path_faults(log) + seat_faults(log)
     return log, faults
+
+
+RESULT_KILLS = re.compile(r"Battle result of room \d+: outcome \d+, kills((?: \d+:\d+)*)")
+SEAT_KILLS = re.compile(r"Room seat of actor (\d+) shows (\d+) kills")
+
+
+def seat_faults(log):
+    """The room's seats back from a match must show each member's own kills of the result the log
+    told last."""
+    faults, kills = [], None
+    for line in log.splitlines():
+        result = RESULT_KILLS.search(line)
+        if result:
+            kills = dict(pair.split(":") for pair in result.group(1).split())
+            continue
+        seat = SEAT_KILLS.search(line)
+        if seat and kills is not None and seat.group(1) in kills and kills[seat.group(1)] != seat.group(2):
+            faults.append("the seat of actor %s shows %s kills, where the result gave it %s"
+                          % (seat.group(1), seat.group(2), kills[seat.group(1)]))
+    return faults
 
 
 # What a person's log goes without: the publisher services' debug chatter (told with -v only, the

@@ -77,6 +77,27 @@ class LogTests(unittest.TestCase):
         self.assertEqual([], play_morvask.repeated_faults(both))
 
 
+class SeatTests(unittest.TestCase):
+    RESULT = "[20261230 22:00:00] Battle result of room 12: outcome 1, kills 1000:1 1001:3 1002:0\n"
+
+    def test_each_seat_must_show_its_own_member_s_kills_of_the_last_result(self):
+        table = [("every seat its own", "1000 shows 1,1001 shows 3", []),
+                 ("two seats swapped", "1000 shows 3,1001 shows 1",
+                  ["the seat of actor 1000 shows 3 kills, where the result gave it 1",
+                   "the seat of actor 1001 shows 1 kills, where the result gave it 3"]),
+                 ("a member the result does not name", "1005 shows 7", [])]
+        for case, seats, faults in table:
+            with self.subTest(case):
+                lines = "".join("[20261230 22:00:01] Room seat of actor %s kills\n" % seat for seat in seats.split(","))
+                self.assertEqual(faults, play_morvask.seat_faults(self.RESULT + lines))
+
+    def test_seats_before_any_result_and_the_latest_result_count(self):
+        before = "[20261230 21:59:00] Room seat of actor 1000 shows 0 kills\n"
+        later = "[20261230 22:10:00] Battle result of room 12: outcome 0, kills 1000:2\n"
+        seat = "[20261230 22:10:01] Room seat of actor 1000 shows 2 kills\n"
+        self.assertEqual([], play_morvask.seat_faults(before + self.RESULT + later + seat))
+
+
 class OpenedPageTests(unittest.TestCase):
     def test_the_pages_opened_are_those_the_script_names_in_order(self):
         first, second = "https://www.morvask.example/en/", "https://www.morvask.example/ko/"
