@@ -43,10 +43,14 @@ class LogTests(unittest.TestCase):
              ["move 2 of seed 9: a battle started without the player's character "
               "(The battle of stage 901 starts without the player's character)"]),
         ]
+        self.assert_faults(cases)
+
+    def assert_faults(self, cases, restarts=()):
+        """Each case's log gives its faults, the runner having restarted the server at those moves."""
         with tempfile.TemporaryDirectory() as folder:
             for name, log, faults in cases:
                 with self.subTest(name):
-                    self.assertEqual(faults, monkey_morvask.log_faults(log, 9, folder))
+                    self.assertEqual(faults, monkey_morvask.log_faults(log, 9, folder, restarts))
 
     def test_a_lost_connection_passes_only_after_the_monkeys_own_restart(self):
         lost = "[20261231 01:00:00] Game server connection lost"
@@ -64,12 +68,9 @@ class LogTests(unittest.TestCase):
              ["move 29 of seed 9: the game server connection was lost without the monkey's restart "
               "(Game server connection lost)"]),
         ]
-        with tempfile.TemporaryDirectory() as folder:
-            for name, log, faults in cases:
-                with self.subTest(name):
-                    self.assertEqual(faults, monkey_morvask.log_faults(log, 9, folder))
-            self.assertEqual([], monkey_morvask.log_faults(moves([lost]), 9, folder, [1]),
-                             "the runner's own restart, as a new week's, is a cause too")
+        self.assert_faults(cases)
+        # The runner's own restart, as a new week's, is a cause too.
+        self.assert_faults([("lost at the runner's restart", moves([lost]), [])], restarts=[1])
 
 
 class ShotTests(unittest.TestCase):
