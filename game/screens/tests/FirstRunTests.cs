@@ -469,6 +469,51 @@ namespace Morvask.FirstRun.Tests
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
         }
 
+        // The server the player started, found by its command line: its account port is this run's own.
+        static System.Diagnostics.Process StartedServer()
+        {
+            string port = "--account-port " + GameServerPorts.Account;
+            foreach (string folder in Directory.GetDirectories("/proc"))
+            {
+                int id;
+                if (!int.TryParse(Path.GetFileName(folder), out id))
+                    continue;
+                string line;
+                try
+                {
+                    line = File.ReadAllText(Path.Combine(folder, "cmdline")).Replace('\0', ' ');
+                }
+                catch (IOException)
+                {
+                    continue;
+                }
+                catch (UnauthorizedAccessException)
+                {
+                    continue;
+                }
+                if (line.Contains("gameserver.py") && line.Contains(port + " "))
+                    return System.Diagnostics.Process.GetProcessById(id);
+            }
+            return null;
+        }
+
+        [Test]
+        public void TheGameServerThePlayerStartedIsStartedAgainOnceItHasDied()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            System.Diagnostics.Process server = StartedServer();
+            Assert.IsNotNull(server, "the player started its game server");
+            server.Kill();
+            Assert.IsTrue(server.WaitForExit(10000), "the server is gone");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button3);
+            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters a game server started anew");
+            Assert.IsNotNull(StartedServer(), "the player's own, on its ports");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            NetManager.Instance.Disconnect();
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+        }
+
         [Test]
         public void TheOptionsChosenAreWhatTheNextRunFinds()
         {
