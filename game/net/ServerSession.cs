@@ -14,6 +14,7 @@ public partial class ServerSession : MonoBehaviour
 {
     const float RetrySeconds = 2.0f;
     const string ReportPendingKey = "CharacterReportPending";
+    const string DeviceBoundKey = "AccountServerBound";
 
     static ServerSession instance;
 
@@ -67,6 +68,18 @@ public partial class ServerSession : MonoBehaviour
         private set
         {
             KeyValueStore.SetInt(ReportPendingKey, value ? 1 : 0);
+            KeyValueStore.Save();
+        }
+    }
+
+    // Set once an account server answered a login that bound the device to the user key; a login
+    // left unanswered (a server that does not know the device) clears it, so the next one binds.
+    static bool DeviceBound
+    {
+        get { return KeyValueStore.GetInt(DeviceBoundKey, 0) != 0; }
+        set
+        {
+            KeyValueStore.SetInt(DeviceBoundKey, value ? 1 : 0);
             KeyValueStore.Save();
         }
     }
@@ -281,6 +294,9 @@ public partial class ServerSession : MonoBehaviour
         {
             switch (id)
             {
+            case MessageId.SessionLoginAns:
+                DeviceBound = false;
+                break;
             case MessageId.ProductBuyAns:
                 if (productBuyCallback != null)
                     productBuyCallback(null);
@@ -334,6 +350,9 @@ public partial class ServerSession : MonoBehaviour
     void OnLogin(MemoryStream payload)
     {
         SessionLoginAns answer = Deserialize<SessionLoginAns>(payload);
+        Answered(MessageId.SessionLoginAns);
+        if (!DeviceBound)
+            DeviceBound = true;
         GameLog.Log(string.Format("Account server login: server {0}", answer.ServerNumber));
         loginNumber = answer.ServerNumber;
         loginTexts.Clear();

@@ -91,6 +91,8 @@ NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
 CONTINUE_RECORD, SKILL_RECORD = 0, 1
 # A record's sequence number lies below the next one's plus this many, and below the largest number.
 SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
+# The longest user key a device binds itself to (the game's are 32 hexadecimal digits).
+MAX_USER_KEY = 128
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -377,23 +379,19 @@ class Server:
         if not name:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
-        accounts = self.store.state["accounts"]
-        key = next((k for k, v in accounts.items() if v["login_name"] == name), None)
         # The device the login names (the game conversation's requests act for it) stays with the
         # first user key that named it, a secret the device keeps in its settings; and a user key
         # with the first device it named.
         device = request.Field3
-        owner = next((v["login_name"] for v in accounts.values() if device and v.get("device") == device), None)
-        held = accounts[key].get("device") if key else None
+        owner = self.bound_key(device) if device else None
+        held = self.bound_device(name)
         refusal = ("the device it names is another user key's" if owner not in (None, name)
                    else "the user key's account is another device's" if device and held not in (None, device) else None)
         if refusal:
             log("login refused: %s" % refusal)
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=ANOTHERS_DEVICE))
             return
-        account = self.store.account(key or str(secrets.randbits(63) | 1), create=True)
-        account["login_name"] = name
-        key = key or next(k for k, v in accounts.items() if v is account)
+        key, account = self.account_of(name)
         if device:
             account["device"] = device
         answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session), AccountKey=int(key),
@@ -424,24 +422,52 @@ class Server:
             raise PermissionError("a request for another device")
         return self.store.device(session["device"])
 
+    def bound_device(self, user_key):
+        """The device the user key's account is bound to, if any."""
+        return next((a.get("device") for a in self.store.state["accounts"].values() if a["login_name"] == user_key), None)
+
+    def account_of(self, user_key):
+        """The user key's account key and account, made when the key has none."""
+        accounts = self.store.state["accounts"]
+        key = next((k for k, v in accounts.items() if v["login_name"] == user_key), None)
+        if key is None:
+            key = str(secrets.randbits(63) | 1)
+            while key in accounts:
+                key = str(secrets.randbits(63) | 1)
+        account = self.store.account(key, create=True)
+        account["login_name"] = user_key
+        return key, account
+
     def bound_key(self, device_id):
         """The user key the login server bound the device to, if any."""
         return next((a["login_name"] for a in self.store.state["accounts"].values() if a.get("device") == device_id), None)
 
     def on_session_login(self, session, payload):
-        """A device bound to a user key proves it holds the key, with a proof good once; a
-        login without it ends the connection."""
+        """A device logs in with a proof of the user key it is bound to, good once; one no server
+        has bound yet is bound here to the key its login carries, which the proof must be made
+        with. A login without a proof (a bare device id) ends the connection."""
         request = self.message("SessionLoginReq", payload)
         if not request.DeviceId:
             raise LookupError("a login without a device")
         key = self.bound_key(request.DeviceId)
-        device = self.store.device(request.DeviceId, create=True)
-        if key is not None:
-            at = proof.proven_at(request.Proof, key, request.DeviceId, int(self.now() * 1000), device.get("proven_at", 0))
-            if at is None:
+        binding = None
+        if key is None:
+            binding = request.Binding
+            if not 0 < len(binding) <= MAX_USER_KEY or self.bound_device(binding) not in (None, request.DeviceId):
                 session["closing"] = True
-                raise PermissionError("a login without the device's proof")
-            device["proven_at"] = at
+                raise PermissionError("an unbound device's login without a user key of its own")
+            key = binding
+        known = self.store.state["devices"].get(request.DeviceId, {})
+        at = proof.proven_at(request.Proof, key, request.DeviceId, int(self.now() * 1000), known.get("proven_at", 0))
+        if at is None:
+            session["closing"] = True
+            raise PermissionError("a login without the device's proof")
+        if binding is not None:
+            # Bound as the login server binds a device: the key's account names it from now on.
+            self.account_of(binding)[1]["device"] = request.DeviceId
+            log("a device bound at its first login")
+        device = self.store.device(request.DeviceId, create=True)
+        device["proven_at"] = at
         session["device"] = request.DeviceId
         if not any(talker is session for talker in self.talkers):
             self.talkers.append(session)

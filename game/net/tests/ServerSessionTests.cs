@@ -119,6 +119,26 @@ namespace Morvask.Tests
             Assert.Less(time(logins[0]), time(logins[1]), "each login's proof later than the last, as the server takes them");
         }
 
+        // A device no server knows binds itself with its first login; the key stays home once one
+        // answered, and a login left unanswered (a server that never heard of the device) binds anew.
+        [Test]
+        public void TheFirstLoginBindsTheDeviceToItsUserKeyAndOnlyAnUnansweredOneBindsAgain()
+        {
+            LogIn();
+            peer.Command(new { cmd = "close", conn = 0 });
+            Until(() => !session.Client.IsConnected(), "the first loss");
+            peer.Expect(e => (string)e["event"] == "accepted" && (int)e["conn"] == 1, "the second connection");
+            peer.Received(79);
+            peer.Command(new { cmd = "close", conn = 1 });
+            peer.On(79, 1, Login(1009));
+            Until(() => session.ServerNumber == 9, "the third login's answer");
+            List<JObject> logins = peer.All(79);
+            Assert.AreEqual(3, logins.Count);
+            CollectionAssert.AreEqual(new[] { GameState.GetUserKey(), "", GameState.GetUserKey() },
+                                      logins.Select(l => (string)l["record"]["Binding"]),
+                                      "bound by the first, answered; the second unanswered; the third binds again");
+        }
+
         [Test]
         public void AReportAskedBeforeTheLoginGoesOnceAfterIt()
         {
