@@ -63,10 +63,10 @@ public partial class ServerSession
         return Sent(MessageId.SessionLoginReq, request, MessageId.SessionLoginAns);
     }
 
-    // The pending records with the device and the second currency; null when there are none.
+    // The pending records on disk with the device and the second currency; null when there are none.
     public static RecordSyncReq BuildRecordSync()
     {
-        var records = GameState.GetRecordList();
+        var records = GameState.GetSavedRecords();
         if (records.Count == 0)
             return null;
         var request = new RecordSyncReq { DeviceId = GameState.GetDeviceId(), SecondCurrency = GameState.GetSecondCurrency() };

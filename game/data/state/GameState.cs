@@ -32,6 +32,9 @@ public static partial class GameState
     static CharacterSave currentCharacter;
     static RaceGrowthData growthRecord;
     static string userKey;
+    // The pending records no write has put on disk yet: none goes up to the servers before it is,
+    // or a failed save would have a delivery acknowledged that the device no longer holds.
+    static readonly HashSet<PendingRecord> unsavedRecords = new HashSet<PendingRecord>();
 
     static GameState()
     {
@@ -55,6 +58,7 @@ public static partial class GameState
         currentCharacter = null;
         growthRecord = null;
         userKey = null;
+        unsavedRecords.Clear();
         ClearStats();
     }
 
@@ -502,6 +506,12 @@ public static partial class GameState
         return saveRecord.PendingRecords;
     }
 
+    // The pending records that are on disk, which alone may be reported to the servers.
+    public static List<PendingRecord> GetSavedRecords()
+    {
+        return saveRecord.PendingRecords.FindAll(r => !unsavedRecords.Contains(r));
+    }
+
     public static void AddPlayRecord()
     {
         GameDataManager data = GameDataManager.Instance;
@@ -559,6 +569,7 @@ public static partial class GameState
     {
         saveRecord.NextRecordNumber = saveRecord.NextRecordNumber + 1;
         saveRecord.PendingRecords.Add(record);
+        unsavedRecords.Add(record);
         dirty = true;
     }
 

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
 using System.Text;
@@ -81,6 +82,7 @@ public static partial class GameState
         {
             if (userKey != null)
                 saveRecord.UserKey = userKey;
+            var written = new List<PendingRecord>(saveRecord.PendingRecords);
             byte[] plain = Serialize(saveRecord);
             int hash = PayloadHash.Compute(plain, plain.Length);
             GameLog.Log("Saving the record: hash " + hash + ", " + plain.Length + " bytes");
@@ -109,6 +111,8 @@ public static partial class GameState
             DurableFile.Replace(TemporaryPath, savePath);
             hashesMoved = false;
             DurableFile.SyncFolder(savePath);
+            unsavedRecords.ExceptWith(written);
+            unsavedRecords.IntersectWith(saveRecord.PendingRecords);
             dirty = false;
             saveFailure = null;
         }
@@ -182,6 +186,7 @@ public static partial class GameState
             KeyValueStore.Save();
         }
         saveRecord = record;
+        unsavedRecords.Clear();
         // A save of before the key was kept in it takes the key at its next write.
         if (userKey != null && record.UserKey != userKey)
             dirty = true;

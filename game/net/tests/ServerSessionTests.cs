@@ -70,6 +70,27 @@ namespace Morvask.Tests
             AssertPeerHappy();
         }
 
+        // A delivery is acknowledged to the server only from a save on disk: while the save fails,
+        // the goods are in memory alone and the server must keep handing them over.
+        [Test]
+        public void ADeliveryGoesUpOnlyOnceTheSaveHoldingItIsOnDisk()
+        {
+            GameState.GetRecordList().Add(Record(1));
+            GameState.writeStepReached = step => { throw new System.IO.IOException("No space left on device"); };
+            Assert.IsTrue(GameState.RecordDelivery(12));
+            GameState.SaveGame();
+            Assert.IsNotNull(GameState.SaveFailure, "the save failed");
+            LogIn();
+            CollectionAssert.AreEqual(new[] { 1 }, peer.Received(52)["record"]["Records"].Select(r => (int)r["Sequence"]),
+                                      "only what the disk holds");
+            GameState.writeStepReached = null;
+            GameState.SaveGame();
+            Assert.IsNull(GameState.SaveFailure, "the save landed");
+            Assert.IsTrue(session.SendRecordSync());
+            CollectionAssert.AreEqual(new[] { 0, 12 }, peer.Received(52)["record"]["Records"].Select(r => (int)(r["Delivery"] ?? 0)),
+                                      "then the delivery too");
+        }
+
         // A test's server takes free ports and names them to the player through its environment;
         // anything but a port from 1 to 65535 keeps the standard one.
         [Test]
