@@ -321,6 +321,18 @@ public partial class ServerSession : MonoBehaviour
         }
     }
 
+    // Records that follow the server's count of an older save go up again once saved.
+    void TakeAcknowledgement(uint acknowledged)
+    {
+        if (!GameState.FollowServerSequence(acknowledged))
+        {
+            AcknowledgeRecords(acknowledged);
+            return;
+        }
+        GameState.SaveGame();
+        SendRecordSync();
+    }
+
     // Removes every pending record the server acknowledged, then saves once.
     public static void AcknowledgeRecords(uint acknowledged)
     {
@@ -379,7 +391,7 @@ public partial class ServerSession : MonoBehaviour
         GameLog.Log(string.Format("Balances on the device: second {0}, third {1}; on the server: second {2}, third {3}",
                                   GameState.GetSecondCurrency(), GameState.GetThirdCurrency(), answer.SecondCurrency,
                                   answer.ThirdCurrency));
-        AcknowledgeRecords(answer.AckedSequence);
+        TakeAcknowledgement(answer.AckedSequence);
         Action<ProductListAns> callback = productListCallback;
         productListCallback = null;
         if (callback != null)
@@ -390,7 +402,7 @@ public partial class ServerSession : MonoBehaviour
     {
         RecordSyncAns answer = Deserialize<RecordSyncAns>(payload);
         GameLog.Log(string.Format("Records acknowledged up to {0}", answer.AckedSequence));
-        AcknowledgeRecords(answer.AckedSequence);
+        TakeAcknowledgement(answer.AckedSequence);
     }
 
     void OnEnchantItem(MemoryStream payload)

@@ -565,6 +565,28 @@ public static partial class GameState
         };
     }
 
+    // An acknowledgement past every number this save gave is the server's count for an older save
+    // of the device (a save made anew after lost saves numbers from 1 again): the pending records
+    // take the numbers after it, so that the server applies each once rather than skip them as
+    // seen, and the acknowledgement takes none of them with it. True when they were renumbered.
+    public static bool FollowServerSequence(uint acknowledged)
+    {
+        List<PendingRecord> records = saveRecord.PendingRecords;
+        if (acknowledged < saveRecord.NextRecordNumber || acknowledged >= uint.MaxValue - 1 - (uint)records.Count)
+            return false;
+        GameLog.Log("The server's records reach " + acknowledged + ", past this save's " + saveRecord.NextRecordNumber
+                    + ": the pending records follow them");
+        uint next = acknowledged + 1;
+        foreach (PendingRecord record in records)
+        {
+            record.Sequence = next++;
+            unsavedRecords.Add(record);
+        }
+        saveRecord.NextRecordNumber = next;
+        dirty = true;
+        return true;
+    }
+
     static void AddPendingRecord(PendingRecord record)
     {
         saveRecord.NextRecordNumber = saveRecord.NextRecordNumber + 1;

@@ -42,10 +42,17 @@ namespace Morvask.Tests
             return new PendingRecord { Time = "t", Kind = Kind120.Skill, Sequence = sequence, SkillDetail = new SkillRecordInfo { SkillId = sequence } };
         }
 
+        // Pending records as a save holds them, numbered below its next number.
+        static void AddRecords(params uint[] sequences)
+        {
+            GameState.GetRecordList().AddRange(sequences.Select(Record));
+            GameState.SaveRecord.NextRecordNumber = sequences.Max() + 1;
+        }
+
         [Test]
         public void ItLogsInUploadsAndKeepsWhatTheAcknowledgementLeaves()
         {
-            GameState.GetRecordList().AddRange(new[] { Record(3), Record(4), Record(7) });
+            AddRecords(3, 4, 7);
             int writes = 0;
             GameState.writeStepReached = step => { if (step == GameState.WriteStep.Enciphered) writes++; };
             peer.On(52, 1, TestPeer.Message(53, new { Field1 = "", AckedSequence = 4, Field3 = 0 }));
@@ -75,7 +82,7 @@ namespace Morvask.Tests
         [Test]
         public void ADeliveryGoesUpOnlyOnceTheSaveHoldingItIsOnDisk()
         {
-            GameState.GetRecordList().Add(Record(1));
+            AddRecords(1);
             GameState.writeStepReached = step => { throw new System.IO.IOException("No space left on device"); };
             Assert.IsTrue(GameState.RecordDelivery(12));
             GameState.SaveGame();
@@ -89,6 +96,29 @@ namespace Morvask.Tests
             Assert.IsTrue(session.SendRecordSync());
             CollectionAssert.AreEqual(new[] { 0, 12 }, peer.Received(52)["record"]["Records"].Select(r => (int)(r["Delivery"] ?? 0)),
                                       "then the delivery too");
+        }
+
+        // A save made anew (after lost saves) numbers its records from 1 again, below what the server
+        // applied of the older one: they take the numbers after the server's, and go up again.
+        [Test]
+        public void RecordsOfASaveMadeAnewFollowTheServersCountAndAreTakenOnce()
+        {
+            Assert.IsTrue(GameState.RecordDelivery(7));
+            Assert.IsTrue(GameState.RecordDelivery(8));
+            GameState.SaveGame();
+            LogIn();
+            CollectionAssert.AreEqual(new[] { 1, 2 }, peer.Received(52)["record"]["Records"].Select(r => (int)r["Sequence"]));
+            peer.Send(53, new { Field1 = "", AckedSequence = 49, Field3 = 0 });
+            JObject again = peer.Received(52);
+            peer.Send(53, new { Field1 = "", AckedSequence = 51, Field3 = 0 });
+            CollectionAssert.AreEqual(new[] { "50 7", "51 8" },
+                                      again["record"]["Records"].Select(r => (int)r["Sequence"] + " " + (int)r["Delivery"]));
+            Until(() => GameState.GetRecordList().Count == 0, "the acknowledgement of the renumbered records");
+            GameState.RecordDelivery(9);
+            Assert.AreEqual(52u, GameState.GetRecordList().Single().Sequence, "the next record follows them");
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(52u, GameState.SaveRecord.NextRecordNumber, "and the save keeps the numbers");
         }
 
         // A test's server takes free ports and names them to the player through its environment;
@@ -257,7 +287,7 @@ namespace Morvask.Tests
         [Test]
         public void TheProductListWaitsForTheConnectionAndAcknowledges()
         {
-            GameState.GetRecordList().AddRange(new[] { Record(1), Record(2) });
+            AddRecords(1, 2);
             peer.On(79, 1, Login(1));
             peer.On(36, 1, TestPeer.Message(37, new { Field1 = 0, SecondCurrency = 0, ThirdCurrency = 0, AckedSequence = 1, Products = new[] { new { ProductId = 4, Name = "p", BuyOnServer = false, Price = 1, SecondPrice = 0, ThirdPrice = 0 } } }));
             GameState.SetSavedSelection(-1);
