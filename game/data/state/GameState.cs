@@ -59,6 +59,7 @@ public static partial class GameState
         growthRecord = null;
         userKey = null;
         unsavedRecords.Clear();
+        unopenedSave = null;
         ClearStats();
     }
 
