@@ -31,6 +31,9 @@ public partial class ServerSession : MonoBehaviour
     bool loggedIn;
     // A sent report waits for its answer before the day's counters are cleared.
     bool reportAwaitingAnswer;
+    // The server follows each login's answer with the gift list of goods never taken, which is not
+    // the report's answer.
+    bool loginGiftsAwaited;
     float retryTimer;
     uint loginNumber;
     readonly List<string> loginTexts = new List<string>();
@@ -73,7 +76,8 @@ public partial class ServerSession : MonoBehaviour
     }
 
     // Set once an account server answered a login that bound the device to the user key; a login
-    // left unanswered (a server that does not know the device) clears it, so the next one binds.
+    // without the key left unanswered (a server that does not know the device) clears it, and the
+    // session logs in again at once, binding.
     static bool DeviceBound
     {
         get { return KeyValueStore.GetInt(DeviceBoundKey, 0) != 0; }
@@ -194,6 +198,7 @@ public partial class ServerSession : MonoBehaviour
         if (client.IsConnected())
         {
             GameLog.Log(string.Format("Account server {0}:{1}: connected", Host, Port));
+            loginGiftsAwaited = false;
             SendLogin();
             SendRecordSync();
             if (productListCallback != null)
@@ -289,14 +294,14 @@ public partial class ServerSession : MonoBehaviour
         awaitedAnswers.Clear();
         GameLog.LogWarning("Account server connection lost before the answers "
                            + string.Join(", ", lost.ConvertAll(id => ((int)id).ToString()).ToArray()));
+        bool bindAgain = lost.Contains(MessageId.SessionLoginAns) && DeviceBound;
+        if (bindAgain)
+            DeviceBound = false;
         // An asker may close anything, another asker included: each callback is read as it is called.
         foreach (MessageId id in lost)
         {
             switch (id)
             {
-            case MessageId.SessionLoginAns:
-                DeviceBound = false;
-                break;
             case MessageId.ProductBuyAns:
                 if (productBuyCallback != null)
                     productBuyCallback(null);
@@ -319,6 +324,8 @@ public partial class ServerSession : MonoBehaviour
                 break;
             }
         }
+        if (bindAgain && this != null)
+            RestartConnect();
     }
 
     // Records that follow the server's count of an older save go up again once saved.
@@ -370,6 +377,7 @@ public partial class ServerSession : MonoBehaviour
         loginTexts.Clear();
         loginTexts.AddRange(answer.Texts);
         loggedIn = true;
+        loginGiftsAwaited = true;
         if (ReportPending)
             SendCharacterReport();
     }
@@ -449,6 +457,13 @@ public partial class ServerSession : MonoBehaviour
     {
         GiftListAns answer = Deserialize<GiftListAns>(payload);
         GameLog.Log(string.Format("Gift list of {0} gifts", answer.Gifts.Count));
+        if (loginGiftsAwaited)
+        {
+            loginGiftsAwaited = false;
+            if (answer.Gifts.Count > 0)
+                StartCoroutine("DeliverGifts", answer);
+            return;
+        }
         if (reportAwaitingAnswer)
         {
             reportAwaitingAnswer = false;

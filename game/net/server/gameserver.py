@@ -358,7 +358,8 @@ class Server:
             log("message %d not sent: %s" % (ident, error))
             return
         session["sequence"] += 1
-        session["out"].put(data)
+        if not session["out"].put(data) and ident in deliveries.NUMBER_FIELDS:
+            self.deliveries.never_sent(session, ident, record)
 
     def connection_number(self, session):
         """The connection's number, which no other open connection holds and a stranger cannot
@@ -479,6 +480,8 @@ class Server:
         answer = self.message("SessionLoginAns", ServerNumber=1)
         answer.Texts.extend(self.notices)
         self.send(session, SESSION_ANSWER, answer)
+        # What was handed over and never taken comes at every login, not only with the day's report.
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.undelivered(session, device)))
 
     def on_record_sync(self, session, payload):
         request = self.message("RecordSyncReq", payload)
@@ -690,7 +693,7 @@ class Server:
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.gifts(session, device)))
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=device["gifts"] + self.deliveries.undelivered(session, device)))
 
     def on_receive_gift(self, session, payload):
         request = self.message("OpRecvGiftReq", payload)

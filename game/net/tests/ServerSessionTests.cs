@@ -17,9 +17,11 @@ namespace Morvask.Tests
     {
         ServerSession session;
 
-        static object Login(uint number)
+        // The login's answer, and the gift list of goods never taken that the server sends after it.
+        static object[] Login(uint number, params object[] undelivered)
         {
-            return TestPeer.Message(80, new { ServerNumber = number, Texts = new[] { "welcome", "notice" } });
+            return new[] { TestPeer.Message(80, new { ServerNumber = number, Texts = new[] { "welcome", "notice" } }),
+                           TestPeer.Message(92, new { Gifts = undelivered }) };
         }
 
         ServerSession StartSession()
@@ -171,7 +173,8 @@ namespace Morvask.Tests
         }
 
         // A device no server knows binds itself with its first login; the key stays home once one
-        // answered, and a login left unanswered (a server that never heard of the device) binds anew.
+        // answered, and a login left unanswered (a server that never heard of the device) binds anew
+        // at once.
         [Test]
         public void TheFirstLoginBindsTheDeviceToItsUserKeyAndOnlyAnUnansweredOneBindsAgain()
         {
@@ -180,9 +183,11 @@ namespace Morvask.Tests
             Until(() => !session.Client.IsConnected(), "the first loss");
             peer.Expect(e => (string)e["event"] == "accepted" && (int)e["conn"] == 1, "the second connection");
             peer.Received(79);
-            peer.Command(new { cmd = "close", conn = 1 });
             peer.On(79, 1, Login(1009));
+            DateTime refused = DateTime.Now;
+            peer.Command(new { cmd = "close", conn = 1 });
             Until(() => session.ServerNumber == 9, "the third login's answer");
+            Assert.Less((DateTime.Now - refused).TotalSeconds, 1.5, "without the retry's wait");
             List<JObject> logins = peer.All(79);
             Assert.AreEqual(3, logins.Count);
             CollectionAssert.AreEqual(new[] { GameState.GetUserKey(), "", GameState.GetUserKey() },
@@ -202,6 +207,26 @@ namespace Morvask.Tests
             Assert.AreEqual(1, report["record"]["Characters"].Count());
             peer.Settle(200);
             Assert.AreEqual(1, peer.All(91).Count);
+        }
+
+        // Goods a lost answer carried come after every login: they are handed over, and the list is
+        // not the answer of the report that the login sends.
+        [Test]
+        public void TheGiftsThatFollowTheLoginAreHandedOverAndAnswerNoReport()
+        {
+            scene.FlowController = true;
+            GameState.GetStatBlock().PlayStartCount = 5;
+            StartSession();
+            session.ReportCharactersWhenLoggedIn();
+            peer.On(79, 1, Login(1, new { GiftId = 4, Message = "shop_received_msg" }));
+            Until(() => scene.Calls.Contains("DeliverGifts 1"), "the goods never taken");
+            peer.Received(91);
+            peer.Settle(200);
+            Assert.IsTrue(ServerSession.ReportPending, "the report still waits for its answer");
+            Assert.AreEqual(5u, GameState.GetStatBlock().PlayStartCount);
+            peer.Send(92, new { Gifts = new object[0] });
+            Until(() => !ServerSession.ReportPending, "the report's answer");
+            Assert.AreEqual(0u, GameState.GetStatBlock().PlayStartCount);
         }
 
         [Test]

@@ -44,6 +44,16 @@ class Connection:
         answer.ParseFromString(payload)
         return answer
 
+    def log_in(self, request):
+        """The account login's answer, and the gift list of goods handed over before and never
+        taken that follows it."""
+        answer = self.ask(79, request, 80, "SessionLoginAns")
+        ident, _, payload = wire.read_packet(self.sock)
+        assert ident == 92, "a gift list after the login's answer, not %d" % ident
+        gifts = game.GiftListAns()
+        gifts.ParseFromString(payload)
+        return answer, gifts
+
     def close(self):
         self.sock.close()
 
@@ -132,7 +142,7 @@ class RunningServer(unittest.TestCase):
         """The account conversation logged in for the device, told the notices; with the user key
         the device was bound to, its login proves it."""
         connection = Connection(self.account_port)
-        answer = connection.ask(79, session_login(device, name, number, key), 80, "SessionLoginAns")
+        answer, connection.handed_over = connection.log_in(session_login(device, name, number, key))
         self.assertEqual(1, answer.ServerNumber)
         self.assertEqual(list(notices), list(answer.Texts), "the notice board's texts")
         return connection
@@ -153,7 +163,7 @@ class GameServerTests(RunningServer):
         self.process.stdin.close()
         time.sleep(1.5)
         self.assertIsNone(self.process.poll(), "a player still connected")
-        self.assertEqual(1, other.ask(79, session_login("device-1"), 80, "SessionLoginAns").ServerNumber)
+        self.assertEqual(1, other.log_in(session_login("device-1"))[0].ServerNumber)
         other.close()
         self.assertEqual(0, self.process.wait(10))
         self.process.stdout.close()
@@ -210,7 +220,7 @@ class GameServerTests(RunningServer):
         now = int(time.time() * 1000)
         proven = session_login(device, key=key, at_ms=now)
         first = Connection(self.account_port)
-        self.assertEqual(1, first.ask(79, proven, 80, "SessionLoginAns").ServerNumber)
+        self.assertEqual(1, first.log_in(proven)[0].ServerNumber)
         cases = [
             ("the bare device id", session_login(device, bare=True)),
             ("the same proof again, on another connection", proven),
