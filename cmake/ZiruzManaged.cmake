@@ -91,6 +91,10 @@ function(ziruz_compile_ahead_of_time target)
   foreach(name IN LISTS ARG_ASSEMBLIES)
     list(APPEND assemblies ${ZIRUZ_MANAGED_DIR}/${name}.dll)
   endforeach()
+  # The player's runtime stops its threads by signals (InitializeMono), so its code needs no polls
+  # for the collector: compiled in the runtime's default mode, every method's entry and every loop
+  # would test for one.
+  set(aot_mode MONO_THREADS_SUSPEND=preemptive)
   set(images)
   foreach(name IN LISTS ARG_LIBRARIES)
     file(GLOB library ${ZIRUZ_MONO_GAC}/${name}/*/${name}.dll)
@@ -100,7 +104,8 @@ function(ziruz_compile_ahead_of_time target)
     endif()
     set(out ${ZIRUZ_MANAGED_DIR}/${name})
     add_custom_command(OUTPUT ${out}.dll ${out}.dll.so
-      COMMAND ${MONO_EXECUTABLE} --aot=outfile=${out}.dll.so.part ${ZIRUZ_MONO_OPTIMIZATION} ${library} > /dev/null
+      COMMAND ${CMAKE_COMMAND} -E env ${aot_mode} ${MONO_EXECUTABLE} --aot=outfile=${out}.dll.so.part
+              ${ZIRUZ_MONO_OPTIMIZATION} ${library} > /dev/null
       COMMAND ${CMAKE_COMMAND} -E copy ${library} ${out}.dll.part
       COMMAND ${CMAKE_COMMAND} -E rename ${out}.dll.part ${out}.dll
       COMMAND ${CMAKE_COMMAND} -E rename ${out}.dll.so.part ${out}.dll.so
@@ -113,7 +118,7 @@ function(ziruz_compile_ahead_of_time target)
   foreach(name IN LISTS ARG_ASSEMBLIES)
     set(out ${ZIRUZ_MANAGED_DIR}/${name})
     add_custom_command(OUTPUT ${out}.dll.so
-      COMMAND ${CMAKE_COMMAND} -E env MONO_PATH=${ZIRUZ_MANAGED_DIR} ${MONO_EXECUTABLE} --debug
+      COMMAND ${CMAKE_COMMAND} -E env ${aot_mode} MONO_PATH=${ZIRUZ_MANAGED_DIR} ${MONO_EXECUTABLE} --debug
               --aot=outfile=${out}.dll.so.part ${ZIRUZ_MONO_OPTIMIZATION} ${out}.dll > /dev/null
       COMMAND ${CMAKE_COMMAND} -E rename ${out}.dll.so.part ${out}.dll.so
       DEPENDS ${assemblies} ${ARG_ASSEMBLIES}

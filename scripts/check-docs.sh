@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that README.md and docs/ still say what the repository does, so a renamed option, script,
 # file, class or test fails here rather than misleading a reader:
-# - README.md stays short (at most 160 lines);
+# - README.md stays short (at most 1,500 words, no table cell over 300 characters);
 # - every relative link and picture resolves (a link's heading too), and the pictures are what the
 #   build draws (docs/images/layers.svg from the layer tables, checked here; the screenshots by the
 #   CTest test MorvaskDrawsTheReadmePictures);
@@ -42,9 +42,17 @@ else:  # not a clone: every file but the build folders'
         subfolders[:] = [d for d in subfolders if not d.startswith(("build", "."))]
         tracked += [os.path.relpath(os.path.join(folder, name)) for name in names]
 
-readme_lines = text["README.md"].count("\n")
-if readme_lines > 160:
-    faults.append("README.md: %d lines, more than 160" % readme_lines)
+# The README is read in about five minutes: a cap on its words, and on a table cell's characters so
+# that long detail goes to docs/ rather than into ever wider rows.
+readme_words = len(text["README.md"].split())
+if readme_words > 1500:
+    faults.append("README.md: %d words, more than 1500 (move the detail to docs/)" % readme_words)
+for line in text["README.md"].splitlines():
+    if line.startswith("|"):
+        for cell in re.split(r"(?<!\\)\|", line.strip().strip("|")):
+            if len(cell.strip()) > 300:
+                faults.append("README.md: a table cell of %d characters, more than 300: %s..." %
+                              (len(cell.strip()), cell.strip()[:60]))
 
 # Links and pictures, and the headings their anchors name (as the repository's web pages make them).
 def anchors(body):

@@ -7,7 +7,9 @@
   and the wall ratio once more without the waits of the play script, for which the intro holds the
   player by design (it takes no touch in its first half second);
 - the frame profile (milliseconds a frame of script, physics, animation and rendering, the process's
-  CPU a frame, the slowest frame's split) and the resident memory of the menu's home screen, of the
+  CPU a frame, the slowest frame's split) and the resident memory of the menu with a character
+  before its first battle and after it (the report of the most frames, from the character's start
+  to the loading screen and from the menu's load after the battle to the run's end), of the
   busiest stretch (the report of the most CPU a frame) of story stage 1 and of story stage 2 from
   their battle's start to their clearing, story stage 1's once more with the player on one core
   and one llvmpipe thread, of a tower floor and of a room's battle, and of the shop's
@@ -21,9 +23,10 @@
   one-camera app up to its first frame: wall and CPU seconds and peak resident memory, the medians of
   alternating launches, each with a new user folder, and their ratios; skipped when Godot is absent.
 
-Usage: game_figures.py [--only SCENE] <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
-With --only SCENE (home, stage1, stage1-one-core, stage2, tower, room, shop or harbour), only that scene's frame
-profile: one in each of as many runs as launches, and the median of their CPU a frame.
+Usage: game_figures.py [--only SCENE[,SCENE...]] <morvask> <empty app folder> [launches]   (scripts/figures.sh runs it)
+With --only SCENE (home, home-after, stage1, stage1-one-core, stage2, tower, room, shop or harbour; several
+by commas), only those scenes' frame profiles: one in each of as many runs as launches, the scenes of
+a launch from the same runs, and the medians of their CPU and wall time a frame.
 """
 import os
 import shutil
@@ -153,12 +156,8 @@ def cpu_a_frame(report):
     return float(report.split("(CPU ")[1].split()[0])
 
 
-def last_before(output, line):
-    """The last report before the line: the home screen's before a battle, whose load ends it."""
-    lines = output.splitlines()
-    end = next((i for i, each in enumerate(lines) if line in each), len(lines))
-    reports = profiles("\n".join(lines[:end]))
-    return reports[-1] if reports else "no profile"
+def wall_a_frame(report):
+    return float(report.split(" frames: ")[1].split()[0])
 
 
 def first_after(output, line):
@@ -169,22 +168,40 @@ def first_after(output, line):
     return reports[0] if reports else "no profile after \"%s\"" % line
 
 
+def stretch(output, start, end, after=None):
+    """The reports from the first line holding start (after the first holding after, when given) to
+    the next holding end (or the run's end), or the reason there are none."""
+    lines = output.splitlines()
+    since = next((i for i, line in enumerate(lines) if after in line), None) if after else 0
+    first = next((i for i, line in enumerate(lines) if since is not None and i >= since and start in line), None)
+    if first is None:
+        return "no profile (no line \"%s\")" % (start if since is not None else after)
+    last = next((i for i, line in enumerate(lines) if i > first and end is not None and end in line), len(lines))
+    # A report a level's load cut short covers the load's few frames, not the scene's.
+    reports = [report for report in profiles("\n".join(lines[first:last + 1])) if frames_of(report) >= 30]
+    return reports or "no profile of 30 frames or more"
+
+
 def busiest(output, start, end):
     """The report of the most CPU a frame from the first line holding start to the next holding end."""
-    lines = output.splitlines()
-    first = next((i for i, line in enumerate(lines) if start in line), None)
-    if first is None:
-        return "no profile (no line \"%s\")" % start
-    last = next((i for i, line in enumerate(lines) if i > first and end in line), len(lines))
-    # A report a level's load cut short covers the load's few frames, not the fight's.
-    reports = [report for report in profiles("\n".join(lines[first:last + 1])) if frames_of(report) >= 30]
-    return max(reports, key=cpu_a_frame) if reports else "no profile of 30 frames or more"
+    reports = stretch(output, start, end)
+    return max(reports, key=cpu_a_frame) if isinstance(reports, list) else reports
+
+
+def longest(output, start, end, after=None):
+    """The report of the most frames of a stretch (as stretch takes it): a menu's steadiest, which
+    neither the loading screen's nor a level load's short reports stand for."""
+    reports = stretch(output, start, end, after)
+    return max(reports, key=frames_of) if isinstance(reports, list) else reports
 
 
 # The frame profiles: a scene to its label, the runs it needs (as scene_runs names them) and its report.
 SCENES = {
-    "home": ("the home screen", ("road",),
-             lambda runs: last_before(runs["road"][3], "The battle of stage 101 starts")),
+    # The menus a character has, before its first battle and after it (the menu a later start opens).
+    "home": ("the menu before a battle", ("road",),
+             lambda runs: longest(runs["road"][3], "Character slot 1 started", "The loading screen shows")),
+    "home-after": ("the menu after a battle", ("road",),
+                   lambda runs: longest(runs["road"][3], "Loaded level", None, after="Stage 101 cleared")),
     "stage1": ("story stage 1's busiest stretch", ("road",),
                lambda runs: busiest(runs["road"][3], "The battle of stage 101 starts", "Stage 101 cleared")),
     "stage1-one-core": ("story stage 1's busiest stretch on one core", ("road on one core",),
@@ -232,24 +249,31 @@ def scene_runs(program, environment, needed):
     return runs
 
 
-def one_scene(program, environment, scene, launches):
-    """The scene's report in each of the launches and the median CPU a frame."""
-    label, needed, report = SCENES[scene]
-    reports = []
+def some_scenes(program, environment, scenes, launches):
+    """The scenes' reports in each of the launches, all from the same runs, and the medians a frame."""
+    needed = set(run for scene in scenes for run in SCENES[scene][1])
+    reports = dict((scene, []) for scene in scenes)
     for _ in range(launches):
-        reports.append(report(scene_runs(program, environment, needed)))
-        print("  %s: %s" % (label, reports[-1]), flush=True)
-    measured = [cpu_a_frame(each) for each in reports if "(CPU " in each]
-    if measured:
-        print("%s: median CPU %.2f ms a frame over %d runs" % (label, median(measured), len(measured)))
+        runs = scene_runs(program, environment, needed)
+        for scene in scenes:
+            reports[scene].append(SCENES[scene][2](runs))
+            print("  %s: %s" % (SCENES[scene][0], reports[scene][-1]), flush=True)
+    for scene in scenes:
+        measured = [each for each in reports[scene] if "(CPU " in each]
+        if measured:
+            wall = median([wall_a_frame(each) for each in measured])
+            print("%s: median CPU %.2f ms a frame, %.2f ms a frame of wall time (%.1f frames a second) over %d runs"
+                  % (SCENES[scene][0], median([cpu_a_frame(each) for each in measured]), wall, 1000.0 / wall,
+                     len(measured)))
 
 
 def main(arguments):
-    scene = None
+    scenes = None
     if arguments[:1] == ["--only"]:
-        if len(arguments) < 2 or arguments[1] not in SCENES:
-            raise SystemExit("--only takes one of: %s" % ", ".join(SCENES))
-        scene, arguments = arguments[1], arguments[2:]
+        scenes = arguments[1].split(",") if len(arguments) > 1 else []
+        if not scenes or any(scene not in SCENES for scene in scenes):
+            raise SystemExit("--only takes one or more of, by commas: %s" % ", ".join(SCENES))
+        arguments = arguments[2:]
     if len(arguments) not in (2, 3):
         raise SystemExit(__doc__)
     program, empty_app = os.path.abspath(arguments[0]), os.path.abspath(arguments[1])
@@ -258,9 +282,9 @@ def main(arguments):
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), LP_NUM_THREADS="4")
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "MORVASK_LEVEL"):
         environment.pop(name, None)
-    if scene is not None:
+    if scenes is not None:
         try:
-            one_scene(program, environment, scene, launches)
+            some_scenes(program, environment, scenes, launches)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         return 0

@@ -93,6 +93,13 @@ namespace physicskit
     // time falls asleep by itself, unless a body that is not static holds it or its external
     // acceleration changed meanwhile; a sleeping cloth wakes only when asked (a body moving under it
     // does not wake it).
+    //
+    // Owned by its scene (or, for the skinned solver, by its maker), called from the thread that steps
+    // it. Each setter takes the range ClothDesc::IsValid takes for its field (stiffnesses, damping,
+    // friction and the attachment response 0..1, the stretching stiffness above 0, thicknesses and
+    // pressure at least 0, tear factors at least 1, the external acceleration in world units a
+    // second squared); the kit does not check it again here, so the caller clamps first, as the
+    // engine's cloth components do.
     class Cloth
     {
     public:
@@ -121,16 +128,21 @@ namespace physicskit
         virtual float getAttachmentResponseCoefficient() const = 0;
         virtual void setExternalAcceleration(const Vector3f& acceleration) = 0;
         virtual Vector3f getExternalAcceleration() const = 0;
+        // ClothFlag values.
         virtual void setFlags(uint32_t flags) = 0;
         virtual uint32_t getFlags() const = 0;
+        // 0..31, the scene's collision groups.
         virtual void setGroup(uint16_t group) = 0;
         virtual uint16_t getGroup() const = 0;
 
-        // Holds every vertex within the shape (its thickness included) to the shape's actor.
+        // Holds every vertex within the shape (its thickness included) to the shape's actor, with
+        // ClothAttachmentFlag values; the hold goes when the shape's actor is released.
         virtual void attachToShape(const Shape& shape, uint32_t attachmentFlags) = 0;
         virtual void detachFromShape(const Shape& shape) = 0;
-        // Holds one vertex at a point of the world until it is freed.
+        // Holds one vertex at a point of the world until it is freed; a vertex index past the
+        // particles is ignored.
         virtual void attachVertexToGlobalPosition(uint32_t vertex, const Vector3f& position) = 0;
+        // Frees a vertex held at a world point (not one held by a shape).
         virtual void freeVertex(uint32_t vertex) = 0;
         // Pushes the vertices within radius of the position (all of them for a radius of 0 or less).
         virtual void addDirectedForceAtPos(const Vector3f& position, const Vector3f& force, float radius,
@@ -139,7 +151,9 @@ namespace physicskit
         virtual void wakeUp(float wakeCounterValue = kDefaultWakeCounter) = 0;
         virtual void putToSleep() = 0;
         virtual bool isSleeping() const = 0;
+        // The vertices now, torn ones included.
         virtual uint32_t getNumberOfParticles() const = 0;
+        // The description's, never read by the kit.
         virtual void* getUserData() const = 0;
 
     protected:

@@ -48,11 +48,14 @@ namespace physicskit
         bool IsValid() const;
     };
 
+    // Owned by its manager until releaseController, and called from the thread that steps the scene
+    // it stands in. A value that is not finite (or not above 0 where a size is asked) is ignored.
     class Controller
     {
     public:
-        // Shapes in groups outside activeGroups are passed through; so is a move shorter than
-        // minDistance. collisionFlags receives the ControllerCollisionFlag values of the move.
+        // Shapes in groups outside activeGroups are passed through; a move shorter than minDistance,
+        // or not finite, is not made. collisionFlags receives the ControllerCollisionFlag values of
+        // the move.
         virtual void move(const Vector3f& displacement, uint32_t activeGroups, float minDistance,
                           uint32_t& collisionFlags) = 0;
         // Teleports the centre.
@@ -60,13 +63,17 @@ namespace physicskit
         virtual Vector3f getDebugPosition() const = 0;
         // The centre as of the last updateControllers.
         virtual Vector3f getFilteredPosition() const = 0;
+        // The kinematic actor the controller made in its scene, released with it.
         virtual Actor* getActor() const = 0;
+        // At least 0.
         virtual void setStepOffset(float offset) = 0;
         // Without collision the capsule moves through everything.
         virtual void setCollision(bool enabled) = 0;
+        // Above 0.
         virtual void setRadius(float radius) = 0;
         virtual void setHeight(float height) = 0;
 
+        // The caller's; the kit never reads it.
         void* userData = nullptr;
 
     protected:
@@ -76,10 +83,12 @@ namespace physicskit
     class ControllerManager
     {
     public:
-        // Null for a description that IsValid refuses.
+        // Null for a description that IsValid refuses. The scene must outlive the controller.
         virtual Controller* createController(Scene& scene, const CapsuleControllerDesc& desc) = 0;
+        // A controller of another manager is ignored.
         virtual void releaseController(Controller& controller) = 0;
         virtual uint32_t getNbControllers() const = 0;
+        // Takes each controller's centre as its filtered position; once a frame, after the moves.
         virtual void updateControllers() = 0;
 
     protected:

@@ -4,7 +4,9 @@
 // Collision meshes: cooked from points and triangles into a stream, then created in the SDK from it.
 namespace physicskit
 {
-    // Values travel in native byte order with their natural sizes.
+    // The caller's byte stream, which the kit reads and writes from the calling thread only. Values
+    // travel in native byte order with their natural sizes; a read past the end is the stream's to
+    // answer (the kit checks what it reads and refuses a mesh it cannot make whole).
     class Stream
     {
     public:
@@ -50,11 +52,13 @@ namespace physicskit
         const Vector3f* points = nullptr;
     };
 
-    // False for a description without triangles or with an index beyond the points.
+    // Writes the cooked mesh at the stream's position; false, with nothing written, for a description
+    // without triangles or with an index beyond the points. The points are read during the call only.
     bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream);
     // The hull of the points; false for fewer than four points or a flat or non-finite set.
     bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream);
 
+    // Made and owned by the SDK (createTriangleMesh, createConvexMesh); see there for their lifetime.
     class TriangleMesh
     {
     public:

@@ -45,6 +45,7 @@ namespace physicskit
     public:
         virtual uint32_t getNbRows() const = 0;
         virtual uint32_t getNbColumns() const = 0;
+        // A sample outside the grid reads as a zero sample.
         virtual HeightFieldSample getSample(uint32_t row, uint32_t column) const = 0;
         // False, with the field unchanged, for a description IsValid refuses.
         virtual bool loadFromDesc(const HeightFieldDesc& desc) = 0;

@@ -128,24 +128,31 @@ namespace physicskit
         bool IsValid() const;
     };
 
+    // Owned by its scene until Scene::releaseJoint; called from the thread that steps the scene. A
+    // joint whose actor is released becomes unbound and acts no more; a broken one stays broken.
     class Joint
     {
     public:
         virtual JointType getType() const = 0;
         virtual JointState getState() const = 0;
         virtual void saveToDesc(JointDesc& desc) const = 0;
-        // Actors cannot change on a live joint: a description with other actors is refused (false).
+        // Refused (false, nothing changed) for a description IsValid refuses, of another type or
+        // other actors, or for a joint no longer simulating.
         virtual bool loadFromDesc(const JointDesc& desc) = 0;
+        // The force (mass × world units a second squared) and torque past which it breaks; a
+        // negative one is ignored.
         virtual void setBreakable(float maxForce, float maxTorque) = 0;
-        // A revolute joint's angle about its axis, and its speed.
+        // A revolute joint's angle about its axis (radians), and its speed (radians a second); 0 for
+        // the other types and an unbound joint.
         virtual float getAngle() const = 0;
         virtual float getVelocity() const = 0;
-        // A D6 joint's drive targets.
+        // A D6 joint's drive targets; not checked: the values are finite.
         virtual void setDrivePosition(const Vector3f& position) = 0;
         virtual void setDriveOrientation(const Quaternionf& orientation) = 0;
         virtual void setDriveLinearVelocity(const Vector3f& velocity) = 0;
         virtual void setDriveAngularVelocity(const Vector3f& velocity) = 0;
 
+        // The caller's; the kit never reads it.
         void* userData = nullptr;
 
     protected:

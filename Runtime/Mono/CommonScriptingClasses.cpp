@@ -162,6 +162,7 @@ namespace
     }
 
     void* s_Entries[kCommonScriptingClassCount] = {};
+    void* s_Thunks[kCommonScriptingClassCount] = {};
     MonoImage* s_EngineAssembly = nullptr;
 }
 
@@ -171,6 +172,8 @@ void ClearCommonScriptingClasses()
     ClearManagedComponentTypes();
     for (void*& entry : s_Entries)
         entry = nullptr;
+    for (void*& thunk : s_Thunks)
+        thunk = nullptr;
     s_EngineAssembly = nullptr;
 }
 
@@ -220,6 +223,13 @@ void RebuildCommonScriptingClasses(MonoImage* const* assemblies, int assemblyCou
 MonoClass* GetCommonClass(int index) { return static_cast<MonoClass*>(s_Entries[index]); }
 
 MonoMethod* GetCommonMethod(int index) { return static_cast<MonoMethod*>(s_Entries[index]); }
+
+void* GetCommonMethodThunk(int index)
+{
+    if (s_Thunks[index] == nullptr && s_Entries[index] != nullptr)
+        s_Thunks[index] = mono_method_get_unmanaged_thunk(GetCommonMethod(index));
+    return s_Thunks[index];
+}
 
 MonoImage* GetEngineAssemblyImage() { return s_EngineAssembly; }
 

@@ -84,6 +84,10 @@ void ClearCommonScriptingClasses();
 
 MonoClass* GetCommonClass(int index);
 MonoMethod* GetCommonMethod(int index);
+// The method's unmanaged thunk, made at the first call after the entries were filled; null without
+// the method. Its C signature is the method's with objects as MonoObject*, bool as MonoBoolean and a
+// MonoException** last.
+void* GetCommonMethodThunk(int index);
 // Null until an engine assembly is loaded.
 MonoImage* GetEngineAssemblyImage();
 // Runs the managed stack-trace post-processing; the output stays unchanged when it fails.

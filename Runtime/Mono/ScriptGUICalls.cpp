@@ -21,6 +21,26 @@ namespace
             LogMonoException(exception, instanceID);
     }
 
+    // Each script's pass calls these three, twice an event: through their thunks, as the runtime's
+    // generic invoke looks up its wrapper and boxes the arguments at every call.
+    typedef void (*SetBeginGUIArgumentsThunk)(MonoObject* event, int skinMode, int instanceID, MonoBoolean useLayout,
+                                              MonoObject* idList, MonoException** exception);
+    typedef void (*BeginGUIThunk)(MonoException** exception);
+    typedef void (*EndGUIThunk)(MonoBoolean layoutPass, MonoBoolean drawWindows, MonoObject* idList,
+                                MonoException** exception);
+
+    template<typename Thunk>
+    Thunk PassThunk(int method)
+    {
+        return reinterpret_cast<Thunk>(GetCommonMethodThunk(method));
+    }
+
+    void LogThrown(MonoException* exception, int instanceID)
+    {
+        if (exception != nullptr)
+            LogMonoException(reinterpret_cast<MonoObject*>(exception), instanceID);
+    }
+
     // Not among the well-known methods: found beside EndGUI, once per engine assembly.
     MonoMethod* EndGUIFromException()
     {
@@ -103,10 +123,13 @@ MonoObject* ScriptGUIPass::Begin(const InputEvent& event, int skinMode, int inst
     MonoObject* managedEvent = NewManagedEvent(event);
     if (managedEvent == nullptr)
         return nullptr;
-    MonoBoolean layout = useLayout;
-    void* arguments[] = { managedEvent, &skinMode, &instanceID, &layout, idList };
-    Invoke(kCommonSetBeginGUIArguments, arguments, instanceID);
-    Invoke(kCommonBeginGUI, nullptr, instanceID);
+    MonoException* exception = nullptr;
+    PassThunk<SetBeginGUIArgumentsThunk>(kCommonSetBeginGUIArguments)(managedEvent, skinMode, instanceID, useLayout,
+                                                                      idList, &exception);
+    LogThrown(exception, instanceID);
+    exception = nullptr;
+    PassThunk<BeginGUIThunk>(kCommonBeginGUI)(&exception);
+    LogThrown(exception, instanceID);
     return managedEvent;
 }
 
@@ -131,10 +154,9 @@ void ScriptGUIPass::End(InputEvent& event, MonoObject* managedEvent, bool layout
     }
     else
     {
-        MonoBoolean layout = layoutPass;
-        MonoBoolean windows = drawWindows;
-        void* arguments[] = { &layout, &windows, idList };
-        Invoke(kCommonEndGUI, arguments, instanceID);
+        MonoException* thrown = nullptr;
+        PassThunk<EndGUIThunk>(kCommonEndGUI)(layoutPass, drawWindows, idList, &thrown);
+        LogThrown(thrown, instanceID);
     }
     event = ManagedEventRecord(managedEvent);
 }

@@ -449,12 +449,6 @@ void NetworkManager::ProcessRelayed(const Packet& packet)
             NetworkError(0, "Refused the relayed client %s: this server asks a password", Text(client).c_str());
             return;
         }
-        // Relayed players count against the server's limit as connected ones do.
-        if (GetConnectionCount() >= m_MaxConnections)
-        {
-            NetworkError(0, "Refused the relayed client %s: the server is full", Text(client).c_str());
-            return;
-        }
         unwrapped.data.erase(unwrapped.data.begin() + 1, unwrapped.data.begin() + 5);
         RegisterClient(unwrapped, true);
         break;
@@ -489,6 +483,15 @@ void NetworkManager::RegisterClient(const Packet& packet, bool relayed)
     {
         NetworkError(0, "Ignored a setup request from %s: %s", Text(packet.systemAddress).c_str(),
                      IsServer() ? "that player is set up already" : "this peer is not a server");
+        return;
+    }
+    // Relayed players take no slot of the kit's peer, so its own limit does not hold the server's.
+    if (GetConnectionCount() >= m_MaxConnections)
+    {
+        NetworkError(0, "Refused the %sclient %s: the server is full", relayed ? "relayed " : "",
+                     Text(packet.systemAddress).c_str());
+        if (!relayed)
+            m_Peer->CloseConnection(packet.systemAddress, true);
         return;
     }
     BitStream request(packet.data.data(), packet.data.size());

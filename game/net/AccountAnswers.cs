@@ -41,7 +41,7 @@ public static class AccountAnswers
                 break;
             }
         }
-        RefreshCurrencies();
+        GameState.ShowBalances();
     }
 
     // A claimed gift: its goods and its delivered record are saved together; false for a gift taken
@@ -79,9 +79,10 @@ public static class AccountAnswers
         public readonly List<ItemInfo> Equipment = new List<ItemInfo>();
     }
 
-    // The balances the answer names stand for a success and for a failure short of that currency,
-    // their labels refreshed; a success charges the product's first-currency price and grants its
-    // goods (of a box only the first, which is what it held), whose labels are the caller's.
+    // The balances the answer names stand for a success and for a failure short of that currency;
+    // a success charges the product's first-currency price and grants its goods (of a box only the
+    // first, which is what it held). The balances are shown once, when all is applied; for a box,
+    // before its contents, which its popup shows when it reveals them.
     public static Purchase ApplyPurchase(ProductBuyAns answer, ProductInfo product, bool box)
     {
         var purchase = new Purchase { Result = (int)answer.Result };
@@ -89,18 +90,23 @@ public static class AccountAnswers
             GameState.SetSecondCurrency(answer.SecondCurrency);
         if ((purchase.Result == 1 || purchase.Result == 8) && answer.ThirdCurrency != GameState.GetThirdCurrency())
             GameState.SetThirdCurrency(answer.ThirdCurrency);
-        RefreshCurrencies();
         if (purchase.Result != 1)
         {
+            GameState.ShowBalances();
             GameState.SaveGame();
             return purchase;
         }
         // A purchase delivered before is not taken again.
         purchase.Delivered = GameState.RecordDelivery(answer.Field7);
         if (!purchase.Delivered)
+        {
+            GameState.ShowBalances();
             return purchase;
+        }
         if (product != null && product.Price != 0)
             GameState.ChangeCurrency(CurrencyKind.First, -(long)product.Price);
+        if (box)
+            GameState.ShowBalances();
         foreach (GoodsInfo entry in answer.Goods)
         {
             TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.Kind);
@@ -125,6 +131,8 @@ public static class AccountAnswers
             if (box)
                 break;
         }
+        if (!box)
+            GameState.ShowBalances();
         GameState.SaveGame();
         return purchase;
     }
@@ -138,15 +146,9 @@ public static class AccountAnswers
         if (!GameState.SpendCurrency(CurrencyKind.Second, price))
             GameLog.LogWarning("The tower keys' price " + price + " exceeds the balance; it stays until the server's next record");
         GameState.SetTowerKeys(TowerKeysBought);
-        RefreshCurrencies();
+        GameState.ShowBalances();
         GameState.SaveGame();
         return true;
-    }
-
-    internal static void RefreshCurrencies()
-    {
-        if (NetScene.Screens != null)
-            NetScene.Screens.RefreshCurrencyLabels();
     }
 
     internal static void Notice(string text)

@@ -118,7 +118,7 @@ public static class ItemChangeAnswers
             if (used.Count == 0)
                 DisposeItem(session, used, false);
         }
-        AccountAnswers.RefreshCurrencies();
+        GameState.ShowBalances();
         GameState.SaveGame();
     }
 

@@ -246,7 +246,6 @@ public partial class NetManager
         ProfileAns answer = Deserialize<ProfileAns>(payload);
         GameState.ChangeCurrency(CurrencyKind.Third, answer.ThirdCurrencyGain);
         GameLog.Log(string.Format("Third currency gift of {0}: now {1}", answer.ThirdCurrencyGain, GameState.GetThirdCurrency()));
-        if (NetScene.Screens != null)
-            NetScene.Screens.RefreshCurrencyLabels();
+        GameState.ShowBalances();
     }
 }

@@ -275,15 +275,19 @@ public partial class ServerSession : MonoBehaviour
         awaitedAnswers[answer] = waiting + 1;
     }
 
-    void Answered(MessageId answer)
+    public bool Awaits(MessageId answer) { return awaitedAnswers.ContainsKey(answer); }
+
+    // False for an answer no request waits for (one sent again, or late after a lost connection).
+    bool Answered(MessageId answer)
     {
         int waiting;
         if (!awaitedAnswers.TryGetValue(answer, out waiting))
-            return;
+            return false;
         if (waiting > 1)
             awaitedAnswers[answer] = waiting - 1;
         else
             awaitedAnswers.Remove(answer);
+        return true;
     }
 
     // The answers can no longer come: each asker hears it as a null answer, and counts nothing as
@@ -385,7 +389,12 @@ public partial class ServerSession : MonoBehaviour
     void OnProductBuy(MemoryStream payload)
     {
         ProductBuyAns answer = Deserialize<ProductBuyAns>(payload);
-        Answered(MessageId.ProductBuyAns);
+        // A purchase is granted once: an answer without its request grants nothing.
+        if (!Answered(MessageId.ProductBuyAns))
+        {
+            GameLog.Log("Purchase answer for product " + answer.ProductId + " without a request: ignored");
+            return;
+        }
         GameLog.Log(string.Format("Purchase answer {0} for product {1}", (int)answer.Result, answer.ProductId));
         if (productBuyCallback != null)
             productBuyCallback(answer);

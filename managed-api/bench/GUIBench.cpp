@@ -66,7 +66,9 @@ namespace
     BENCHMARK(BM_GetControlID)->Unit(benchmark::kMillisecond);
 
     // 100 behaviours with an empty OnGUI: one key release queued and dispatched to them (a layout pass and the
-    // event for each) against the behaviour pass over 100 empty Updates (goal: at most three times).
+    // event for each) against the behaviour pass over 100 empty Updates (goal: at most three times), and
+    // against the same two passes of 100 scripts begun and ended by a managed loop, with no dispatch:
+    // what the managed GUI's own set-up of a script's pass costs, below which no dispatch goes.
     void BM_OneHundredEmptyOnGUIs(benchmark::State& state)
     {
         static const bool made = [] {
@@ -88,9 +90,12 @@ namespace
         if (dispatch == nullptr)
             bench::Fail("the player has no GUI dispatch");
         using Clock = std::chrono::steady_clock;
-        double ours = 0, reference = 0;
+        int scripts = 100;
+        void* passArgs[] = { &scripts };
+        double ours = 0, reference = 0, passes = 0;
         for (auto _ : state)
         {
+            passes += s_Side.Nanoseconds("ScriptPasses(int)", passArgs) / 1000.0;
             InputEvent event;
             event.type = InputEvent::kKeyUp;
             event.mousePosition = { 20, 20 };
@@ -106,6 +111,8 @@ namespace
         state.counters["us_ongui_event"] = ours / double(state.iterations());
         state.counters["us_update_pass"] = reference / double(state.iterations());
         state.counters["ratio"] = ours / reference;
+        state.counters["us_script_passes"] = passes / double(state.iterations());
+        state.counters["ratio_to_passes"] = ours / passes;
     }
     BENCHMARK(BM_OneHundredEmptyOnGUIs)->Unit(benchmark::kMicrosecond);
 }

@@ -9,7 +9,7 @@ namespace VarurIzorov.Bench
     // 50 labels and 50 buttons laid out by GUILayout, against the same controls at fixed rectangles
     // through GUI, which needs no layout pass; and control identifiers in a steady pass against the
     // Dictionary look-up a script would keep them in; and 100 empty OnGUI calls per event against 100
-    // empty Update calls.
+    // empty Update calls, and against the same scripts' passes begun and ended from here.
     // A behaviour whose only message is an empty OnGUI, and one whose only message is an empty Update.
     public class EmptyGUI : MonoBehaviour
     {
@@ -136,6 +136,28 @@ namespace VarurIzorov.Bench
                         Pass(type, false, Fixed);
                 }
             s_Sync.ReadPixels(new Rect(0, 0, 1, 1), 0, 0, false);
+            return clock.Elapsed.Ticks * 100;
+        }
+
+        static void Nothing() {}
+
+        // The least of what an event through the scripts' empty OnGUIs is, without the engine's
+        // dispatch: each script's layout pass and its pass of the event, as the engine begins and ends
+        // them, with a new event for each pass as the engine makes, one script after another.
+        public static long ScriptPasses(int scripts)
+        {
+            var clock = Stopwatch.StartNew();
+            foreach (EventType type in new[] { EventType.Layout, EventType.KeyUp })
+                for (int i = 0; i < scripts; ++i)
+                {
+                    var e = new Event();
+                    e.type = type;
+                    e.mousePosition = new Vector2(20, 20);
+                    s_SetBeginGUIArguments(e, 0, 4712 + i, true, s_List);
+                    s_BeginGUI();
+                    Nothing();
+                    s_EndGUI(true, false, s_List);
+                }
             return clock.Elapsed.Ticks * 100;
         }
 

@@ -67,9 +67,33 @@ namespace Ziruz.Bench
         }
     }
 
+    // A managed engine's script: its loop calls Update through the base class, a virtual call the
+    // JIT cannot inline, where a call on the script's own class would be an inlined increment.
+    public abstract class ManagedEngineScript
+    {
+        public abstract void Update();
+    }
+
+    public class CountingManagedScript : ManagedEngineScript
+    {
+        public override void Update()
+        {
+            ++CountingScript.Calls;
+        }
+    }
+
     public static class ManagedLoops
     {
-        public static void CallUpdates(CountingScript[] scripts)
+        public static ManagedEngineScript[] MakeManagedEngineScripts(int count)
+        {
+            var scripts = new ManagedEngineScript[count];
+            for (int i = 0; i < count; ++i)
+                scripts[i] = new CountingManagedScript();
+            return scripts;
+        }
+
+        // A managed engine's behaviour pass.
+        public static void CallUpdates(ManagedEngineScript[] scripts)
         {
             for (int i = 0; i < scripts.Length; ++i)
                 scripts[i].Update();

@@ -1,7 +1,6 @@
-// What a script call costs: the behaviour pass of the player loop over N script Updates (the
-// runtime's generic invoke, as the engine calls them), the same calls through unmanaged thunks,
-// and a plain managed loop calling the same method on the same objects, which a user would write
-// instead; then an internal-call property round trip against a managed property and against the
+// What a script call costs: the behaviour pass of the player loop over N script Updates beside a
+// managed engine's loop over as many scripts of its own, which calls each one's Update through their
+// base class, and the same calls through unmanaged thunks alone; then an internal-call property round trip against a managed property and against the
 // same property over natives that do nothing (the runtime's own floor), and coroutines resumed by
 // yield return null and by a WaitForSeconds beside a managed loop stepping the same enumerators.
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -18,6 +17,8 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
+#include <utility>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -72,13 +73,6 @@ namespace
             for (GameObject* gameObject : gameObjects)
                 DestroyGameObject(gameObject);
         }
-        MonoArray* ManagedArray() const
-        {
-            MonoArray* array = mono_array_new(mono_domain_get(), StartRuntime().counting, behaviours.size());
-            for (size_t i = 0; i < behaviours.size(); ++i)
-                mono_array_setref(array, i, behaviours[i]->GetInstance());
-            return array;
-        }
         std::vector<GameObject*> gameObjects;
         std::vector<MonoBehaviour*> behaviours;
     };
@@ -96,17 +90,102 @@ namespace
         return mono_class_get_method_from_name(StartRuntime().loops, name, -1);
     }
 
-    // The second argument names the pass: 0 Update, 1 FixedUpdate, 2 LateUpdate (the same method
-    // body in each).
+    double SecondsSince(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // The seconds of both sides over the benchmark's iterations, each side once an iteration; the
+    // sides alternate which goes first, so a change of load falls on both.
+    template<typename Ours, typename Reference>
+    std::pair<double, double> Alternating(benchmark::State& state, Ours ours, Reference reference)
+    {
+        std::pair<double, double> seconds(0.0, 0.0);
+        bool oursFirst = true;
+        for (auto _ : state)
+        {
+            if (oursFirst)
+            {
+                seconds.first += ours();
+                seconds.second += reference();
+            }
+            else
+            {
+                seconds.second += reference();
+                seconds.first += ours();
+            }
+            oursFirst = !oursFirst;
+        }
+        return seconds;
+    }
+
+    // The calls the counting scripts have counted, on both sides; the count wraps as it will.
+    uint32_t CountedCalls()
+    {
+        static MonoClassField* const field = mono_class_get_field_from_name(StartRuntime().counting, "Calls");
+        static MonoVTable* const vtable = mono_class_vtable(mono_domain_get(), StartRuntime().counting);
+        int value = 0;
+        mono_field_static_get_value(vtable, field, &value);
+        return uint32_t(value);
+    }
+
+    // A pass that made fewer calls than it has scripts would pass for a fast one.
+    bool EverySideCalledEach(benchmark::State& state, uint32_t before, int count, const char* what)
+    {
+        if (CountedCalls() - before == uint32_t(2 * int64_t(count) * state.iterations()))
+            return true;
+        state.SkipWithError(what);
+        return false;
+    }
+
+    void ReportBeside(benchmark::State& state, std::pair<double, double> seconds, int count, const std::string& unit)
+    {
+        const double each = double(state.iterations()) * count;
+        state.counters["ns_per_" + unit] = seconds.first * 1e9 / each;
+        state.counters["reference_ns_per_" + unit] = seconds.second * 1e9 / each;
+        state.counters["ratio"] = seconds.first / seconds.second;
+    }
+
+    // Each iteration is one pass of both sides over as many scripts: the player loop's pass over the
+    // crowd, and a managed engine's loop calling the Update of its own script objects through their
+    // base class, a virtual call. The sides alternate which goes first, so a change of load falls on
+    // both. The second argument names our pass: 0 Update, 1 FixedUpdate, 2 LateUpdate (the same
+    // method body in each).
     void BM_PlayerLoopBehaviourPass(benchmark::State& state)
     {
-        Crowd crowd(int(state.range(0)));
+        const int count = int(state.range(0));
+        Crowd crowd(count);
         BaseBehaviourManager* const passes[] = { &GetBehaviourManager(), &GetFixedBehaviourManager(),
                                                  &GetLateBehaviourManager() };
         BaseBehaviourManager& pass = *passes[state.range(1)];
-        for (auto _ : state)
+        MonoObject* exception = nullptr;
+        int scriptCount = count;
+        void* makeArguments[] = { &scriptCount };
+        MonoObject* scripts =
+            mono_runtime_invoke(StaticMethod("MakeManagedEngineScripts"), nullptr, makeArguments, &exception);
+        if (exception != nullptr || scripts == nullptr)
+        {
+            state.SkipWithError("the managed engine's scripts were not made");
+            return;
+        }
+        uint32_t pin = mono_gchandle_new(scripts, true);
+        MonoMethod* loop = StaticMethod("CallUpdates");
+        const auto ourPass = [&] {
+            const auto start = std::chrono::steady_clock::now();
             pass.Update();
-        ReportPerCall(state, state.range(0));
+            return SecondsSince(start);
+        };
+        const auto referencePass = [&] {
+            void* arguments[] = { scripts };
+            const auto start = std::chrono::steady_clock::now();
+            mono_runtime_invoke(loop, nullptr, arguments, &exception);
+            return SecondsSince(start);
+        };
+        const uint32_t before = CountedCalls();
+        const std::pair<double, double> seconds = Alternating(state, ourPass, referencePass);
+        mono_gchandle_free(pin);
+        if (EverySideCalledEach(state, before, count, "a pass did not call every script once on each side"))
+            ReportBeside(state, seconds, count, "call");
     }
     BENCHMARK(BM_PlayerLoopBehaviourPass)->ArgsProduct({ { 1000, 10000 }, { 0, 1, 2 } });
 
@@ -128,23 +207,6 @@ namespace
         ReportPerCall(state, state.range(0));
     }
     BENCHMARK(BM_UnmanagedThunks)->Arg(1000)->Arg(10000);
-
-    void BM_ManagedLoopReference(benchmark::State& state)
-    {
-        Crowd crowd(int(state.range(0)));
-        MonoArray* array = crowd.ManagedArray();
-        uint32_t pin = mono_gchandle_new(reinterpret_cast<MonoObject*>(array), true);
-        MonoMethod* loop = StaticMethod("CallUpdates");
-        for (auto _ : state)
-        {
-            void* arguments[] = { array };
-            MonoObject* exception = nullptr;
-            mono_runtime_invoke(loop, nullptr, arguments, &exception);
-        }
-        mono_gchandle_free(pin);
-        ReportPerCall(state, state.range(0));
-    }
-    BENCHMARK(BM_ManagedLoopReference)->Arg(1000)->Arg(10000);
 
     const int kRoundTrips = 10000;
 
@@ -187,11 +249,6 @@ namespace
 
     const char* const kCoroutineMethods[] = { "Forever", "ForeverWaiting" };
 
-    double SecondsSince(std::chrono::steady_clock::time_point start)
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
     // Each iteration is one frame of both sides over the same enumerators: the engine resumes every
     // coroutine once in its per-frame pass, and a managed loop, which neither waits nor schedules,
     // steps every one once and looks at what it yielded, as the least a game's own scheduler does.
@@ -214,13 +271,6 @@ namespace
             StartCoroutineManaged(behaviour, enumerator, forever);
         }
         MonoMethod* stepAll = StaticMethod("StepAll");
-        MonoClassField* callsField = mono_class_get_field_from_name(StartRuntime().counting, "Calls");
-        MonoVTable* countingVTable = mono_class_vtable(mono_domain_get(), StartRuntime().counting);
-        const auto calls = [&] {
-            int value = 0;
-            mono_field_static_get_value(countingVTable, callsField, &value);
-            return value;
-        };
         TimeManager& time = GetTimeManager();
         const auto engineFrame = [&] {
             AdvanceBenchClock(0.02);
@@ -239,39 +289,12 @@ namespace
         // The game time starts over the first frames; from then on every wait comes due each frame.
         engineFrame();
         engineFrame();
-        const int callsBefore = calls();
-        double ours = 0.0;
-        double reference = 0.0;
-        bool engineFirst = true;
-        for (auto _ : state)
-        {
-            if (engineFirst)
-            {
-                ours += engineFrame();
-                reference += managedFrame();
-            }
-            else
-            {
-                reference += managedFrame();
-                ours += engineFrame();
-            }
-            engineFirst = !engineFirst;
-        }
-        // A frame that resumed fewer coroutines than it has would pass for a fast one. The count
-        // wraps as it will.
-        const bool allStepped =
-            uint32_t(calls()) - uint32_t(callsBefore) == uint32_t(2 * int64_t(count) * state.iterations());
+        const uint32_t before = CountedCalls();
+        const std::pair<double, double> seconds = Alternating(state, engineFrame, managedFrame);
         StopAllCoroutines(behaviour);
         mono_gchandle_free(pin);
-        if (!allStepped)
-        {
-            state.SkipWithError("a frame did not step every coroutine once on each side");
-            return;
-        }
-        const double resumes = double(state.iterations()) * count;
-        state.counters["ns_per_resume"] = ours * 1e9 / resumes;
-        state.counters["reference_ns_per_resume"] = reference * 1e9 / resumes;
-        state.counters["ratio"] = ours / reference;
+        if (EverySideCalledEach(state, before, count, "a frame did not step every coroutine once on each side"))
+            ReportBeside(state, seconds, count, "resume");
     }
     BENCHMARK(BM_CoroutineResume)->ArgsProduct({ { 10000 }, { 0, 1 } });
 }

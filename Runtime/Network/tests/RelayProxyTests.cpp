@@ -222,3 +222,23 @@ TEST_F(RelayProxyTests, AServerTakesNoRelayedClientItCannotCheckOrHold)
         proxy.inbox.clear();
     }
 }
+
+TEST_F(RelayProxyTests, ADirectClientPastTheLimitOfRelayedOnesIsRefusedAndLetGo)
+{
+    // Relayed players take no slot of the kit's peer, which alone limits the direct connections.
+    Register(40000);
+    server->SetMaxConnections(1);
+    ASSERT_TRUE(proxy.Send(Oracle("RelayedSetupRequest").bytes, toServer));
+    ASSERT_TRUE(RunUntil([&] { return Heard("OnPlayerConnected 1"); }, { &proxy }));
+
+    TestPeer direct;
+    LogCapture log;
+    ASSERT_TRUE(direct.peer.Connect("127.0.0.1", uint16_t(server->GetLocalPort()), "", 0));
+    ASSERT_TRUE(RunUntil([&] { return direct.Has(netkit::kConnectionAccepted); }, { &direct, &proxy }));
+    ASSERT_TRUE(direct.Send(Oracle("SetupRequest").bytes, Loopback(uint16_t(server->GetLocalPort()))));
+    ASSERT_TRUE(RunUntil([&] { return direct.Has(netkit::kDisconnectionNotification); }, { &direct, &proxy }));
+    EXPECT_TRUE(log.Contains("the server is full"));
+    EXPECT_FALSE(direct.Has(ID_CLIENT_SETUP));
+    EXPECT_EQ(server->GetConnectionCount(), 1);
+    EXPECT_FALSE(Heard("OnPlayerConnected 2"));
+}

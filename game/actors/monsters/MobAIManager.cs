@@ -22,6 +22,7 @@ public class MobAIManager : MonoBehaviour
     public int engagedCount;
     public float pathInterval = 0.3f;
     public float pathTimer;
+    public bool stoodDown;
 
     public static MobAIManager Instance
     {
@@ -38,6 +39,13 @@ public class MobAIManager : MonoBehaviour
             return instance;
         }
         set { instance = value; }
+    }
+
+    // Once the scene's battle is over no monster chases, strikes or asks for a path; the manager
+    // goes with its scene, and the next battle's starts afresh.
+    public static bool StoodDown
+    {
+        get { return instance != null && instance.stoodDown; }
     }
 
     void Awake()
@@ -60,6 +68,8 @@ public class MobAIManager : MonoBehaviour
 
     void Update()
     {
+        if (stoodDown)
+            return;
         assignTimer += Time.deltaTime;
         if (assignTimer >= assignInterval)
         {
@@ -216,6 +226,25 @@ public class MobAIManager : MonoBehaviour
                 mob.StopAttack();
                 mob.AIState = MobAIState.Idle;
             }
+        }
+        engagedCount = 0;
+    }
+
+    // Every monster lets go of its target mid-swing or mid-chase and stands idle, and none takes
+    // one again: a battle that has ended must not go on behind its result.
+    public void StandDown()
+    {
+        stoodDown = true;
+        pathQueue.Clear();
+        CharacterRegistry registry = CharacterRegistry.Instance;
+        if (registry == null)
+            return;
+        foreach (object value in new ArrayList(registry.GetCharacters().Values))
+        {
+            var character = value as Transform;
+            var mob = character != null ? character.GetComponent<TolvarMobAIController>() : null;
+            if (mob != null && !mob.IsDead())
+                mob.ClearTarget();
         }
         engagedCount = 0;
     }

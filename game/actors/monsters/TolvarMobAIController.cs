@@ -304,7 +304,7 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
 
     public bool CanEngage(Transform target)
     {
-        return (AIState == MobAIState.Idle || AIState == MobAIState.SummonHold) && !settings.frozen;
+        return (AIState == MobAIState.Idle || AIState == MobAIState.SummonHold) && !settings.frozen && !MobAIManager.StoodDown;
     }
 
     public void Engage(Transform target, int slot)
@@ -582,7 +582,7 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     // Per frame: where the monster turns and runs, and when it decides.
     void Update()
     {
-        if (Time.timeScale < 0.01f || state == ActorState.Dead || settings.frozen)
+        if (Time.timeScale < 0.01f || state == ActorState.Dead || settings.frozen || MobAIManager.StoodDown)
             return;
         float dt = Time.deltaTime;
         if (evading)

@@ -234,6 +234,7 @@ public partial class PlayerCharacterController
     {
         runRecord.currencyGained += amount;
         GameState.ChangeCurrency(CurrencyKind.First, amount);
+        GameState.ShowBalances();
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
         if (hud != null)
@@ -243,6 +244,7 @@ public partial class PlayerCharacterController
     public void AddSecondCurrency(int amount)
     {
         GameState.ChangeCurrency(CurrencyKind.Second, amount);
+        GameState.ShowBalances();
         if (SaveFlag() && amount != 0)
             GameState.SaveGame();
     }

@@ -42,6 +42,7 @@ public class StageEndHandler : MonoBehaviour
         finished = true;
         success = lastStep;
         GameLog.Log(string.Format(lastStep ? ClearedFormat : LostFormat, transform.name));
+        StopBattle();
         PlayerCharacterController player = StageScene.LocalPlayer;
         if (player != null)
             player.runRecord.paused = true;
@@ -57,6 +58,16 @@ public class StageEndHandler : MonoBehaviour
                 StageScene.KillPlayer(player);
         }
         StartCoroutine(FinishSequence(lastStep, delay));
+    }
+
+    // The result stands over a battle that is over: no monster acts, no trigger polls or counts
+    // down and no trap fires behind it.
+    static void StopBattle()
+    {
+        MobAIManager.Instance.StandDown();
+        foreach (System.Type kind in new[] { typeof(StageTrigger), typeof(HazardTrap) })
+            foreach (Object found in FindObjectsOfType(kind))
+                ((Behaviour)found).enabled = false;
     }
 
     IEnumerator FinishSequence(bool lastStep, float delay)

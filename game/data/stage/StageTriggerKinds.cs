@@ -14,7 +14,7 @@ public class MonsterPresenceTrigger : StageTrigger
 
     void Update()
     {
-        if (prerequisite == null || !PrerequisiteMet())
+        if (fired || prerequisite == null || !PrerequisiteMet())
             return;
         elapsed += Time.deltaTime;
         if (elapsed >= checkInterval)

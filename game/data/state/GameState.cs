@@ -219,12 +219,8 @@ public static partial class GameState
 
     public static void SetCurrency(uint amount)
     {
-        uint stored = amount > CurrencyLimit ? 0 : amount;
-        bool changed = saveRecord.Currency != stored;
-        saveRecord.Currency = stored;
+        saveRecord.Currency = amount > CurrencyLimit ? 0 : amount;
         dirty = true;
-        if (changed)
-            TellCurrencyChanged();
     }
 
     public static uint GetSecondCurrency()
@@ -238,12 +234,8 @@ public static partial class GameState
 
     public static void SetSecondCurrency(uint amount)
     {
-        uint stored = amount > CurrencyLimit ? 0 : amount;
-        bool changed = saveRecord.SecondCurrency != stored;
-        saveRecord.SecondCurrency = stored;
+        saveRecord.SecondCurrency = amount > CurrencyLimit ? 0 : amount;
         dirty = true;
-        if (changed)
-            TellCurrencyChanged();
     }
 
     public static uint GetThirdCurrency()
@@ -257,12 +249,8 @@ public static partial class GameState
 
     public static void SetThirdCurrency(uint amount)
     {
-        uint stored = amount > CurrencyLimit ? 0 : amount;
-        bool changed = saveRecord.ThirdCurrency != stored;
-        saveRecord.ThirdCurrency = stored;
+        saveRecord.ThirdCurrency = amount > CurrencyLimit ? 0 : amount;
         dirty = true;
-        if (changed)
-            TellCurrencyChanged();
     }
 
     public static uint GetCurrency(CurrencyKind kind)
@@ -275,8 +263,17 @@ public static partial class GameState
         }
     }
 
-    // Told after each change of a balance, so that what shows one follows it.
-    public static event Action CurrencyChanged;
+    // What shows a balance listens here. A change is shown when whoever made it says so, once for
+    // all it changed: an answer that moves three balances redraws the labels once, and a box's
+    // contents wait for the popup that reveals them.
+    public static event Action BalancesShown;
+
+    public static void ShowBalances()
+    {
+        Action shown = BalancesShown;
+        if (shown != null)
+            shown();
+    }
 
     // Every change of a balance goes through here. The result saturates at 0 and at the limit:
     // storing 0 for a sum past the limit, or a wrapped difference, would lose the balance.
@@ -292,13 +289,6 @@ public static partial class GameState
         default: SetCurrency(result); break;
         }
         return result;
-    }
-
-    static void TellCurrencyChanged()
-    {
-        Action changed = CurrencyChanged;
-        if (changed != null)
-            changed();
     }
 
     // A price is taken only when the balance covers it; false leaves the balance as it was.

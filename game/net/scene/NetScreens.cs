@@ -28,7 +28,6 @@ public interface INetScreens
     bool OnStartAnswer(bool accepted);
 
     bool AddChatLine(string sender, string text, bool textOnly);
-    bool RefreshCurrencyLabels();
     bool SetHudTimeLeft(float seconds);
     bool DeliverGifts(GiftListAns gifts);
 

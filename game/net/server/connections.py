@@ -73,7 +73,7 @@ class Stream(asyncio.Protocol):
         self.transport = transport
         self.since = self.connections.loop.time()
         self.connections.open.add(self)
-        self.session = self.opened(Outbox(transport, self.connections.limits.queued_bytes, self.drop))
+        self.session = self.opened(Outbox(transport, self.connections.limits.queued_bytes, self.drop), self.address)
 
     def drop(self, reason):
         self.connections.log("a connection from %s dropped: %s" % (self.address, reason))
@@ -127,7 +127,7 @@ class Connections:
         self.sweeping = None
 
     def listen(self, port, conversation, quiet=False):
-        """A port whose connections are each given the conversation: (opened(outbox) -> session,
+        """A port whose connections are each given the conversation: (opened(outbox, address) -> session,
         received(session, identifier, room, payload), ended(session)); quiet, when its protocol
         has no keep-alive, so that a client that has spoken may wait between packets as long as it
         likes."""

@@ -5,12 +5,14 @@ acknowledges it with a delivered record (a pending record, uploaded as the other
 device saves together with what it was given. Goods still unacknowledged at a later connection's
 login or character report come again in the gift list under the delivery's number; a charge for
 what only the answer carried (an enchant, a composition, tower keys) is paid back then only when
-the answer never went out (its connection had ended): one that did may have been taken.
+the answer never went out (its connection had ended): one that did may have been taken. A gift
+list carries what fits one packet, the rest coming in later lists as the device takes them.
 A request the device sends again with the same request time is answered as the first time and
 charged nothing."""
 import base64
 
 import store
+import wire
 
 # The answer field that carries the delivery's number, by answer identifier.
 NUMBER_FIELDS = {35: "Field7", 65: "Field1", 67: "Field1", 90: "Field2", 94: "Field1"}
@@ -95,6 +97,20 @@ class Deliveries:
                 self.server.log("delivery %d never sent: %d paid back" % (entry["number"], entry.get("refund", 0)))
                 self.acknowledge(device, entry["number"])
         return listed
+
+    def page(self, gifts):
+        """The gifts, in order, that one gift list carries: those past what fits a packet come in a
+        later list, once the device has taken these."""
+        size = 0
+        for count, gift in enumerate(gifts):
+            entry = self.server.message("GiftInfo")
+            self.server.fill(entry, gift)
+            length = entry.ByteSize()
+            # The entry's field tag and its length go before it.
+            size += 1 + (max(1, length.bit_length()) + 6) // 7 + length
+            if not wire.fits(size):
+                return gifts[:count]
+        return gifts
 
     def claimed(self, session, device, gift_id):
         """A claim of goods handed over before and not acknowledged: answered with them again."""

@@ -25,6 +25,11 @@ FAILURES = {
         "Field1": 0, "Success": False, "HasOwn": False, "Count": 0, "HasSummary": False, "SecondsLeft": 0}),
 }
 
+# Requests whose answer the device keeps as done (a login, records acknowledged, a report taken) and
+# which have no failure result: one turned down or not stored ends its connection instead, and the
+# device sends it again at its next.
+ENDING = {79, 52, 36, 91}
+
 
 def failure_answer(game, ident, payload):
     """(answer identifier, record) for the request, or None where the protocol has no failure result."""

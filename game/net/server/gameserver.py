@@ -11,7 +11,8 @@ Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
                      [--max-per-address N] [--address-prefix BITS] [--idle-seconds S]
-                     [--release-seconds S] [--period-ended] [--no-welcome-gift] [--no-notices]
+                     [--release-seconds S] [--least-floor-seconds S] [--new-devices N] [--period-ended]
+                     [--no-welcome-gift] [--no-notices]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -25,9 +26,13 @@ address is closed at once: the addresses of one --address-prefix (32, an address
 default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
 default) without a whole packet, silent or stopped inside one, is closed; on the account port,
 whose protocol has no keep-alive, one that has spoken may stay quiet between packets (the system's
-keep-alive probes end it once its peer is gone). --period-ended starts the server with the rankings'
-period over, as at the weekly reset: the next ranking request pays each ranked device its reward.
-A new device is given a welcome gift of the second currency, unless --no-welcome-gift; a login is
+keep-alive probes end it once its peer is gone). A tower floor's record counts only once
+--least-floor-seconds (5 by default, the least a floor takes) have passed since the floor could
+start. --period-ended starts the server with the rankings' period over, as at the weekly reset: the
+next ranking request pays each ranked device its reward.
+An address (this machine's whole loopback range one) logs in --new-devices new devices (50 by
+default) to the account server at once, as many more over each hour, and a connection one. A new
+device is given a welcome gift of the second currency, unless --no-welcome-gift; a login is
 told the catalogue's notices, unless --no-notices.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
 starter, a player, quitting) ends it once no connection has been open for --release-seconds, so
@@ -93,6 +98,9 @@ CONTINUE_RECORD, SKILL_RECORD = 0, 1
 SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
 # The longest user key a device binds itself to (the game's are 32 hexadecimal digits).
 MAX_USER_KEY = 128
+# The new devices an address may log in to the account server at once, as many more over each hour;
+# the addresses counted at most before those whose allowance is whole again are forgotten.
+NEW_DEVICES, NEW_DEVICE_SOURCES = 50, 4096
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -222,7 +230,8 @@ def enchanted(value, steps, level, category):
 
 class Server:
     def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None,
-                 limits=None, config=None, boxes=None, skills=None):
+                 limits=None, config=None, boxes=None, skills=None, least_floor=rankings.LEAST_FLOOR_SECONDS,
+                 device_allowance=NEW_DEVICES):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -235,6 +244,10 @@ class Server:
         self.config = config or {}
         self.boxes = boxes or {}
         self.skills = skills or {}
+        self.least_floor = least_floor
+        # The device rows each address may still make: (allowance, when it was counted).
+        self.device_allowance = device_allowance
+        self.new_devices = {}
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -282,8 +295,9 @@ class Server:
         return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
             conversation, session, ident, payload), self.ended), quiet)
 
-    def new_session(self, outbox):
-        return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8)}
+    def new_session(self, outbox, address):
+        return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8),
+                "address": address}
 
     def receive(self, conversation, session, ident, payload):
         if session.get("closing"):
@@ -341,7 +355,11 @@ class Server:
             self.deliver(*answer)
 
     def failed(self, session, ident, payload):
-        """The protocol's failure answer to a request turned down, where it has one."""
+        """The protocol's failure answer to a request turned down, where it has one; where the
+        device would take any answer for done, the connection's end once what went before is sent."""
+        if ident in failures.ENDING and not session.get("closing"):
+            session["closing"] = True
+            self.store.after_stored(session["out"].close)
         failure = failures.failure_answer(self.game, ident, payload)
         return [] if failure is None or session.get("closing") else [(session, failure[0], failure[1], 0)]
 
@@ -451,6 +469,7 @@ class Server:
         if not request.DeviceId:
             raise LookupError("a login without a device")
         key = self.bound_key(request.DeviceId)
+        device = self.store.device(request.DeviceId)
         binding = None
         if key is None:
             binding = request.Binding
@@ -458,17 +477,19 @@ class Server:
                 session["closing"] = True
                 raise PermissionError("an unbound device's login without a user key of its own")
             key = binding
-        known = self.store.state["devices"].get(request.DeviceId, {})
-        at = proof.proven_at(request.Proof, key, request.DeviceId, int(self.now() * 1000), known.get("proven_at", 0))
+        now = int(self.now() * 1000)
+        at = proof.proven_at(request.Proof, key, request.DeviceId, now, device or {})
         if at is None:
             session["closing"] = True
             raise PermissionError("a login without the device's proof")
+        if device is None:
+            self.new_device_row(session)
+            device = self.store.device(request.DeviceId, create=True)
         if binding is not None:
             # Bound as the login server binds a device: the key's account names it from now on.
             self.account_of(binding)[1]["device"] = request.DeviceId
             log("a device bound at its first login")
-        device = self.store.device(request.DeviceId, create=True)
-        device["proven_at"] = at
+        proof.take(device, at, now)
         session["device"] = request.DeviceId
         if not any(talker is session for talker in self.talkers):
             self.talkers.append(session)
@@ -481,7 +502,27 @@ class Server:
         answer.Texts.extend(self.notices)
         self.send(session, SESSION_ANSWER, answer)
         # What was handed over and never taken comes at every login, not only with the day's report.
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.undelivered(session, device)))
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.page(
+            self.deliveries.undelivered(session, device))))
+
+    def new_device_row(self, session):
+        """A connection makes one device row at most, and an address (this machine's whole loopback
+        range one) as many as its allowance holds, which refills over an hour; past them the login
+        is refused and its connection ended."""
+        now = self.now()
+        source = connections.address_group(session["address"], 32)
+        allowance, since = self.new_devices.get(source, (self.device_allowance, now))
+        allowance = min(self.device_allowance, allowance + (now - since) * self.device_allowance / 3600.0)
+        if session.get("made_device") or allowance < 1:
+            session["closing"] = True
+            raise PermissionError("a new device beyond what %s may make" % ("one connection" if session.get("made_device")
+                                                                            else source))
+        session["made_device"] = True
+        if len(self.new_devices) >= NEW_DEVICE_SOURCES:
+            # The sources whose allowance has refilled need no entry.
+            self.new_devices = {key: (left, at) for key, (left, at) in self.new_devices.items()
+                                if left + (now - at) * self.device_allowance / 3600.0 < self.device_allowance}
+        self.new_devices[source] = (allowance - 1, now)
 
     def on_record_sync(self, session, payload):
         request = self.message("RecordSyncReq", payload)
@@ -693,7 +734,8 @@ class Server:
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=device["gifts"] + self.deliveries.undelivered(session, device)))
+        gifts = self.deliveries.page(device["gifts"] + self.deliveries.undelivered(session, device))
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=gifts))
 
     def on_receive_gift(self, session, payload):
         request = self.message("OpRecvGiftReq", payload)
@@ -810,6 +852,8 @@ def main(arguments=None):
     parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
     parser.add_argument("--address-prefix", type=int, default=defaults.prefix)
     parser.add_argument("--release-seconds", type=float, default=30.0)
+    parser.add_argument("--least-floor-seconds", type=float, default=rankings.LEAST_FLOOR_SECONDS)
+    parser.add_argument("--new-devices", type=int, default=NEW_DEVICES)
     options = parser.parse_args(arguments)
     try:
         records = Records(options.state)
@@ -851,7 +895,8 @@ def main(arguments=None):
     limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds,
                                 prefix=options.address_prefix)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
-                    limits, config, content.get("boxes"), skills)
+                    limits, config, content.get("boxes"), skills, options.least_floor_seconds,
+                    options.new_devices)
     try:
         asyncio.run(serve(server, records, options))
     except KeyboardInterrupt:

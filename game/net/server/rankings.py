@@ -24,6 +24,9 @@ REWARDED = {TOWER: TOWER_TIERS, ONLINE: ONLINE_TIERS}
 # A tower floor's rules, as the tower stage keeps them: its timer starts at this many seconds, and
 # a record is the floor in the thousands and the seconds left below.
 FLOOR_SECONDS, FLOOR_SCALE = 120, 1000
+# The least time a floor takes, by default: its monsters felled and the hall crossed at a run, its
+# result a second after the goal.
+LEAST_FLOOR_SECONDS = 5.0
 # The most names one device ranks on the tower board at once (its characters'); a better record of
 # another name takes the place of its lowest.
 TOWER_NAMES = 3
@@ -103,13 +106,17 @@ class Rankings:
         """A tower floor's record, ranked as the server saw it: the floor must be the device's
         next one at most (none is skipped), after the tower's ranking was asked for; its seconds
         left are the server's count since the floor could start (that request, or the floor before
-        cleared), never more than the record says."""
+        cleared), never more than the record says. A record sooner after that than a floor can be
+        cleared is no floor played, and counts nothing."""
         floor, left = divmod(value, FLOOR_SCALE)
         reached, since = device.get("tower_floor", 0), device.get("tower_since")
         now = int(self.server.now() * 1000)
         if since is None or not 1 <= floor <= reached + 1:
             self.server.log("tower record %d refused: floor %d after floor %d%s" % (
                 value, floor, reached, "" if since is not None else ", no start seen"))
+            return
+        if now - since < self.server.least_floor * 1000:
+            self.server.log("tower record %d refused: %d ms after the floor could start" % (value, now - since))
             return
         seen = max(0, FLOOR_SECONDS - (now - since) // 1000)
         score = floor * FLOOR_SCALE + min(left, seen)

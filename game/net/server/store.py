@@ -62,7 +62,7 @@ DEVICE = record(
      "characters": lambda v: isinstance(v, dict) and all(CHARACTER(c) for c in v.values()),
      "acked_sequence": is_count, "gifts": list_of(GIFT), "next_gift": is_count, "public_id": is_count},
     {"language": is_count, "tower_keys": is_count, "next_sequence": is_count, "next_serial": is_count, "load_result": is_count,
-     "proven_at": is_count, "deliveries": list_of(DELIVERY), "tower_floor": is_count, "tower_since": is_count,
+     "proven_at": is_count, "proofs": list_of(is_count), "proof_floor": is_count, "deliveries": list_of(DELIVERY), "tower_floor": is_count, "tower_since": is_count,
      "rank_rewards": lambda v: isinstance(v, dict) and all(SUMMARY(s) for s in v.values()),
      "forged": list_of(anything), "disposed": list_of(anything), "reported": list_of(anything),
      "bag": list_of(anything)})

@@ -51,7 +51,7 @@ namespace Morvask.Tests
             TolvarItemDef.ItemData blade = ItemDataTable.GetItemData((TolvarItemDef.ItemType)100000);
             Assert.AreEqual(77UL, weapon.Serial);
             Assert.AreEqual((uint)(blade.GetMaxValue() + 0.1f), weapon.Field11, "the piece comes with its range");
-            Assert.AreEqual(1, scene.Calls.Count(c => c == "RefreshCurrencyLabels"), "the labels once, for the whole gift");
+            Assert.AreEqual(1, scene.Calls.Count(c => c == "ShowBalances"), "the labels once, for the whole gift");
         }
 
         [TestCase(3, 70u, 0u)]
@@ -67,7 +67,7 @@ namespace Morvask.Tests
             Assert.AreEqual(second, GameState.GetSecondCurrency());
             Assert.AreEqual(third, GameState.GetThirdCurrency());
             Assert.IsEmpty(purchase.Added);
-            Assert.AreEqual("RefreshCurrencyLabels", scene.Calls.Last());
+            Assert.AreEqual("ShowBalances", scene.Calls.Last());
         }
 
         [Test]

@@ -183,7 +183,7 @@ namespace Morvask.Tests
             Deliver(78, new { ThirdCurrencyGain = 100 });
             Assert.AreEqual(4000000000u, GameState.GetThirdCurrency());
             Deliver(78, new { ThirdCurrencyGain = 0 });
-            CollectionAssert.AreEqual(new[] { "RefreshCurrencyLabels", "RefreshCurrencyLabels" }, scene.Calls);
+            CollectionAssert.AreEqual(new[] { "ShowBalances", "ShowBalances" }, scene.Calls);
         }
 
         [Test]

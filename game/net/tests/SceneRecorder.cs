@@ -40,9 +40,15 @@ namespace Morvask.Tests
         public HashSet<string> StageObjects;
         public uint NextMobId = 5000;
 
+        static SceneRecorder installed;
+
+        // The balances shown count as a call too: the labels are the screens' end of an answer.
         public static SceneRecorder Install()
         {
             var recorder = new SceneRecorder();
+            Uninstall();
+            installed = recorder;
+            GameState.BalancesShown += recorder.BalancesShown;
             NetScene.Characters = recorder;
             NetScene.Actors = recorder;
             NetScene.Mobs = recorder;
@@ -55,6 +61,9 @@ namespace Morvask.Tests
 
         public static void Uninstall()
         {
+            if (installed != null)
+                GameState.BalancesShown -= installed.BalancesShown;
+            installed = null;
             NetScene.Characters = null;
             NetScene.Actors = null;
             NetScene.Mobs = null;
@@ -228,7 +237,7 @@ namespace Morvask.Tests
         public bool HasRoomScreen { get { return RoomScreen; } }
         public bool OnStartAnswer(bool accepted) { Call("OnStartAnswer {0}", accepted); return StartAccepted; }
         public bool AddChatLine(string sender, string text, bool textOnly) { Call("AddChatLine {0}: {1} {2}", sender, text, textOnly); return true; }
-        public bool RefreshCurrencyLabels() { Call("RefreshCurrencyLabels"); return true; }
+        void BalancesShown() { Call("ShowBalances"); }
         public bool SetHudTimeLeft(float seconds) { Call("SetHudTimeLeft {0:0.##}", seconds); return true; }
         public bool DeliverGifts(GiftListAns gifts) { Call("DeliverGifts {0}", gifts.Gifts.Count); return true; }
         public int[] StageAreas { get { return Areas; } }

@@ -65,7 +65,7 @@ public class FloorResultPanel : MonoBehaviour
         if (rewardLabel != null)
             rewardLabel.SetFirstCurrency(reward);
         GameState.ChangeCurrency(CurrencyKind.First, reward);
-        CurrencyLabels.RefreshCurrent();
+        GameState.ShowBalances();
         score = Score(floor, seconds);
         GameLog.Log(string.Format(ResultFormat, floor, seconds, reward, score));
         NetManager net = NetManager.Instance;

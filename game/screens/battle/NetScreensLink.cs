@@ -94,14 +94,6 @@ public class NetScreensLink : INetScreens
         return true;
     }
 
-    public bool RefreshCurrencyLabels()
-    {
-        if (Flow == null)
-            return false;
-        Flow.RefreshCurrency();
-        return true;
-    }
-
     public bool SetHudTimeLeft(float seconds)
     {
         BattleHudController hud = BattleHudController.Instance;

@@ -80,6 +80,9 @@ public partial class GameFlowController : MonoBehaviour
     const string SaveFailedKey = "save_failed_notice";
     const float PanelDistance = 50.1f;
     const float OverlayDepth = 2.0f;
+    // The engine's own rate, at which the menu opens on a first run: a battle leaves the rate it set
+    // (BattleSceneSetup.ApplyFrameRate), and a menu with a character is no heavier than one without.
+    const int MenuFrameRate = 30;
 
     static GameFlowController instance;
     static IOverlayDialog quitDialog;
@@ -148,6 +151,7 @@ public partial class GameFlowController : MonoBehaviour
         if (data == null)
             return;
         HasStarted = true;
+        Application.targetFrameRate = MenuFrameRate;
         ShowLoadingMarker(false);
         RefreshInterface();
         // The notice board for a returning player, at the start alone: a language switched in the
@@ -183,7 +187,6 @@ public partial class GameFlowController : MonoBehaviour
         Resources.UnloadUnusedAssets();
         if (QuellonManager.sound != null)
             QuellonManager.sound.LoadSoundOptions();
-        Application.targetFrameRate = 20;
         ReportLoadResult();
         ReportSaveFailure();
     }
@@ -535,12 +538,9 @@ public partial class GameFlowController : MonoBehaviour
             SetVisible(MenuButton4.gameObject, visible);
     }
 
-    // The currency labels answer one refresh; the three entry points are the screens' names for it.
-    public void RefreshCurrency()
-    {
-        if (CurrencyLabels != null)
-            CurrencyLabels.SendMessage("Refresh", SendMessageOptions.DontRequireReceiver);
-    }
+    // The three entry points are the screens' names for showing the balances, which reaches every
+    // label that shows one.
+    public void RefreshCurrency() { GameState.ShowBalances(); }
 
     public void RefreshCurrencyLabels() { RefreshCurrency(); }
     public void RefreshCurrencyAmounts() { RefreshCurrency(); }

@@ -135,12 +135,19 @@ public class CharacterSelectScreen : MonoBehaviour
         // active, so a panel held hidden under the creation panel never gets here.
         if (instance == this)
             instance = null;
-        if (!creating && !confirmed && initialSlot > 0)
-            SelectSlot(initialSlot);
         ShowSlotMarks(false);
         GameFlowController flow = GameFlowController.Instance;
         if (flow != null)
             flow.SetMenuButtonsVisible(true);
+    }
+
+    // The flow tells a closing panel before the panel under it shows again and reads the current
+    // character, while the destruction waits for the frame's end: the character put back any later
+    // would play under the other one's name.
+    void OnPanelClosing()
+    {
+        if (!creating && !confirmed && initialSlot > 0)
+            SelectSlot(initialSlot);
     }
 
     // Back from a creation, given up or done: the slots are read again and the chosen character

@@ -55,7 +55,7 @@ public class RankRewardPopup : MonoBehaviour
                 rewardLabel.SetSecondCurrency(secondReward);
             GameState.ChangeCurrency(CurrencyKind.Second, secondReward);
         }
-        CurrencyLabels.RefreshCurrent();
+        GameState.ShowBalances();
         GameState.SaveGame();
         GameLog.Log(string.Format(ShownFormat, rank, thirdReward, secondReward));
     }

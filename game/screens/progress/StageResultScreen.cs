@@ -117,6 +117,7 @@ public class StageResultScreen : MonoBehaviour, IStageResult
         {
             uint bonus = GoldBonus(gold);
             GameState.ChangeCurrency(CurrencyKind.First, bonus);
+            GameState.ShowBalances();
             SetText(goldText, gold + " + " + bonus);
         }
         else

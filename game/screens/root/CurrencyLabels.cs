@@ -1,15 +1,11 @@
 using VarurIzorov;
 
-// The player's three currency amounts in three texts. The last one started is the current
-// instance, which follows every change of a balance.
+// The player's three currency amounts in three texts, redrawn whenever the balances are shown
+// (GameState.ShowBalances) and as they come back into view. The last one started is the current
+// instance.
 public class CurrencyLabels : MonoBehaviour
 {
     static CurrencyLabels current;
-
-    static CurrencyLabels()
-    {
-        GameState.CurrencyChanged += RefreshCurrent;
-    }
 
     public SpriteText firstLabel;
     public SpriteText secondLabel;
@@ -24,6 +20,7 @@ public class CurrencyLabels : MonoBehaviour
     {
         current = this;
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
+        GameState.BalancesShown += Show;
         Refresh();
         started = true;
     }
@@ -35,16 +32,21 @@ public class CurrencyLabels : MonoBehaviour
             Refresh();
     }
 
+    void OnDestroy() { GameState.BalancesShown -= Show; }
+
+    void Show()
+    {
+        // Told after a scene load destroyed it.
+        if (this == null)
+            GameState.BalancesShown -= Show;
+        else
+            Refresh();
+    }
+
     public void Refresh()
     {
         firstLabel.Text = GameState.GetCurrency().ToString();
         secondLabel.Text = GameState.GetSecondCurrency().ToString();
         thirdLabel.Text = GameState.GetThirdCurrency().ToString();
-    }
-
-    public static void RefreshCurrent()
-    {
-        if (current != null)
-            current.Refresh();
     }
 }

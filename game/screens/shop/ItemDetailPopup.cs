@@ -394,6 +394,7 @@ public class ItemDetailPopup : MonoBehaviour
         uint cost = (uint)quest.SkipCost;
         if (!GameState.SpendCurrency(CurrencyKind.Second, cost))
             return;
+        GameState.ShowBalances();
         option.QuestPending = false;
         GameState.SaveGame();
         FillOptions(view, entry);

@@ -53,7 +53,7 @@ public partial class ShopScreen : MonoBehaviour
         instance = this;
         if (modelDragArea != null)
             modelDragArea.SetPointerHandler(OnModelDrag);
-        GameState.CurrencyChanged += ShowMoney;
+        GameState.BalancesShown += ShowMoney;
     }
 
     public void ShowMoney()
@@ -61,7 +61,7 @@ public partial class ShopScreen : MonoBehaviour
         // Told of a change after a scene load destroyed it.
         if (this == null)
         {
-            GameState.CurrencyChanged -= ShowMoney;
+            GameState.BalancesShown -= ShowMoney;
             return;
         }
         if (moneyLabels.Length > 0 && moneyLabels[0] != null)
@@ -145,12 +145,5 @@ public partial class ShopScreen : MonoBehaviour
         return dialog;
     }
 
-    public static void RefreshCurrencyLabels()
-    {
-        GameFlowController flow = GameFlowController.Instance;
-        if (flow != null)
-            flow.RefreshCurrency();
-        else
-            CurrencyLabels.RefreshCurrent();
-    }
+    public static void RefreshCurrencyLabels() { GameState.ShowBalances(); }
 }

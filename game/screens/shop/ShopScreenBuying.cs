@@ -25,11 +25,13 @@ public partial class ShopScreen
     const string BuyRoutine = "BuyAfterDelay";
     const float BuyDelaySeconds = 0.1f;
 
-    // Purchase requests sent and not yet answered, by product: an answer without one (a resend, a
-    // late callback) grants nothing. They outlive the screen, whose answer still grants what was paid.
-    static readonly Dictionary<uint, int> awaitedAnswers = new Dictionary<uint, int>();
-
-    public bool AwaitingAnswer { get { return awaitedAnswers.Values.Any(n => n > 0); } }
+    // The session keeps the purchases sent and not yet answered, and hands on only the answers it
+    // waits for: a resend or a late answer grants nothing. Its ledger outlives the screen, whose
+    // answer still grants what was paid.
+    public bool AwaitingAnswer
+    {
+        get { return ServerSession.Instance != null && ServerSession.Instance.Awaits(MessageId.ProductBuyAns); }
+    }
 
     public bool CanBuy(ProductInfo product)
     {
@@ -71,30 +73,39 @@ public partial class ShopScreen
 
     public void BuyPendingProduct() { Purchase(pendingProduct); }
 
+    // The busy panel stands until the purchase is done: on the device at once, through the server
+    // at its answer.
     public void Purchase(ProductInfo product)
     {
+        UIPrefabFactory.Instance.CreatePanel(true);
+        if (!StartPurchase(product))
+            UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    // Pays on the device or asks the server; true while the server's answer is awaited.
+    bool StartPurchase(ProductInfo product)
+    {
         if (product == null)
-            return;
+            return false;
         if (product.Price == 0 || product.BuyOnServer)
         {
             // The server grants what it sells whatever the bag holds: a full stack is refused here.
             if (!StacksHaveRoom(product))
-                return;
+                return false;
             ServerSession session = ServerSession.Instance;
-            if (session == null || !session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
-            {
-                Own(ShowConnectionNotice());
-                unavailableNoticeShown = true;
-                return;
-            }
-            int waiting;
-            awaitedAnswers.TryGetValue(product.ProductId, out waiting);
-            awaitedAnswers[product.ProductId] = waiting + 1;
-            UIPrefabFactory.Instance.CreatePanel(true);
-            return;
+            if (session != null && session.RequestProductBuy(product.ProductId, OnProductBuyAnswer))
+                return true;
+            Own(ShowConnectionNotice());
+            unavailableNoticeShown = true;
+            return false;
         }
-        if (!BuyLocally(product))
-            return;
+        if (BuyLocally(product))
+            ShowBought(product);
+        return false;
+    }
+
+    void ShowBought(ProductInfo product)
+    {
         TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
         if (definition == null)
             return;
@@ -113,13 +124,18 @@ public partial class ShopScreen
         pendingProduct = product;
         if (!shopMode || product == null || !CanBuy(product))
             return;
-        ModalDialogController dialog = Own(Dialog(null, 2.0f, GameState.GetText(BuyKey),
-                                                  string.Format(GameState.GetText(BuyQuestionKey), product.Name), GameState.GetText(YesKey),
-                                                  GameState.GetText(NoKey)));
+        Ask(null, 2.0f, string.Format(GameState.GetText(BuyQuestionKey), product.Name), YesKey, OnBuyConfirmed, product);
+    }
+
+    // A question under the buy title, answered no or by the first button, which runs onFirst with
+    // the dialog holding data.
+    void Ask(Transform parent, float depth, string message, string firstKey, DialogCallback onFirst, object data)
+    {
+        ModalDialogController dialog = Own(Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(firstKey), GameState.GetText(NoKey)));
         if (dialog == null)
             return;
-        dialog.onFirstButton = OnBuyConfirmed;
-        dialog.userData = product;
+        dialog.onFirstButton = onFirst;
+        dialog.userData = data;
         dialog.SetModal(true);
     }
 
@@ -131,13 +147,13 @@ public partial class ShopScreen
         StartCoroutine(BuyRoutine, product);
     }
 
+    // The busy panel shows from the decision on, and stays up through the purchase.
     IEnumerator BuyAfterDelay(ProductInfo product)
     {
         UIPrefabFactory.Instance.CreatePanel(true);
         yield return new WaitForSeconds(BuyDelaySeconds);
-        UIPrefabFactory.Instance.CreatePanel(false);
         pendingProduct = product;
-        BuyPendingProduct();
+        Purchase(product);
     }
 
     static bool OffersBuyAgain(TolvarItemDef.ItemData definition)
@@ -151,13 +167,7 @@ public partial class ShopScreen
         ItemInfo held = GameState.FindItem((uint)definition.Type);
         string message = string.Format(GameState.GetText(BuyQuestionKey), product.Name) + LineBreak + GameState.GetText(OwnedKey) + " "
                          + (held == null ? 0 : held.Count);
-        ModalDialogController dialog = Own(Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(BuyAgainCaptionKey),
-                                                  GameState.GetText(NoKey)));
-        if (dialog == null)
-            return;
-        dialog.onFirstButton = OnBuyConfirmed;
-        dialog.userData = product;
-        dialog.SetModal(true);
+        Ask(parent, depth, message, BuyAgainCaptionKey, OnBuyConfirmed, product);
     }
 
     public bool BuyLocally(ProductInfo product)
@@ -256,16 +266,9 @@ public partial class ShopScreen
         bool open = this != null;
         if (answer == null)
         {
-            GiveUpAwaitedAnswers(open);
+            LostAnswer(open);
             return;
         }
-        int waiting;
-        if (!awaitedAnswers.TryGetValue(answer.ProductId, out waiting) || waiting == 0)
-        {
-            GameLog.Log("Purchase answer for product " + answer.ProductId + " without a request: ignored");
-            return;
-        }
-        awaitedAnswers[answer.ProductId] = waiting - 1;
         ProductInfo product = AnsweredProduct(answer.ProductId);
         bool special = false;
         bool isBox = product != null && IsBoxProduct(product, out special);
@@ -290,8 +293,8 @@ public partial class ShopScreen
             if (isBox && answer.Goods.Count > 0)
                 ShowBoxResult(product.Name, special, answer.Goods[0]);
         }
-        // A box's currency reaches the labels when its popup shows the result.
-        if (!isBox || !open)
+        // A box's contents reach the labels when its popup reveals them; a closed shop shows none.
+        if (isBox && !open)
             RefreshCurrencyLabels();
         if (open && !isBox && product != null && first != null)
         {
@@ -306,13 +309,10 @@ public partial class ShopScreen
         UIPrefabFactory.Instance.CreatePanel(false);
     }
 
-    // The connection went with the answers: nothing is granted nor waited for, and the player is
-    // told. Goods the server took the price of come in its gift list at the next login.
-    void GiveUpAwaitedAnswers(bool open)
+    // The connection went with the answer: nothing is granted, and the player is told. Goods the
+    // server took the price of come in its gift list at the next login.
+    void LostAnswer(bool open)
     {
-        if (!awaitedAnswers.Values.Any(n => n > 0))
-            return;
-        awaitedAnswers.Clear();
         UIPrefabFactory.Instance.CreatePanel(false);
         if (open)
             Own(ShowConnectionNotice());
@@ -320,14 +320,7 @@ public partial class ShopScreen
 
     void OfferToEquip(ProductInfo product, List<ItemInfo> received)
     {
-        ModalDialogController dialog = Own(Dialog(transform, -1.0f, GameState.GetText(BuyKey),
-                                                  string.Format(GameState.GetText(EquipNowKey), product.Name), GameState.GetText(YesKey),
-                                                  GameState.GetText(NoKey)));
-        if (dialog == null)
-            return;
-        dialog.onFirstButton = OnEquipNowConfirmed;
-        dialog.userData = received;
-        dialog.SetModal(true);
+        Ask(transform, -1.0f, string.Format(GameState.GetText(EquipNowKey), product.Name), YesKey, OnEquipNowConfirmed, received);
     }
 
     public void OnEquipNowConfirmed(ModalDialogController dialog)

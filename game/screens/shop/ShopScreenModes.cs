@@ -202,7 +202,7 @@ public partial class ShopScreen
 
     void OnDestroy()
     {
-        GameState.CurrencyChanged -= ShowMoney;
+        GameState.BalancesShown -= ShowMoney;
         CloseOwnDialogs();
         if (figureCovered)
             GameFlowController.SetCharacterDrawnOnUI(true);

@@ -293,7 +293,9 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(new[] { false, true }, new[] { Marked(1), Marked(2) });
             Assert.AreEqual("Hero2", m_Screen.nameLabel.Text);
             int made = m_Characters.Made.Count;
-            m_Flow.GoBack();
+            m_Flow.Back();
+            // The home panel shows again and reads the current character within this call.
+            Assert.AreEqual(1u, GameState.GetCurrentCharacterId(), "home shows the character that plays");
             UIKitPlayer.Run(1);
             Assert.AreEqual(1u, GameState.GetCurrentCharacterId());
             Assert.AreEqual(made + 1, m_Characters.Made.Count, "the first character made again");

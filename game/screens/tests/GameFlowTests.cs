@@ -672,6 +672,7 @@ namespace Morvask.Flow.Tests
         public void AStageLoadsBehindTheLoadingScreenAndTheMenuComesBack()
         {
             ReachTheMenu();
+            int menuRate = Application.targetFrameRate;
             GameDataManager data = GameDataManager.Instance;
             data.StageId = 101;
             data.PlayMode = 4;
@@ -702,6 +703,9 @@ namespace Morvask.Flow.Tests
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
             Transform back = KitUIManagerLink.FirstUICamera.transform.Find("LoadingMarker");
             Assert.IsTrue(back == null || !back.gameObject.active, "the menu back shows no loading marker");
+            // Neither the battle's rate nor a cap of a menu with a character: as on every later start of
+            // an installation that has fought.
+            Assert.AreEqual(menuRate, Application.targetFrameRate, "the menu after a battle runs at the rate it had before it");
         }
 
         // A finger down at a point of the screen, counted from its top, or lifted.

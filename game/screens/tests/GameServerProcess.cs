@@ -17,18 +17,25 @@ namespace Morvask.Screens.RootTests
         static readonly string Script = Path.Combine(Path.GetDirectoryName(typeof(GameServerProcess).Assembly.Location),
                                                      "../../gameserver/gameserver.py");
 
+        // The catalogue the server sells from unless a test gives its own.
+        public static string Catalogue { get { return File.ReadAllText(Path.Combine(Path.GetDirectoryName(Script), "catalogue.json")); } }
+
         // A given state (an older server's state file's text, which the server reads into its store)
-        // is where the server starts from.
-        public GameServerProcess(string state = null)
+        // is where the server starts from; a given catalogue's text is what it sells.
+        public GameServerProcess(string state = null, string catalogue = null)
         {
+            Directory.CreateDirectory(Folder);
             if (state != null)
-            {
-                Directory.CreateDirectory(Folder);
                 File.WriteAllText(Path.Combine(Folder, "state.json"), state);
+            string catalogueOption = "";
+            if (catalogue != null)
+            {
+                File.WriteAllText(Path.Combine(Folder, "catalogue.json"), catalogue);
+                catalogueOption = string.Format(" --catalogue \"{0}\"", Path.Combine(Folder, "catalogue.json"));
             }
             string server = Script;
             var start = new ProcessStartInfo("/usr/bin/python3", string.Format(
-                "\"{0}\" --state \"{1}\" --login-port 0 --game-port 0 --account-port 0", server, StatePath))
+                "\"{0}\" --state \"{1}\" --login-port 0 --game-port 0 --account-port 0{2}", server, StatePath, catalogueOption))
             {
                 UseShellExecute = false, RedirectStandardInput = true, RedirectStandardOutput = true,
             };

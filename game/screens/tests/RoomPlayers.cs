@@ -90,7 +90,6 @@ namespace Morvask.Screens.RoomPlayers
             return true;
         }
         public bool AddChatLine(string sender, string text, bool textOnly) { return false; }
-        public bool RefreshCurrencyLabels() { return false; }
         public bool SetHudTimeLeft(float seconds) { return false; }
         public bool DeliverGifts(GiftListAns gifts) { return false; }
         public int[] StageAreas { get { return null; } }

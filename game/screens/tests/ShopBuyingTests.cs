@@ -17,7 +17,7 @@ namespace Morvask.Screens.RootTests
     [TestFixture]
     public class ShopBuyingTests : RootFixture
     {
-        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001, GuardHelmet = 3201, Helmet = 110000;
+        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001, GuardHelmet = 3201, GoldPile = 4001, Helmet = 110000;
 
         ShopScreen m_Shop;
         ServerSession m_Session;
@@ -142,6 +142,46 @@ namespace Morvask.Screens.RootTests
             }
         }
 
+        // One route from a purchase's answer to the balance labels and the save: the labels are shown
+        // once all the answer changed is applied, but what a box gave waits for its popup to reveal
+        // it (its price shows at once); one save a purchase answered, none for an answer the
+        // connection took. The silver box here holds 700 of the first currency.
+        [TestCase(GoldPile, 0u, 2u, false, "1000 0 0", "1000 0 0", 1, TestName = "a plain product shows its goods at the answer")]
+        [TestCase(SilverBox, 30u, 0u, false, "0 10 0", "700 10 0", 1, TestName = "a box's contents show with its popup")]
+        [TestCase(SilverBox, 19u, 0u, false, "0 19 0", "0 19 0", 1, TestName = "a box refused for want of the second currency")]
+        [TestCase(GuardHelmet, 5u, 0u, true, "0 5 0", "0 5 0", 0, TestName = "an answer the connection took")]
+        public void APurchasesAnswerReachesTheLabelsAndTheSave(uint productId, uint second, uint third, bool lost,
+                                                               string afterAnswer, string afterPopup, int saves)
+        {
+            string catalogue = Regex.Replace(GameServerProcess.Catalogue, "\"900010\": \\[[^\\]]*\\]",
+                                             "\"900010\": [{\"Kind\": 900005, \"Amount\": 700, \"Weight\": 1}]");
+            StringAssert.Contains("\"Amount\": 700", catalogue, "the silver box's contents replaced");
+            using (var server = new GameServerProcess(State(second, third), catalogue))
+            {
+                var labels = (CurrencyLabels)Keep(new GameObject("Currencies")).AddComponent(typeof(CurrencyLabels));
+                labels.firstLabel = MakeText("First", labels.transform);
+                labels.secondLabel = MakeText("Second", labels.transform);
+                labels.thirdLabel = MakeText("Third", labels.transform);
+                labels.gameObject.SetActiveRecursively(true);
+                Func<string> shown = () => labels.firstLabel.Text + " " + labels.secondLabel.Text + " " + labels.thirdLabel.Text;
+                ServerSession session = Connect(server);
+                PlayerProbe.TakeLog();
+                m_Shop.pendingProduct = Product(productId);
+                m_Shop.BuyPendingProduct();
+                if (lost)
+                    CloseBeforeTheAnswer(server, session);
+                RunUntil(() => !m_Shop.AwaitingAnswer, "the purchase answer or its loss");
+                UIKitPlayer.Run(30);
+                Assert.AreEqual(afterAnswer, shown(), "after the answer");
+                BoxResultPopup popup = ShopScreen.boxResultPopup;
+                if (popup != null && popup.gameObject.active)
+                    popup.OnOpenButton();
+                UIKitPlayer.Run(30);
+                Assert.AreEqual(afterPopup, shown(), "after the popup");
+                Assert.AreEqual(saves, PlayerProbe.TakeLog().Count(l => l.Contains("Saving the record")), "saves");
+            }
+        }
+
         // Equipment the server granted is offered to be put on at once; a yes wears it in the save,
         // a no leaves it in the bag.
         [TestCase(true)]
@@ -205,6 +245,15 @@ namespace Morvask.Screens.RootTests
             Assert.IsNull(UIRootController.ShownDialog);
         }
 
+        // An answer the server sends again, as the session's pump hands it on.
+        void Resend(ProductBuyAns answer)
+        {
+            var payload = new System.IO.MemoryStream();
+            new MessageSerializer().Serialize(payload, answer);
+            payload.Position = 0;
+            m_Session.Dispatcher.Dispatch((ushort)MessageId.ProductBuyAns, payload);
+        }
+
         [Test]
         public void AnAnswerThatArrivesTwiceGrantsOnce()
         {
@@ -218,7 +267,7 @@ namespace Morvask.Screens.RootTests
                 uint bag = BagTotal();
                 var resend = new ProductBuyAns { ProductId = SilverBox, Result = BuyResult.Value1, SecondCurrency = 30 };
                 resend.Goods.Add(new GoodsInfo { Kind = ShopCatalogue.FirstCurrencyGoods, Amount = 500 });
-                m_Shop.OnProductBuyAnswer(resend);
+                Resend(resend);
                 Assert.AreEqual(startCurrency, GameState.GetCurrency(), "no request was waiting for it");
                 Assert.AreEqual(bag, BagTotal(), "the box's contents once");
                 Assert.AreEqual(30u, GameState.GetSecondCurrency());
@@ -246,12 +295,7 @@ namespace Morvask.Screens.RootTests
                 m_Shop.BuyPendingProduct();
                 Keep(UIPrefabFactory.Panel);
                 Assert.IsTrue(UIPrefabFactory.Panel.active, "the shop waits for the answer");
-                // No frame runs meanwhile, so the answer stays unread as the connection goes.
-                var clock = System.Diagnostics.Stopwatch.StartNew();
-                while (ServerBalance(server, "second_currency") != 0 && clock.Elapsed < TimeSpan.FromSeconds(30))
-                    System.Threading.Thread.Sleep(50);
-                Assert.AreEqual(0, ServerBalance(server, "second_currency"), "the server took the price");
-                session.Client.Close();
+                CloseBeforeTheAnswer(server, session);
                 PlayerProbe.TakeLog();
                 UIKitPlayer.Run(2);
 
@@ -271,6 +315,16 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual(gifts + 1, GiftsListed(session), "the helmet's delivery, never taken, comes as a gift");
                 Assert.AreEqual(before, helmets(), "the gift waits to be taken, not granted twice");
             }
+        }
+
+        // No frame runs meanwhile, so the answer stays unread as the connection goes.
+        static void CloseBeforeTheAnswer(GameServerProcess server, ServerSession session)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (ServerBalance(server, "second_currency") != 0 && clock.Elapsed < TimeSpan.FromSeconds(30))
+                System.Threading.Thread.Sleep(50);
+            Assert.AreEqual(0, ServerBalance(server, "second_currency"), "the server took the price");
+            session.Client.Close();
         }
 
         // The gifts the server lists at the character report the session sends.
@@ -310,7 +364,7 @@ namespace Morvask.Screens.RootTests
                 RunUntil(() => helmets() == before + 1, "the helmet reaches the bag");
                 var resend = new ProductBuyAns { ProductId = GuardHelmet, Result = BuyResult.Value1 };
                 resend.Goods.Add(new GoodsInfo { Kind = Helmet, Amount = 1 });
-                closed.OnProductBuyAnswer(resend);
+                Resend(resend);
                 Assert.AreEqual(before + 1, helmets(), "a second answer grants nothing");
                 Assert.AreEqual(0u, GameState.GetSecondCurrency());
                 Assert.IsEmpty(Dialogs(), "a closed shop offers nothing");

@@ -213,10 +213,10 @@ namespace Morvask.ShopRun.Tests
         [Test]
         public void TheShopShowsTheMoneyEachCurrencyWithItsOwnIcon()
         {
-            // A balance changed while the shop shows is shown at once, and so is one the server's
-            // answer sets.
+            // Balances changed while the shop shows, as an answer changes them, are shown together.
             GameState.ChangeCurrency(CurrencyKind.Second, 7);
             GameState.SetThirdCurrency(GameState.GetThirdCurrency() + 3);
+            GameState.ShowBalances();
             RunUntil(() => !UIManager.Instance.InputSuspended, "the shop settles");
             uint[] balances = { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() };
             Assert.AreEqual(3, Shop.moneyLabels.Length);

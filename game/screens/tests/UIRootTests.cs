@@ -395,7 +395,7 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void TheLabelsShowTheThreeBalancesAndTheLastStartedIsCurrent()
         {
-            CurrencyLabels.RefreshCurrent();
+            GameState.ShowBalances();
             GameState.SetCurrency(0);
             GameState.SetSecondCurrency(4000000000);
             GameState.SetThirdCurrency(7);
@@ -411,7 +411,7 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(new[] { "0", "4000000000", "7" },
                                       new[] { labels.firstLabel.Text, labels.secondLabel.Text, labels.thirdLabel.Text });
             GameState.SetThirdCurrency(12);
-            CurrencyLabels.RefreshCurrent();
+            GameState.ShowBalances();
             Assert.AreEqual("12", labels.thirdLabel.Text);
         }
 

@@ -158,6 +158,45 @@ public static class ControlKit
             control.ShowLabelForState(state);
     }
 
+    // A control's text reaches its label, which make makes and starts for the first text that is not
+    // empty (null when it cannot). The control keeps the label's own reading of the text (without the
+    // characters its font lacks), or the text as given while there is no label.
+    public static void SetLabelText(ref SpriteText label, ref string kept, string text, System.Func<SpriteText> make)
+    {
+        kept = text;
+        if (label == null)
+        {
+            if (string.IsNullOrEmpty(text))
+                return;
+            label = make();
+            if (label == null)
+                return;
+        }
+        label.Text = text;
+        kept = label.Text;
+    }
+
+    // A control's text set from outside: a label made for it joins the transitions of a control
+    // that keeps a text a state, so that the states move it with the rest.
+    public static void SetText(IStatefulControl control, ref SpriteText label, string[] stateLabels, System.Action<string> setLabelText,
+                               string text)
+    {
+        bool hadLabel = label != null;
+        setLabelText(text);
+        SpriteText made = label;
+        if (stateLabels != null && !hadLabel && made != null && Application.isPlaying)
+            ForEachTransition(control.TransitionSets, t => t.AddSubSubject(made.gameObject));
+    }
+
+    // A state's text shows unless the state keeps the text shown, or clears a label never made.
+    public static void ShowLabelForState(IStatefulControl control, SpriteText label, int state)
+    {
+        string text = control.GetLabelForState(state);
+        if (text == KeepLabel || (text == "" && label == null))
+            return;
+        control.Text = text;
+    }
+
     // Walks up from the object's parent: the container's own transform accepts, a nearer container
     // refuses.
     public static bool FindsContainer(Transform start, IChildContainer container)

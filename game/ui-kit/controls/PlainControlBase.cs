@@ -57,31 +57,22 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
     public virtual string Text
     {
         get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (StateLabels != null && !hadLabel && label != null && Application.isPlaying)
-                ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
-        }
+        set { ControlKit.SetText(this, ref label, StateLabels, SetLabelText, value); }
     }
 
     protected void SetLabelText(string value)
     {
-        labelText = value;
-        if (label == null)
-        {
-            if (string.IsNullOrEmpty(value))
-                return;
-            label = ControlKit.MakeLabel(this, labelOffsetZ, labelAnchor, labelAlignment);
-            if (label == null)
-                return;
-            label.Start();
-        }
-        label.Text = labelText;
-        labelText = label.Text;
-        if (labelInCollider)
+        ControlKit.SetLabelText(ref label, ref labelText, value, MakeOwnLabel);
+        if (label != null && labelInCollider)
             FitCollider();
+    }
+
+    SpriteText MakeOwnLabel()
+    {
+        SpriteText made = ControlKit.MakeLabel(this, labelOffsetZ, labelAnchor, labelAlignment);
+        if (made != null)
+            made.Start();
+        return made;
     }
 
     public virtual bool LabelInCollider
@@ -102,13 +93,7 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
             FitCollider();
     }
 
-    public void ShowLabelForState(int state)
-    {
-        string s = GetLabelForState(state);
-        if (s == ControlKit.KeepLabel || (s == "" && label == null))
-            return;
-        Text = s;
-    }
+    public void ShowLabelForState(int state) { ControlKit.ShowLabelForState(this, label, state); }
 
     // The collider: grown to take the label in, never shrunk.
 

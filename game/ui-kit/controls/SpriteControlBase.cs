@@ -215,40 +215,32 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     public virtual string Text
     {
         get { return labelText; }
-        set
-        {
-            bool hadLabel = label != null;
-            SetLabelText(value);
-            if (StateLabels != null && !hadLabel && label != null && Application.isPlaying)
-                ControlKit.ForEachTransition(TransitionSets, t => t.AddSubSubject(label.gameObject));
-        }
+        set { ControlKit.SetText(this, ref label, StateLabels, SetLabelText, value); }
     }
 
     protected void SetLabelText(string value)
     {
-        labelText = value;
-        if (label == null)
-        {
-            if (string.IsNullOrEmpty(value))
-                return;
-            label = ControlKit.MakeLabel(this, labelOffsetZ, labelAnchor, labelAlignment);
-            if (label == null)
-                return;
-            label.Persistent = keepAcrossLevels;
-            if (viewCamera != null)
-                label.renderCamera = viewCamera;
-            label.Start();
-            // A label made for a control that a list or panel has hidden or switched off stays out
-            // of sight with it until the control shows again.
-            if (hidden)
-                label.Hide(true);
-            if (!gameObject.active)
-                label.gameObject.active = false;
-        }
-        label.Text = labelText;
-        labelText = label.Text;
-        if (labelInCollider)
+        ControlKit.SetLabelText(ref label, ref labelText, value, MakeOwnLabel);
+        if (label != null && labelInCollider)
             FitCollider();
+    }
+
+    SpriteText MakeOwnLabel()
+    {
+        SpriteText made = ControlKit.MakeLabel(this, labelOffsetZ, labelAnchor, labelAlignment);
+        if (made == null)
+            return null;
+        made.Persistent = keepAcrossLevels;
+        if (viewCamera != null)
+            made.renderCamera = viewCamera;
+        made.Start();
+        // A label made for a control that a list or panel has hidden or switched off stays out of
+        // sight with it until the control shows again.
+        if (hidden)
+            made.Hide(true);
+        if (!gameObject.active)
+            made.gameObject.active = false;
+        return made;
     }
 
     public virtual bool LabelInCollider
@@ -270,15 +262,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         MeasureOuterEdges();
     }
 
-    public void ShowLabelForState(int state)
-    {
-        string s = GetLabelForState(state);
-        if (s == ControlKit.KeepLabel)
-            return;
-        if (s == "" && label == null)
-            return;
-        Text = s;
-    }
+    public void ShowLabelForState(int state) { ControlKit.ShowLabelForState(this, label, state); }
 
     // The collider.
 

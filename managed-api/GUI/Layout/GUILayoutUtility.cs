@@ -1,5 +1,4 @@
 using System;
-using System.Collections;
 using System.Collections.Generic;
 
 namespace VarurIzorov
@@ -26,8 +25,10 @@ namespace VarurIzorov
             public GUICellGroup freeGroups;
         }
 
-        static readonly Hashtable s_ScriptLayouts = new Hashtable();
-        static readonly Hashtable s_WindowLayouts = new Hashtable();
+        // By script instance or window identifier, looked up at every pass: keyed by the integer itself,
+        // not boxed.
+        static readonly Dictionary<int, CachedLayout> s_ScriptLayouts = new Dictionary<int, CachedLayout>();
+        static readonly Dictionary<int, CachedLayout> s_WindowLayouts = new Dictionary<int, CachedLayout>();
         internal static readonly CachedLayout current = new CachedLayout();
         internal static readonly Rect placeholderRect = new Rect(0, 0, 1, 1);
         static GUIStyle s_SpacerStyle;
@@ -68,9 +69,9 @@ namespace VarurIzorov
 
         internal static CachedLayout SelectCachedLayout(int id, bool isWindow)
         {
-            Hashtable table = isWindow ? s_WindowLayouts : s_ScriptLayouts;
-            var layout = table[id] as CachedLayout;
-            if (layout == null)
+            Dictionary<int, CachedLayout> table = isWindow ? s_WindowLayouts : s_ScriptLayouts;
+            CachedLayout layout;
+            if (!table.TryGetValue(id, out layout))
                 table[id] = layout = new CachedLayout();
             current.currentGroup = layout.currentGroup;
             current.groupStack = layout.groupStack;

@@ -142,6 +142,14 @@ namespace Morvask.MonsterStageTests
             return local.GetComponent<PlayerCharacterController>();
         }
 
+        // The warrior of a battle the server runs in this scene, whose stage an earlier case may
+        // have cleared: the monsters stood down then, and this battle is a new one.
+        static PlayerCharacterController WarriorOfTheServersBattle()
+        {
+            MobAIManager.Instance.stoodDown = false;
+            return Warrior();
+        }
+
         static int GoldOnTheGround()
         {
             int count = 0;
@@ -319,7 +327,7 @@ namespace Morvask.MonsterStageTests
         public void TheWaveOfTheGameServerFallsToTheWarrior()
         {
             // Where the server places the warrior at the start.
-            PlayerCharacterController warrior = Warrior();
+            PlayerCharacterController warrior = WarriorOfTheServersBattle();
             warrior.Teleport(Vector3.zero);
             NetManager net = NetManager.Instance;
             IBattlePanel installed = NetScene.Battle;
@@ -418,7 +426,7 @@ namespace Morvask.MonsterStageTests
         [Test]
         public void TheWaveTheServerSendsComesChasesStrikesAndDies()
         {
-            PlayerCharacterController warrior = Warrior();
+            PlayerCharacterController warrior = WarriorOfTheServersBattle();
             warrior.Teleport(new Vector3(0f, 0f, -6f));
             NetManager net = NetManager.Instance;
             using (var peer = new TestPeer())

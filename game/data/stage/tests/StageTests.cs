@@ -541,6 +541,45 @@ namespace Morvask.Tests.Stage
             Assert.AreEqual(true, ui.Result);
         }
 
+        // A story stage won with a monster at the warrior's side, its yard's alarm on and its clock
+        // counting: behind the result nothing strikes, polls or counts down any more.
+        [Test]
+        public void AWonStageStopsItsBattle()
+        {
+            StageEndHandler handler = Handler(0);
+            Player.gameObject.layer = ActorController.CharacterLayer;
+            TolvarMobAIController mob = maker.Monster("Goblin", Player.transform.position + new Vector3(0f, 0f, 1.2f));
+            mob.transform.rotation = Quaternion.Euler(0f, 180f, 0f);
+            Run(0.05f);
+            mob.InitLevel(1);
+            mob.settings.normalChance = 1f;
+            mob.settings.specialChance = 0f;
+            MobAIManager.Instance.AddTarget(Player.transform);
+            StageTrigger start = (StageTrigger)maker.scene.Make("Start").AddComponent(typeof(StageTrigger));
+            var alarm = (MonsterPresenceTrigger)maker.scene.Make("Alarm").AddComponent(typeof(MonsterPresenceTrigger));
+            alarm.prerequisite = start;
+            var clock = (CountdownTrigger)maker.scene.Make("Clock").AddComponent(typeof(CountdownTrigger));
+            clock.prerequisite = alarm;
+            clock.duration = 60f;
+            start.Activate();
+            PlayerProbe.RecordLog();
+            float before = Player.hp;
+            maker.RunUntil(() => Player.hp < before, 8f, "the goblin's blow before the end");
+            Assert.AreSame(Player.transform, mob.chaseTarget);
+            Assert.Greater(clock.elapsed, 0f, "the clock counts while the battle lasts");
+            Player.hp = before = Player.maxHp;
+
+            handler.Finish(true, 10.0f);
+            float counted = clock.elapsed;
+            PlayerProbe.TakeLog();
+            RunCoarse(8f);
+            Assert.AreEqual(before, Player.hp, "no blow behind the result");
+            Assert.IsNull(mob.chaseTarget, "the goblin let go of the warrior");
+            Assert.AreEqual(counted, clock.elapsed, "the clock stopped");
+            string log = string.Join("\n", PlayerProbe.TakeLog().ToArray());
+            StringAssert.DoesNotContain("Monsters found by", log, "the alarm no longer polls");
+        }
+
         [Test]
         public void OtherModesOnlyDecideTheResult()
         {

@@ -153,7 +153,8 @@ def main(arguments):
     answered = {ident: answer for _, ident, _, answer in requests(game, "x") if answer is not None}
     folder = tempfile.mkdtemp()
     runs = [("game server", [sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--records", records,
-                             "--login-port", "0", "--game-port", "0", "--account-port", "0"]),
+                             "--login-port", "0", "--game-port", "0", "--account-port", "0",
+                             "--new-devices", str(clients)]),
             ("asyncio echo", [sys.executable, os.path.abspath(__file__), "--echo", json.dumps(answered)])]
     figures = []
     for name, command in runs:

@@ -153,6 +153,32 @@ class DeliveryTests(base.RunningServer):
                     self.acknowledge(account, number)
                 account.close()
 
+    def test_a_gift_list_too_long_for_one_answer_comes_a_page_at_a_time(self):
+        self.claimed_welcome_gift().close()
+        self.stop()
+        records = store.Store(self.state)
+        with records.transaction():
+            device = records.row("devices", "device-1")
+            # Deliveries of connections long gone, each an equipment piece of its own serial.
+            device["deliveries"] = [{"number": 10 + n, "connection": "gone", "ident": 35, "answer": "",
+                                     "goods": [{"Kind": 110000, "Amount": 1, "Serial": 100000 + n}]} for n in range(1600)]
+        records.close()
+        self.start()
+        handed = []
+        for _ in range(10):
+            account, gifts = self.login()
+            if not gifts:
+                break
+            self.assertFalse(set(gifts) & set(handed), "a page holds what the pages before did not")
+            handed += gifts
+            # The device takes the page and acknowledges each delivery, as the game does once saved.
+            account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=self.balance(), Records=[
+                game.PendingRecord(Kind=2, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=self.sequence + n,
+                                   Delivery=number) for n, number in enumerate(gifts)]), 53, "RecordSyncAns")
+            self.sequence += len(gifts)
+            account.close()
+        self.assertEqual(list(range(10, 1610)), sorted(handed), "every delivery handed over, in a few pages")
+
     def set_balance(self, balance):
         """The device's balance set between rounds, the server stopped."""
         self.stop()

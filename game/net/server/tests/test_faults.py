@@ -177,6 +177,8 @@ class FaultTests(base.RunningServer):
             sock.close()
 
     def test_a_kill_amid_requests_leaves_each_request_whole(self):
+        # Floors cleared as fast as they come, so that each request changes its ranking row.
+        self.restart(["--least-floor-seconds", "0"])
         account = self.account()
         account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
                                           Language=2), 76, "RankRangeAns")
@@ -203,6 +205,22 @@ class FaultTests(base.RunningServer):
                          "no ranking without its request's name, none lost before it")
         self.start()
 
+    def test_new_device_rows_are_bounded_by_connection_and_by_address(self):
+        self.restart(["--new-devices", "3"])
+        first = self.account(device="made-1")
+        first.ask(79, base.session_login("made-2"))
+        self.assertTrue(base.closed_without_answer(first), "one connection makes one device")
+        for device in ("made-2", "made-3"):
+            self.account(device=device).close()
+        for device in ("made-4", "made-5"):
+            with self.subTest(device):
+                stranger = base.Connection(self.account_port)
+                stranger.ask(79, base.session_login(device))
+                self.assertTrue(base.closed_without_answer(stranger), "the address has made its three")
+        self.account(device="made-2").close()
+        self.assertEqual({"made-1", "made-2", "made-3"}, set(self.records()["devices"]), "a device known logs in still")
+        self.assertIn("message 79 refused: a new device beyond what 127.0.0.0/8 may make", self.server_log())
+
     def test_requests_act_only_for_the_logged_in_device(self):
         owner = self.account(device="owner")
         owner.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
@@ -215,28 +233,30 @@ class FaultTests(base.RunningServer):
                                                    ItemStat1=31, ItemStat2=35), 65, "EnchantItemAns", 2),
             ("a composition", 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True), 67, "ComposeItemAns",
              4),
-            ("a record upload", 52, game.RecordSyncReq(DeviceId="owner", SecondCurrency=0, Records=[
-                game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)]), None, None, None),
         ]
         before = self.records()["devices"]["owner"]
         for name, ident, request, answer, kind, result in requests:
             for connection, who in ((intruder, "another device's login"), (nobody, "no login")):
                 with self.subTest(name, who=who):
-                    if answer is None:
-                        connection.ask(ident, request)
-                    else:
-                        self.assertEqual(result, connection.ask(ident, request, answer, kind).Result, "refused")
-        nobody.ask(36, game.ProductListReq(CharacterKind=1, Language=2))
+                    self.assertEqual(result, connection.ask(ident, request, answer, kind).Result, "refused")
         for ident, request, answer, kind in ((93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns"),
                                              (89, game.BuyTowerKeyReq(Price=6), 90, "BuyTowerKeyAns")):
             self.assertNotEqual(1, getattr(nobody.ask(ident, request, answer, kind), "Result", 0), "refused")
+        # An upload or a product list has no failure result, and any answer would be taken as done:
+        # refused, it ends the connection.
+        upload = game.RecordSyncReq(DeviceId="owner", SecondCurrency=0, Records=[
+            game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)])
+        for name, connection, ident, request in (
+                ("a record upload", intruder, 52, upload), ("a record upload", nobody, 52, upload),
+                ("a product list", base.Connection(self.account_port), 36, game.ProductListReq(CharacterKind=1, Language=2))):
+            with self.subTest(name, who="no login" if connection is not intruder else "another device's login"):
+                connection.ask(ident, request)
+                self.assertTrue(base.closed_without_answer(connection))
         # Answered in order: what came before the owner's own request was refused.
         self.assertEqual(15, self.product_list(owner).SecondCurrency)
         self.assertEqual(before, self.records()["devices"]["owner"], "the owner's device is untouched")
-        self.assertEqual(0, self.product_list(intruder).AckedSequence, "nor was the upload the intruder's own")
-        nobody.sock.settimeout(0.5)
-        with self.assertRaises(socket.timeout, msg="a product list, which has no failure result, is not answered"):
-            nobody.sock.recv(1)
+        self.assertEqual(0, self.product_list(self.account(device="intruder")).AckedSequence,
+                         "nor was the upload the intruder's own")
 
     def test_a_record_numbered_past_the_next_is_refused_and_later_ones_still_charged(self):
         account = self.account()
@@ -301,6 +321,38 @@ class FaultTests(base.RunningServer):
             with self.subTest(name):
                 self.assertTrue(check(connection.ask(ident, request, answer_id, kind)))
         self.assertEqual(5, self.product_list(self.account(device="owner")).SecondCurrency, "the owner's own untouched")
+
+    def test_a_request_without_a_failure_result_that_cannot_be_stored_ends_its_connection(self):
+        # Four requests whose answer the device keeps (records acknowledged, a report taken, a login)
+        # and which the protocol gives no failure result: each is sent while another holds the
+        # store's write lock, so that its changes cannot be written, as on a full disk.
+        continued = game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=0,
+                                       ContinueDetail=game.ContinueRecordInfo(StageNumber=1, PlayMode=0))
+        cases = [
+            ("a record sync", self.account(), 52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5,
+                                                                      Records=[continued])),
+            ("a product list carrying records", self.account(), 36, game.ProductListReq(
+                CharacterKind=1, Language=2, Records=game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5,
+                                                                        Records=[continued]))),
+            ("a character report", self.account(), 91, game.CharacterReportReq(
+                Currency=0, SecondCurrency=5, ThirdCurrency=10, Characters=[game.CharacterReport(
+                    Level=3, Kind=1, Field3=0, Field4=0, InventoryCapacity=20)])),
+            ("a new device's login", base.Connection(self.account_port), 79, base.session_login("device-2")),
+        ]
+        held = sqlite3.connect(self.state, isolation_level=None)
+        held.execute("BEGIN IMMEDIATE")
+        try:
+            for _, connection, ident, request in cases:
+                connection.sock.settimeout(30)
+                connection.ask(ident, request)
+            for name, connection, _, _ in cases:
+                with self.subTest(name):
+                    self.assertTrue(base.closed_without_answer(connection), "ended, to be asked again at the next")
+        finally:
+            held.execute("ROLLBACK")
+            held.close()
+        self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "no continue charged")
+        self.assertEqual({"device-1"}, set(self.records()["devices"]))
 
     def restart(self, options, descriptors=None):
         self.stop()

@@ -224,7 +224,7 @@ class GameServerTests(RunningServer):
         cases = [
             ("the bare device id", session_login(device, bare=True)),
             ("the same proof again, on another connection", proven),
-            ("an earlier proof", session_login(device, key=key, at_ms=now - 1)),
+            ("a proof far behind the server's clock", session_login(device, key=key, at_ms=now - 3600 * 1000)),
             ("a proof under another key", session_login(device, key="f" * 32)),
             ("a proof of another device", session_login(device, key=key)),
             ("a proof far from the server's clock", session_login(device, key=key, at_ms=now + 3600 * 1000)),
@@ -290,6 +290,28 @@ class GameServerTests(RunningServer):
         self.assertEqual(7, self.records()["devices"]["device-old"]["public_id"], "the old row is the one bound")
         bound = {a["device"]: a["login_name"] for a in self.records()["accounts"].values()}
         self.assertEqual({"device-new": user_key("device-new"), "device-old": user_key("device-old")}, bound)
+
+    def test_a_device_whose_clock_was_set_back_logs_in_with_its_current_proof_and_no_proof_twice(self):
+        key, device = "0123456789abcdef0123456789abcdef", "device-1"
+        login = Connection(self.login_port)
+        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
+                                      69, "LoginAns").Result)
+        login.close()
+        now = int(time.time() * 1000)
+        # (what, the proof's time from now, let in): the clock four minutes ahead, then set right,
+        # then each of them again, and past the skew either way.
+        cases = [("the clock ahead", 240000, True), ("the clock set right", 0, True), ("a moment later", 2000, True),
+                 ("the clock ahead's proof again", 240000, False), ("the set clock's proof again", 0, False),
+                 ("ahead past the skew", 301000, False), ("behind past the skew", -301000, False)]
+        for name, offset, let_in in cases:
+            with self.subTest(name):
+                connection, request = Connection(self.account_port), session_login(device, key=key, at_ms=now + offset)
+                if let_in:
+                    self.assertEqual(1, connection.ask(79, request, 80, "SessionLoginAns").ServerNumber)
+                else:
+                    connection.ask(79, request)
+                    self.assertTrue(closed_without_answer(connection))
+                connection.close()
 
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
@@ -576,6 +598,10 @@ class GameServerTests(RunningServer):
         self.assertEqual(1, self.records()["devices"]["device-1"]["second_currency"])
 
     def test_tower_records_rank_by_score_and_name_no_device(self):
+        self.stop()
+        self.options = ["--least-floor-seconds", "0"]
+        self.start()
+
         def tower(connection):
             return connection.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
                                                         Flag=False, Language=2), 76, "RankRangeAns")

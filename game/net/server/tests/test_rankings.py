@@ -5,6 +5,7 @@ import datetime
 import json
 import os
 import tempfile
+import time
 import unittest
 
 import test_gameserver as base
@@ -31,7 +32,8 @@ class RankingTests(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
         self.state = os.path.join(self.folder, "server", "state.db")
-        self.options = []
+        # Floors cleared at once, unless a test asks for the least time a floor takes.
+        self.options = ["--least-floor-seconds", "0"]
         os.makedirs(os.path.dirname(self.state))
         # An older server's state file beside the store, which the first start reads in.
         with open(os.path.join(self.folder, "server", "state.json"), "w", encoding="utf-8") as target:
@@ -111,6 +113,36 @@ class RankingTests(unittest.TestCase):
         for floor in range(2, 40):
             self.record(connection, floor * 1000 + 50, name="N%d" % floor)
         self.assertEqual({("1+N%d+2+0" % floor, floor * 1000 + 50) for floor in (37, 38, 39)}, self.tower(connection))
+
+    def test_a_floor_counts_only_once_the_least_time_a_floor_takes_has_passed(self):
+        self.stop()
+        self.options = ["--least-floor-seconds", "3"]
+        self.start()
+        connection = self.play()
+
+        def burst(floors):
+            """Every floor's record sent at once, with all its seconds left, then the answers read."""
+            for floor in floors:
+                connection.sock.sendall(base.wire.frame(77, base.game.ProfileReq(
+                    CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=floor * 1000 + 999,
+                    Language=2).SerializePartialToString(), connection.sequence))
+                connection.sequence += 1
+            for _ in floors:
+                self.assertEqual(78, base.wire.read_packet(connection.sock)[0])
+        # The tower's page starts the first floor's count; each page asked for starts it again.
+        self.tower(connection)
+        burst(range(1, 51))
+        self.assertEqual(set(), self.tower(connection), "no floor is cleared the moment it starts")
+        time.sleep(3.2)
+        burst(range(1, 51))
+        (name, score), = self.tower(connection)
+        self.assertEqual("1+Arin+2+0", name)
+        self.assertTrue(1000 <= score <= 1117, "floor 1 alone, its seconds left the server's: %d" % score)
+        time.sleep(3.2)
+        self.record(connection, 2999)
+        self.assertEqual(2, max(score // 1000 for _, score in self.tower(connection)), "the next floor in its time")
+        with open(self.log_path, encoding="utf-8") as log:
+            self.assertRegex(log.read(), r"tower record 1999 refused: \d+ ms after the floor could start")
 
     def test_a_stranger_has_no_own_entry_and_no_reward(self):
         answer = self.page(self.play(device="device-9"), 1, 5, flag=True)
