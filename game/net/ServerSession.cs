@@ -466,6 +466,10 @@ public partial class ServerSession : MonoBehaviour
     {
         GiftListAns answer = Deserialize<GiftListAns>(payload);
         GameLog.Log(string.Format("Gift list of {0} gifts", answer.Gifts.Count));
+        // Goods the device took, whose acknowledgement is still on its way up, are not offered again.
+        int taken = answer.Gifts.RemoveAll(g => GameState.HoldsDelivery(g.GiftId));
+        if (taken > 0)
+            GameLog.Log(string.Format("{0} of them taken before", taken));
         if (loginGiftsAwaited)
         {
             loginGiftsAwaited = false;

@@ -530,16 +530,21 @@ public static partial class GameState
     {
         if (number == 0)
             return true;
-        foreach (PendingRecord pending in saveRecord.PendingRecords)
-            if (pending.Kind == Kind120.Delivered && pending.Delivery == number)
-            {
-                GameLog.Log("Delivery " + number + " was taken before: it is not taken again");
-                return false;
-            }
+        if (HoldsDelivery(number))
+        {
+            GameLog.Log("Delivery " + number + " was taken before: it is not taken again");
+            return false;
+        }
         PendingRecord record = NewPendingRecord(Kind120.Delivered);
         record.Delivery = number;
         AddPendingRecord(record);
         return true;
+    }
+
+    // True while the record acknowledging that delivery waits to go up: what it delivered was taken.
+    public static bool HoldsDelivery(uint number)
+    {
+        return saveRecord.PendingRecords.Exists(r => r.Kind == Kind120.Delivered && r.Delivery == number);
     }
 
     static PendingRecord NewPendingRecord(Kind120 kind)

@@ -218,8 +218,11 @@ namespace Morvask.Tests
             GameState.GetStatBlock().PlayStartCount = 5;
             StartSession();
             session.ReportCharactersWhenLoggedIn();
-            peer.On(79, 1, Login(1, new { GiftId = 4, Message = "shop_received_msg" }));
-            Until(() => scene.Calls.Contains("DeliverGifts 1"), "the goods never taken");
+            // Delivery 5 the device took: its acknowledgement goes up behind the login.
+            Assert.IsTrue(GameState.RecordDelivery(5));
+            GameState.SaveGame();
+            peer.On(79, 1, Login(1, new { GiftId = 4, Message = "shop_received_msg" }, new { GiftId = 5, Message = "shop_received_msg" }));
+            Until(() => scene.Calls.Contains("DeliverGifts 1"), "the goods never taken, and not those taken");
             peer.Received(91);
             peer.Settle(200);
             Assert.IsTrue(ServerSession.ReportPending, "the report still waits for its answer");
