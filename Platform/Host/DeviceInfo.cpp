@@ -359,7 +359,7 @@ namespace host
         }
         // Each copy that is not the checked identifier is made so, a damaged one set aside first;
         // one that cannot be read is left as it is.
-        bool written = true;
+        bool held = keptGood || copyGood;
         const std::pair<const std::string*, Kept> files[] = { { &path, kept }, { &copyPath, copy } };
         for (const auto& [file, state] : files)
         {
@@ -368,11 +368,9 @@ namespace host
                 continue;
             if (state == Kept::kDamaged || (state == Kept::kChecked))
                 SetAside(*file);
-            written = WriteKeptIdentifier(*file, identifier) && written;
+            held = WriteKeptIdentifier(*file, identifier) || held;
         }
-        if (!written && !keptGood && !copyGood)
-            return std::string();
-        return identifier;
+        return held ? identifier : std::string();
     }
 
     namespace
