@@ -128,6 +128,7 @@ namespace physicskit
         uint32_t flags = 0;
         CombineMode frictionCombineMode = kCombineAverage;
         CombineMode restitutionCombineMode = kCombineAverage;
+        // Frictions at least 0, restitution 0..1, a finite direction and known combine modes.
         bool IsValid() const;
     };
 
@@ -147,6 +148,7 @@ namespace physicskit
         float asymptoteSlip = 2.0F;
         float asymptoteValue = 0.01F;
         float stiffnessFactor = 1000000.0F;
+        // 0 < extremum slip < asymptote slip, both values above 0, a finite factor of at least 0.
         bool IsValid() const;
         float Evaluate(float slip) const;
     };
@@ -171,6 +173,8 @@ namespace physicskit
         float motorTorque = 0.0F;
         float brakeTorque = 0.0F;
         float steerAngle = 0.0F; // radians
+        // Every value finite; travel, spring and damper at least 0, the inverse mass above 0, and both
+        // tire functions valid.
         bool IsValid() const;
     };
 
@@ -214,6 +218,8 @@ namespace physicskit
         CCDSkeleton* ccdSkeleton = nullptr; // continuous collision against statics and kinematics, and
             // with kDynamicDynamicCCD against dynamic bodies too
         void* userData = nullptr;
+        // A finite local pose, a group of 0..31, and the kind's own sizes above 0 (or its mesh or
+        // height field given, with scales above 0).
         bool IsValid() const;
     };
 
@@ -231,6 +237,8 @@ namespace physicskit
         float sleepAngularVelocity = -1.0F;
         uint32_t flags = 0;
         uint32_t solverIterationCount = 4;
+        // A mass above 0, inertia at least 0, finite poses and velocities, dampings at least 0 and at
+        // least one solver iteration.
         bool IsValid() const;
     };
 
@@ -242,6 +250,7 @@ namespace physicskit
         Pose globalPose;
         void* userData = nullptr;
         uint16_t group = 0;
+        // A finite pose, a density of at least 0, a group of 0..31, and a valid body and shapes.
         bool IsValid() const;
     };
 

@@ -37,6 +37,11 @@
 // buffered. A server creates a client's network instantiation only when every identifier it carries
 // is one the client owns and no view holds, and destroys only the client's own views; a client takes
 // both from its server alone. Main thread only.
+//
+// Its sources, one part each: NetworkManager.cpp (registration, pings and the message pump),
+// NetworkConnections.cpp (peers and connection set-up), NetworkNat.cpp (punch-through and the relay
+// proxy), NetworkRPC.cpp (the RPC table), NetworkStateSync.cpp (views, their states and view
+// identifiers) and NetworkInstantiate.cpp (instantiation and destruction across the network).
 class Transform;
 
 class NetworkManager : public GlobalGameManager

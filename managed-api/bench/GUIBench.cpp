@@ -4,7 +4,8 @@
 // steady pass against a Dictionary<int, int> look-up (goal: at most 1.5 times). Each case runs both
 // sides in every iteration and reports the time of each and their ratio (ours over the reference);
 // and one input event dispatched to 100 empty OnGUIs against the behaviour pass over 100 empty Updates
-// (goal: at most three times).
+// (goal: at most three times) and against the same scripts' passes begun and ended by a managed loop,
+// the managed GUI's own floor.
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GUIEventManager.h"

@@ -130,9 +130,9 @@ namespace
     }
 
     // A pass that made fewer calls than it has scripts would pass for a fast one.
-    bool EverySideCalledEach(benchmark::State& state, uint32_t before, int count, const char* what)
+    bool EverySideCalledEach(benchmark::State& state, uint32_t before, int count, const char* what, int sides = 2)
     {
-        if (CountedCalls() - before == uint32_t(2 * int64_t(count) * state.iterations()))
+        if (CountedCalls() - before == uint32_t(sides * int64_t(count) * state.iterations()))
             return true;
         state.SkipWithError(what);
         return false;
@@ -149,8 +149,9 @@ namespace
     // Each iteration is one pass of both sides over as many scripts: the player loop's pass over the
     // crowd, and a managed engine's loop calling the Update of its own script objects through their
     // base class, a virtual call. The sides alternate which goes first, so a change of load falls on
-    // both. The second argument names our pass: 0 Update, 1 FixedUpdate, 2 LateUpdate (the same
-    // method body in each).
+    // both. Beside the reference, the runtime's own floor: the method's thunk called on each of the
+    // crowd's instances in a plain loop, without the pass's checks. The second argument names our
+    // pass: 0 Update, 1 FixedUpdate, 2 LateUpdate (the same method body in each).
     void BM_PlayerLoopBehaviourPass(benchmark::State& state)
     {
         const int count = int(state.range(0));
@@ -175,17 +176,35 @@ namespace
             pass.Update();
             return SecondsSince(start);
         };
+        const char* const methods[] = { "Update", "FixedUpdate", "LateUpdate" };
+        MonoMethod* method = mono_class_get_method_from_name(StartRuntime().counting, methods[state.range(1)], 0);
+        const auto thunk = reinterpret_cast<ScriptMethodThunk>(mono_method_get_unmanaged_thunk(method));
+        std::vector<MonoObject*> instances;
+        for (MonoBehaviour* behaviour : crowd.behaviours)
+            instances.push_back(behaviour->GetInstance()); // pinned, as the pass calls them
+        double floor = 0.0;
         const auto referencePass = [&] {
             void* arguments[] = { scripts };
-            const auto start = std::chrono::steady_clock::now();
+            auto start = std::chrono::steady_clock::now();
             mono_runtime_invoke(loop, nullptr, arguments, &exception);
-            return SecondsSince(start);
+            const double seconds = SecondsSince(start);
+            start = std::chrono::steady_clock::now();
+            for (MonoObject* instance : instances)
+            {
+                MonoException* thrown = nullptr;
+                thunk(instance, &thrown);
+            }
+            floor += SecondsSince(start);
+            return seconds;
         };
         const uint32_t before = CountedCalls();
         const std::pair<double, double> seconds = Alternating(state, ourPass, referencePass);
         mono_gchandle_free(pin);
-        if (EverySideCalledEach(state, before, count, "a pass did not call every script once on each side"))
-            ReportBeside(state, seconds, count, "call");
+        if (!EverySideCalledEach(state, before, count, "a pass did not call every script once on each side", 3))
+            return;
+        ReportBeside(state, seconds, count, "call");
+        state.counters["floor_ns_per_call"] = floor * 1e9 / (double(state.iterations()) * count);
+        state.counters["ratio_to_floor"] = seconds.first / floor;
     }
     BENCHMARK(BM_PlayerLoopBehaviourPass)->ArgsProduct({ { 1000, 10000 }, { 0, 1, 2 } });
 

@@ -1,11 +1,12 @@
 """The game server's stream connections on one event loop: a listener that survives running out of
-descriptors and caps the connections in all and by address (the whole loopback range, or any
-address's configured prefix, counting as one), packets cut from each connection's bytes and handed
-on in order, a connection closed once it has gone --idle-seconds without a whole packet (silent,
-or stopped inside one; on a port whose protocol has no keep-alive, once it has spoken, only inside
-one, the system's keep-alive probes finding a peer gone), and for each connection its outgoing
-bytes bounded, so that a client which never reads holds up nobody but itself and is dropped once
-they are full."""
+descriptors and caps the connections in all and by address (the addresses of the configured
+prefix counting as one), a newcomer past a cap taking the place of the quietest connection under
+it (one whose session may not stay quiet first), packets cut from each connection's bytes and
+handed on in order, a connection closed once it has gone --idle-seconds without a whole packet
+(silent, or stopped inside one; on a port whose protocol has no keep-alive, a session that may stay
+quiet, as a logged-in one, only inside one, or after --quiet-seconds, the system's keep-alive
+probes finding a peer gone), and for each connection its outgoing bytes bounded, so that a client
+which never reads holds up nobody but itself and is dropped once they are full."""
 import asyncio
 import collections
 import errno
@@ -19,21 +20,20 @@ PASSING = {errno.EMFILE, errno.ENFILE, errno.ENOBUFS, errno.ENOMEM, errno.ECONNA
 FIRST_PAUSE, LONGEST_PAUSE = 0.01, 0.5
 # The most connections taken at one readiness of a listener, so that a flood still lets others run.
 ACCEPTS_AT_ONCE = 64
-LOOPBACK = ipaddress.ip_network("127.0.0.0/8")
 
 
 class Limits:
-    def __init__(self, connections=1000, per_address=800, idle_seconds=60.0, queued_bytes=1 << 20, prefix=32):
+    def __init__(self, connections=1000, per_address=800, idle_seconds=60.0, queued_bytes=1 << 20, prefix=32,
+                 quiet_seconds=600.0):
         self.connections, self.per_address = connections, per_address
         self.idle_seconds, self.queued_bytes, self.prefix = idle_seconds, queued_bytes, prefix
+        self.quiet_seconds = quiet_seconds
 
 
 def address_group(address, prefix):
-    """What the per-address cap counts a peer under: its network of that prefix, the loopback
-    range whole (every address in it is this machine)."""
+    """What the per-address cap counts a peer under: its network of that prefix. A loopback address
+    is one too: were the range one, a flood from this machine would shut out its own players."""
     ip = ipaddress.ip_address(address)
-    if ip in LOOPBACK:
-        return str(LOOPBACK)
     return str(ipaddress.ip_network("%s/%d" % (ip, min(prefix, ip.max_prefixlen)), strict=False))
 
 
@@ -61,13 +61,15 @@ class Outbox:
 class Stream(asyncio.Protocol):
     """One accepted connection: its packets, in order, to the conversation's receiver."""
 
-    def __init__(self, connections, address, group, conversation, quiet):
+    def __init__(self, connections, address, group, conversation, known, quiet):
         self.connections, self.address, self.group = connections, address, group
         self.opened, self.received, self.ended = conversation
         self.buffer = bytearray()
-        # Whether the protocol may go quiet between packets, and whether it has spoken yet.
-        self.quiet, self.spoke = quiet, False
+        # Whether the session has logged in, and whether its protocol lets a logged-in one go quiet.
+        self.known, self.quiet = known, quiet
         self.session = self.transport = None
+        # Put out for a newcomer, its place already given up.
+        self.evicted = False
 
     def connection_made(self, transport):
         self.transport = transport
@@ -96,19 +98,24 @@ class Stream(asyncio.Protocol):
             if wire.payload_hash(payload) != digest:
                 self.transport.close()
                 return
-            self.since, self.spoke = self.connections.loop.time(), True
+            self.since = self.connections.loop.time()
             self.received(self.session, ident, room, payload)
 
+    def may_wait(self):
+        """Whether the session may stay quiet between packets."""
+        return self.quiet and self.known(self.session)
+
     def waiting(self):
-        """Quiet between packets, as its protocol allows once it has spoken."""
-        return self.quiet and self.spoke and not self.buffer
+        """Quiet between packets, as its session may be."""
+        return not self.buffer and self.may_wait()
 
     def eof_received(self):
         return False
 
     def connection_lost(self, error):
         self.connections.open.discard(self)
-        self.connections.release(self.group)
+        if not self.evicted:
+            self.connections.release(self.group)
         if self.session is not None:
             self.ended(self.session)
 
@@ -126,18 +133,19 @@ class Connections:
         self.loop = None
         self.sweeping = None
 
-    def listen(self, port, conversation, quiet=False):
+    def listen(self, port, conversation, known, quiet=False):
         """A port whose connections are each given the conversation: (opened(outbox, address) -> session,
-        received(session, identifier, room, payload), ended(session)); quiet, when its protocol
-        has no keep-alive, so that a client that has spoken may wait between packets as long as it
-        likes."""
+        received(session, identifier, room, payload), ended(session)); known(session) tells whether
+        the session has logged in, which a newcomer past a cap puts out last; quiet, when its
+        protocol has no keep-alive, so that a logged-in session may wait between packets (up to
+        the quiet limit)."""
         self.loop = asyncio.get_running_loop()
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         listener.bind(("127.0.0.1", port))
         listener.listen(128)
         listener.setblocking(False)
-        self.loop.add_reader(listener, self.accept, listener, (conversation, quiet), FIRST_PAUSE)
+        self.loop.add_reader(listener, self.accept, listener, (conversation, known, quiet), FIRST_PAUSE)
         if self.sweeping is None:
             self.sweep()
         return listener.getsockname()[1]
@@ -166,23 +174,23 @@ class Connections:
             self.take(sock, peer[0], served)
 
     def take(self, sock, address, served):
-        """The accepted connection, served the (conversation, quiet) of its port."""
+        """The accepted connection, served the (conversation, known, quiet) of its port."""
         group = address_group(address, self.limits.prefix)
         if not self.admit(address, group):
             sock.close()
             return
-        conversation, quiet = served
-        attaching = self.loop.create_task(self.attach(sock, address, group, conversation, quiet))
+        attaching = self.loop.create_task(self.attach(sock, address, group, *served))
         self.attaching.add(attaching)
         attaching.add_done_callback(self.attaching.discard)
 
-    async def attach(self, sock, address, group, conversation, quiet):
+    async def attach(self, sock, address, group, conversation, known, quiet):
         try:
             sock.setblocking(False)
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             if quiet:
                 self.probe(sock)
-            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation, quiet), sock)
+            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation, known, quiet),
+                                                 sock)
         except (OSError, RuntimeError) as error:
             self.log("a connection from %s refused: %s" % (address, error))
             self.release(group)
@@ -198,14 +206,30 @@ class Connections:
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_KEEPCNT, 4)
 
     def admit(self, address, group):
-        if self.count >= self.limits.connections:
+        """Whether the newcomer is taken: past a cap, in the place of the quietest connection under it."""
+        if self.count >= self.limits.connections and not self.evict(self.open, "%d are open" % self.count):
             self.log("a connection from %s refused: %d are open" % (address, self.count))
             return False
-        if self.by_group[group] >= self.limits.per_address:
+        if self.by_group[group] >= self.limits.per_address and not self.evict(
+                [s for s in self.open if s.group == group], "%s has %d open" % (group, self.by_group[group])):
             self.log("a connection from %s refused: %s has %d open" % (address, group, self.by_group[group]))
             return False
         self.count += 1
         self.by_group[group] += 1
+        return True
+
+    def evict(self, streams, full):
+        """Closes the quietest of the connections for a newcomer, one not logged in before one that
+        is; False when there is none."""
+        candidates = [s for s in streams if not s.evicted]
+        if not candidates:
+            return False
+        quietest = min(candidates, key=lambda s: (s.known(s.session), s.since))
+        self.log("a connection from %s closed for a newcomer: %s" % (quietest.address, full))
+        quietest.evicted = True
+        self.open.discard(quietest)
+        self.release(quietest.group)
+        quietest.transport.abort()
         return True
 
     def release(self, group):
@@ -215,10 +239,13 @@ class Connections:
             del self.by_group[group]
 
     def sweep(self):
-        """Closes each connection that went the idle time without a whole packet; looks again in a
-        while, often enough that none outstays it by more than a quarter."""
+        """Closes each connection that went the idle time without a whole packet (a session that may
+        stay quiet, the quiet time); looks again in a while, often enough that none outstays it by
+        more than a quarter."""
         now = self.loop.time()
-        for stream in [s for s in self.open if now - s.since > self.limits.idle_seconds and not s.waiting()]:
+        limits = self.limits
+        for stream in [s for s in self.open
+                       if now - s.since > (limits.quiet_seconds if s.waiting() else limits.idle_seconds)]:
             self.log("a connection from %s closed: it was idle for %g seconds" % (stream.address, now - stream.since))
             stream.transport.abort()
         self.sweeping = self.loop.call_later(min(1.0, self.limits.idle_seconds / 4), self.sweep)

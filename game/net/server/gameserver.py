@@ -10,7 +10,7 @@ configuration and the game's skill table.
 Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [--config FILE]
                      [--login-port 9997] [--game-port 9996] [--account-port 9995] [--records DIR]
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
-                     [--max-per-address N] [--address-prefix BITS] [--idle-seconds S]
+                     [--max-per-address N] [--address-prefix BITS] [--idle-seconds S] [--quiet-seconds S]
                      [--release-seconds S] [--least-floor-seconds S] [--new-devices N] [--period-ended]
                      [--no-welcome-gift] [--no-notices]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
@@ -22,11 +22,12 @@ the server charges (by default beside the script, else the game data's), --skill
 whose second-currency prices a learned skill's record is charged; --seed fixes the enchant,
 compose and box rolls; --wave the battle's monsters and --tables the monster tables whose level-1
 statistics they take. A connection beyond --max-connections in all or --max-per-address from one
-address is closed at once: the addresses of one --address-prefix (32, an address alone, by
-default) count as one, as every loopback address does. A connection that goes --idle-seconds (60 by
-default) without a whole packet, silent or stopped inside one, is closed; on the account port,
-whose protocol has no keep-alive, one that has spoken may stay quiet between packets (the system's
-keep-alive probes end it once its peer is gone). A tower floor's record counts only once
+address (the addresses of one --address-prefix, 32, an address alone, by default, counting as one)
+takes the place of the quietest connection under that cap, one not logged in first. A connection
+that goes --idle-seconds (60 by default) without a whole packet, silent or stopped inside one, is
+closed; on the account port, whose protocol has no keep-alive, a session logged in to a device may
+stay quiet between packets for --quiet-seconds (600 by default; the system's keep-alive probes end
+it sooner once its peer is gone). A tower floor's record counts only once
 --least-floor-seconds (5 by default, the least a floor takes) have passed since the floor could
 start. --period-ended starts the server with the rankings' period over, as at the weekly reset: the
 next ranking request pays each ranked device its reward.
@@ -40,6 +41,7 @@ that other players on it play on.
 """
 import argparse
 import asyncio
+import ipaddress
 import json
 import os
 import random
@@ -98,9 +100,14 @@ CONTINUE_RECORD, SKILL_RECORD = 0, 1
 SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
 # The longest user key a device binds itself to (the game's are 32 hexadecimal digits).
 MAX_USER_KEY = 128
-# The new devices an address may log in to the account server at once, as many more over each hour;
-# the addresses counted at most before those whose allowance is whole again are forgotten.
-NEW_DEVICES, NEW_DEVICE_SOURCES = 50, 4096
+LOOPBACK = ipaddress.ip_network("127.0.0.0/8")
+# Wrong proofs of a device refused at once, the longest wait of a refusal after them, and the
+# seconds without one after which they are forgotten.
+FREE_GUESSES, LONGEST_REFUSAL, GUESSES_FORGOTTEN = 5, 60.0, 600.0
+# The new devices an address may log in to the account server at once, as many more over each hour.
+NEW_DEVICES = 50
+# The devices or addresses counted at most before those with nothing left to count are forgotten.
+COUNTED = 4096
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -147,6 +154,11 @@ class Records(store.Store):
     def set_value(self, name, value):
         self.state["meta"][name] = value
         self.touched.add(("meta", name))
+
+
+def machine(address):
+    """The address a peer's device rows count under: every loopback address is this machine."""
+    return str(LOOPBACK) if ipaddress.ip_address(address) in LOOPBACK else address
 
 
 def add_capped(value, amount):
@@ -248,6 +260,8 @@ class Server:
         # The device rows each address may still make: (allowance, when it was counted).
         self.device_allowance = device_allowance
         self.new_devices = {}
+        # The wrong proofs of each device lately: (how many, when the last came).
+        self.guesses = {}
         self.game_port = 0
         self.rankings = rankings.Rankings(self)
         self.rooms = rooms.Rooms(self)
@@ -292,8 +306,10 @@ class Server:
                 setattr(record, key, value)
 
     def listen(self, port, conversation, quiet=False):
+        """A port of the conversation; quiet, when its protocol has no keep-alive, so that a session
+        logged in may wait between requests."""
         return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
-            conversation, session, ident, payload), self.ended), quiet)
+            conversation, session, ident, payload), self.ended), logged_in, quiet)
 
     def new_session(self, outbox, address):
         return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8),
@@ -308,8 +324,9 @@ class Server:
             return
         self.request(handler, session, payload, ident)
         if session.get("closing"):
-            # Once what it was answered before has gone out.
-            self.store.after_stored(session["out"].close)
+            # Once what it was answered before has gone out, and the wait it was given has passed.
+            close, wait = session["out"].close, session.get("refused_after", 0)
+            self.store.after_stored(lambda: self.connections.loop.call_later(wait, close) if wait else close())
 
     def ended(self, session):
         def leave():
@@ -464,7 +481,8 @@ class Server:
     def on_session_login(self, session, payload):
         """A device logs in with a proof of the user key it is bound to, good once; one no server
         has bound yet is bound here to the key its login carries, which the proof must be made
-        with. A login without a proof (a bare device id) ends the connection."""
+        with. A login without a proof (a bare device id) ends the connection (after a wait, once
+        the device has had a few wrong ones)."""
         request = self.message("SessionLoginReq", payload)
         if not request.DeviceId:
             raise LookupError("a login without a device")
@@ -480,7 +498,7 @@ class Server:
         now = int(self.now() * 1000)
         at = proof.proven_at(request.Proof, key, request.DeviceId, now, device or {})
         if at is None:
-            session["closing"] = True
+            session["closing"], session["refused_after"] = True, self.guessed(request.DeviceId)
             raise PermissionError("a login without the device's proof")
         if device is None:
             self.new_device_row(session)
@@ -505,12 +523,27 @@ class Server:
         self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.page(
             self.deliveries.undelivered(session, device))))
 
+    def guessed(self, device_id):
+        """The seconds a wrong proof for the device waits on its refusal: none for the first few,
+        then twice as long for each more, so that guesses in a row come ever more slowly; a
+        correct proof is let in at once whatever came before it. Wrong proofs are forgotten once
+        none has come for a while."""
+        now = self.now()
+        count, last = self.guesses.get(device_id, (0, now))
+        count = 1 if now - last > GUESSES_FORGOTTEN else count + 1
+        if len(self.guesses) >= COUNTED:
+            self.guesses = {key: (n, at) for key, (n, at) in self.guesses.items() if now - at <= GUESSES_FORGOTTEN}
+        self.guesses[device_id] = (count, now)
+        if count <= FREE_GUESSES:
+            return 0
+        return min(LONGEST_REFUSAL, 2.0 ** (count - FREE_GUESSES - 1))
+
     def new_device_row(self, session):
         """A connection makes one device row at most, and an address (this machine's whole loopback
         range one) as many as its allowance holds, which refills over an hour; past them the login
         is refused and its connection ended."""
         now = self.now()
-        source = connections.address_group(session["address"], 32)
+        source = machine(session["address"])
         allowance, since = self.new_devices.get(source, (self.device_allowance, now))
         allowance = min(self.device_allowance, allowance + (now - since) * self.device_allowance / 3600.0)
         if session.get("made_device") or allowance < 1:
@@ -518,7 +551,7 @@ class Server:
             raise PermissionError("a new device beyond what %s may make" % ("one connection" if session.get("made_device")
                                                                             else source))
         session["made_device"] = True
-        if len(self.new_devices) >= NEW_DEVICE_SOURCES:
+        if len(self.new_devices) >= COUNTED:
             # The sources whose allowance has refilled need no entry.
             self.new_devices = {key: (left, at) for key, (left, at) in self.new_devices.items()
                                 if left + (now - at) * self.device_allowance / 3600.0 < self.device_allowance}
@@ -799,6 +832,11 @@ class Server:
         return login, game, account
 
 
+def logged_in(session):
+    """Logged in to a device (the account conversation) or an account (the game conversation)."""
+    return session["device"] is not None or session["account"] is not None
+
+
 def texts_checked(record):
     """A parsed record whose texts all are UTF-8: the parser hands a text that is not over as bytes."""
     for field, value in record.ListFields():
@@ -851,6 +889,7 @@ def main(arguments=None):
     parser.add_argument("--max-per-address", type=int, default=defaults.per_address)
     parser.add_argument("--idle-seconds", type=float, default=defaults.idle_seconds)
     parser.add_argument("--address-prefix", type=int, default=defaults.prefix)
+    parser.add_argument("--quiet-seconds", type=float, default=defaults.quiet_seconds)
     parser.add_argument("--release-seconds", type=float, default=30.0)
     parser.add_argument("--least-floor-seconds", type=float, default=rankings.LEAST_FLOOR_SECONDS)
     parser.add_argument("--new-devices", type=int, default=NEW_DEVICES)
@@ -893,7 +932,7 @@ def main(arguments=None):
         log("the wave or the monster tables cannot be read: %s" % error)
         return 1
     limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds,
-                                prefix=options.address_prefix)
+                                prefix=options.address_prefix, quiet_seconds=options.quiet_seconds)
     server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
                     limits, config, content.get("boxes"), skills, options.least_floor_seconds,
                     options.new_devices)

@@ -84,8 +84,9 @@ public class NoticeBoardPopup : MonoBehaviour
         return text == LanguageManager.MissingText(notice) ? notice : text;
     }
 
-    // A tap lands on one of its parts, never on its root, which has no collider: on its panel, or
-    // beside it on the blocker it holds.
+    // A tap lands on one of its parts, never on its root, which has no collider: on its panel, which
+    // takes the taps over it when it stands in front of another dialog, or beside it on the blocker
+    // it holds.
     public void OnObjectTapped(Transform touched)
     {
         if (this != null && touched != null && touched.IsChildOf(transform))

@@ -25,7 +25,7 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
     public DialogCallback onSecondButton;
     public object userData;
     public int buttonFlags = FirstButtonFlag | SecondButtonFlag;
-    // The dialogs showing, the last shown last.
+    // The message dialogs showing, the last shown last, for the back key.
     static readonly List<ModalDialogController> showing = new List<ModalDialogController>();
     Vector3 firstButtonHome;
     Vector3 secondButtonHome;
@@ -56,23 +56,12 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
 
     public bool IsShown { get { return shown; } }
 
-    // Dialogs shown over each other stand this far apart, the last shown nearest, so that a tap
-    // meets the one on top and never a button of one below.
-    public const float StackStep = 0.25f;
-
-    // The blocker lies under the first dialog shown, not the last: every dialog of a stack stands in
-    // front of it, so each takes its own taps and closes by its own button, in any order.
+    // The root's dialog layer stacks it with whatever else shows, in front of the one before it.
     public void SetModal(bool show)
     {
         showing.RemoveAll(dialog => dialog == null);
         showing.Remove(this);
-        bool under = showing.Count == 0;
-        if (show && !under)
-            StandInFrontOf(showing[showing.Count - 1].transform);
-        if (under || !show)
-            UIRootController.SetModalBlocker(transform, show);
-        else
-            gameObject.SetActiveRecursively(true);
+        UIRootController.SetModalBlocker(transform, show);
         shown = show;
         if (show)
         {
@@ -85,39 +74,9 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
         }
         if (UIManager.Exists)
             UIManager.Instance.RemoveObjectListener(transform);
-        // The dialogs left keep the screen behind them covered.
-        if (showing.Count > 0)
-            showing[0].RaiseBlocker();
-    }
-
-    void StandInFrontOf(Transform below)
-    {
-        Vector3 towardsViewer = -below.forward;
-        float ahead = Vector3.Dot(transform.position - below.position, towardsViewer);
-        if (ahead < StackStep)
-            transform.position += towardsViewer * (StackStep - ahead);
-    }
-
-    // The blocker under this dialog again; raising it shows the dialog with all its children, so
-    // the buttons are laid out once more.
-    void RaiseBlocker()
-    {
-        UIRootController.SetModalBlocker(transform, true);
-        LayoutButtons();
     }
 
     public void Close() { SetModal(false); }
-
-    // The dialogs showing over the first, which the blocker stands under, the last shown last.
-    public static List<Transform> StackedOver(Transform first)
-    {
-        showing.RemoveAll(dialog => dialog == null);
-        var over = new List<Transform>();
-        if (showing.Count > 1 && showing[0].transform == first)
-            for (int i = 1; i < showing.Count; ++i)
-                over.Add(showing[i].transform);
-        return over;
-    }
 
     void OnDestroy() { showing.Remove(this); }
 

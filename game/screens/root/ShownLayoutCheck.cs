@@ -58,7 +58,7 @@ public static class ShownLayoutCheck
         Drawn blocker = dialog == null ? null : Placed(UIRootController.blocker);
         // Dialogs shown over each other are read on the last: those below it are its backing, as
         // the screen behind the blocker is.
-        List<Transform> below = ModalDialogController.StackedOver(dialog);
+        List<Transform> below = UIRootController.StackedOver(dialog);
         if (below.Count > 0)
         {
             below.Insert(0, dialog);

@@ -257,30 +257,111 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
         }
     }
 
-    // The blocker always sits under the dialog made modal last; a blocker that went with a destroyed
-    // dialog is made again from the kept prefab.
+    // Dialogs shown over each other stand at least this far apart, the last shown nearest, so that
+    // none is drawn through another and a tap meets the one on top, never a button of one below.
+    const float StackStep = 0.25f;
+
+    // A dialog shown and how far it was moved to stand in front of the one before it.
+    sealed class StackedDialog
+    {
+        public Transform dialog;
+        public Vector3 moved;
+    }
+
+    // The dialogs shown, the first shown first, whoever opened them: the message dialogs and every
+    // panel made modal by itself (the server select, the device window, the shop's pop-ups).
+    static readonly List<StackedDialog> stack = new List<StackedDialog>();
+
+    // The blocker lies under the first dialog shown, every later one standing wholly in front of the
+    // one before it, so that each takes its own taps and closes by its own button, in any order; a
+    // blocker that went with a destroyed dialog is made again from the kept prefab. Hiding a dialog
+    // puts it back where it was opened and leaves the blocker under the first of those left.
     public static void SetModalBlocker(Transform parent, bool show)
     {
-        if (show)
+        stack.RemoveAll(shown => shown.dialog == null || !shown.dialog.gameObject.active);
+        StackedDialog entry = stack.Find(shown => shown.dialog == parent);
+        if (!show)
         {
-            if (blockerPrefab == null)
-                blockerPrefab = Resources.Load(BlockerPath, typeof(GameObject)) as GameObject;
-            if (blocker == null && blockerPrefab != null)
-                blocker = Instantiate(blockerPrefab) as GameObject;
-            if (blocker != null)
+            if (entry != null)
             {
-                blocker.transform.parent = parent;
-                float scale = parent == null ? 1 : Mathf.Abs(parent.lossyScale.z);
-                float gap = scale < 1 && scale > 1e-3f ? ShrunkBlockerGap / scale : BlockerGap;
-                blocker.transform.localPosition = new Vector3(0, 0, gap);
-                blocker.transform.localRotation = Quaternion.identity;
-                blocker.SetActiveRecursively(true);
+                stack.Remove(entry);
+                parent.position -= entry.moved;
             }
+            if (parent != null)
+                parent.gameObject.SetActiveRecursively(false);
+            if (stack.Count > 0)
+                PlaceBlocker(stack[0].dialog);
+            else if (blocker != null)
+                blocker.SetActiveRecursively(false);
+            return;
         }
-        else if (blocker != null)
-            blocker.SetActiveRecursively(false);
         if (parent != null)
-            parent.gameObject.SetActiveRecursively(show);
+            parent.gameObject.SetActiveRecursively(true);
+        if (parent != null && entry == null)
+        {
+            entry = new StackedDialog { dialog = parent };
+            if (stack.Count > 0)
+                entry.moved = StandInFrontOf(parent, stack[stack.Count - 1].dialog);
+            stack.Add(entry);
+        }
+        PlaceBlocker(stack.Count > 0 ? stack[0].dialog : parent);
+    }
+
+    // The dialogs shown over the first, which the blocker stands under, the last shown last.
+    public static List<Transform> StackedOver(Transform first)
+    {
+        stack.RemoveAll(shown => shown.dialog == null || !shown.dialog.gameObject.active);
+        var over = new List<Transform>();
+        if (stack.Count > 1 && stack[0].dialog == first)
+            for (int i = 1; i < stack.Count; ++i)
+                over.Add(stack[i].dialog);
+        return over;
+    }
+
+    static void PlaceBlocker(Transform parent)
+    {
+        if (blockerPrefab == null)
+            blockerPrefab = Resources.Load(BlockerPath, typeof(GameObject)) as GameObject;
+        if (blocker == null && blockerPrefab != null)
+            blocker = Instantiate(blockerPrefab) as GameObject;
+        if (blocker == null)
+            return;
+        blocker.transform.parent = parent;
+        float scale = parent == null ? 1 : Mathf.Abs(parent.lossyScale.z);
+        float gap = scale < 1 && scale > 1e-3f ? ShrunkBlockerGap / scale : BlockerGap;
+        blocker.transform.localPosition = new Vector3(0, 0, gap);
+        blocker.transform.localRotation = Quaternion.identity;
+        blocker.SetActiveRecursively(true);
+    }
+
+    // Moves the dialog toward the viewer until its farthest part stands a step in front of the
+    // nearest part of the one below: two dialogs opened at one depth (a notice over the server
+    // select) would print their texts and buttons through each other. Returns the move.
+    static Vector3 StandInFrontOf(Transform dialog, Transform below)
+    {
+        Vector3 towardsViewer = -below.forward;
+        float step = Reach(below, below.position, towardsViewer, true) + StackStep -
+                     Reach(dialog, below.position, towardsViewer, false);
+        if (step <= 0)
+            return Vector3.zero;
+        Vector3 move = towardsViewer * step;
+        dialog.position += move;
+        return move;
+    }
+
+    // How far toward the viewer a dialog's nearest part stands, or its farthest, the blocker aside.
+    static float Reach(Transform part, Vector3 origin, Vector3 towardsViewer, bool nearest)
+    {
+        float reach = Vector3.Dot(part.position - origin, towardsViewer);
+        for (int i = 0; i < part.childCount; ++i)
+        {
+            Transform child = part.GetChild(i);
+            if (blocker != null && child == blocker.transform)
+                continue;
+            float further = Reach(child, origin, towardsViewer, nearest);
+            reach = nearest ? Mathf.Max(reach, further) : Mathf.Min(reach, further);
+        }
+        return reach;
     }
 
     // A new hidden dialog, `depth` in front of the parent (the first UI camera when none is given),

@@ -218,6 +218,36 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutLost under LayoutPanel/Bottom Row" }, under);
         }
 
+        // A panel made modal by itself (as the server select is) and a notice, both opened at one
+        // depth before the camera in either order, as a new game on lost files opens them: the
+        // later stands wholly in front of the other, and closed, the panel is back where it was.
+        [TestCase(true, TestName = "a notice opened over a panel at its depth")]
+        [TestCase(false, TestName = "a panel opened over a notice at its depth")]
+        public void ADialogOpenedOverAnotherAtItsDepthIsNotDrawnThroughIt(bool panelFirst)
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            Transform camera = UIKitPlayer.UICamera.transform;
+            var panel = Keep(new GameObject("LayoutServers"));
+            panel.layer = UIKitPlayer.kUILayer;
+            Vector3 place = camera.position + camera.forward * 2.0f;
+            panel.transform.position = place;
+            panel.transform.rotation = camera.rotation;
+            Frame("Servers", place, panel.transform).Resize(100, 60);
+            Text("Servers Title", "Servers", place + new Vector3(0, 20, 0) - camera.forward * 0.1f, panel.transform);
+            ModalDialogController notice = NewDialog("Lost");
+            notice.name = "LayoutNotice";
+            if (panelFirst)
+                UIRootController.SetModalBlocker(panel.transform, true);
+            notice.SetModal(true);
+            if (!panelFirst)
+                UIRootController.SetModalBlocker(panel.transform, true);
+            string[] under = Told().Where(line => line.Contains(" under ")).ToArray();
+            UIRootController.SetModalBlocker(panel.transform, false);
+            notice.Close();
+            CollectionAssert.IsEmpty(under);
+            Assert.AreEqual(place, panel.transform.position);
+        }
+
         // The kit's camera is 240 high: a 20-high frame at -105 ends 5 inside its bottom, at -115 5 past it.
         [TestCase(-105f, false)]
         [TestCase(-115f, true)]

@@ -51,6 +51,13 @@ namespace Morvask.Screens.RootTests
         {
             Keep(new GameObject("Game Data")).AddComponent(typeof(GameDataManager));
             GameDataManager.Instance.PlaySuspended = false;
+            // A dialog the game made in an earlier test and left shown would stand under this test's.
+            for (Transform shown = UIRootController.ShownDialog; shown != null; shown = UIRootController.ShownDialog)
+            {
+                foreach (Transform over in UIRootController.StackedOver(shown))
+                    UIRootController.SetModalBlocker(over, false);
+                UIRootController.SetModalBlocker(shown, false);
+            }
             m_Blocker = Keep(new GameObject("Blocker"));
             m_Blocker.transform.position = kAway;
             m_Dialog = MakeDialog();

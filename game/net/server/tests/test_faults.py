@@ -97,34 +97,58 @@ class FaultTests(base.RunningServer):
             if len(ended) == len(socks) or time.monotonic() > deadline:
                 return [s in ended for s in socks]
 
-    def test_connections_past_the_caps_are_closed_and_the_loopback_range_is_one_address(self):
-        # (caps, batches of (port, source address, count, past the caps)).
+    def test_a_connection_past_the_caps_takes_the_quietest_ones_place_and_a_loopback_address_counts_alone(self):
+        # (caps, batches of (port, source address, count), the batch whose connections make room,
+        # and how many of them), after a player logged in from 127.0.0.1 on the account and the game
+        # port, whose connections count and stay.
         cases = [
-            ("20 from the loopback range", ["--max-connections", "30", "--max-per-address", "20"],
-             [("account", "127.0.0.1", 15, False), ("login", "127.0.0.2", 5, False), ("login", "127.0.0.3", 5, True),
-              ("account", "127.9.8.7", 5, True)], "127.0.0.0/8 has 20 open"),
+            ("20 from one address", ["--max-connections", "100", "--max-per-address", "20"],
+             [("account", "127.0.0.1", 15), ("login", "127.0.0.1", 5), ("login", "127.0.0.2", 5),
+              ("account", "127.9.8.7", 5), ("account", "127.0.0.1", 5)], 0, 7, "127.0.0.1/32 has 20 open"),
             ("30 in all", ["--max-connections", "30", "--max-per-address", "100"],
-             [("account", "127.0.0.1", 20, False), ("login", "127.0.0.5", 10, False), ("login", "127.0.0.1", 5, True)],
-             "30 are open"),
+             [("account", "127.0.0.1", 20), ("login", "127.0.0.5", 10), ("login", "127.0.0.1", 5)], 0, 7, "30 are open"),
         ]
-        for name, caps, batches, line in cases:
+        for name, caps, batches, making_room, count, line in cases:
             with self.subTest(name):
                 self.restart(caps)
-                kept, refused = [], []
-                for port, source, count, past in batches:
+                player = self.account()
+                login = base.Connection(self.login_port)
+                account_key = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", Field3="device-2",
+                                                          DataVersion=1), 69, "LoginAns").AccountKey
+                login.close()
+                playing = base.Connection(self.game_port)
+                self.assertEqual(0, playing.ask(70, game.ReloginReq(LoginName="0123456789abcdef0123456789abcdef",
+                                                                    AccountKey=account_key, DataVersion=1),
+                                                69, "LoginAns").Result)
+                made = []
+                for port, source, number in batches:
                     port = self.account_port if port == "account" else self.login_port
-                    made = [socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0))
-                            for _ in range(count)]
-                    (refused if past else kept).extend(made)
+                    made.append([socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0))
+                                 for _ in range(number)])
                     # Each port accepts on its own: one batch is counted before the next comes.
                     time.sleep(0.3)
-                self.assertEqual([True] * len(refused), self.closed(refused, 1.0), "past the caps: closed at once")
-                self.assertEqual([False] * len(kept), self.closed(kept, 0), "within the caps: open")
-                for sock in kept + refused:
-                    sock.close()
+                closed = [self.closed(batch, 1.0 if n == making_room else 0) for n, batch in enumerate(made)]
+                self.assertEqual(count, sum(closed[making_room]), "the oldest quiet ones closed for the newcomers")
+                self.assertEqual([], [n for n, batch in enumerate(closed) if n != making_room and any(batch)],
+                                 "every newcomer kept, and no other")
                 self.assertIn(line, self.server_log())
-                time.sleep(0.3)
-                self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served once they closed")
+                self.assertEqual(5, self.product_list(player).SecondCurrency, "the player logged in kept")
+                playing.ask(12, game.ConnectionCheck(ConnectionNo=0), 12, "ConnectionCheck")
+                # A player still comes in, and is served, past the caps.
+                self.assertEqual(5, self.product_list(self.account()).SecondCurrency, "served while they are open")
+                for sock in sum(made, [player.sock, playing.sock]):
+                    sock.close()
+
+    def test_on_the_account_port_only_a_logged_in_session_stays_quiet_and_only_for_the_quiet_time(self):
+        self.restart(["--idle-seconds", "2", "--quiet-seconds", "5"])
+        # A whole packet, but no login: a connection check, which the account port does not handle.
+        unlogged = base.Connection(self.account_port)
+        unlogged.ask(12, game.ConnectionCheck(ConnectionNo=0))
+        logged = self.account()
+        self.assertEqual([True, False], self.closed([unlogged.sock, logged.sock], 3.5),
+                         "idle past two seconds without a login: closed")
+        self.assertEqual([True], self.closed([logged.sock], 4.0), "quiet past five seconds: closed")
+        self.assertIn("message 12 not handled", self.server_log())
 
     def test_a_connection_idle_at_any_point_of_its_conversation_is_closed_in_time(self):
         self.restart(["--idle-seconds", "3"])

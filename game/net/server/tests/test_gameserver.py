@@ -137,6 +137,14 @@ class RunningServer(unittest.TestCase):
                                 timeout=10, check=True)
         return json.loads(dumped.stdout)
 
+    def bound(self, key="0123456789abcdef0123456789abcdef", device="device-1"):
+        """(user key, device) once the login server has bound the device to the key."""
+        login = Connection(self.login_port)
+        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
+                                      69, "LoginAns").Result)
+        login.close()
+        return key, device
+
     def account(self, device="device-1", name="Arin", number=1, key=None,
                 notices=("notice_welcome", "notice_maintenance")):
         """The account conversation logged in for the device, told the notices; with the user key
@@ -213,10 +221,7 @@ class GameServerTests(RunningServer):
             self.assertIn("login refused: the device it names is another user key's", log.read())
 
     def test_a_device_bound_to_a_user_key_logs_in_to_the_account_server_only_with_a_fresh_proof_of_it(self):
-        key, device = "0123456789abcdef0123456789abcdef", "device-1"
-        login = Connection(self.login_port)
-        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
-                                      69, "LoginAns").Result)
+        key, device = self.bound()
         now = int(time.time() * 1000)
         proven = session_login(device, key=key, at_ms=now)
         first = Connection(self.account_port)
@@ -239,8 +244,7 @@ class GameServerTests(RunningServer):
         with self.subTest("nothing of the device's for the refused ones"):
             listed = first.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
             self.assertEqual(5, listed.SecondCurrency)
-        for connection in (login, first):
-            connection.close()
+        first.close()
         with open(self.log_path, encoding="utf-8") as log:
             self.assertIn("message 79 refused: a login without the device's proof", log.read())
 
@@ -292,11 +296,7 @@ class GameServerTests(RunningServer):
         self.assertEqual({"device-new": user_key("device-new"), "device-old": user_key("device-old")}, bound)
 
     def test_a_device_whose_clock_was_set_back_logs_in_with_its_current_proof_and_no_proof_twice(self):
-        key, device = "0123456789abcdef0123456789abcdef", "device-1"
-        login = Connection(self.login_port)
-        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
-                                      69, "LoginAns").Result)
-        login.close()
+        key, device = self.bound()
         now = int(time.time() * 1000)
         # (what, the proof's time from now, let in): the clock four minutes ahead, then set right,
         # then each of them again, and past the skew either way.
@@ -312,6 +312,32 @@ class GameServerTests(RunningServer):
                     connection.ask(79, request)
                     self.assertTrue(closed_without_answer(connection))
                 connection.close()
+
+    def test_wrong_proofs_in_a_row_are_refused_ever_more_slowly_and_the_owners_proof_at_once(self):
+        key, device = self.bound()
+
+        def refused_after(guess):
+            """Seconds until the server ends the connection of a wrong proof."""
+            connection = Connection(self.account_port)
+            connection.sock.settimeout(30)
+            started = time.monotonic()
+            connection.ask(79, session_login(device, key="f" * 32 if guess % 2 else "0" * 32))
+            self.assertTrue(closed_without_answer(connection))
+            connection.close()
+            return time.monotonic() - started
+        waits = [refused_after(guess) for guess in range(8)]
+        self.assertLess(max(waits[:5]), 0.9, "the first few are refused at once: %s" % waits)
+        self.assertTrue(1.0 <= waits[5] and 2.0 <= waits[6] and 4.0 <= waits[7], "then each after twice the wait: %s" % waits)
+        # Guesses waiting on their refusal meanwhile hold up nobody: the owner's proof comes in at once.
+        guessing = [Connection(self.account_port) for _ in range(3)]
+        for connection in guessing:
+            connection.ask(79, session_login(device, key="f" * 32))
+        started = time.monotonic()
+        owner = Connection(self.account_port)
+        self.assertEqual(1, owner.ask(79, session_login(device, key=key), 80, "SessionLoginAns").ServerNumber)
+        self.assertLess(time.monotonic() - started, 2.0, "well before the eight seconds the guesses wait")
+        for connection in guessing + [owner]:
+            connection.close()
 
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
