@@ -116,8 +116,12 @@ class DeliveryTests(base.RunningServer):
                 before = self.balance()
                 if ident == 64:
                     request.RequestTime = "t2"
-                account.sock.sendall(base.wire.frame(ident, request.SerializePartialToString(), account.sequence))
-                account.sock.shutdown(base.socket.SHUT_RDWR)
+                # A damaged packet behind the request ends the connection before its answer is stored.
+                damaged = bytearray(base.wire.frame(ident, request.SerializePartialToString(), account.sequence + 1))
+                damaged[-1] ^= 0xFF
+                account.sock.sendall(base.wire.frame(ident, request.SerializePartialToString(), account.sequence)
+                                     + bytes(damaged))
+                self.assertTrue(base.closed_without_answer(account), "the answer never went out")
                 account.close()
                 for _ in range(100):
                     if any(e.get("unsent") for e in self.records()["devices"]["device-1"].get("deliveries", [])):
