@@ -27,8 +27,6 @@ bool WebViewController::load(const std::string& url)
         PrintConsole("The page viewer opens web pages only, not \"%s\"\n", shown.c_str());
         return false;
     }
-    m_Shown = true;
-    m_StatusBarHidden = false;
     if (!m_webView)
     {
         m_webView = MakeLiveWebPage();
@@ -38,11 +36,14 @@ bool WebViewController::load(const std::string& url)
             m_webView->SetFrame(m_PageFrame.x, m_PageFrame.y, m_PageFrame.width, m_PageFrame.height);
         }
     }
+    // Without a page the frame alone would stand over the game and take every touch.
     if (!m_webView)
     {
         PrintConsole("No web view to show %s in\n", url.c_str());
-        return true;
+        return false;
     }
+    m_Shown = true;
+    m_StatusBarHidden = false;
     m_webView->SetHidden(false);
     m_webView->Load(url, nullptr);
     return true;

@@ -74,14 +74,14 @@ def launch(command, environment, cores=CORES):
     return Launch(command, environment, cores).finish()
 
 
-def play_scripts(program, environment, scripts, guest=None, gift=False, cores=CORES):
+def play_scripts(program, environment, scripts, guest=None, gift=False, notices=False, cores=CORES):
     """Each play script in turn on one new installation of its own, against the game server it
-    needs (with its welcome gift for a new device only when asked and no notices, as the play tests run it), the
-    guest's (a second player, a new installation too) beside the first; the run of each, then the
-    guest's."""
+    needs (with its welcome gift for a new device and its notices only when asked, as the play tests
+    run it), the guest's (a second player, a new installation too) beside the first; the run of each,
+    then the guest's."""
     folder = tempfile.mkdtemp(prefix="morvask-figures-play-")
     server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder,
-                                 ([] if gift else ["--no-welcome-gift"]) + ["--no-notices"])
+                                 ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"]))
 
     def player(script, home):
         command = [program, "--headless", "--profile", "--play", os.path.join(TESTS, "play", script), "--shots", home]
@@ -239,7 +239,8 @@ def scene_runs(program, environment, needed):
         one_thread = dict(environment, LP_NUM_THREADS="1")
         runs["road on one core"], = play_scripts(program, one_thread, ["road.play"], cores=ONE_CORE)
     if "tower" in needed:
-        runs["tower"], = play_scripts(program, environment, ["tower.play"])
+        # The tower's way back meets the notice board, as its play test runs it (--notices).
+        runs["tower"], = play_scripts(program, environment, ["tower.play"], notices=True)
     if "shop" in needed:
         runs["shop"], = play_scripts(program, environment, ["shop.play"], gift=True)
     if "room" in needed:

@@ -492,12 +492,12 @@ TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
     EXPECT_TRUE(viewer.IsShown());
     viewer.action();
     SetLiveWebPageFactory(nullptr);
-    // Without a web view the viewer still opens and closes.
-    EXPECT_TRUE(viewer.load("http://127.0.0.1:9/news"));
+    EXPECT_EQ(resumed, 2);
+    // Without a web view nothing shows: no frame, no status bar, nothing that takes the touches.
+    EXPECT_FALSE(viewer.load("http://127.0.0.1:9/news"));
     EXPECT_EQ(viewer.GetPage(), nullptr);
-    EXPECT_TRUE(viewer.IsShown());
-    viewer.action();
-    EXPECT_EQ(resumed, 3);
+    EXPECT_FALSE(viewer.IsShown());
+    EXPECT_TRUE(viewer.IsStatusBarHidden());
 }
 
 // The page fills the screen below the status bar's 16 points and the Close button the 32 at the

@@ -491,15 +491,36 @@ def finish_player(process, output, deadline):
     # The game's own check of each shot: a missing text, a text sized for another camera, texts over
     # each other or cut, a dialog under another screen's control.
     faults += re.findall(r"The shot \S+ shows [^\n]*", log)
-    faults += chatter_faults(log) + repeated_faults(log) + missing_path_faults(log)
+    faults += chatter_faults(log) + repeated_faults(log) + missing_path_faults(log) + seat_faults(log)
     return log, faults
 
 
-# What a person's log goes without: the publisher services' debug chatter (told with -v only) and a
-# stage's report of every path its monsters find.
+RESULT_KILLS = re.compile(r"Battle result of room \d+: outcome \d+, kills((?: \d+:\d+)*)")
+SEAT_KILLS = re.compile(r"Room seat of actor (\d+) shows (\d+) kills")
+
+
+def seat_faults(log):
+    """The room's seats back from a match must show each member's own kills of the result the log
+    told last."""
+    faults, kills = [], None
+    for line in log.splitlines():
+        result = RESULT_KILLS.search(line)
+        if result:
+            kills = dict(pair.split(":") for pair in result.group(1).split())
+            continue
+        seat = SEAT_KILLS.search(line)
+        if seat and kills is not None and seat.group(1) in kills and kills[seat.group(1)] != seat.group(2):
+            faults.append("the seat of actor %s shows %s kills, where the result gave it %s"
+                          % (seat.group(1), seat.group(2), kills[seat.group(1)]))
+    return faults
+
+
+# What a person's log goes without: the publisher services' debug chatter (told with -v only, the
+# install tracking server away among it), a stage's report of every path its monsters find and a
+# blow on an actor as it falls.
 CHATTER = re.compile(r"^(?:\[[-0-9: ]+\] )?(?:didFailWithError|InitQNVelWithAppType|strToHex|livesalecode:|sendProfileData!!"
                      r"|Mac Address: |url :|initParam : |timer fire: |reciveData: |playing_time :|Path completed: "
-                     r"|Path number )[^\n]*", re.M)
+                     r"|Path number |The install tracking server |Hit-point change for an actor without hit points)[^\n]*", re.M)
 
 
 def missing_path_faults(log):

@@ -50,10 +50,13 @@ class LogTests(unittest.TestCase):
     def test_chatter_is_told_once_a_kind(self):
         log = ("[20261230 22:00:00] The title waits for a touch\nInitQNVelWithAppType\nstrToHex\nstrToHex\n"
                "url :http://127.0.0.1:26391/cpi?a=1\nPath completed: time 0.12 ms, expanded 4, nodes 3\n"
-               "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n")
+               "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n"
+               "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n")
         told = play_morvask.chatter_faults(log)
-        self.assertEqual(5, len(told), told)
-        self.assertFalse([line for line in told if "install tracking" in line or "title" in line], told)
+        self.assertEqual(7, len(told), told)
+        self.assertEqual(1, len([line for line in told if "install tracking" in line]), told)
+        self.assertEqual(1, len([line for line in told if "without hit points" in line]), told)
+        self.assertFalse([line for line in told if "title" in line], told)
 
     def test_a_path_the_stage_lacks_is_told_once_a_name(self):
         log = ('No path named "MonsterStruck" in the scene\n[20261230 22:00:00] Gold 6 collected\n'
@@ -67,6 +70,27 @@ class LogTests(unittest.TestCase):
         both = "[20261230 22:00:00] Login server connected\n[20261230 22:00:01] Game server connected\n"
         self.assertEqual(["the log prints 'Game server connected' twice over"], play_morvask.repeated_faults(twice))
         self.assertEqual([], play_morvask.repeated_faults(both))
+
+
+class SeatTests(unittest.TestCase):
+    RESULT = "[20261230 22:00:00] Battle result of room 12: outcome 1, kills 1000:1 1001:3 1002:0\n"
+
+    def test_each_seat_must_show_its_own_member_s_kills_of_the_last_result(self):
+        table = [("every seat its own", "1000 shows 1,1001 shows 3", []),
+                 ("two seats swapped", "1000 shows 3,1001 shows 1",
+                  ["the seat of actor 1000 shows 3 kills, where the result gave it 1",
+                   "the seat of actor 1001 shows 1 kills, where the result gave it 3"]),
+                 ("a member the result does not name", "1005 shows 7", [])]
+        for case, seats, faults in table:
+            with self.subTest(case):
+                lines = "".join("[20261230 22:00:01] Room seat of actor %s kills\n" % seat for seat in seats.split(","))
+                self.assertEqual(faults, play_morvask.seat_faults(self.RESULT + lines))
+
+    def test_seats_before_any_result_and_the_latest_result_count(self):
+        before = "[20261230 21:59:00] Room seat of actor 1000 shows 0 kills\n"
+        later = "[20261230 22:10:00] Battle result of room 12: outcome 0, kills 1000:2\n"
+        seat = "[20261230 22:10:01] Room seat of actor 1000 shows 2 kills\n"
+        self.assertEqual([], play_morvask.seat_faults(before + self.RESULT + later + seat))
 
 
 class OpenedPageTests(unittest.TestCase):

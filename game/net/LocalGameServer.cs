@@ -5,9 +5,10 @@ using System.Net.Sockets;
 using VarurIzorov;
 
 // Starts the repository's game server beside the player when the selected server is this machine
-// and nothing answers on its account port, so that a first run needs no setting up. Only the
-// build's own server script is run, with fixed arguments; the server it started ends once no player
-// uses it.
+// and nothing answers on its account port, so that a first run needs no setting up; one it started
+// that has ended is started anew before the next connect to it. A server someone else runs there is
+// theirs to start again. Only the build's own server script is run, with fixed arguments; the
+// server it started ends once no player uses it.
 public class LocalGameServer : MonoBehaviour
 {
     public const string LocalAddress = "127.0.0.1";
@@ -17,21 +18,23 @@ public class LocalGameServer : MonoBehaviour
     // The build gathers the server beside the data folder.
     public string serverScript = "../gameserver/gameserver.py";
     Process server;
+    static LocalGameServer instance;
 
     public bool Started { get { return server != null && !server.HasExited; } }
 
     const int ListenSeconds = 15;
 
     // Set from the start until the started server says it listens, ends or takes too long, so that
-    // the session waits for it rather than finding nothing there.
+    // the session waits for it rather than finding nothing there. The process starts in the wall
+    // clock's time, whatever the frames' clock does meanwhile.
     static volatile bool starting;
-    static float startedAt;
+    static readonly Stopwatch sinceStart = new Stopwatch();
 
     public static bool Starting
     {
         get
         {
-            if (starting && Time.realtimeSinceStartup - startedAt > ListenSeconds)
+            if (starting && sinceStart.Elapsed.TotalSeconds > ListenSeconds)
             {
                 starting = false;
                 GameLog.LogWarning("The game server started beside the player did not say that it listens");
@@ -42,12 +45,29 @@ public class LocalGameServer : MonoBehaviour
 
     void Awake()
     {
+        instance = this;
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
     }
 
     // After every awake of the level: the server list and the saved selection are read by then.
     void Start()
+    {
+        StartServer();
+    }
+
+    // Ours started again when it has ended and none answers in its place; a connect to the server
+    // waits while Starting holds.
+    public static void StartAgainWhenEnded()
+    {
+        if (instance == null || instance.server == null || !instance.server.HasExited || Starting)
+            return;
+        GameLog.Log("The game server started beside the player has ended");
+        instance.Stop();
+        instance.StartServer();
+    }
+
+    void StartServer()
     {
         NetManager net = NetManager.Instance;
         ServerEntry selected = net == null ? null : net.GetSelectedServer();
@@ -69,7 +89,8 @@ public class LocalGameServer : MonoBehaviour
         {
             server = Process.Start(start);
             starting = true;
-            startedAt = Time.realtimeSinceStartup;
+            sinceStart.Reset();
+            sinceStart.Start();
             // Its first line, "ports ...", comes once it listens; nothing at all when it ended.
             server.OutputDataReceived += (sender, line) => starting = false;
             server.BeginOutputReadLine();
@@ -109,6 +130,8 @@ public class LocalGameServer : MonoBehaviour
     void OnDestroy()
     {
         Stop();
+        if (instance == this)
+            instance = null;
     }
 
     // Other players may be using the server: a line "release" lets it end by itself once no

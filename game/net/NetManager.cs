@@ -216,7 +216,11 @@ public partial class NetManager : MonoBehaviour
         NetClient watched = client;
         while (watched.IsConnected())
         {
-            yield return new WaitForSeconds(KeepAliveInterval);
+            // On the clock, not the game's time: the battle's pause menu stops the game's time, and
+            // neither the checks nor the watch on the server's silence may stop with it.
+            DateTime due = NetClock.Now.AddSeconds(KeepAliveInterval);
+            while (NetClock.Now < due)
+                yield return null;
             SendConnectionCheckSecondary();
             DateTime now = NetClock.Now;
             if ((now - watched.LastSendTime).TotalSeconds >= StreamCheckSeconds)

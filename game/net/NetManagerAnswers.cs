@@ -172,7 +172,10 @@ public partial class NetManager
             own.ValueA = entry.ValueA;
             own.ValueB = entry.ValueB;
         }
-        GameLog.Log(string.Format("Battle result of room {0}: outcome {1}", room.RoomNumber, (int)result.Outcome));
+        var kills = new System.Text.StringBuilder();
+        foreach (ResultEntry entry in result.Entries)
+            kills.Append(' ').Append(entry.EntryId).Append(':').Append(entry.ValueA);
+        GameLog.Log(string.Format("Battle result of room {0}: outcome {1}, kills{2}", room.RoomNumber, (int)result.Outcome, kills));
         NetScene.Battle.Finish(result);
     }
 

@@ -57,7 +57,8 @@ public partial class NetManager
             if (battle != null && actors != null && actors.IsRemoteCharacter(notice.ActorId))
                 battle.AddPlayerLine(notice.ActorId, false);
         }
-        characters.RemoveCharacter(notice.ActorId);
+        if (characters.RemoveCharacter(notice.ActorId))
+            GameLog.Log(string.Format("The character of actor {0} left the stage", notice.ActorId));
         INetMobs mobs = NetScene.Mobs;
         if (mobs == null)
             return;
@@ -129,7 +130,10 @@ public partial class NetManager
             return;
         }
         player.Actor = notice.Actor;
-        AnnounceSpawn(SpawnRemotePlayer(player), notice.ActorId);
+        bool spawned = SpawnRemotePlayer(player);
+        if (spawned)
+            GameLog.Log(string.Format("The character of actor {0} came onto the stage", notice.ActorId));
+        AnnounceSpawn(spawned, notice.ActorId);
     }
 
     void AnnounceSpawn(bool spawned, uint actorId)

@@ -178,8 +178,6 @@ public partial class ServerSession : MonoBehaviour
         connecting = true;
         // A frame first, so that a game server started beside the player in this frame is known.
         yield return null;
-        while (LocalGameServer.Starting)
-            yield return null;
         if (client.IsConnected())
         {
             connecting = false;
@@ -187,6 +185,9 @@ public partial class ServerSession : MonoBehaviour
                 RequestProductList();
             yield break;
         }
+        LocalGameServer.StartAgainWhenEnded();
+        while (LocalGameServer.Starting)
+            yield return null;
         connectEvent.Reset();
         if (!Connect())
         {

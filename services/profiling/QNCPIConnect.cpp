@@ -181,8 +181,11 @@ void QNCPIConnect::CPIConnetWithAppKey(const std::string& key, const std::string
     PrintVerboseConsole("url :%s\n", address->c_str());
     const std::string server = ServerOf(*address);
     quellon::SendHttpRequest(*address, nullptr, 64 * 1024, [server](const quellon::HttpReply& reply) {
+        // Offline, or the publisher's server away, the game plays on: a player's log need not hear
+        // of it at every start.
         if (reply.failed)
-            PrintConsole("The install tracking server %s does not answer: %s\n", server.c_str(), reply.error.c_str());
+            PrintVerboseConsole("The install tracking server %s does not answer: %s\n", server.c_str(),
+                                reply.error.c_str());
         else
             PrintVerboseConsole("reciveData: %s\n", reply.body.c_str());
     });

@@ -32,11 +32,9 @@ public partial class ActorController
 
     public virtual void ApplyHpChange(Component source, int delta, bool critical, int serverHp)
     {
+        // A blow or a tick that lands on an actor as it falls changes nothing, and is no fault.
         if (hp < 0.01f)
-        {
-            GameLog.LogWarning("Hit-point change for an actor without hit points: " + actorId + " " + name);
             return;
-        }
         // A server's int.MinValue has no negation: it is taken as the largest damage there is.
         if (delta == int.MinValue)
             delta = -int.MaxValue;

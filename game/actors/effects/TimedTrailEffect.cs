@@ -26,7 +26,7 @@ public class TimedTrailEffect : MonoBehaviour
         if (trail != null)
         {
             trail.Init();
-            trail.active = false;
+            trail.SetActive(false);
         }
     }
 
@@ -42,13 +42,13 @@ public class TimedTrailEffect : MonoBehaviour
         if (trail != null)
         {
             trail.emit = true;
-            trail.active = true;
+            trail.SetActive(true);
         }
         yield return new WaitForSeconds(trailOffTime / speed);
         if (trail != null)
         {
             trail.emit = false;
-            trail.active = false;
+            trail.SetActive(false);
         }
     }
 }

@@ -37,7 +37,9 @@ public class WeaponTrail : MonoBehaviour
     List<Vector3> smoothedTips = new List<Vector3>();
     List<Vector3> smoothedBases = new List<Vector3>();
     public bool emit = true;
-    public new bool active;
+    // On only once built: the lowest quality builds no ribbon, and a swing switching it on there
+    // draws nothing.
+    public new bool active { get; private set; }
     public float emitTime;
     public float lifeTime = 1.0f;
     public float minVertexDistance = 0.1f;
@@ -84,7 +86,7 @@ public class WeaponTrail : MonoBehaviour
 
     public void SetActive(bool on)
     {
-        active = on;
+        active = on && trailMesh != null;
     }
 
     public void ClearTrail()

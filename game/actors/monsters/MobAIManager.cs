@@ -220,7 +220,8 @@ public class MobAIManager : MonoBehaviour
                 if (remote != null)
                     remote.OnKilled(null, character.position);
                 var mob = character.GetComponent<TolvarMobAIController>();
-                if (mob == null)
+                // A fallen monster stays down: idle, it would stand up and fight again.
+                if (mob == null || mob.IsDead())
                     continue;
                 // Left mid-swing, its count would hold the others of its gate back for good.
                 mob.StopAttack();

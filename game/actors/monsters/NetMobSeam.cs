@@ -124,8 +124,11 @@ public class NetMobSeam : INetMobs
             MobAIManager.Instance.ApplyRemoteAttack(character, attack, critical, delaySeconds);
     }
 
+    // The server ran the battle: without it the battle stops where it stands, no monster of it
+    // taking a target again in the local combat that follows.
     public void HandleConnectionLost()
     {
         MobAIManager.Instance.ResetAll();
+        MobAIManager.Instance.StandDown();
     }
 }

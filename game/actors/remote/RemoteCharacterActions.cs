@@ -39,6 +39,8 @@ public partial class RemoteCharacterController
     const string HitReactionRoutineName = "HitReactionRoutine";
     const string GhostFadeProperty = "_Alpha";
     const string SkillPlayedFormat = "Skill {0} of character {1} played";
+    // The skill button the skill buff lights, and whose skill spends it.
+    const int BuffSkillButton = 4;
 
     // The server's action order; a bad action index is dropped with a log line.
     public void PlayAction(Vector3 position, Transform target, Vector3 targetPoint, float yaw, int actionIndex, int stepIndex)
@@ -144,6 +146,11 @@ public partial class RemoteCharacterController
                 DropBadOrder();
                 yield break;
             }
+            // The fourth skill's buff is spent on the skill, as the local character's is.
+            var record = actions[currentAction].skillRecord as ActiveSkillRank;
+            if (IsPlayMode2() && record != null && record.Button == BuffSkillButton && activeStatusItem != null &&
+                (int)activeStatusItem.Type == PlayerCharacterController.SkillBuff)
+                ClearStatus();
             ghostsFollow = combo.rootMotion;
             ComboStep step = currentStep >= 0 && currentStep < combo.steps.Length ? combo.steps[currentStep] : null;
             clip = step != null && step.clip != null ? animation[step.clip.name] : null;

@@ -53,6 +53,18 @@ namespace Morvask.Tests.Actors
             return new { X = (int)(x * 10), Z = (int)(z * 10) };
         }
 
+        // The other player's warrior, spawned at (2, 0) and started with its race's actions.
+        RemoteCharacterController SpawnTheWarrior(int actions)
+        {
+            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
+            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
+            Transform other = CharacterRegistry.Instance.GetCharacter(4);
+            stage.scene.Keep(other.gameObject);
+            var remote = other.GetComponent<RemoteCharacterController>();
+            Until(() => remote.actions.Length == actions, "the warrior's start-up");
+            return remote;
+        }
+
         [Test]
         public void AWarriorSpawnsWalksAttacksAndEndsWhereTheRecordSays()
         {
@@ -94,6 +106,43 @@ namespace Morvask.Tests.Actors
             AssertPeerHappy();
         }
 
+        public class BuffCase
+        {
+            public string Name;
+            public int PlayMode;
+            public int Button;
+            public int Status;
+            public bool Cleared;
+            public override string ToString() { return Name; }
+        }
+
+        public static readonly BuffCase[] BuffCases = {
+            new BuffCase { Name = "the fourth skill's combo spends the skill buff", PlayMode = 2, Button = 4, Status = 900906, Cleared = true },
+            new BuffCase { Name = "another skill's combo keeps it", PlayMode = 2, Button = 3, Status = 900906 },
+            new BuffCase { Name = "the fourth skill's combo keeps another status", PlayMode = 2, Button = 4, Status = 900905 },
+            new BuffCase { Name = "outside the team battle the buff stays", PlayMode = 0, Button = 4, Status = 900906 },
+        };
+
+        // A remote member's combo of the skill the buff lights spends the buff, as the local
+        // character's press of that skill does.
+        [TestCaseSource("BuffCases")]
+        public void AComboOfTheBuffsSkillClearsTheStatusInTheTeamBattle(BuffCase c)
+        {
+            EnterTheRoomWithAWarrior();
+            SetPlayMode(c.PlayMode);
+            RemoteCharacterController remote = SpawnTheWarrior(1);
+            remote.actions[0].skillRecord = new ActiveSkillRank { Button = c.Button };
+            TolvarItemDef.ItemData status = ItemDataTable.GetItemData((TolvarItemDef.ItemType)c.Status);
+            Assert.IsNotNull(status, "the status item " + c.Status);
+            remote.ApplyItemEffect(status, 0f);
+            Assert.AreSame(status, remote.activeStatusItem);
+            peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 0, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            Until(() => remote.state == ActorState.Attack, "the combo");
+            Assert.AreEqual(c.Cleared, remote.activeStatusItem == null, "the status after the combo's start");
+            Until(() => !remote.comboBusy, "the end of the combo");
+            AssertPeerHappy();
+        }
+
         // A cast with its clip plays the skill's motion, tells the log which skill the character
         // played, and ends standing.
         [Test]
@@ -104,12 +153,7 @@ namespace Morvask.Tests.Actors
             warrior.actions = new[] { warrior.actions[0],
                                       new ActionData { kind = 1, skillMotion = new SkillMotionData { clip = clip, handEffectTime = 0.1f } } };
             EnterTheRoomWithAWarrior();
-            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
-            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
-            Transform other = CharacterRegistry.Instance.GetCharacter(4);
-            stage.scene.Keep(other.gameObject);
-            var remote = other.GetComponent<RemoteCharacterController>();
-            Until(() => remote.actions.Length == 2, "the warrior's start-up");
+            RemoteCharacterController remote = SpawnTheWarrior(2);
             Assert.IsFalse(log.Output.Contains("Skill 1 of character 4 played"), "nothing cast yet");
             peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 90f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
             Until(() => remote.state == ActorState.AttackSpecial, "the cast");
@@ -128,12 +172,7 @@ namespace Morvask.Tests.Actors
             RaceActions warrior = stage.actions.raceActions[0];
             warrior.actions = new[] { warrior.actions[0], new ActionData { kind = 1 } };
             EnterTheRoomWithAWarrior();
-            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
-            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
-            Transform other = CharacterRegistry.Instance.GetCharacter(4);
-            stage.scene.Keep(other.gameObject);
-            var remote = other.GetComponent<RemoteCharacterController>();
-            Until(() => remote.actions.Length == 2, "the warrior's start-up");
+            RemoteCharacterController remote = SpawnTheWarrior(2);
             int errors = log.ErrorLines.Length;
             peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
             Until(() => log.ErrorLines.Length > errors, "the refusal of a cast without a clip");

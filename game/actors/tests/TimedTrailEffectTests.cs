@@ -1,3 +1,4 @@
+using Morvask.Testing;
 using NUnit.Framework;
 using VarurIzorov;
 
@@ -9,6 +10,8 @@ namespace Morvask.Tests.Actors
     {
         readonly SceneMaker scene = new SceneMaker();
         int previousQuality;
+        // The blade's trail of the step effect made last.
+        WeaponTrail trail;
 
         [SetUp]
         public void RaiseTheQuality()
@@ -25,8 +28,8 @@ namespace Morvask.Tests.Actors
             scene.Clear();
         }
 
-        [Test]
-        public void TwiceTheSpeedHalvesEveryTime()
+        // A step effect with a blade under it, not yet woken.
+        TimedTrailEffect StepEffect()
         {
             GameObject effect = scene.Make("Step effect");
             effect.active = false;
@@ -36,8 +39,20 @@ namespace Morvask.Tests.Actors
             timed.trailOffTime = 0.4f;
             GameObject blade = scene.Make("Blade");
             blade.transform.parent = effect.transform;
-            var trail = (WeaponTrail)blade.AddComponent(typeof(WeaponTrail));
-            trail.basePoint = trail.tipPoint = blade.transform;
+            trail = (WeaponTrail)blade.AddComponent(typeof(WeaponTrail));
+            Transform tip = scene.Make("Tip").transform;
+            tip.parent = blade.transform;
+            tip.localPosition = Vector3.up;
+            trail.basePoint = blade.transform;
+            trail.tipPoint = tip;
+            return timed;
+        }
+
+        [Test]
+        public void TwiceTheSpeedHalvesEveryTime()
+        {
+            TimedTrailEffect timed = StepEffect();
+            GameObject effect = timed.gameObject;
             timed.Init(2.0f);
             scene.Keep(trail.trailObject);
             Assert.AreSame(trail, timed.trail);
@@ -51,6 +66,31 @@ namespace Morvask.Tests.Actors
             Assert.IsFalse(trail.active || trail.emit, "off 0.2 s later");
             scene.Run(0.1f);
             Assert.IsTrue(effect == null, "gone after half its lifetime");
+        }
+
+        // The lowest quality builds no ribbon: the step's swing switches nothing on and throws nothing.
+        [Test]
+        public void AtTheLowestQualityTheSwingDrawsNoRibbon()
+        {
+            QualityManager.Instance.SetLevel(0);
+            TimedTrailEffect timed = StepEffect();
+            GameObject effect = timed.gameObject;
+            timed.Init(1.0f);
+            Assert.IsNull(trail.trailObject, "no ribbon is built");
+            effect.active = true;
+            bool switchedOn = false;
+            using (var log = new LogCapture())
+            {
+                for (int frame = 0; frame < 40 && effect != null; ++frame)
+                {
+                    effect.transform.position = new Vector3(0.2f * frame, 0f, 0f);
+                    effect.transform.rotation = Quaternion.Euler(0f, 0f, 9f * frame);
+                    scene.Run(0.02f);
+                    switchedOn |= trail != null && trail.active;
+                }
+                Assert.IsEmpty(log.Errors, "the swing throws nothing");
+            }
+            Assert.IsFalse(switchedOn, "its time comes with nothing to switch on");
         }
     }
 }

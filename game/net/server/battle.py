@@ -10,9 +10,11 @@ where the server holds it (a reported place taken only as far as the wave file's
 runs it), once, and tells everyone their hit points left, a kill at 0; a fallen member's revive
 request puts it back on its feet once the wave file's countdown has passed since the server felled
 it, so many times a match; a fallen monster lays the wave file's drop for it (drops.py). A
-member's hit points are its entry's up to the wave file's most, lowered only by the server. The
-match ends with a battle result for every member when the wave has fallen or every member has,
-and the room is open for its next one."""
+member's hit points are its entry's up to the wave file's most, lowered only by the server. A
+member whose stage loads once the battle runs comes into it as it stands, the others told of its
+coming. The match ends with a battle result for every member when the wave has fallen, every
+member has, or the wave file's `seconds` (when it gives them) have run out; its outcome goes to
+the team with more kills, and the room is open for its next one."""
 import asyncio
 import math
 import time
@@ -37,8 +39,11 @@ ATTACK_PAUSE = 2.0
 FIRST_MOB = 80
 # The members' places at the start: a row across the field, this far apart, facing the wave.
 ROW_SPACING = 3.0
-# The battle's end and outcomes as the client reads them: ended, a side's win, or over unwon.
-ENDED, FIRST_TEAM_WON, SECOND_TEAM_WON, OVER = 1, 0, 1, 3
+# How a battle ended and its outcomes, as the client reads them: the wave fallen, the time up or
+# every member fallen; a side's win, a draw, or the wave's win over all.
+WAVE_FALLEN, TIME_UP, MEMBERS_FALLEN = 0, 1, 2
+FIRST_TEAM_WON, SECOND_TEAM_WON, DRAW, OVER = 0, 1, 2, 3
+PLAYER_SPAWN = 61
 
 
 def read_tables(path):
@@ -79,23 +84,13 @@ class Battle:
         # A fallen member stands up again after the game's countdown, so many times a match.
         self.revive_seconds, self.revives = wave["reviveSeconds"], wave["revives"]
         self.fighters = {}
-        members = rooms.members(room)
-        for number, member in enumerate(members):
-            entry = member["player"]
-            at = [(number - (len(members) - 1) / 2.0) * ROW_SPACING, 0.0]
-            entry.Actor.Move.Position.CopyFrom(server.message("Point", **point(*at)))
-            entry.Actor.Move.Angle = 0.0
-            # A member brings its own hit points, at most the wave file's, and from then on only the
-            # server lowers them; every member is told the ones the server holds.
-            hp = min(entry.Actor.Field1 or wave["playerHp"], wave["playerHp"])
-            entry.Actor.Field1 = hp
-            self.fighters[entry.Actor.Field3] = {"at": at, "moved": self.loop.time(), "hp": hp, "full": hp,
-                                                 "mp": entry.Actor.Field2, "kills": 0, "damage": 0, "fell": 0.0,
-                                                 "revived": 0,
-                                                 "items": drops.Drops.counts(entry)}
-        start = server.message("ActorSpawnListNotify", Field1=room["number"])
-        start.Actors.extend(m["player"].Actor for m in members)
-        self.tell(MATCH_START, start)
+        # Every member in the room has its place in the row, those whose stage comes later too.
+        self.row = [m["player"].Actor.Field3 for m in rooms.members(room)]
+        members = [m for m in rooms.members(room) if m["player"].Actor.Field3 in room["loaded"]]
+        for member in members:
+            self.enlist(member)
+        self.ends = self.loop.time() + wave["seconds"] if wave.get("seconds") else None
+        self.tell(MATCH_START, self.spawn_list())
         self.tell(BATTLE_STATUS, self.status())
         self.mobs = {}
         for number, entry in enumerate(wave["monsters"]):
@@ -105,23 +100,81 @@ class Battle:
                                              "drop": entry.get("drop")}
         self.drops = drops.Drops(self)
         self.ended = False
-        self.tell(MOB_SPAWN, server.message("MobSpawnNotify", Mobs=[
-            {"MobKind": m["kind"], "ActorId": number, "Position": point(*m["at"]), "Heading": 180.0, "SpawnState": 1,
-             "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0}, "StartValue": 1}
-            for number, m in sorted(self.mobs.items())]))
-        # The stage's own spawn trigger, fired as the server's wave comes.
-        if wave.get("trigger"):
-            self.tell(STAGE_TRIGGER, server.message("TextNotify", ObjectName=wave["trigger"]))
+        for member in members:
+            self.show_wave(member)
         self.ticking = self.loop.call_later(TICK, self.server.act, self.tick, "the battle's tick")
 
-    def tell(self, ident, record):
-        self.rooms.tell(self.room, ident, record, number=self.room["number"])
+    def enlist(self, member):
+        """A member into the battle, on its place of the row across the field."""
+        entry = member["player"]
+        if entry.Actor.Field3 not in self.row:
+            self.row.append(entry.Actor.Field3)
+        at = [(self.row.index(entry.Actor.Field3) - (len(self.row) - 1) / 2.0) * ROW_SPACING, 0.0]
+        entry.Actor.Move.Position.CopyFrom(self.server.message("Point", **point(*at)))
+        entry.Actor.Move.Angle = 0.0
+        # A member brings its own hit points, at most the wave file's, and from then on only the
+        # server lowers them; every member is told the ones the server holds.
+        most = self.server.wave["playerHp"]
+        hp = min(entry.Actor.Field1 or most, most)
+        entry.Actor.Field1 = hp
+        self.fighters[entry.Actor.Field3] = {"at": at, "moved": self.loop.time(), "hp": hp, "full": hp,
+                                             "mp": entry.Actor.Field2, "kills": 0, "damage": 0, "fell": 0.0,
+                                             "revived": 0, "items": drops.Drops.counts(entry)}
+
+    def spawn_list(self):
+        """Every fighter's actor as the server holds it: where it stands and its hit points."""
+        start = self.server.message("ActorSpawnListNotify", Field1=self.room["number"])
+        for member in self.members():
+            actor = member["player"].Actor
+            fighter = self.fighters[actor.Field3]
+            actor.Move.Position.CopyFrom(self.server.message("Point", **point(*fighter["at"])))
+            actor.Field1 = fighter["hp"]
+            start.Actors.append(actor)
+        return start
+
+    def show_wave(self, member):
+        """The monsters standing, where they stand, and the stage's own spawn trigger, fired as the
+        server's wave comes."""
+        self.send(member, MOB_SPAWN, self.server.message("MobSpawnNotify", Mobs=[
+            {"MobKind": m["kind"], "ActorId": number, "Position": point(*m["at"]), "Heading": 180.0, "SpawnState": 1,
+             "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0}, "StartValue": 1}
+            for number, m in sorted(self.mobs.items()) if m["hp"] > 0]))
+        if self.server.wave.get("trigger"):
+            self.send(member, STAGE_TRIGGER, self.server.message("TextNotify", ObjectName=self.server.wave["trigger"]))
+
+    def join(self, member):
+        """A member whose stage loaded once the battle ran: it is told the battle as it stands, the
+        others that it came, as if it were back from a fall."""
+        actor = member["player"].Actor.Field3
+        if self.ended or actor in self.fighters:
+            return
+        self.enlist(member)
+        self.server.log("actor %d came into the running battle" % actor)
+        self.send(member, MATCH_START, self.spawn_list())
+        came = self.server.message("ActorSpawnNotify", ActorId=actor)
+        came.Actor.CopyFrom(member["player"].Actor)
+        self.relay(actor, PLAYER_SPAWN, came)
+        self.tell(BATTLE_STATUS, self.status())
+        self.show_wave(member)
+        self.drops.show(member)
+
+    def members(self):
+        """The room's members in this battle."""
+        return [m for m in self.rooms.members(self.room) if m["player"].Actor.Field3 in self.fighters]
+
+    def send(self, member, ident, record):
+        self.server.send(member, ident, record, self.room["number"])
+
+    def tell(self, ident, record, but=None):
+        for member in self.members():
+            if member is not but:
+                self.send(member, ident, record)
 
     def status(self):
         """The two teams' members with their kills, falls, scores and damage so far; a member scores
         its kills, as the week's online board counts them, and a team the kills of its members."""
         teams = {True: {"Score": 0, "Members": []}, False: {"Score": 0, "Members": []}}
-        for member in self.rooms.members(self.room):
+        for member in self.members():
             actor = member["player"].Actor.Field3
             fighter = self.fighters[actor]
             team = teams[member["player"].TeamFlag]
@@ -129,19 +182,20 @@ class Battle:
             team["Members"].append({"ActorId": actor, "Count1": fighter["kills"], "Count2": int(fighter["hp"] <= 0),
                                     "Count3": fighter["kills"], "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
                                     "Points": fighter["damage"]})
-        return self.server.message("BattleStatus", TimeLeft=0.0, FirstTeam=teams[True], SecondTeam=teams[False],
+        left = max(0.0, self.ends - self.loop.time()) if self.ends is not None else 0.0
+        return self.server.message("BattleStatus", TimeLeft=left, FirstTeam=teams[True], SecondTeam=teams[False],
                                    StatusNumber=0, Field5=False)
 
     def relay(self, actor, ident, record):
         """What a member does, told to the other members."""
-        self.rooms.tell(self.room, ident, record, but=self.member(actor), number=self.room["number"])
+        self.tell(ident, record, but=self.member(actor))
 
     def member(self, actor):
-        return next((m for m in self.rooms.members(self.room) if m["player"].Actor.Field3 == actor), None)
+        return next((m for m in self.members() if m["player"].Actor.Field3 == actor), None)
 
     def standing(self):
         """The members still in the room and on their feet, by actor id."""
-        present = {m["player"].Actor.Field3 for m in self.rooms.members(self.room)}
+        present = {m["player"].Actor.Field3 for m in self.members()}
         return {actor: f for actor, f in self.fighters.items() if actor in present and f["hp"] > 0}
 
     def on_message(self, actor, ident, payload):
@@ -287,27 +341,38 @@ class Battle:
         self.end_when_decided()
 
     def end_when_decided(self):
-        """Once the wave or every member has fallen, each member is told the result, once."""
+        """Once the wave or every member has fallen, or the time is up, each member is told the
+        result, once: how the battle ended, and one outcome for all, the teams' kills deciding
+        which side won."""
         if self.ended:
             return
-        won = all(m["hp"] <= 0 for m in self.mobs.values())
-        if not won and self.standing():
+        if all(m["hp"] <= 0 for m in self.mobs.values()):
+            end = WAVE_FALLEN
+        elif not self.standing():
+            end = MEMBERS_FALLEN
+        elif self.ends is not None and self.loop.time() >= self.ends:
+            end = TIME_UP
+        else:
             return
         self.ended = True
         self.ticking.cancel()
-        self.tell(BATTLE_STATUS, self.status())
+        status = self.status()
+        self.tell(BATTLE_STATUS, status)
+        first, second = status.FirstTeam.Score, status.SecondTeam.Score
+        if end == MEMBERS_FALLEN:
+            outcome = OVER
+        else:
+            outcome = FIRST_TEAM_WON if first > second else SECOND_TEAM_WON if second > first else DRAW
         entries = [{"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]} for actor, f in sorted(self.fighters.items())]
-        for member in self.rooms.members(self.room):
-            # Every member fought on one side: a won wave is a win for the member's own team.
-            outcome = (FIRST_TEAM_WON if member["player"].TeamFlag else SECOND_TEAM_WON) if won else OVER
-            result = self.server.message("BattleResult", EndKind=ENDED, Outcome=outcome, FirstTeamReward=0,
-                                         SecondTeamReward=0, Entries=entries)
-            self.server.send(member, BATTLE_RESULT, result, self.room["number"])
-            fighter = self.fighters.get(member["player"].Actor.Field3)
+        result = self.server.message("BattleResult", EndKind=end, Outcome=outcome, FirstTeamReward=0,
+                                     SecondTeamReward=0, Entries=entries)
+        for member in self.members():
+            self.send(member, BATTLE_RESULT, result)
+            fighter = self.fighters[member["player"].Actor.Field3]
             device = self.server.store.device(member["device"], create=True) if member.get("device") else None
-            if fighter is not None:
-                self.server.rankings.record_match(device, member["player"].User.Name, fighter["kills"], won)
-        self.rooms.match_ended(self.room)
+            won = outcome == (FIRST_TEAM_WON if member["player"].TeamFlag else SECOND_TEAM_WON)
+            self.server.rankings.record_match(device, member["player"].User.Name, fighter["kills"], won)
+        self.rooms.match_ended(self.room, {actor: (f["kills"], f["damage"]) for actor, f in self.fighters.items()})
 
     def close(self):
         self.ended = True

@@ -32,12 +32,20 @@ class Drops:
             if not mob.get("drop"):
                 continue
             number, self.next_drop = self.next_drop, self.next_drop + 1
-            self.laid[number] = {"item": mob["drop"], "at": list(at)}
-            drops.append({"OwnerId": 0, "Pos": pos, "DropNo": number,
-                          "Item": {"ItemType": mob["drop"], "Count": 1, "Field3": 0, "Field4": 0, "Field5": 0},
-                          "Field5": True})
+            self.laid[number] = {"item": mob["drop"], "at": list(at), "pos": pos}
+            drops.append(self.listed(number))
         if drops:
             self.battle.tell(DROP_LIST, self.server.message("DropListNotify", Drops=drops))
+
+    def listed(self, number):
+        drop = self.laid[number]
+        return {"OwnerId": 0, "Pos": drop["pos"], "DropNo": number,
+                "Item": {"ItemType": drop["item"], "Count": 1, "Field3": 0, "Field4": 0, "Field5": 0}, "Field5": True}
+
+    def show(self, member):
+        """The drops still lying, for a member that comes into the battle late."""
+        if self.laid:
+            self.send(member, DROP_LIST, self.server.message("DropListNotify", Drops=[self.listed(n) for n in sorted(self.laid)]))
 
     def pick_up(self, member, actor, fighter, payload):
         """A member's pick-up, taken as its own whatever player it names."""

@@ -944,6 +944,18 @@ def main(arguments=None):
     return 0
 
 
+def read_input(stream, loop, lines):
+    """The stream's lines handed to the loop's queue, then None for its end; a loop that ended
+    first (on "quit", its input still open) takes no more, and the reader ends quietly."""
+    try:
+        for line in stream:
+            loop.call_soon_threadsafe(lines.put_nowait, line.strip())
+        loop.call_soon_threadsafe(lines.put_nowait, None)
+    except RuntimeError:
+        if not loop.is_closed():
+            raise
+
+
 async def serve(server, records, options):
     """The server's ports on this thread's loop until its input says to end: "quit", or its end."""
     loop = asyncio.get_running_loop()
@@ -957,12 +969,7 @@ async def serve(server, records, options):
     account_port = server.listen(options.account_port, account, quiet=True)
     print("ports %d %d %d" % (login_port, server.game_port, account_port), flush=True)
     lines = asyncio.Queue()
-
-    def read_input():
-        for line in sys.stdin:
-            loop.call_soon_threadsafe(lines.put_nowait, line.strip())
-        loop.call_soon_threadsafe(lines.put_nowait, None)
-    threading.Thread(target=read_input, daemon=True).start()
+    threading.Thread(target=read_input, args=(sys.stdin, loop, lines), daemon=True).start()
     while True:
         line = await lines.get()
         if line == "quit":

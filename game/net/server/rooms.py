@@ -2,9 +2,12 @@
 room, or a given one), the seats of two teams, the ready marks, the host's countdown and the start
 of the match, team changes and leaving; and the datagram port on which a room's members bind their
 datagram channel with the connection number the game conversation's login gave them, which no
-stranger can guess; an address is one member's channel. A started room's match is its battle (battle.py), which begins once every member
-has said its stage has loaded, and whose messages come on the stream or on a member's bound
-channel. A member's requests are taken as its own: the actor id in them is never trusted."""
+stranger can guess; an address is one member's channel. The countdown runs on the server's clock,
+so a host whose window is away starts its match all the same. A started room's match is its battle
+(battle.py), which begins once every member has said its stage has loaded, or once the wave file's
+`loadSeconds` have passed for those who have: a member whose stage comes later joins the battle
+running. Its messages come on the stream or on a member's bound channel. A member's requests are
+taken as its own: the actor id in them is never trusted."""
 import asyncio
 
 import battle
@@ -24,6 +27,8 @@ ENTERED, NO_ROOM, REFUSED = 0, 1, 2
 SEATS_PER_TEAM = 4
 TEAM_BATTLE = 2
 FIRST_ROOM = 12
+# The room screen's count of five before the match starts.
+COUNTDOWN_SECONDS = 5.0
 ENTRY_BYTES = 1500
 # Above the battle's monster ids, so that a member and a monster never share one.
 FIRST_ACTOR = 1000
@@ -94,7 +99,9 @@ class Rooms:
                 self.server.send(member, ident, record, number)
 
     def team_entries(self, room):
-        return [{"EntryId": m["player"].Actor.Field3, "ValueA": 0, "ValueB": 0} for m in self.members(room)]
+        """Each member's kills and damage in the room's last match, as every member's result showed them."""
+        return [{"EntryId": m["player"].Actor.Field3, "ValueA": m.get("record", (0, 0))[0],
+                 "ValueB": m.get("record", (0, 0))[1]} for m in self.members(room)]
 
     def open_room(self, mode):
         for room in self.rooms.values():
@@ -115,7 +122,8 @@ class Rooms:
             room = self.rooms.get(request.RoomNo)
         else:
             room = {"number": self.next_room, "mode": request.Mode, "stage": request.StageNo, "host": None,
-                    "members": [], "started": False, "loaded": set(), "battle": None}
+                    "members": [], "started": False, "loaded": set(), "battle": None, "countdown": None,
+                    "loading": None}
             self.rooms[room["number"]] = room
             self.next_room += 1
         if room is None or room["started"] or len(self.members(room)) >= 2 * SEATS_PER_TEAM:
@@ -176,18 +184,39 @@ class Rooms:
         room, actor = self.room_of(session)
         if actor != room["host"]:
             raise PermissionError("only the host starts the match")
-        if request.Start:
-            self.tell(room, START_SIGNAL, self.server.message("StartSignal", ActorId=actor, Start=True), but=session)
-            return
         if room["started"]:
             return
-        # The countdown is over: a team battle starts when both teams have players, any other
-        # room's battle with whoever is in it.
+        if request.Start:
+            self.tell(room, START_SIGNAL, self.server.message("StartSignal", ActorId=actor, Start=True), but=session)
+            self.stop_timer(room, "countdown")
+            room["countdown"] = asyncio.get_running_loop().call_later(
+                COUNTDOWN_SECONDS, self.server.act, lambda: self.start_match(room), "a room's countdown")
+        elif room["countdown"] is None:
+            # A start without a countdown, at once; one counting down starts when the server's count ends.
+            self.start_match(room)
+
+    @staticmethod
+    def stop_timer(room, name):
+        if room[name] is not None:
+            room[name].cancel()
+            room[name] = None
+
+    def start_match(self, room):
+        """The countdown is over: a team battle starts when both teams have players, any other
+        room's battle with whoever is in it. Its stages load for at most the wave file's
+        `loadSeconds` before the battle begins for those that have."""
+        room["countdown"] = None
+        if room["started"] or self.rooms.get(room["number"]) is not room:
+            return
         teams = {m["player"].TeamFlag for m in self.members(room)}
         accepted = teams == {True, False} or room["mode"] != TEAM_BATTLE
-        self.tell(room, START_ANSWER, self.server.message("StartAns", ActorId=actor, Accepted=accepted))
+        self.tell(room, START_ANSWER, self.server.message("StartAns", ActorId=room["host"], Accepted=accepted))
         if accepted:
             room["started"] = True
+            if self.server.wave is not None:
+                room["loading"] = asyncio.get_running_loop().call_later(
+                    self.server.wave["loadSeconds"], self.server.act, lambda: self.begin_when_loaded(room, True),
+                    "a room's stage loading")
 
     def on_stage_loaded(self, session, payload):
         self.server.message("PlayerEventReq", payload)
@@ -195,16 +224,30 @@ class Rooms:
         if not room["started"]:
             raise LookupError("a stage loaded before the match started")
         room["loaded"].add(actor)
-        self.begin_when_loaded(room)
+        if room["battle"] is not None:
+            room["battle"].join(session)
+        else:
+            self.begin_when_loaded(room, room["loading"] is None)
 
-    def begin_when_loaded(self, room):
-        """The battle begins when every member still in the room stands in its stage."""
+    def begin_when_loaded(self, room, bound=False):
+        """The battle begins when every member still in the room stands in its stage, or, once the
+        loading's bound has passed, when any does."""
+        if self.rooms.get(room["number"]) is not room or not room["started"]:
+            return
+        if bound:
+            room["loading"] = None
         present = {m["player"].Actor.Field3 for m in self.members(room)}
-        if room["battle"] is None and self.server.wave is not None and present <= room["loaded"]:
+        loaded = present & room["loaded"]
+        if room["battle"] is None and self.server.wave is not None and loaded and (bound or present <= loaded):
+            self.stop_timer(room, "loading")
             room["battle"] = battle.Battle(self.server, self, room)
 
-    def match_ended(self, room):
-        """The room is open again: its host's next start starts another match, and newcomers may enter."""
+    def match_ended(self, room, results):
+        """The room is open again: its host's next start starts another match, and newcomers may
+        enter; each member's results ({actor: (kills, damage)}) stay its team entry's."""
+        for member in self.members(room):
+            member["record"] = results.get(member["player"].Actor.Field3, (0, 0))
+        self.stop_timer(room, "loading")
         room["started"] = False
         room["loaded"] = set()
         room["battle"] = None
@@ -231,12 +274,16 @@ class Rooms:
         actor = session["player"].Actor.Field3
         room["members"].remove(session)
         session["room"] = None
-        # The next room is bound anew, from whatever address the member then uses.
+        # The next room is bound anew, from whatever address the member then uses, and shows no
+        # results of this one.
         session.pop("datagram", None)
+        session.pop("record", None)
         left = self.members(room)
         if not left:
             if room["battle"] is not None:
                 room["battle"].close()
+            self.stop_timer(room, "countdown")
+            self.stop_timer(room, "loading")
             del self.rooms[room["number"]]
             return
         if room["host"] == actor:
@@ -247,10 +294,12 @@ class Rooms:
             self.begin_when_loaded(room)
 
     def on_room_list(self, session, payload):
-        """The count of the play mode's rooms open to a quick entry."""
+        """The count of the players logged in, which the lobby shows, and of the play mode's rooms
+        open to a quick entry."""
         request = self.server.message("RoomListReq", payload)
         count = sum(1 for r in self.rooms.values() if r["mode"] == request.Mode and not r["started"])
-        self.server.send(session, ROOM_LIST_ANSWER, self.server.message("RoomListAns", Field1=0, Field3=count, Field4=0))
+        self.server.send(session, ROOM_LIST_ANSWER, self.server.message(
+            "RoomListAns", Field1=0, Field3=len(self.server.numbers), Field4=count))
 
     def on_room_message(self, ident):
         """The handler of a battle message, which the stream carries as well as the channel."""

@@ -170,7 +170,12 @@ namespace Morvask.Tests
             // That send is fresh: the next seconds' checks go as datagrams only.
             int streamChecks = peer.All(12).Count(e => (string)e["channel"] == "stream");
             int datagramChecks = peer.All(12).Count(e => (string)e["channel"] == "datagram");
-            PlayerProbe.RunFrames(150, 0.02f);
+            // The checks keep the clock's seconds, whatever the frames' times.
+            for (int second = 0; second < 3; ++second)
+            {
+                NetClock.Advance(TimeSpan.FromSeconds(1));
+                PlayerProbe.RunFrames(5, 0.02f);
+            }
             peer.Settle(100);
             Assert.AreEqual(streamChecks, peer.All(12).Count(e => (string)e["channel"] == "stream"));
             Assert.GreaterOrEqual(peer.All(12).Count(e => (string)e["channel"] == "datagram"), datagramChecks + 2);
@@ -223,6 +228,36 @@ namespace Morvask.Tests
             // The watch still counts the silence after the pause.
             NetClock.Advance(TimeSpan.FromSeconds(20));
             peer.Expect(e => (string)e["event"] == "closed" && (int)e["conn"] == 1, "the watchdog's close");
+            AssertPeerHappy();
+        }
+
+        // The battle's pause menu stops the game's time, not the clock the checks keep.
+        [Test]
+        public void TheGamesTimeStoppedTheChecksGoOn()
+        {
+            SetPlayMode(2);
+            EnterRoom();
+            peer.Settle(100);
+            int before = peer.All(12).Count(e => (string)e["channel"] == "stream");
+            float scale = Time.timeScale;
+            Time.timeScale = 0f;
+            try
+            {
+                NetClock.Advance(TimeSpan.FromSeconds(6));
+                DateTime end = DateTime.Now.AddMilliseconds(TestPeer.TimeoutMs);
+                while (peer.All(12).Count(e => (string)e["channel"] == "stream") == before)
+                {
+                    if (DateTime.Now > end)
+                        Assert.Fail("no stream check with the game's time stopped");
+                    PlayerProbe.RunFrames(5, 0.02f);
+                    peer.Settle(50);
+                }
+            }
+            finally
+            {
+                Time.timeScale = scale;
+            }
+            Assert.IsTrue(net.Client.IsConnected());
             AssertPeerHappy();
         }
 

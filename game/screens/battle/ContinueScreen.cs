@@ -47,6 +47,10 @@ public class ContinueScreen : MonoBehaviour
     public GameObject hiddenHudObject;
     public readonly List<GameObject> itemRows = new List<GameObject>();
     public bool hasRiskedItems;
+    // The presses its buttons took since it showed; a finger down before then, on the battle's
+    // controls or the ground beneath, meant the battle and never one of them.
+    readonly List<int> pressesSinceShown = new List<int>();
+    float shownAt;
 
     static int PlayMode
     {
@@ -74,6 +78,9 @@ public class ContinueScreen : MonoBehaviour
 
     void Awake()
     {
+        foreach (UIButton button in new[] { continueButton, captionButton, giveUpButton })
+            if (button != null)
+                button.AddPointerHandler(TakeOnlyNewPresses);
         gameObject.SetActiveRecursively(false);
         if (titleText != null)
             titleText.Text = StageScene.Text(TitleKey);
@@ -108,6 +115,8 @@ public class ContinueScreen : MonoBehaviour
         if (popup != null)
             popup.Close();
         SetSuspended(true);
+        shownAt = Time.time;
+        pressesSinceShown.Clear();
         hasRiskedItems = false;
         hiddenHudObject = GameObject.Find(HiddenHudName);
         if (hiddenHudObject != null)
@@ -281,6 +290,20 @@ public class ContinueScreen : MonoBehaviour
         prompt.transform.parent = camera.transform;
         prompt.transform.localRotation = Quaternion.identity;
         prompt.transform.localPosition = Vector3.forward * 1.0f;
+    }
+
+    // A release is the button's only when its press came after the screen showed (a press in the
+    // very frame it showed began before the player could see it).
+    public void TakeOnlyNewPresses(ref POINTER_INFO pointer)
+    {
+        PointerEventKind kind = pointer.EventKind;
+        if (kind == PointerEventKind.Down)
+        {
+            if (pointer.downTime > shownAt)
+                pressesSinceShown.Add(pointer.gestureSerial);
+        }
+        else if ((kind == PointerEventKind.Click || kind == PointerEventKind.Up) && !pressesSinceShown.Remove(pointer.gestureSerial))
+            pointer.EventKind = PointerEventKind.UpOff;
     }
 
     public void OnRetryButton() { GameFlowController.ReloadMenuWithCharacter(); }

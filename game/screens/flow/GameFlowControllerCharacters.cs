@@ -116,6 +116,8 @@ public partial class GameFlowController
             FlowLinks.Characters.SetEquipmentDisplay(character, false);
     }
 
+    // Let go (a null parent), the character is the menu's again, on its stand for the main camera:
+    // left where the screen held it, the UI camera would draw it over whatever panel comes back.
     public static void AttachCharacterTo(Transform parent)
     {
         Transform character = Local;
@@ -124,6 +126,7 @@ public partial class GameFlowController
         if (parent == null)
         {
             character.parent = null;
+            ShowCharacterInMenu(character);
             return;
         }
         SetCharacterLayersOnMainCamera(false);

@@ -3,7 +3,7 @@ using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // The title scene: two splash images, then the title with a progress bar while the menu scene
-// loads behind it, then a blinking prompt and the start button that hands over to the menu. It and
+// loads behind it, then a pulsing prompt and the start button that hands over to the menu. It and
 // the sprites it keeps outlive the menu's load and go when the button is pressed.
 public class TitleScreen : MonoBehaviour
 {
@@ -18,7 +18,10 @@ public class TitleScreen : MonoBehaviour
     const string RegionNoticeKey = "title_age_rating";
     const string WebAddress = "https://morvask.example/";
     const float PollSeconds = 0.1f;
-    const float BlinkSeconds = 0.5f;
+    // The prompt pulses from bright to dim and back in this time, never gone: a title caught at
+    // any moment, or left standing while its window is away, still says what to do.
+    const float PulseSeconds = 1.2f;
+    const float DimmestAlpha = 0.35f;
 
     public SpriteRoot splashFirst;
     public SpriteRoot splashSecond;
@@ -193,15 +196,21 @@ public class TitleScreen : MonoBehaviour
             startButton.notifyMethod = "OnStartPressed";
         }
         Show(progressFill, false);
-        Show(promptLabel, false);
+        Show(promptLabel, true);
         GameLog.Log("The title waits for a touch");
-        for (;;)
+        for (float shown = 0f;; shown += Time.deltaTime)
         {
-            yield return new WaitForSeconds(BlinkSeconds);
-            Show(promptLabel, true);
-            yield return new WaitForSeconds(BlinkSeconds);
-            Show(promptLabel, false);
+            if (promptLabel != null)
+                promptLabel.SetColor(PromptColour(shown));
+            yield return null;
         }
+    }
+
+    // Full white as it shows, dimmest half a pulse later.
+    public static Color PromptColour(float shown)
+    {
+        float bright = 0.5f + 0.5f * Mathf.Cos(shown * 2f * Mathf.PI / PulseSeconds);
+        return new Color(1f, 1f, 1f, DimmestAlpha + (1f - DimmestAlpha) * bright);
     }
 
     Material LogoMaterial(int language)

@@ -2,8 +2,9 @@ using VarurIzorov;
 
 // The panel between the home screen's match buttons and the match modes: it connects the network
 // manager to the selected server's login server, logs in, connects to the game server the login
-// named, enters it and opens the mode's next panel, one step a frame. A connection refused, or one
-// that has not come through in 30 s, is dropped with a message that offers a retry.
+// named, enters it and opens the mode's next panel, one step a frame, once the game server the
+// player started beside itself, started again when it has ended, listens. A connection refused, or one that has
+// not come through in 30 s, is dropped with a message that offers a retry.
 public class ConnectScreen : MonoBehaviour
 {
     public enum ConnectState
@@ -13,6 +14,7 @@ public class ConnectScreen : MonoBehaviour
         LoggingIn = 2,
         ConnectingGame = 3,
         EnteringGame = 4,
+        StartingServer = 5,
     }
 
     public const ushort LoginPort = 9997;
@@ -91,13 +93,22 @@ public class ConnectScreen : MonoBehaviour
             Debug.LogError("Connect screen: no server to connect to");
             return;
         }
+        elapsed = 0;
+        LocalGameServer.StartAgainWhenEnded();
+        if (LocalGameServer.Starting)
+            state = ConnectState.StartingServer;
+        else
+            ConnectLogin(net);
+    }
+
+    void ConnectLogin(NetManager net)
+    {
         string key = GameState.GetUserKey();
         net.Connect(server.Address, loginPort);
         GameDataManager data = GameDataManager.Instance;
         if (data != null)
             data.AccountKey = key;
         serverHost = server.Address;
-        elapsed = 0;
         state = ConnectState.ConnectingLogin;
     }
 
@@ -106,6 +117,13 @@ public class ConnectScreen : MonoBehaviour
         NetManager net = NetManager.Instance;
         if (state == ConnectState.Idle || net == null)
             return;
+        // The server's start has a bound of its own, on the wall clock: the connect's time begins after it.
+        if (state == ConnectState.StartingServer)
+        {
+            if (!LocalGameServer.Starting)
+                ConnectLogin(net);
+            return;
+        }
         elapsed += Time.deltaTime;
         if (elapsed >= TimeoutSeconds)
         {

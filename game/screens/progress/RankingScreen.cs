@@ -249,7 +249,7 @@ public class RankingScreen : MonoBehaviour
         if (dialog == null)
             return;
         dialog.titleControl.Text = GameState.GetText("dlg_notice");
-        dialog.messageText.Text = GameState.GetText("lobby_ask_online");
+        dialog.messageText.Text = GameState.GetText("lobby_ask_new_room");
         dialog.firstButton.Text = GameState.GetText("btn_ok");
         dialog.secondButton.Text = GameState.GetText("ui_input_cancel");
         dialog.onFirstButton = OnRetryConfirmed;

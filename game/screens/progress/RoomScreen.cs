@@ -18,6 +18,9 @@ public class RoomScreen : MonoBehaviour
     const int EnglishLanguage = 2;
     const int FirstSide = 2, SecondSide = 3;
     const float HostMarkerLeft = 126, HostMarkerUp = 8;
+    // A count of five, a second each; the server's start answer is awaited two seconds more.
+    const int CountdownSteps = 5;
+    const double StartAnswerSeconds = 2.0;
     // The keys of the ten captions; those marked take the suffix, the sixth and eighth show the
     // ranking screen's room settings.
     static readonly string[] CaptionKeys = { "Room", "room_waiting", "room_team_red", "btn_play_online", "room_team_blue", "room_players",
@@ -183,10 +186,9 @@ public class RoomScreen : MonoBehaviour
         RoomSession room = Room;
         if (room == null)
             return;
-        int nextFirst = 0, nextSecond = 0, k = 0;
+        int nextFirst = 0, nextSecond = 0;
         foreach (PlayerInfo player in room.Players)
         {
-            int result = k++;
             PlayerSlot[] team = player.TeamFlag ? firstTeamSeats : secondTeamSeats;
             int index = player.TeamFlag ? nextFirst++ : nextSecond++;
             // The server decides the teams: a team fuller than its seats shows those it can seat.
@@ -195,13 +197,13 @@ public class RoomScreen : MonoBehaviour
                 GameLog.Log(string.Format("Room player {0} has no free seat on its team", ActorIdOf(player)));
                 continue;
             }
-            Seat(team[index], player, result);
+            Seat(team[index], player);
         }
     }
 
     static uint ActorIdOf(PlayerInfo player) { return player.Actor == null ? 0 : player.Actor.Field3; }
 
-    void Seat(PlayerSlot seat, PlayerInfo player, int result)
+    void Seat(PlayerSlot seat, PlayerInfo player)
     {
         RoomSession room = Room;
         seat.player = player;
@@ -227,14 +229,21 @@ public class RoomScreen : MonoBehaviour
             LanguageFonts.Apply(seat.nameLabel, player.User == null ? 0 : (int)player.User.Language);
         Write(seat.nameLabel, name);
         Write(seat.numberLabel, NumberPrefix + (player.User == null ? 0 : player.User.Field4));
-        if (TeamBattle && result < room.ResultEntries.Count)
-        {
-            uint count = room.ResultEntries[result].ValueA;
-            string text = count + RecordSeparator + GameState.GetText("label_score");
-            if (count > 1 && LanguageManager.GetLanguage() == EnglishLanguage)
-                text += EnglishPlural;
-            Write(seat.recordLabel, text);
-        }
+        // A member's own entry: the entries hold departed members too, and come in another order.
+        ResultEntry entry = room.ResultEntries.Find(e => e.EntryId == id);
+        if (!TeamBattle)
+            return;
+        Write(seat.recordLabel, entry == null ? "" : RecordText(entry.ValueA));
+        if (entry != null)
+            GameLog.Log(string.Format("Room seat of actor {0} shows {1} kills", id, entry.ValueA));
+    }
+
+    static string RecordText(uint count)
+    {
+        string text = count + RecordSeparator + GameState.GetText("label_score");
+        if (count > 1 && LanguageManager.GetLanguage() == EnglishLanguage)
+            text += EnglishPlural;
+        return text;
     }
 
     public void ShowReadyMark(Component mark, PlayerInfo player)
@@ -261,11 +270,12 @@ public class RoomScreen : MonoBehaviour
 
     IEnumerator Countdown()
     {
+        var counted = System.Diagnostics.Stopwatch.StartNew();
         SetStartState(false);
         string format = GameState.GetText("room_countdown");
-        for (int i = 0; i < 5; i++)
+        for (int i = 0; i < CountdownSteps; i++)
         {
-            Write(statusLabel, string.Format(format, 5 - i));
+            Write(statusLabel, string.Format(format, CountdownSteps - i));
             yield return new WaitForSeconds(0.9f);
             Write(statusLabel, "");
             yield return new WaitForSeconds(0.1f);
@@ -273,7 +283,10 @@ public class RoomScreen : MonoBehaviour
         NetManager net = NetManager.Instance;
         if (MayStart && net != null)
             net.SendStartCancel();
-        yield return new WaitForSeconds(2.0f);
+        // The server counts on its own clock from the host's start: its answer comes within the
+        // wall clock's count and a little more, whatever the frames' clock did meanwhile.
+        while (counted.Elapsed.TotalSeconds < CountdownSteps + StartAnswerSeconds)
+            yield return null;
         // The match's start stops the countdown: the match it promised never came.
         GameLog.LogError("The room's match did not start within its countdown");
         if (MayStart)
@@ -290,6 +303,7 @@ public class RoomScreen : MonoBehaviour
 
     public void OnCountdownStarted()
     {
+        GameLog.Log("The room's countdown started");
         SetBackButtonVisible(false);
         StopCoroutine("Countdown");
         StartCoroutine("Countdown");

@@ -80,12 +80,22 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
 
     void OnDestroy() { showing.Remove(this); }
 
-    // The back key answers the dialog shown last as a tap on it would; false when none shows.
+    // The back key answers the dialog shown last as a tap on it would; false when none shows. A
+    // window that raised the shared blocker itself (the device's identifier, a reward) hears the
+    // tap too, and keeps the key even when a tap leaves it up: the screen it covers must not go
+    // back or ask to quit through it.
     public static bool DismissTop()
     {
         showing.RemoveAll(dialog => dialog == null);
         if (showing.Count == 0)
-            return false;
+        {
+            Transform window = UIRootController.ShownDialog;
+            if (window == null)
+                return false;
+            if (UIManager.Exists)
+                UIManager.Instance.TapObject(window);
+            return true;
+        }
         ModalDialogController top = showing[showing.Count - 1];
         top.OnObjectTapped(top.transform);
         return true;

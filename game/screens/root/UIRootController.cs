@@ -364,6 +364,25 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
         return reach;
     }
 
+    // The back key on the modal panel shown last: the panel closes itself where it can.
+    public static bool CloseBlockedPanel()
+    {
+        stack.RemoveAll(shown => shown.dialog == null || !shown.dialog.gameObject.active);
+        Transform panel = stack.Count > 0 ? stack[stack.Count - 1].dialog : null;
+        if (panel == null)
+            return false;
+        foreach (Component component in panel.GetComponents(typeof(MonoBehaviour)))
+        {
+            var closable = component as IBackClosable;
+            if (closable != null)
+            {
+                closable.CloseByBack();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A new hidden dialog, `depth` in front of the parent (the first UI camera when none is given),
     // standing free in the world at the parent camera's scale; null when the dialog prefab cannot be
     // loaded.

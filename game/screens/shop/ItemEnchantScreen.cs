@@ -8,7 +8,7 @@ using VarurIzorov;
 // into the next grade, paid in the first or the second currency. It checks costs and materials
 // before asking the account server, applies the answer to the save and shows the outcome. The shop
 // makes one and opens it again for each item.
-public class ItemEnchantScreen : MonoBehaviour
+public class ItemEnchantScreen : MonoBehaviour, IBackClosable
 {
     const string EnchantKey = "enchant_btn";
     const string ComposeKey = "item_compose";
@@ -611,10 +611,10 @@ public class ItemEnchantScreen : MonoBehaviour
     public void OnObjectTapped(Transform tapped)
     {
         if (tapped == transform)
-            CloseByTap();
+            CloseByBack();
     }
 
-    void CloseByTap() { Close(); }
+    public void CloseByBack() { Close(); }
 
     public void Close()
     {

@@ -19,8 +19,6 @@ public class ProductRowView : ItemRowView
     public IUIListObject rowItem;
     public ProductInfo product;
     public ItemInfo ownedItem;
-    bool ownedLooked;
-    uint ownedCount;
 
     public void Setup(IUIListObject row, IList<GameObject> icons)
     {
@@ -134,14 +132,9 @@ public class ProductRowView : ItemRowView
             Show(detailButton, false);
             return;
         }
-        // Looked up once: the row shows what was owned when it was built, even as the stack grows.
-        if (!ownedLooked)
-        {
-            ownedItem = GameState.FindItem((uint)d.Type);
-            ownedCount = ownedItem == null ? 0 : ownedItem.Count;
-            ownedLooked = true;
-        }
-        uint owned = ownedCount;
+        // Looked up at each refresh, so a purchase shows in the row it was made from.
+        ownedItem = GameState.FindItem((uint)d.Type);
+        uint owned = ownedItem == null ? 0 : ownedItem.Count;
         Show(countText, true);
         SetText(countText, CountPrefix + Decimal(goods.Amount));
         string text = GameState.GetText(OwnedKey) + Separator + Decimal(owned);

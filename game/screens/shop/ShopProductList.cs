@@ -90,6 +90,20 @@ public partial class ShopScreen
             productList.GlideTo(0, 0.0f);
     }
 
+    // What the rows tell of the bag (the owned counts) after the bag changed under them.
+    public void RefreshProductRows()
+    {
+        if (productList == null)
+            return;
+        for (int i = 0; i < productList.Count; ++i)
+        {
+            IUIListObject row = productList.GetItem(i);
+            var view = row == null ? null : row.gameObject.GetComponent(typeof(ProductRowView)) as ProductRowView;
+            if (view != null)
+                view.Refresh();
+        }
+    }
+
     void AddProductRow(ProductInfo product)
     {
         IUIListObject row = productList.Spawn(productRowPrefab);

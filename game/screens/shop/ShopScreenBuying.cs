@@ -106,6 +106,7 @@ public partial class ShopScreen
 
     void ShowBought(ProductInfo product)
     {
+        RefreshProductRows();
         TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
         if (definition == null)
             return;
@@ -290,6 +291,7 @@ public partial class ShopScreen
             // A new entry's slot marker plays from its start, so the eye finds it in the bag.
             foreach (ItemInfo added in purchase.Added)
                 FlashSlotOf(added);
+            RefreshProductRows();
             if (isBox && answer.Goods.Count > 0)
                 ShowBoxResult(product.Name, special, answer.Goods[0]);
         }

@@ -76,11 +76,13 @@ public partial class ShopScreen
         productListAnswer = null;
     }
 
-    // The character goes back to the menu before the panel, its parent, is destroyed.
+    // The character goes back to the menu before the panel, its parent, is destroyed, and is the
+    // main camera's from then on, covered by a dialog or not.
     public void ReleaseModel()
     {
         UIPrefabFactory.Instance.CreatePanel(false);
         GameFlowController.AttachCharacterTo(null);
+        figureCovered = false;
     }
 
     void OnPanelClosing()

@@ -278,6 +278,8 @@ namespace Morvask.FirstRun.Tests
         public void BackToTheHelpItShowsItsPageAlone()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Transform character = FlowLinks.Characters.LocalCharacter;
+            Vector3 stand = character.position;
             Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button6);
             var help = FlowLinks.Find<HelpPopup>(Flow.Current.Instance);
             PlayerProbe.RunFrames(12, kFrame);
@@ -285,11 +287,19 @@ namespace Morvask.FirstRun.Tests
             Tap(Flow.MenuButton2);
             PlayerProbe.RunFrames(3, kFrame);
             Assert.IsFalse(Showing(HomeScreen.PanelE), "the menu's button opens its panel over the help");
+            Assert.AreNotEqual(0, UIManager.Instance.FirstUICamera.cullingMask & FlowLinks.Characters.CharacterLayers,
+                               "the bag's figure is the UI camera's");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Showing(HomeScreen.PanelE), "back leads to the help");
             CollectionAssert.AreEqual(new[] { false, true, false },
                                       new[] { help.pageOne.root.active, help.pageTwo.root.active, help.pageThree.root.active });
+            // The bag's figure goes with the bag: back on the menu's stand, which the main camera
+            // draws behind the help, not left in front of the UI camera over the page.
+            Assert.AreEqual(0, UIManager.Instance.FirstUICamera.cullingMask & FlowLinks.Characters.CharacterLayers,
+                            "the UI camera draws no figure over the help");
+            Assert.IsNull(character.parent);
+            Assert.AreEqual(stand, character.position, "the figure is on the menu's stand");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel));
@@ -394,6 +404,40 @@ namespace Morvask.FirstRun.Tests
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the game goes on");
         }
 
+        // A window that raised the blocker itself closes by the back key as by a tap, and the next
+        // press asks to quit over home, never through the window.
+        [Test]
+        public void EscapeClosesTheDeviceWindowBeforeHomeAsksToQuit()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button6.transform.parent.Find("Device Button")
+                    .GetComponent(typeof(UIButton)));
+            Assert.IsNotNull(Find<DeviceInfoPopup>(), "the window button opens the device information");
+            PlayerProbe.RunFrames(2, kFrame);
+            try
+            {
+                PressEscape();
+                Assert.IsTrue(Find<DeviceInfoPopup>() == null, "Escape closes the window");
+                Assert.IsNull(ShownDialog(), "and asks nothing through it");
+                Assert.IsNull(UIRootController.ShownDialog, "nor leaves the blocker up");
+                PressEscape();
+                ModalDialogController question = ShownDialog();
+                Assert.IsNotNull(question, "the next press asks to quit");
+                Assert.AreEqual(question.transform, UIRootController.ShownDialog, "over its own blocker");
+                PressEscape();
+                Assert.IsNull(ShownDialog(), "and a third answers no");
+                Assert.IsTrue(Showing(GameFlowController.MainPanel), "the game goes on");
+            }
+            finally
+            {
+                // What a failure left up would hold the later tests' taps.
+                for (ModalDialogController left = ShownDialog(); left != null; left = ShownDialog())
+                    left.OnSecondButton();
+                if (Find<DeviceInfoPopup>() != null)
+                    Find<DeviceInfoPopup>().Close();
+            }
+        }
+
         // The "!" on the home screen shows the notices the game server sent with the login.
         [Test]
         public void TheNoticeButtonShowsTheServersNotices()
@@ -463,6 +507,51 @@ namespace Morvask.FirstRun.Tests
             RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters the game server");
             Assert.AreNotEqual(0, NetManager.Instance.Room.ConnectionNumber, "the game server gave the connection its number");
             Assert.AreEqual(2, GameDataManager.Instance.PlayMode, "the online match");
+            Flow.GoBack();
+            PlayerProbe.RunFrames(2, kFrame);
+            NetManager.Instance.Disconnect();
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
+        }
+
+        // The server the player started, found by its command line: its account port is this run's own.
+        static System.Diagnostics.Process StartedServer()
+        {
+            string port = "--account-port " + GameServerPorts.Account;
+            foreach (string folder in Directory.GetDirectories("/proc"))
+            {
+                int id;
+                if (!int.TryParse(Path.GetFileName(folder), out id))
+                    continue;
+                string line;
+                try
+                {
+                    line = File.ReadAllText(Path.Combine(folder, "cmdline")).Replace('\0', ' ');
+                }
+                catch (IOException)
+                {
+                    continue;
+                }
+                catch (UnauthorizedAccessException)
+                {
+                    continue;
+                }
+                if (line.Contains("gameserver.py") && line.Contains(port + " "))
+                    return System.Diagnostics.Process.GetProcessById(id);
+            }
+            return null;
+        }
+
+        [Test]
+        public void TheGameServerThePlayerStartedIsStartedAgainOnceItHasDied()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            System.Diagnostics.Process server = StartedServer();
+            Assert.IsNotNull(server, "the player started its game server");
+            server.Kill();
+            Assert.IsTrue(server.WaitForExit(10000), "the server is gone");
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button3);
+            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters a game server started anew");
+            Assert.IsNotNull(StartedServer(), "the player's own, on its ports");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
             NetManager.Instance.Disconnect();

@@ -86,6 +86,14 @@ namespace Morvask.Flow.Tests
             titleLevel = Application.loadedLevelName;
             buttonWidth = Title.startButton.width;
             menuBehindTitle = Flow != null;
+            RunUntil(() => Armed, "the title waits for a touch");
+            promptAlwaysShown = true;
+            for (int frame = 0; frame * kFrame < 2.5f; ++frame)
+            {
+                SpriteText prompt = Title.promptLabel;
+                promptAlwaysShown &= prompt.gameObject.active && prompt.Text == GameState.GetText("title_touch_to_start") && prompt.Color.a >= 0.3f;
+                PlayerProbe.RunFrames(1, kFrame);
+            }
             ReachTheMenu();
             firstPanels = HistoryNames();
             firstPanel = Flow.Current.Name;
@@ -94,6 +102,7 @@ namespace Morvask.Flow.Tests
         string titleLevel;
         float buttonWidth;
         bool menuBehindTitle;
+        bool promptAlwaysShown;
         string[] firstPanels;
         string firstPanel;
 
@@ -190,6 +199,7 @@ namespace Morvask.Flow.Tests
         {
             Assert.AreEqual(TitleScreen.TitleScene, titleLevel);
             Assert.IsTrue(menuBehindTitle, "the menu loaded behind the title");
+            Assert.IsTrue(promptAlwaysShown, "the title's prompt readable at every frame while it waits");
             Assert.AreEqual(960 * (960f / 640f) / 1.3333f, buttonWidth, 0.01f, "the title's widths follow a screen wider than 4:3");
             // A new player without characters is led to the character screens.
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.FirstRunPanel }, firstPanels);

@@ -175,7 +175,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
-        public void ARowTellsWhatTheCharacterOwnsAsItWasWhenBuilt()
+        public void ARowTellsWhatTheCharacterOwnsAtEachRefresh()
         {
             GameState.AddItem(Entry(HealthPotion, 3), false);
             ProductRowView row = ProductRow(Product(10, 0, 0, HealthPotion));
@@ -183,7 +183,7 @@ namespace Morvask.Screens.RootTests
             StringAssert.EndsWith("3/5", row.ownedText.Text);
             GameState.AddItem(Entry(HealthPotion, 1), false);
             row.Refresh();
-            StringAssert.EndsWith("3/5", row.ownedText.Text, "looked up once");
+            StringAssert.EndsWith("4/5", row.ownedText.Text, "the stack as it is now");
             Assert.IsTrue(row.detailButton.gameObject.active);
             Assert.IsFalse(ProductRow(Product(10, 0, 0, Gold)).detailButton.gameObject.active, "gold has no detail");
             ProductRowView weapon = ProductRow(Product(10, 0, 0, Sword));

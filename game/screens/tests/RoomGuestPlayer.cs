@@ -35,7 +35,7 @@ namespace Morvask.UIKit.Tests.RoomGuest
                 RoomMember.RunUntil(() => guest.Seam.Spawned.Count == 3, "the server's wave");
                 Console.WriteLine("guest's wave: " + string.Join(",", guest.Seam.Spawned));
                 RoomMember.RunUntil(() => guest.Battle.Results.Count == 1, "the battle's result");
-                Assert.AreEqual(Kind135.Value1, guest.Battle.Results[0].Outcome, "a win for the guest's own team, the second");
+                Assert.AreEqual(Kind135.Value0, guest.Battle.Results[0].Outcome, "the host's kills won it for the first team, not the guest's");
             }
         }
     }

@@ -68,6 +68,7 @@ namespace Morvask.Screens.RootTests
                 RoomMember.RunUntil(() => UnityObjectsShown() != null, "no room to enter quickly: the lobby offers a new one");
                 ModalDialogController question = UnityObjectsShown();
                 Keep(question.gameObject);
+                Assert.AreEqual(GameState.GetText("lobby_ask_new_room"), question.messageText.Text, "it offers a new room, not a battle to join");
                 question.OnFirstButton();
                 RoomMember.RunUntil(() => host.Room != null, "the new room's panel");
                 RoomScreen room = host.Room;
@@ -97,7 +98,7 @@ namespace Morvask.Screens.RootTests
                         host.Net.SendHit(host.Seam.Id, Vector3.zero, new NetManager.HitTargetArgs { ActorId = mob }, 0, 0, 0);
                     return host.Battle.Results.Count == 1;
                 }, "the battle's result");
-                Assert.AreEqual(Kind135.Value0, host.Battle.Results[0].Outcome, "a win for the host's own team, the first");
+                Assert.AreEqual(Kind135.Value0, host.Battle.Results[0].Outcome, "the host's kills win it for its team, the first");
                 // Without a stage the server's monsters are actors nowhere, as the network manager says
                 // of each order and hit answer naming them, and the stage trigger it fires is in none.
                 foreach (string error in UIKitPlayer.TakeErrors())

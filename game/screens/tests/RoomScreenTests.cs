@@ -103,6 +103,26 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(shown.Replace("label_score", GameState.GetText("label_score")), m_Room.firstTeamSeats[0].recordLabel.Text);
         }
 
+        // The entries come by actor id and keep those who left; the seats come in the room's order.
+        [Test]
+        public void EachSeatShowsItsOwnMembersResultWhateverTheEntriesOrder()
+        {
+            Join(4, false);
+            Join(1, true);
+            Join(2, false);
+            Join(3, true);
+            m_Net.Room.RemovePlayer(2);
+            m_Net.Room.ResultEntries.Sort((a, b) => a.EntryId.CompareTo(b.EntryId));
+            m_Room.RefreshSlots();
+            string score = GameState.GetText("label_score");
+            CollectionAssert.AreEqual(new[] { "1 " + score, "3 " + score + "s" }, m_Room.firstTeamSeats.Select(s => s.recordLabel.Text).ToArray());
+            Assert.AreEqual("4 " + score + "s", m_Room.secondTeamSeats[0].recordLabel.Text);
+            m_Net.Room.RemovePlayer(4);
+            m_Net.Room.Players.Add(new PlayerInfo { User = new UserInfo { Name = "P5" }, Actor = new ActorInfo { Field3 = 5 }, TeamFlag = false });
+            m_Room.RefreshSlots();
+            Assert.AreEqual("", m_Room.secondTeamSeats[0].recordLabel.Text, "a member without an entry shows none of another's");
+        }
+
         [Test]
         public void OnlyTheLocalPlayersReadyNoticeUpdatesTheStartButtonWhichNeedsBothTeams()
         {
@@ -219,8 +239,13 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 3), m_Room.statusLabel.Text);
             m_Room.OnCountdownStarted();
             Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 5), m_Room.statusLabel.Text, "from the start again");
+            var counted = System.Diagnostics.Stopwatch.StartNew();
             PlayerProbe.RunFrames(150, 0.05f);
             Assert.AreEqual("", m_Room.statusLabel.Text);
+            if (counted.Elapsed.TotalSeconds < 5)
+                Assert.AreEqual(3, m_Room.startButton.CurrentState, "the server's start is awaited on the wall clock, not the frames'");
+            while (m_Room.startButton.CurrentState != 0 && counted.Elapsed.TotalSeconds < 15)
+                PlayerProbe.RunFrames(1, 0.05f);
             Assert.AreEqual(0, m_Room.startButton.CurrentState, "the host's button comes back after the countdown");
             StringAssert.Contains("The room's match did not start within its countdown", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()),
                                   "no server started the match: the countdown says so");

@@ -189,6 +189,16 @@ namespace Morvask.ShopRun.Tests
             Assert.AreSame(stones, Shop.selectedSlot.Payload);
             Tap(Shop.enchantButton);
             RunUntil(() => screen.gameObject.active && screen.composeMode, "the compose screen opens");
+            // The back key closes it over the bag, as a tap beside it does, and leaves the shop open.
+            InputProbe.Key((int)KeyCode.Escape, true);
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Key((int)KeyCode.Escape, false);
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsFalse(screen.gameObject.active, "the back key closed the compose screen");
+            Assert.IsTrue(Shop != null && Shop.gameObject.active, "and the bag stays");
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            Tap(Shop.enchantButton);
+            RunUntil(() => screen.gameObject.active && screen.composeMode, "the compose screen opens again");
             AssertSlotsAtHome(screen);
             Tap(screen.payFirstButton);
             RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
@@ -450,6 +460,50 @@ namespace Morvask.ShopRun.Tests
                 Assert.IsTrue(tab.Value, tab.name + " is open");
                 Assert.That(Shop.productList.Count, Is.GreaterThan(0), tab.name + " lists a product");
             }
+            Tap(Shop.inventoryTab);
+        }
+
+        // Five health potions bought for gold: their row tells the new count at once, not the count
+        // the row was built with.
+        [Test]
+        public void TheOwnedCountOfBoughtPotionsShowsInTheirRowAtOnce()
+        {
+            const uint HealthPotion = 900001;
+            // The bag without potions, so that five fit in their stack.
+            if (Shop.shopMode)
+                Tap(Shop.inventoryTab);
+            while (GameState.RemoveItemByType(HealthPotion))
+            {
+            }
+            Shop.BuildInventory();
+            Shop.RelayoutInventory();
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
+            Tap(Shop.shopTab);
+            ProductRowView row = null;
+            foreach (UIGroupToggle tab in Shop.categoryTabs)
+            {
+                RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
+                Finger.View = UIManager.Instance.FirstUICamera;
+                Finger.Tap(tab.renderer.bounds.center);
+                row = Enumerable.Range(0, Shop.productList.Count)
+                                .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(typeof(ProductRowView)))
+                                .FirstOrDefault(r => r.product.Goods.Count == 1 && r.product.Goods[0].Kind == HealthPotion && !r.product.BuyOnServer);
+                if (row != null)
+                    break;
+            }
+            Assert.IsNotNull(row, "a tab sells health potions for gold");
+            StringAssert.EndsWith(" 0/5", row.ownedText.Text);
+            uint currency = GameState.GetCurrency();
+            GameState.SetCurrency(currency + row.product.Price);
+            RunUntil(() => !UIManager.Instance.InputSuspended, "the tab settles");
+            Tap(row.button);
+            Tap(Shop.buyButton);
+            Tap(ShownDialog().firstButton);
+            RunUntil(() => GameState.FindItem(HealthPotion) != null, "the potions are bought");
+            StringAssert.EndsWith(" " + GameState.FindItem(HealthPotion).Count + "/5", row.ownedText.Text, "the row tells the potions bought");
+            RunUntil(() => ShownDialog() != null, "the offer to buy again");
+            Tap(ShownDialog().secondButton);
+            GameState.SetCurrency(currency);
             Tap(Shop.inventoryTab);
         }
 

@@ -382,6 +382,12 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
         for (int c = 0; c < cameraSlots.Length && touched == null; ++c)
             if (pointerTable[c, pointerIndex].lastHit.collider != null)
                 touched = pointerTable[c, pointerIndex].lastHit.transform;
+        TapObject(touched);
+    }
+
+    // The most recent object listener hears a tap on that object, as if the pointer had met it.
+    public void TapObject(Transform touched)
+    {
         // A listener whose object was destroyed without letting go would hold the top for good,
         // and its callback would reach a gone component.
         while (objectListeners.Count > 0 && objectListeners[objectListeners.Count - 1].key == null)

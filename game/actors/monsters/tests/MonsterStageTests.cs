@@ -388,8 +388,8 @@ namespace Morvask.MonsterStageTests
                     // The wave's end is the server's: it tells the battle's result, a win with the
                     // warrior's three kills, to the battle's panel.
                     UntilInTime(() => panel.result != null, "the server's battle result");
-                    Assert.AreEqual(1, (int)panel.result.EndKind, "the battle ended");
-                    Assert.That((int)panel.result.Outcome, Is.EqualTo(0).Or.EqualTo(1), "won by the warrior's side, not over unwon");
+                    Assert.AreEqual(0, (int)panel.result.EndKind, "the wave fell");
+                    Assert.AreEqual(0, (int)panel.result.Outcome, "won by the warrior's side, the first, with its kills");
                     ResultEntry own = panel.result.Entries.Find(e => e.EntryId == (uint)warrior.actorId);
                     Assert.IsNotNull(own, "the warrior's line of the result");
                     Assert.AreEqual(3u, own.ValueA, "its kills");

@@ -311,6 +311,28 @@ namespace Morvask.Tests.Monsters
             maker.RunUntil(() => mob.AIState == MobAIState.Attack, 5f, "a strike from side " + slot);
         }
 
+        // The server that ran the battle is lost and local combat takes over: the battle stops where
+        // it stands, the fallen staying down and the standing striking no one.
+        [Test]
+        public void ALostConnectionLeavesTheFallenDownAndTheStandingStill()
+        {
+            Transform target;
+            TolvarMobAIController standing = Facing(1.5f, out target);
+            standing.settings.normalChance = 1f;
+            standing.settings.decisionInterval = 0.2f;
+            TolvarMobAIController fallen = maker.Monster("Fallen goblin", new Vector3(4f, 0f, 0f));
+            maker.scene.Run(2);
+            fallen.OnKilled(null, fallen.transform.position);
+            MobAIState down = fallen.AIState;
+            new NetMobSeam().HandleConnectionLost();
+            maker.scene.Run(3f);
+            Assert.AreEqual(ActorState.Dead, fallen.state, "the fallen monster stays dead");
+            Assert.AreEqual(down, fallen.AIState, "and does not stand up to idle");
+            Assert.IsNull(standing.chaseTarget, "the standing one lets its target go");
+            Assert.AreNotEqual(MobAIState.Attack, standing.AIState, "and strikes at no one");
+            Assert.AreNotEqual(ActorState.Attack, standing.state);
+        }
+
         // The trigger's own limiter, with what it hears counted unclamped.
         public class CountingGate : IAttackGate
         {

@@ -1,6 +1,8 @@
 """The game server spoken to as the client speaks: framed protobuf records over its three ports,
 its state file read back between the steps and across a restart."""
+import asyncio
 import hashlib
+import io
 import json
 import math
 import os
@@ -154,6 +156,23 @@ class RunningServer(unittest.TestCase):
         self.assertEqual(1, answer.ServerNumber)
         self.assertEqual(list(notices), list(answer.Texts), "the notice board's texts")
         return connection
+
+
+class InputTests(unittest.TestCase):
+    """The starter's lines reach the loop; the loop may end on "quit" before the reader meets the
+    input's end, which then has no one to tell."""
+
+    def test_the_lines_reach_the_loop_and_a_closed_loop_ends_the_reader_quietly(self):
+        loop = asyncio.new_event_loop()
+        lines = asyncio.Queue()
+        gameserver.read_input(io.StringIO("release\nquit\n"), loop, lines)
+
+        async def taken():
+            return [await lines.get() for _ in range(3)]
+        heard = loop.run_until_complete(taken())
+        self.assertEqual(["release", "quit", None], heard)
+        loop.close()
+        gameserver.read_input(io.StringIO("quit\n"), loop, asyncio.Queue())
 
 
 class GameServerTests(RunningServer):

@@ -175,7 +175,7 @@ class RoomTests(unittest.TestCase):
         # The wave's 45, 90 and 180 hit points against blows of 100: the host kills the first, the
         # guest the second, and the third falls to the guest's blow after the host's.
         self.assertEqual({made.HostId: 2, guest_id: 2}, hits, "each hit counts for its sender, whatever id it names")
-        for member, first in ((host, True), (guest, False)):
+        for member in (host, guest):
             _, standing = member.until(56, "BattleStatus")
             # A member's score is its kills, as the week's online board counts them.
             self.assertEqual(([(made.HostId, 1, 1, 145)], [(guest_id, 2, 2, 170)], 1, 2),
@@ -184,13 +184,13 @@ class RoomTests(unittest.TestCase):
                               standing.FirstTeam.Score, standing.SecondTeam.Score),
                              "the teams' kills, scores and damage just before the result")
             _, result = member.until(58, "BattleResult")
-            self.assertEqual((1, 0 if first else 1), (result.EndKind, result.Outcome), "won, for the member's own team")
+            self.assertEqual((0, 1), (result.EndKind, result.Outcome), "the wave fallen, the second team's two kills won")
             self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
                              [(e.EntryId, e.ValueA, e.ValueB) for e in result.Entries], "kills and damage by member")
         self.assertTrue(host.silent(), "one result, once")
         self.assertEqual({"host": 1, "guest": 2}, guest.board(1), "the kills are the week's online scores")
-        self.assertEqual({"host": 1 << 32 | 0xFFFFFFFF, "guest": 1 << 32 | 0xFFFFFFFF}, host.board(2),
-                         "a won match in the records' upper half")
+        self.assertEqual({"host": 0xFFFFFFFF - 1, "guest": 1 << 32 | 0xFFFFFFFF}, host.board(2),
+                         "the winning side's match in the records' upper half, the other's in the lower")
 
     def test_a_member_that_falls_ends_the_battle_unwon(self):
         # The member claims far more hit points than any brings: it has the wave file's most, 100.
@@ -212,7 +212,7 @@ class RoomTests(unittest.TestCase):
         self.assertEqual(0, blows[-1].RemainHp)
         self.assertEqual(100, sum(-b.Damage for b in blows), "the blows took the server's 100, not the claimed ones")
         _, result = host.until(58, "BattleResult")
-        self.assertEqual((1, 3), (result.EndKind, result.Outcome), "ended, and won by no one")
+        self.assertEqual((2, 3), (result.EndKind, result.Outcome), "every member fallen, and won by no one")
         self.assertTrue(host.silent(), "no monster strikes on after the end")
         self.assertEqual({"host": 0}, host.board(1), "no kills, yet ranked")
         self.assertEqual({"host": 0xFFFFFFFF - 1}, host.board(2), "a lost match counted down in the lower half")
@@ -353,7 +353,7 @@ class RoomTests(unittest.TestCase):
             with self.subTest(match=match):
                 spawned, = self.start_match(host)
                 self.strike(host, made.HostId, spawned.Mobs[0].ActorId)
-                self.assertEqual(1, host.until(58, "BattleResult")[1].EndKind)
+                self.assertEqual(0, host.until(58, "BattleResult")[1].EndKind)
         late = Player(self, "late")
         self.assertEqual((0, made.RoomNo), (lambda a: (a.Result, a.RoomNo))(late.enter(quick=True, mode=0)),
                          "an ended match's room takes newcomers")
@@ -418,11 +418,112 @@ class RoomTests(unittest.TestCase):
                 for member in members.values():
                     member.close()
 
-    def test_a_match_with_one_team_empty_does_not_start(self):
-        host, guest = Player(self, "host"), Player(self, "guest")
+    def two_in_a_room(self, names=("host", "guest"), **entry):
+        """A host's new room and a guest in it: both players, the host's answer and the guest's actor id."""
+        host, guest = Player(self, names[0]), Player(self, names[1])
+        made = host.enter(**entry)
+        guest.enter(room=made.RoomNo, **{k: v for k, v in entry.items() if k != "mode"})
+        return host, guest, made, host.receive(10, "PlayerJoinNotify").Player.Actor.Field3
+
+    def test_the_countdown_runs_on_the_server_s_clock_though_the_host_sends_nothing_more(self):
+        host, guest, made, _ = self.two_in_a_room()
+        # The host's window goes away once it has counted down from five: its end of the count never comes.
+        host.ask(45, game.StartSignal(ActorId=0, Start=True))
+        self.assertTrue(guest.receive(45, "StartSignal").Start)
+        began = time.monotonic()
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        self.assertTrue(guest.silent(), "the host's own end of the count ends nothing early")
+        for member in (host, guest):
+            _, started = member.until(46, "StartAns")
+            self.assertEqual((made.HostId, True), (started.ActorId, started.Accepted))
+        self.assertGreater(time.monotonic() - began, 4.0, "after the count of five")
+
+    def test_a_member_whose_stage_loads_late_joins_the_battle_the_others_began(self):
+        self.restart_with_wave(loadSeconds=0.5, monsters=[{"kind": 40, "at": [-2, 4], "drop": 900001},
+                                                          {"kind": 90, "at": [2, 5]}])
+        host, guest, made, guest_id = self.two_in_a_room(mode=0, hp=1000)
+        host.ask(45, game.StartSignal(ActorId=0, Start=False))
+        for member in (host, guest):
+            self.assertTrue(member.receive(46, "StartAns").Accepted)
+        host.stage_loaded()
+        _, start = host.until(60, "ActorSpawnListNotify")
+        self.assertEqual([made.HostId], [a.Field3 for a in start.Actors], "the battle of those whose stage stood in time")
+        _, spawned = host.until(11, "MobSpawnNotify")
+        time.sleep(0.5)
+        host.ask(1, game.MoveReq(ActorId=made.HostId, To=game.Point(X=-20, Z=40)))
+        self.strike(host, made.HostId, spawned.Mobs[0].ActorId)
+        host.until(15, "DropListNotify")
+        self.assertTrue(guest.silent(), "nothing of the battle reaches a member still loading")
+
+        guest.stage_loaded()
+        _, late = guest.until(60, "ActorSpawnListNotify")
+        self.assertEqual([made.HostId, guest_id], [a.Field3 for a in late.Actors])
+        self.assertEqual(1000, late.Actors[1].Field1)
+        self.assertNotEqual((0, 0), (late.Actors[0].Move.Position.X, late.Actors[0].Move.Position.Z),
+                            "the host where the server holds it now, not at its start")
+        _, status = guest.until(56, "BattleStatus")
+        self.assertEqual([(made.HostId, 1)], [(m.ActorId, m.Count1) for m in status.FirstTeam.Members])
+        self.assertEqual([guest_id], [m.ActorId for m in status.SecondTeam.Members], "the newcomer on its team")
+        _, wave = guest.until(11, "MobSpawnNotify")
+        self.assertEqual([spawned.Mobs[1].ActorId], [m.ActorId for m in wave.Mobs], "only the monsters still standing")
+        _, lying = guest.until(15, "DropListNotify")
+        self.assertEqual([900001], [d.Item.ItemType for d in lying.Drops], "and the drops still lying")
+        _, came = host.until(61, "ActorSpawnNotify")
+        self.assertEqual((guest_id, guest_id), (came.ActorId, came.Actor.Field3), "the others see the newcomer come")
+        self.strike(guest, guest_id, spawned.Mobs[1].ActorId)
+        for member in (host, guest):
+            _, result = member.until(58, "BattleResult")
+            self.assertEqual([(made.HostId, 1), (guest_id, 1)], [(e.EntryId, e.ValueA) for e in result.Entries],
+                             "the newcomer's blow is the battle's, and the wave fell")
+
+    def test_the_result_tells_how_the_battle_ended_and_one_outcome_the_teams_kills_decide(self):
+        # Two monsters a blow fells within reach, one far beyond the members' reach in a timed case.
+        near = [{"kind": 40, "at": [-2, 4]}, {"kind": 40, "at": [2, 4]}]
+        table = [("the host's team kills more", near, {}, ("host", "host"), (0, 0)),
+                 ("the guest's team kills more", near, {}, ("guest", "guest"), (0, 1)),
+                 ("a kill each", near, {}, ("host", "guest"), (0, 2)),
+                 ("the time is up", near[:1] + [{"kind": 40, "at": [0, 300]}], {"seconds": 1.5}, ("host",), (1, 0))]
+        for case, monsters, changes, killers, expected in table:
+            with self.subTest(case):
+                self.restart_with_wave(monsters=monsters, **changes)
+                host, guest, made, guest_id = self.two_in_a_room(("host " + case, "guest " + case), mode=0)
+                members, ids = {"host": host, "guest": guest}, {"host": made.HostId, "guest": guest_id}
+                spawned, _ = self.start_match(members["host"], members["guest"])
+                for name, mob in zip(killers, spawned.Mobs):
+                    self.strike(members[name], ids[name], mob.ActorId)
+                results = [member.until(58, "BattleResult")[1] for member in members.values()]
+                self.assertEqual([expected] * 2, [(r.EndKind, r.Outcome) for r in results], "one end and outcome for all")
+                for member in members.values():
+                    member.close()
+
+    def test_a_newcomer_s_entry_shows_every_member_s_kills_of_the_last_match(self):
+        self.restart_with_wave(monsters=[{"kind": 40, "at": [-2, 4]}, {"kind": 40, "at": [2, 4]}, {"kind": 40, "at": [0, 5]}])
+        host, guest, leaver = Player(self, "host"), Player(self, "guest"), Player(self, "leaver")
         made = host.enter()
+        leaver.enter(room=made.RoomNo)
         guest.enter(room=made.RoomNo)
-        host.receive(10, "PlayerJoinNotify")
+        ids = {}
+        for player in (leaver, guest):
+            ids[player] = host.receive(10, "PlayerJoinNotify").Player.Actor.Field3
+        ids[host] = made.HostId
+        leaver.receive(10, "PlayerJoinNotify")
+        spawned = self.start_match(host, leaver, guest)[0]
+        for player, mob in zip((leaver, guest, guest), spawned.Mobs):
+            self.strike(player, ids[player], mob.ActorId)
+            host.until(4, "HitAns")
+        host.until(58, "BattleResult")
+        leaver.ask(49, game.LeaveRoomReq(ActorId=0))
+        host.until(24, "PlayerLeaveNotify")
+        newcomer = Player(self, "newcomer").enter(quick=True)
+        self.assertEqual(made.RoomNo, newcomer.RoomNo)
+        newcomer_id = newcomer.Players[-1].Actor.Field3
+        self.assertEqual({made.HostId: 0, ids[guest]: 2, newcomer_id: 0},
+                         {e.EntryId: e.ValueA for e in newcomer.TeamEntries}, "the members' own kills, by actor")
+        _, joined = host.until(10, "PlayerJoinNotify")
+        self.assertEqual((newcomer_id, 0), (joined.TeamEntry.EntryId, joined.TeamEntry.ValueA))
+
+    def test_a_match_with_one_team_empty_does_not_start(self):
+        host, guest, _, _ = self.two_in_a_room()
         guest.ask(47, game.TeamSelectReq(ActorId=0, Team=True))
         for member in (host, guest):
             self.assertTrue(member.receive(48, "TeamSelectAns").Applied)
@@ -452,9 +553,15 @@ class RoomTests(unittest.TestCase):
         guest_id = guest_entry.Players[1].Actor.Field3
         self.assertEqual((made.HostId, guest_id), (left.ActorId, left.HostId))
         self.assertNotIn(left.ConnectionNo, (host.connection, guest.connection), "no connection number reaches another")
+        outsider = Player(self, "outsider")
+        listed = outsider.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
+        self.assertEqual((3, 1), (listed.Field3, listed.Field4), "three players logged in, the guest's room open")
         guest.close()
-        listed = host.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
-        self.assertEqual(0, listed.Field3, "the room closed with its last member")
+        end = time.monotonic() + 5
+        while listed.Field4 and time.monotonic() < end:
+            time.sleep(0.1)
+            listed = outsider.ask(32, game.RoomListReq(Mode=2), 33, "RoomListAns")
+        self.assertEqual((2, 0), (listed.Field3, listed.Field4), "the room closed with its last member, who is gone")
 
     def test_a_member_learns_nothing_of_another_that_logs_it_in_or_binds_its_channel(self):
         host, guest = Player(self, "host"), Player(self, "guest")

@@ -277,9 +277,10 @@ def nodes(f, base, camera, s):
                                                "itemsCaption": cont + 54, "noteText": cont + 64, "tipText": cont + 74,
                                                "priceLabel": cont + 82, "giveUpButton": cont + 114})], parent=hud)
     f.node(cont + 10, "Title", (0, 80, -0.1), UI_LAYER, text(cont + 12, T, M, "", 1.2), parent=cont)
-    # Continue (its price above it), retry and give up along the bottom.
+    # Continue (its price above it) and retry along the bottom; give up in the top corner away from
+    # them and from the battle's controls, whose attack button lies under the bottom right.
     for id_, name, place, handler in ((cont + 20, "Continue", (-92, -80), "OnContinueButton"), (cont + 30, "Retry", (0, -80), "OnRetryButton"),
-                                      (cont + 110, "Give Up", (92, -80), "OnGiveUpButton")):
+                                      (cont + 110, "Give Up", (-92, 80), "OnGiveUpButton")):
         button(f, id_, name, place + (-0.1,), cont, B, M, 84, 28, target=cont + 5, method=handler)
     f.node(cont + 40, "Item Row", (0, 10, -0.1), UI_LAYER, plate(cont + 42, B, M, 60, 40, "key"), parent=cont)
     f.node(cont + 50, "Items Caption", (0, 45, -0.1), UI_LAYER, text(cont + 52, T, M, "", 1.0), parent=cont)

@@ -133,6 +133,29 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsTrue(hud.paused);
         }
 
+        // A finger already down when the screen comes up, in the very frame it shows, is no press on
+        // its buttons; a press after it showed is, as the kit tells them to the buttons.
+        [Test]
+        public void TheScreensButtonsTakeNoPressThatBeganBeforeItShowed()
+        {
+            continues.gameObject.SetActiveRecursively(true);
+            var cases = new[] { new { late = 0f, kind = PointerEventKind.Click, taken = false },
+                                new { late = 0f, kind = PointerEventKind.Up, taken = false },
+                                new { late = 0.02f, kind = PointerEventKind.Click, taken = true } };
+            int serial = 900;
+            foreach (var press in cases)
+            {
+                var pointer = new POINTER_INFO { eventKind = (int)PointerEventKind.Down, downTime = Time.time + press.late, gestureSerial = ++serial };
+                continues.TakeOnlyNewPresses(ref pointer);
+                pointer.EventKind = press.kind;
+                continues.TakeOnlyNewPresses(ref pointer);
+                Assert.AreEqual(press.taken ? press.kind : PointerEventKind.UpOff, pointer.EventKind, press.kind + " of a press " + press.late + " s after");
+            }
+            var unseen = new POINTER_INFO { eventKind = (int)PointerEventKind.Click, gestureSerial = ++serial };
+            continues.TakeOnlyNewPresses(ref unseen);
+            Assert.AreEqual(PointerEventKind.UpOff, unseen.EventKind, "a release whose press the buttons never took");
+        }
+
         // Only a battle of one's own that has not ended asks.
         [Test]
         public void AFallOpensTheContinueScreenUnlessTheStageHasEndedOrTheRoomRevives()
