@@ -24,8 +24,10 @@ and takes it out again.
 
 A failure names the move and the seed:
 - the monkey's own: a modal dialog that stays up through taps on its controls, no way back home;
-- an error or exception the game logs (but for the reasoned ALLOWED list), which covers a text of a
-  key without one on a shot (the monkey takes one every 25 moves) and a texture the game misses;
+- an error or exception the game logs, which covers a text of a key without one on a shot (the monkey
+  takes one every 25 moves) and a texture the game misses; the game server connection lost, told as an
+  error or not, is allowed only within RESTART_MOVES moves of the monkey's own restart of the server;
+- a traceback, an exception or a failed request in the game server's log;
 - a shot of the monkey's showing a square of the missing texture's magenta;
 - a battle started without its monsters or the player's character;
 - no frame for HANG_SECONDS (a hang), or the player ending otherwise than by its own quit (after a
@@ -49,12 +51,17 @@ from play_morvask import (TAKEN, balance_mismatches, magenta_faults, save_faults
 HANG_SECONDS = 25
 # What a run may take beyond its moves' own time before it counts as a hang as a whole.
 RUN_SLACK_SECONDS = 120
-# Errors a careless person's play may rightly cause, each with its reason.
-ALLOWED = [
-    # The game server killed by the monkey's request: the player tells of the lost connection.
-    (re.compile(r"Game server (silent|lost|closed|unreachable)|connection (closed|lost|refused)", re.I),
-     "the game server was restarted on the monkey's request"),
-]
+# What the player tells of a game server connection lost, as an error or not.
+LOST = re.compile(r"Game server (silent|lost|closed|unreachable|connection lost)|connection (closed|lost|refused)", re.I)
+# The moves after the monkey had the game server killed within which the player may find it gone:
+# its watch on the server's silence takes 20 s, a few moves.
+RESTART_MOVES = 15
+RESTARTED = "the game server restarted"
+# The game server's lines that tell of a fault of its own: a traceback, an exception's line, a request
+# it failed on or did not know.
+SERVER_FAULT = re.compile(r"^(?:.*Traceback \(most recent call last\):?|.*Exception in thread.*|\w*(?:Error|Exception): .*|"
+                          r"gameserver: .* failed: .*|gameserver: message \d+ not handled|gameserver: .* cannot be read: .*)$",
+                          re.M)
 # What a battle without its monsters or the player's character logs.
 UNPEOPLED = re.compile(r"has no resource name: its prefabs must be given in the scene|No monster prefab for race|"
                        r"No (?:local )?character prefab for race|No model prefab in the resources|"
@@ -104,7 +111,7 @@ class ServerLog:
     each with the move the player had reached when it told of it (the log tells no time)."""
 
     def __init__(self, folder):
-        self.path, self.read, self.taken = os.path.join(folder, "server.log"), 0, []
+        self.path, self.read, self.taken, self.faults = os.path.join(folder, "server.log"), 0, [], []
 
     def read_on(self, move):
         with open(self.path, "rb") as log:
@@ -113,7 +120,9 @@ class ServerLog:
         # Only whole lines: the rest is read next time.
         new = new[:new.rfind(b"\n") + 1]
         self.read += len(new)
-        self.taken += [(move, line) for line in TAKEN.findall(new.decode("utf-8", "replace"))]
+        text = new.decode("utf-8", "replace")
+        self.taken += [(move, line) for line in TAKEN.findall(text)]
+        self.faults += [(move, fault.group(0).strip()) for fault in SERVER_FAULT.finditer(text)]
 
 
 class Guest:
@@ -243,17 +252,31 @@ def lead(option, folder):
     return path
 
 
-def log_faults(log, seed, folder):
+def restarted(log, move, restarts):
+    """The monkey had the game server killed (or the runner, at one of the moves restarts names) at
+    most RESTART_MOVES moves before that move."""
+    asked = [int(m.group(1)) for m in MOVE.finditer(log) if m.group(3) == RESTARTED]
+    return any(0 <= move - at <= RESTART_MOVES for at in asked + list(restarts))
+
+
+def log_faults(log, seed, folder, restarts=()):
     """What a player's log, and the shots it tells of in its folder, show that must never be, each named
-    by its move and the seed."""
+    by its move and the seed; restarts names the moves at which the runner restarted the game server
+    on its own (a new week's)."""
     faults = ["move %s of seed %s: %s" % failed.group(1, 2, 3) for failed in FAILED.finditer(log)]
     for heard in HEARD.finditer(log):
         text = heard.group(3)
         if UNPEOPLED.search(text):
             faults.append("move %s of seed %s: the game lost the prefabs of the battles' monsters or characters (%s)"
                           % (heard.group(2), seed, text))
-        elif not any(pattern.search(text) for pattern, _ in ALLOWED):
+        elif not (LOST.search(text) and restarted(log, int(heard.group(2)), restarts)):
             faults.append("move %s of seed %s: the game logged an %s: %s" % (heard.group(2), seed, heard.group(1), text))
+    # A connection lost that the monkey did not cause, told as an error or not.
+    for lost in re.finditer(r"^(?:\[\d{8} [\d:]{8}\] )?(Game server connection lost)$", log, re.M):
+        move = move_at(log, lost.start())
+        if not restarted(log, move, restarts):
+            faults.append("move %d of seed %s: the game server connection was lost without the monkey's restart (%s)"
+                          % (move, seed, lost.group(1)))
     for warning, meaning in UNPEOPLED_WARNINGS:
         faults += ["move %d of seed %s: %s (%s)" % (move_at(log, warned.start()), seed, meaning, warned.group(0))
                    for warned in warning.finditer(log)]
@@ -313,7 +336,7 @@ def main(arguments):
             logs.append(log)
             with open(os.path.join(folder, "morvask-%d.log" % len(logs)), "w", encoding="utf-8") as kept:
                 kept.write(log)
-            faults += log_faults(log, seed, folder)
+            faults += log_faults(log, seed, folder, [first] if flags["--new-week"] and len(logs) == 1 else [])
             if len(logs) > 1:
                 faults += ["move %d of seed %d: %s" % (first, seed, fault) for fault in save_faults(logs[-2], log)]
             last = max([int(m.group(1)) for m in MOVE.finditer(log)] or [first - 1])
@@ -342,6 +365,8 @@ def main(arguments):
         server.stop()
         server.log.read_on(max([int(m.group(1)) for log in logs for m in MOVE.finditer(log)] or [0]))
     faults += ["move %d of seed %d: %s" % (move, seed, taken_fault(line)) for move, line in server.log.taken]
+    faults += ["move %d of seed %d: the game server logged %r (server.log)" % (move, seed, line)
+               for move, line in server.log.faults]
     # One line for each kind of failure, at its first move.
     seen = set()
     faults = [f for f in faults if not (re.sub(r"^move \d+ of ", "", f) in seen or seen.add(re.sub(r"^move \d+ of ", "", f)))]

@@ -578,9 +578,20 @@ def taken_fault(line):
     return "the game server took the device's balance: %s (server.log)" % line
 
 
+# What the server logs of a tower floor's record it ranks: the record the player sent and showed,
+# and the score the ranking holds, which must be the same.
+RANKED = re.compile(r"tower record (\d+) ranked as (\d+)")
+
+
+def ranked_faults(text):
+    return ["the game server ranked the tower record %s as %s (server.log)" % pair
+            for pair in RANKED.findall(text) if pair[0] != pair[1]]
+
+
 def server_faults(folder):
     with open(os.path.join(folder, "server.log"), encoding="utf-8") as log:
-        return [taken_fault(line) for line in TAKEN.findall(log.read())]
+        text = log.read()
+    return [taken_fault(line) for line in TAKEN.findall(text)] + ranked_faults(text)
 
 
 def text_faults(script, log):

@@ -1,6 +1,7 @@
 """The monkey runner's own checks of what a run leaves, each fault named by the move and the seed:
-the balances of a shop opened, a battle without the player's character, the missing texture's
-magenta on the monkey's shots and the balances the game server took."""
+the balances of a shop opened, a battle without the player's character, a game server connection
+lost that the monkey did not cause, the missing texture's magenta on the monkey's shots, and the
+balances the game server took and the faults its log tells."""
 import os
 import sys
 import tempfile
@@ -42,10 +43,34 @@ class LogTests(unittest.TestCase):
              ["move 2 of seed 9: a battle started without the player's character "
               "(The battle of stage 901 starts without the player's character)"]),
         ]
+        self.assert_faults(cases)
+
+    def assert_faults(self, cases, restarts=()):
+        """Each case's log gives its faults, the runner having restarted the server at those moves."""
         with tempfile.TemporaryDirectory() as folder:
             for name, log, faults in cases:
                 with self.subTest(name):
-                    self.assertEqual(faults, monkey_morvask.log_faults(log, 9, folder))
+                    self.assertEqual(faults, monkey_morvask.log_faults(log, 9, folder, restarts))
+
+    def test_a_lost_connection_passes_only_after_the_monkeys_own_restart(self):
+        lost = "[20261231 01:00:00] Game server connection lost"
+        silent = "The monkey heard an error at move %d: [20261231 01:00:00] Game server silent for 20 s: connection closed"
+        restart = "Monkey move %d of seed 9: the game server restarted\n"
+        cases = [
+            ("lost on its own", moves([], [], [lost]),
+             ["move 3 of seed 9: the game server connection was lost without the monkey's restart "
+              "(Game server connection lost)"]),
+            ("silent on its own", moves([], [silent % 2]),
+             ["move 2 of seed 9: the game logged an error: Game server silent for 20 s: connection closed"]),
+            ("lost and silent soon after the restart", restart % 1 + moves([], [silent % 2, lost]), []),
+            ("lost long after the restart", restart % 1 + "".join(
+                "Monkey move %d of seed 9: a wait\n" % n for n in range(2, 30)) + lost + "\n",
+             ["move 29 of seed 9: the game server connection was lost without the monkey's restart "
+              "(Game server connection lost)"]),
+        ]
+        self.assert_faults(cases)
+        # The runner's own restart, as a new week's, is a cause too.
+        self.assert_faults([("lost at the runner's restart", moves([lost]), [])], restarts=[1])
 
 
 class ShotTests(unittest.TestCase):
@@ -75,6 +100,23 @@ class ServerLogTests(unittest.TestCase):
             log.read_on(9)
             self.assertEqual([(8, "the device spent 40 without a record"), (8, "the device spent 7 without a record")],
                              log.taken)
+            self.assertEqual([], log.faults, "refusals and closed connections are the server's own work")
+
+    def test_a_traceback_or_a_failed_request_in_the_servers_log_is_a_fault_of_its_move(self):
+        with tempfile.TemporaryDirectory() as folder:
+            log = monkey_morvask.ServerLog(folder)
+            with open(os.path.join(folder, "server.log"), "w", encoding="utf-8") as server:
+                server.write("gameserver: login refused: no such account\n"
+                             "Exception in thread Thread-2 (read_input):\nTraceback (most recent call last):\n"
+                             "  File \"gameserver.py\", line 851, in read_input\n"
+                             "RuntimeError: Event loop is closed\n"
+                             "gameserver: enter room failed: Traceback (most recent call last):\n"
+                             "gameserver: message 999 not handled\n")
+            log.read_on(4)
+            self.assertEqual([(4, "Exception in thread Thread-2 (read_input):"), (4, "Traceback (most recent call last):"),
+                              (4, "RuntimeError: Event loop is closed"),
+                              (4, "gameserver: enter room failed: Traceback (most recent call last):"),
+                              (4, "gameserver: message 999 not handled")], log.faults)
 
 
 if __name__ == "__main__":

@@ -58,6 +58,11 @@ class LogTests(unittest.TestCase):
         self.assertEqual(1, len([line for line in told if "without hit points" in line]), told)
         self.assertFalse([line for line in told if "title" in line], told)
 
+    def test_a_tower_record_ranked_other_than_sent_is_a_fault(self):
+        server = ("[22:00:00] tower record 1051 ranked as 1048\n[22:01:00] tower record 2060 ranked as 2060\n"
+                  "[22:02:00] tower record 3999 refused: floor 3 after floor 1\n")
+        self.assertEqual(["the game server ranked the tower record 1051 as 1048 (server.log)"], play_morvask.ranked_faults(server))
+
     def test_a_path_the_stage_lacks_is_told_once_a_name(self):
         log = ('No path named "MonsterStruck" in the scene\n[20261230 22:00:00] Gold 6 collected\n'
                'No path named "MonsterStruck" in the scene\nNo path named "SkillArc" in the scene\n')

@@ -27,6 +27,9 @@ FLOOR_SECONDS, FLOOR_SCALE = 120, 1000
 # The least time a floor takes, by default: its monsters felled and the hall crossed at a run, its
 # result a second after the goal.
 LEAST_FLOOR_SECONDS = 5.0
+# The player shows and sends a floor's seconds left rounded, counted from the frame after it told
+# the server the floor starts: a second's slack keeps the ranking to the record the player saw.
+FLOOR_START_SLACK_MS = 1000
 # The most names one device ranks on the tower board at once (its characters'); a better record of
 # another name takes the place of its lowest.
 TOWER_NAMES = 3
@@ -118,8 +121,9 @@ class Rankings:
         if now - since < self.server.least_floor * 1000:
             self.server.log("tower record %d refused: %d ms after the floor could start" % (value, now - since))
             return
-        seen = max(0, FLOOR_SECONDS - (now - since) // 1000)
+        seen = max(0, FLOOR_SECONDS - max(0, now - since - FLOOR_START_SLACK_MS) // 1000)
         score = floor * FLOOR_SCALE + min(left, seen)
+        self.server.log("tower record %d ranked as %d" % (value, score))
         device["tower_floor"], device["tower_since"] = max(reached, floor), now
         tower = self.board(TOWER)
         own = [entry for entry in tower if entry.split("+")[0] == str(device["public_id"])]

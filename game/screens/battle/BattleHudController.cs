@@ -37,6 +37,7 @@ public class BattleHudController : MonoBehaviour, IStageHud
     public int wave = 1;
     public int ContinueCount;
     public int floor = 1;
+    bool floorStartToTell;
     public bool paused;
 
     public static BattleHudController Instance
@@ -119,7 +120,20 @@ public class BattleHudController : MonoBehaviour, IStageHud
     {
         maxTime = maximum;
         startTime = start;
+        floorStartToTell = true;
         StartCoroutine(CountdownRoutine, start);
+    }
+
+    // The game server counts a tower floor's seconds left from the tower's ranking last asked for:
+    // asked again as the floor's timer starts, its count starts with the player's. Counted from the
+    // page the tower screen asked before the floor loaded, the ranking held the loading's seconds
+    // less than the record the player was shown and sent.
+    static void TellTheFloorStarts()
+    {
+        GameDataManager data = GameDataManager.Instance;
+        NetManager net = NetManager.Instance;
+        if (data != null && data.PlayMode == 1 && net != null)
+            net.RequestRankRange(TowerScreen.TowerRanking, 1, 1, false, null);
     }
 
     public void StopTimer()
@@ -155,6 +169,11 @@ public class BattleHudController : MonoBehaviour, IStageHud
         label = Label;
         if (label != null)
             label.Color = Color.white;
+        if (floorStartToTell)
+        {
+            floorStartToTell = false;
+            TellTheFloorStarts();
+        }
         while (timeLeft > 0.01f)
         {
             RefreshTimerText();

@@ -286,7 +286,8 @@ public partial class GameFlowController : MonoBehaviour
         if (dialog != null)
         {
             string text = GameState.GetText(code == GameState.SavesSetAside ? SavesSetAsideKey : SaveReadFailedKey);
-            dialog.SetTexts(GameState.GetText("dlg_notice") + " - " + code, text, GameState.GetText("btn_ok"), null);
+            // The read's code is the log's and the save report's; a player reads the notice's text.
+            dialog.SetTexts(GameState.GetText("dlg_notice"), text, GameState.GetText("btn_ok"), null);
             dialog.SetModal(true);
         }
         ServerSession session = ServerSession.Instance;

@@ -33,6 +33,7 @@ public class CharacterSelectScreen : MonoBehaviour
     const string Fixed = "0.0";
     const string EffectOpen = "[";
     const string EffectClose = "]";
+    const string NoValue = "-";
     const string Percent = "%";
     // Fire, frost, lightning, and none.
     static readonly Color[] EffectColours = { Color.red, Color.cyan, Color.yellow, Color.grey };
@@ -383,7 +384,8 @@ public class CharacterSelectScreen : MonoBehaviour
         int first = System.Array.FindIndex(effects, e => e != null);
         string effectName = SpriteText.ColorTag(EffectColours[first < 0 ? 3 : first]) + EffectOpen +
                             GameState.GetText(first < 0 ? NoEffectKey : EffectNameKeys[first]) + EffectClose + SpriteText.ColorTag(Color.white);
-        string effectValue = first < 0 ? "" : Number(effects[first].ratio * 100) + Percent;
+        // A row's value is never left blank: a weapon without an effect shows a dash beside its name.
+        string effectValue = first < 0 ? NoValue : Number(effects[first].ratio * 100) + Percent;
         string[] names = Texts(PageOneRightNames);
         rightNamesLabel.Text = Column(names[0], names[1], names[2], effectName);
         rightValuesLabel.Text = Column(Number(GameState.GetCriticalChance()), Number(GameState.GetCriticalMultiplier() * 100),
@@ -397,9 +399,13 @@ public class CharacterSelectScreen : MonoBehaviour
         leftNamesLabel.Text = Column(Texts(PageTwoLeftNames));
         leftValuesLabel.Text = Column(Number(GameState.GetDodgeChance()), GameState.GetElementResist1(), GameState.GetElementResist2(),
                                       GameState.GetElementResist3());
-        rightNamesLabel.Text = Column(Texts(PageTwoRightNames));
-        // The energy refill reads the local character's own rate; without one the row stays empty.
+        // The energy refill reads the local character's own rate; without one its row is left out,
+        // as a name without its value reads as a heading of nothing.
+        string[] names = Texts(PageTwoRightNames);
         string regen = FlowLinks.EnergyRegenBase == null ? "" : Number(FlowLinks.EnergyRegenBase() + GameState.GetEnergyRegenBonus());
+        if (regen.Length == 0)
+            names[3] = "";
+        rightNamesLabel.Text = Column(names);
         rightValuesLabel.Text = Column(Number(GameState.GetDropBonus()), Number(GameState.GetGoldMultiplier()), GameState.GetExpBonus(), regen);
     }
 

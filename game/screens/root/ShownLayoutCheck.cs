@@ -3,9 +3,10 @@ using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
-// cut by the screen's edge or running past the sprite it sits on, and a dialog with something of
-// another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge, and a sprite stretching a texel or two of
-// its texture where a picture belongs. Each is logged as an error, which fails the play.
+// cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
+// of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
+// a small sprite cut by the screen's edge, and a sprite stretching a texel or two of its texture
+// where a picture belongs. Each is logged as an error, which fails the play.
 public static class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -16,6 +17,9 @@ public static class ShownLayoutCheck
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
     const string DialogEdgeFormat = "The shot {0} shows the dialog {1} cut by the screen's edge: {2}";
     const string BuriedFormat = "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
+    const string NoticeFormat = "The shot {0} shows the timed notice \"{1}\" over a text: \"{2}\" on {3}";
+    const string HeadingFormat = "The shot {0} shows a heading with no value: \"{1}\" on {2}";
+    const string SpriteEdgeFormat = "The shot {0} shows a sprite cut by the screen's edge: {1}";
     const string FlatFormat = "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
     // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
     // it: the font's leading and the rounding of a block to the pixel.
@@ -68,8 +72,10 @@ public static class ShownLayoutCheck
         // While a dialog is shown, only its texts are read: the screen behind is the dialog's backing.
         // A text a sprite in front covers whole is not seen at all.
         texts.RemoveAll(text => dialog != null && !Under(text.component.transform, dialog));
+        CheckNotice(shot, allTexts);
         foreach (Drawn text in texts)
             CheckBuried(shot, text, sprites);
+        CheckTables(shot, texts, sprites);
         texts.RemoveAll(text => Covered(text, sprites));
         for (int i = 0; i < texts.Count; ++i)
         {
@@ -105,7 +111,71 @@ public static class ShownLayoutCheck
         if (blocker != null)
             CheckDialog(shot, dialog, below, blocker, allTexts, sprites, Figures());
         foreach (Drawn sprite in sprites)
+        {
             CheckPicture(shot, sprite);
+            CheckSpriteEdge(shot, sprite);
+        }
+    }
+
+    // A small plain sprite (an arrow, a badge) standing partly past the screen's edge is cut there;
+    // a panel or a backdrop may reach past it, a list's rows are its window's matter, and a box
+    // holding a text is told with its text.
+    static void CheckSpriteEdge(string shot, Drawn sprite)
+    {
+        Rect screen = sprite.camera.pixelRect;
+        if (sprite.component is SpriteControlBase || sprite.shown.width > screen.width / 4 || sprite.shown.height > screen.height / 4 || Inside(sprite.shown, screen) ||
+            !Overlap(sprite.shown, screen) || InScrollingList(sprite.component.transform))
+            return;
+        Log(SpriteEdgeFormat, shot, LanguageManager.PathOf(sprite.component.transform));
+    }
+
+    // The timed notice comes and goes over whatever screen shows: a text under its box, seen
+    // through it as it fades or beside it where the box ends, reads as one with the notice.
+    // It is drawn while it is active itself, whatever the root it hangs under.
+    static void CheckNotice(string shot, List<Drawn> texts)
+    {
+        TimedNotice notice = TimedNotice.Instance;
+        if (notice == null || notice.box == null || !notice.gameObject.active || notice.box.Tint.a <= 0)
+            return;
+        Rect box = notice.BoxRect;
+        foreach (Drawn text in texts)
+            if (text.camera == notice.Camera && !Under(text.component.transform, notice.transform) && Overlap(text.shown, box))
+                Log(NoticeFormat, shot, notice.box.Text, text.text, LanguageManager.PathOf(text.component.transform));
+    }
+
+    // A table is a column of names beside the nearest column of values, both of several lines and
+    // their first lines on one row: each name has its value, and a text standing on the table's
+    // rows past its values reads as one more column's heading whose values are missing.
+    static void CheckTables(string shot, List<Drawn> texts, List<Drawn> sprites)
+    {
+        foreach (Drawn names in texts)
+        {
+            string[] named = Lines(names.text);
+            if (named.Length < 2)
+                continue;
+            Drawn values = null;
+            foreach (Drawn other in texts)
+                if (other != names && other.camera == names.camera && Lines(other.text).Length >= 2 &&
+                    Mathf.Abs(other.shown.yMax - names.shown.yMax) <= Slack && other.shown.xMin >= names.shown.xMax - Slack &&
+                    FrameOf(other, sprites) == FrameOf(names, sprites) && (values == null || other.shown.xMin < values.shown.xMin))
+                    values = other;
+            if (values == null)
+                continue;
+            string[] valued = Lines(values.text);
+            for (int line = 0; line < named.Length; ++line)
+                if (named[line].Trim().Length > 0 && (line >= valued.Length || valued[line].Trim().Length == 0))
+                    Log(HeadingFormat, shot, named[line], LanguageManager.PathOf(names.component.transform));
+            foreach (Drawn beside in texts)
+                if (beside != names && beside != values && beside.camera == names.camera && beside.shown.xMin >= values.shown.xMax - Slack &&
+                    beside.shown.center.y <= names.shown.yMax && beside.shown.center.y >= names.shown.yMin &&
+                    FrameOf(beside, sprites) == FrameOf(names, sprites))
+                    Log(HeadingFormat, shot, beside.text, LanguageManager.PathOf(beside.component.transform));
+        }
+    }
+
+    static string[] Lines(string text)
+    {
+        return text.Split('\n');
     }
 
     static void CheckPicture(string shot, Drawn drawn)
@@ -257,14 +327,14 @@ public static class ShownLayoutCheck
                (camera.cullingMask & layer) != 0;
     }
 
-    // The first sprite above the text that holds the text's own point: what it is written on.
-    static Drawn FrameOf(Drawn text, List<Drawn> sprites)
+    // The first sprite above a text or a sprite that holds its own point: what it is written on.
+    static Drawn FrameOf(Drawn shown, List<Drawn> sprites)
     {
-        Vector3 point = text.camera.WorldToScreenPoint(text.component.transform.position);
-        for (Transform t = text.component.transform.parent; t != null; t = t.parent)
+        Vector3 point = shown.camera.WorldToScreenPoint(shown.component.transform.position);
+        for (Transform t = shown.component.transform.parent; t != null; t = t.parent)
         {
             Drawn sprite = Find(sprites, t);
-            if (sprite != null && sprite.camera == text.camera && sprite.shown.Contains(new Vector2(point.x, point.y)))
+            if (sprite != null && sprite.camera == shown.camera && sprite.shown.Contains(new Vector2(point.x, point.y)))
                 return sprite;
         }
         return null;
@@ -350,7 +420,7 @@ public static class ShownLayoutCheck
         return shown.parent != null && shown.parent.GetComponent(typeof(UITextField)) != null;
     }
 
-    static Rect ScreenRect(Camera camera, Transform owner, Vector3 topLeft, Vector3 bottomRight)
+    public static Rect ScreenRect(Camera camera, Transform owner, Vector3 topLeft, Vector3 bottomRight)
     {
         Vector3 a = camera.WorldToScreenPoint(owner.TransformPoint(topLeft));
         Vector3 b = camera.WorldToScreenPoint(owner.TransformPoint(bottomRight));
@@ -391,7 +461,7 @@ public static class ShownLayoutCheck
         return shown.width < whole.width - Slack || shown.height < whole.height - Slack;
     }
 
-    static bool Overlap(Rect a, Rect b)
+    public static bool Overlap(Rect a, Rect b)
     {
         return Mathf.Min(a.xMax, b.xMax) - Mathf.Max(a.xMin, b.xMin) > Slack &&
                Mathf.Min(a.yMax, b.yMax) - Mathf.Max(a.yMin, b.yMin) > Slack;

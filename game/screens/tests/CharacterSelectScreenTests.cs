@@ -242,7 +242,7 @@ namespace Morvask.Screens.RootTests
             Open(1);
             string[] names = Lines(m_Screen.rightNamesLabel);
             StringAssert.Contains(GameState.GetText("weapon_no_effect"), names[3], "no weapon effect");
-            Assert.AreEqual("", Lines(m_Screen.rightValuesLabel)[3]);
+            Assert.AreEqual("-", Lines(m_Screen.rightValuesLabel)[3], "a dash, never a blank, beside it");
             Assert.AreEqual(GameState.GetText("option_0"), Lines(m_Screen.leftNamesLabel)[0]);
             Assert.AreEqual(((uint)GameState.GetMaxHealth()).ToString(), Lines(m_Screen.leftValuesLabel)[0]);
             Assert.AreEqual(new[] { "5.0", "200.0", GameState.GetText("speed_normal") },
@@ -278,7 +278,8 @@ namespace Morvask.Screens.RootTests
                             "drop bonus, gold factor, experience bonus and the energy refill of the character itself");
             FlowLinks.EnergyRegenBase = null;
             m_Screen.ShowStats();
-            Assert.AreEqual("", Lines(m_Screen.rightValuesLabel)[3], "no character to tell its refill rate");
+            Assert.AreEqual(new[] { "", "" }, new[] { Lines(m_Screen.rightNamesLabel)[3], Lines(m_Screen.rightValuesLabel)[3] },
+                            "no character to tell its refill rate: the row is left out");
             m_Screen.OnPageButton();
             Assert.AreEqual(firstCaption, m_Screen.leftCaptionLabel.Text);
         }

@@ -83,6 +83,79 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(expected, Told().Where(line => line.Contains("two texts")).ToArray());
         }
 
+        // The timed notice shown over a screen's heading, opaque or fading, or where no text is.
+        [TestCase(100f)]
+        [TestCase(-60f)]
+        public void TheTimedNoticeOverATextIsTold(float noticeY)
+        {
+            Text("Heading", "Select Character", new Vector3(0, 100, 0));
+            UIButton box = Frame("LayoutNotice", new Vector3(0, noticeY, -3));
+            box.Resize(240, 28);
+            box.gameObject.AddComponent(typeof(TimedNotice));
+            TimedNotice.Instance.Show("Gift received.", 1);
+            box.transform.position = new Vector3(0, noticeY, -3);
+            string[] expected = noticeY > 0 ? new[] { "The shot bag-open shows the timed notice \"Gift received.\" over a text: \"Select Character\" on LayoutPanel/Heading" }
+                                            : new string[0];
+            CollectionAssert.AreEqual(expected, Told().Where(line => line.Contains("timed notice")).ToArray());
+        }
+
+        // The notice shown from the top of a screen whose heading, tabs and a list's rows stand
+        // where it would: it goes down to the first band clear of them all, and the check finds it
+        // over none. A screen full of texts leaves it where it was put.
+        [TestCase(false)]
+        [TestCase(true)]
+        public void TheTimedNoticeStandsWhereItCoversNoText(bool full)
+        {
+            Text("Heading", "Select Character", new Vector3(0, 100, 0));
+            for (int row = 0; row < (full ? 12 : 4); ++row)
+                Text("Row " + row, "Worn Blade " + row, new Vector3(0, 70 - 20 * row, 0));
+            UIButton box = Frame("LayoutNotice", new Vector3(0, 100, -3));
+            box.Resize(240, 28);
+            var notice = (TimedNotice)box.gameObject.AddComponent(typeof(TimedNotice));
+            UIKitPlayer.Run(1);
+            notice.Show("Gift received.", 1);
+            string[] told = Told().Where(line => line.Contains("timed notice")).ToArray();
+            if (full)
+                Assert.AreEqual(100f, box.transform.position.y, 1e-3f, "no band is clear");
+            else
+                CollectionAssert.IsEmpty(told);
+            Assert.IsTrue(box.gameObject.active);
+        }
+
+        // The selection's stats: a column of names beside their values, whose missing value is told,
+        // and a group's caption standing on the table's first row past the values, which reads as a
+        // heading of a column with none.
+        [TestCase("350\n30", -40f, 62f, new string[0], TestName = "a table whole with its caption above it")]
+        [TestCase("350\n", -40f, 62f, new[] { "Energy" }, TestName = "a table with a name without its value")]
+        [TestCase("350\n30", 110f, 32f, new[] { "Attack" }, TestName = "a caption on a table's first row past its values")]
+        public void AHeadingWithNoValueIsTold(string values, float captionX, float captionY, string[] headings)
+        {
+            UIButton stats = Frame("Stats", new Vector3(40, 20, 0));
+            stats.Resize(240, 160);
+            foreach (var column in new[] { new { name = "Names", text = "Health\nEnergy", x = -60f }, new { name = "Values", text = values, x = 20f } })
+            {
+                SpriteText label = Text(column.name, column.text, new Vector3(column.x, 40, -0.1f), stats.transform);
+                label.anchor = SpriteText.AnchorPosition.UpperLeft;
+            }
+            Text("Caption", "Attack", new Vector3(captionX, captionY, -0.1f), stats.transform);
+            CollectionAssert.AreEqual(headings.Select(h => "The shot bag-open shows a heading with no value: \"" + h + "\" on LayoutPanel/Stats/" +
+                                                           (h == "Attack" ? "Caption" : "Names")).ToArray(),
+                                      Told().Where(line => line.Contains("heading")).ToArray());
+        }
+
+        // An arrow to an actor off the screen, inside its edge or half past it; a button's box at the
+        // edge is told with its caption.
+        [TestCase(150f, 0f, true)]
+        [TestCase(150f, 110f, true)]
+        [TestCase(100f, 0f, false)]
+        public void ASmallPlainSpriteCutByTheScreensEdgeIsTold(float x, float y, bool told)
+        {
+            Badge("Arrow", new Vector3(x, y, 0), m_Panel.transform).Resize(32, 32);
+            Frame("Box", new Vector3(-x, -y, 0));
+            string[] expected = told ? new[] { "The shot bag-open shows a sprite cut by the screen's edge: LayoutPanel/Arrow" } : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+        }
+
         [Test]
         public void ATextPastTheScreensEdgeIsToldButNotOneInside()
         {

@@ -137,7 +137,7 @@ class RankingTests(unittest.TestCase):
         burst(range(1, 51))
         (name, score), = self.tower(connection)
         self.assertEqual("1+Arin+2+0", name)
-        self.assertTrue(1000 <= score <= 1117, "floor 1 alone, its seconds left the server's: %d" % score)
+        self.assertTrue(1000 <= score <= 1118, "floor 1 alone, its seconds left the server's, a second's slack given: %d" % score)
         time.sleep(3.2)
         self.record(connection, 2999)
         self.assertEqual(2, max(score // 1000 for _, score in self.tower(connection)), "the next floor in its time")
