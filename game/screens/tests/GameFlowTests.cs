@@ -356,7 +356,8 @@ namespace Morvask.Flow.Tests
                 Assert.IsTrue(popup == null, where + " closed the popup");
                 ModalDialogController confirmation = ShownDialog();
                 Assert.IsNotNull(confirmation, "the confirmation shows");
-                Assert.AreEqual(GameState.GetText("rank_reward_title"), confirmation.messageText.Text);
+                Assert.AreEqual(GameState.GetText("rank_reward_title") + "\n" + string.Format(GameState.GetText("shop_price_gems"), 40),
+                                confirmation.messageText.Text, "the confirmation names the amount paid");
                 TapOn(confirmation.firstButton);
                 Assert.IsNull(ShownDialog(), "its OK closes the confirmation");
             }
