@@ -77,7 +77,16 @@ std::string WebViewController::ErrorPage(const std::string& description)
         case '\'': text += "&#39;"; break;
         default: text += c;
         }
-    return "<html><center><font size=+5 color='red'>An error occurred:<br>" + text + "</font></center></html>";
+    // A notice a player reads at the page's own width, the reason small beneath it, rather than the
+    // reason alone in giant red letters cut at both edges.
+    return "<!DOCTYPE html><html><head><meta charset='utf-8'><meta name='viewport' content='width=device-width'>"
+           "<style>body{margin:24px;font:16px sans-serif;color:#222;background:#fff;overflow-wrap:anywhere}"
+           "h1{font-size:20px}.why{color:#777;font-size:13px}</style></head><body>"
+           "<h1>This page cannot be shown now</h1>"
+           "<p>The game could not reach it: the device may be offline, or the site away for a while. "
+           "Close goes back to the game; try again later.</p>"
+           "<p class='why'>" +
+           text + "</p></body></html>";
 }
 
 void WebViewController::DidFailLoad(const std::string& error, const std::string&)

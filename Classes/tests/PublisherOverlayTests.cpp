@@ -473,10 +473,18 @@ TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
     EXPECT_TRUE(viewer.IsShown());
     EXPECT_FALSE(viewer.IsStatusBarHidden());
     viewer.DidFailLoad("Could not connect: <refused>", "HTTP://127.0.0.1:9/news");
-    EXPECT_EQ(log, (std::vector<std::string> {
-                       "FRAME 0 16 320 432", "SHOW", "GET HTTP://127.0.0.1:9/news",
-                       "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
-                       "&lt;refused&gt;</font></center></html>" }));
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+              (std::vector<std::string> { "FRAME 0 16 320 432", "SHOW", "GET HTTP://127.0.0.1:9/news" }));
+    // The failed load's notice: said in words a player reads at the page's width, the reason as text.
+    const std::string& notice = log[3];
+    EXPECT_EQ(notice.rfind("HTML <!DOCTYPE html>", 0), 0u) << notice;
+    for (const char* shown :
+         { "<h1>This page cannot be shown now</h1>", "Close goes back to the game",
+           "<p class='why'>Could not connect: &lt;refused&gt;</p>", "content='width=device-width'" })
+        EXPECT_NE(notice.find(shown), std::string::npos) << shown;
+    for (const char* gone : { "<refused>", "size=+5", "An error occurred" })
+        EXPECT_EQ(notice.find(gone), std::string::npos) << gone;
     // Closed while loading: the page stops and goes, the status bar hides and the player runs again.
     log.clear();
     viewer.action();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -243,37 +244,133 @@ namespace host
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    std::string ReadOrCreateInstallIdentifier(const std::string& path)
+    namespace
     {
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0)
+        // A kept identifier is "<digits>:<check>", the check being the FNV-1a hash of the digits
+        // in 8 hexadecimal digits, so that a flipped or cut one is told from the real one; files
+        // of before the check hold the digits alone.
+        const char kCopySuffix[] = ".copy";
+        const char kDamagedSuffix[] = ".damaged";
+
+        std::string IdentifierCheck(const std::string& identifier)
         {
-            char buffer[kIdentifierDigits + 2];
+            uint32_t hash = 2166136261u;
+            for (char c : identifier)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+            char digits[9];
+            snprintf(digits, sizeof(digits), "%08x", hash);
+            return digits;
+        }
+
+        std::string KeptIdentifier(const std::string& identifier)
+        {
+            return identifier + ":" + IdentifierCheck(identifier);
+        }
+
+        enum class Kept
+        {
+            kMissing,
+            kUnreadable,
+            kDamaged,
+            kOlder,
+            kChecked,
+        };
+
+        Kept ReadKeptIdentifier(const std::string& path, std::string& identifier)
+        {
+            int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0)
+                return errno == ENOENT || errno == ENOTDIR ? Kept::kMissing : Kept::kUnreadable;
+            char buffer[kIdentifierDigits * 2 + 4];
             ssize_t count = read(fd, buffer, sizeof(buffer));
             fchmod(fd, 0600);
             close(fd);
-            std::string text = count > 0 ? Trimmed(std::string(buffer, static_cast<size_t>(count))) : std::string();
-            if (IsIdentifier(text))
-                return text;
+            if (count < 0)
+                return Kept::kUnreadable;
+            std::string text = Trimmed(std::string(buffer, static_cast<size_t>(count)));
+            const size_t colon = text.find(':');
+            identifier = text.substr(0, colon);
+            if (!IsIdentifier(identifier))
+                return Kept::kDamaged;
+            if (colon == std::string::npos)
+                return Kept::kOlder;
+            return text.substr(colon + 1) == IdentifierCheck(identifier) ? Kept::kChecked : Kept::kDamaged;
         }
-        std::string identifier = MakeIdentifier();
-        if (identifier.empty())
-            return identifier;
-        std::string temporary = path + ".tmp";
-        if (!CreateParentFolders(path))
-            return std::string();
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
-            return std::string();
-        std::string line = identifier + "\n";
-        bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && fchmod(fd, 0600) == 0;
-        ok = close(fd) == 0 && ok;
-        if (!ok || rename(temporary.c_str(), path.c_str()) != 0)
+
+        bool WriteKeptIdentifier(const std::string& path, const std::string& identifier)
         {
-            unlink(temporary.c_str());
-            return std::string();
+            std::string temporary = path + ".tmp";
+            if (!CreateParentFolders(path))
+                return false;
+            int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0)
+                return false;
+            std::string line = KeptIdentifier(identifier) + "\n";
+            bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                      fchmod(fd, 0600) == 0 && fsync(fd) == 0;
+            ok = close(fd) == 0 && ok;
+            if (!ok || rename(temporary.c_str(), path.c_str()) != 0)
+            {
+                unlink(temporary.c_str());
+                return false;
+            }
+            return true;
         }
-        return identifier;
+
+        // A damaged file is kept beside, never written over: its owner may still mend it.
+        void SetAside(const std::string& path)
+        {
+            std::string aside = path + kDamagedSuffix;
+            for (int n = 1; access(aside.c_str(), F_OK) == 0; ++n)
+                aside = path + kDamagedSuffix + std::to_string(n);
+            if (rename(path.c_str(), aside.c_str()) == 0)
+                fprintf(stderr, "The device identifier file %s is damaged: kept aside as %s\n", path.c_str(),
+                        aside.c_str());
+        }
+    }
+
+    std::string ReadOrCreateInstallIdentifier(const std::string& path)
+    {
+        const std::string copyPath = path + kCopySuffix;
+        std::string identifier, copied;
+        const Kept kept = ReadKeptIdentifier(path, identifier);
+        const Kept copy = ReadKeptIdentifier(copyPath, copied);
+        const bool keptGood = kept == Kept::kChecked || kept == Kept::kOlder;
+        const bool copyGood = copy == Kept::kChecked || copy == Kept::kOlder;
+        if (!keptGood && copyGood)
+            identifier = copied;
+        if (!keptGood && !copyGood)
+        {
+            if (kept == Kept::kUnreadable || copy == Kept::kUnreadable)
+            {
+                // Another identifier would lose every save enciphered under this one for good.
+                fprintf(stderr,
+                        "The device identifier file %s cannot be read (%s): the game runs without its saves "
+                        "until it can\n",
+                        path.c_str(), kept == Kept::kUnreadable ? "the file" : "its copy");
+                return std::string();
+            }
+            if (kept == Kept::kDamaged || copy == Kept::kDamaged)
+                fprintf(stderr, "The device identifier is damaged beyond repair: the saves made under it are kept, and "
+                                "this device is a new one to the game and its servers\n");
+            identifier = MakeIdentifier();
+            if (identifier.empty())
+                return identifier;
+        }
+        // Each copy that is not the checked identifier is made so, a damaged one set aside first;
+        // one that cannot be read is left as it is.
+        bool held = keptGood || copyGood;
+        const std::pair<const std::string*, Kept> files[] = { { &path, kept }, { &copyPath, copy } };
+        for (const auto& [file, state] : files)
+        {
+            if (state == Kept::kUnreadable ||
+                (state == Kept::kChecked && (file == &path ? identifier : copied) == identifier))
+                continue;
+            if (state == Kept::kDamaged || (state == Kept::kChecked))
+                SetAside(*file);
+            held = WriteKeptIdentifier(*file, identifier) || held;
+        }
+        return held ? identifier : std::string();
     }
 
     namespace

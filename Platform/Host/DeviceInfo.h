@@ -38,9 +38,12 @@ namespace host
     // Seconds since the first call.
     double GetTimeSinceStartup();
 
-    // 32 lowercase hexadecimal digits, random per install, kept in the owner-only (0600) file at
-    // path and made on first use; a file that holds anything else is replaced. Empty when the
-    // file can be neither read nor made. The value is never logged.
+    // 32 lowercase hexadecimal digits, random per install, made on first use and kept with a
+    // check in the owner-only (0600) file at path and in a copy beside it ("<path>.copy"): a
+    // damaged or missing one is mended from the other, a damaged one set aside first; only when
+    // neither holds it is a new one made (the damaged ones kept aside as "<name>.damaged"). Empty
+    // when a file exists that cannot be read and nothing else holds the identifier (it is never
+    // written over), or when none can be made. The value is never logged.
     std::string ReadOrCreateInstallIdentifier(const std::string& path);
 
     // Hands http, https and mailto addresses to the desktop's opener (xdg-open), the address as

@@ -14,6 +14,7 @@ public partial class ServerSession : MonoBehaviour
 {
     const float RetrySeconds = 2.0f;
     const string ReportPendingKey = "CharacterReportPending";
+    const string DeviceBoundKey = "AccountServerBound";
 
     static ServerSession instance;
 
@@ -30,6 +31,9 @@ public partial class ServerSession : MonoBehaviour
     bool loggedIn;
     // A sent report waits for its answer before the day's counters are cleared.
     bool reportAwaitingAnswer;
+    // The server follows each login's answer with the gift list of goods never taken, which is not
+    // the report's answer.
+    bool loginGiftsAwaited;
     float retryTimer;
     uint loginNumber;
     readonly List<string> loginTexts = new List<string>();
@@ -67,6 +71,19 @@ public partial class ServerSession : MonoBehaviour
         private set
         {
             KeyValueStore.SetInt(ReportPendingKey, value ? 1 : 0);
+            KeyValueStore.Save();
+        }
+    }
+
+    // Set once an account server answered a login that bound the device to the user key; a login
+    // without the key left unanswered (a server that does not know the device) clears it, and the
+    // session logs in again at once, binding.
+    static bool DeviceBound
+    {
+        get { return KeyValueStore.GetInt(DeviceBoundKey, 0) != 0; }
+        set
+        {
+            KeyValueStore.SetInt(DeviceBoundKey, value ? 1 : 0);
             KeyValueStore.Save();
         }
     }
@@ -182,6 +199,7 @@ public partial class ServerSession : MonoBehaviour
         if (client.IsConnected())
         {
             GameLog.Log(string.Format("Account server {0}:{1}: connected", Host, Port));
+            loginGiftsAwaited = false;
             SendLogin();
             SendRecordSync();
             if (productListCallback != null)
@@ -281,6 +299,9 @@ public partial class ServerSession : MonoBehaviour
         awaitedAnswers.Clear();
         GameLog.LogWarning("Account server connection lost before the answers "
                            + string.Join(", ", lost.ConvertAll(id => ((int)id).ToString()).ToArray()));
+        bool bindAgain = lost.Contains(MessageId.SessionLoginAns) && DeviceBound;
+        if (bindAgain)
+            DeviceBound = false;
         // An asker may close anything, another asker included: each callback is read as it is called.
         foreach (MessageId id in lost)
         {
@@ -308,6 +329,20 @@ public partial class ServerSession : MonoBehaviour
                 break;
             }
         }
+        if (bindAgain && this != null)
+            RestartConnect();
+    }
+
+    // Records that follow the server's count of an older save go up again once saved.
+    void TakeAcknowledgement(uint acknowledged)
+    {
+        if (!GameState.FollowServerSequence(acknowledged))
+        {
+            AcknowledgeRecords(acknowledged);
+            return;
+        }
+        GameState.SaveGame();
+        SendRecordSync();
     }
 
     // Removes every pending record the server acknowledged, then saves once.
@@ -339,11 +374,15 @@ public partial class ServerSession : MonoBehaviour
     void OnLogin(MemoryStream payload)
     {
         SessionLoginAns answer = Deserialize<SessionLoginAns>(payload);
+        Answered(MessageId.SessionLoginAns);
+        if (!DeviceBound)
+            DeviceBound = true;
         GameLog.Log(string.Format("Account server login: server {0}", answer.ServerNumber));
         loginNumber = answer.ServerNumber;
         loginTexts.Clear();
         loginTexts.AddRange(answer.Texts);
         loggedIn = true;
+        loginGiftsAwaited = true;
         if (ReportPending)
             SendCharacterReport();
     }
@@ -370,7 +409,7 @@ public partial class ServerSession : MonoBehaviour
         GameLog.Log(string.Format("Balances on the device: second {0}, third {1}; on the server: second {2}, third {3}",
                                   GameState.GetSecondCurrency(), GameState.GetThirdCurrency(), answer.SecondCurrency,
                                   answer.ThirdCurrency));
-        AcknowledgeRecords(answer.AckedSequence);
+        TakeAcknowledgement(answer.AckedSequence);
         Action<ProductListAns> callback = productListCallback;
         productListCallback = null;
         if (callback != null)
@@ -381,7 +420,7 @@ public partial class ServerSession : MonoBehaviour
     {
         RecordSyncAns answer = Deserialize<RecordSyncAns>(payload);
         GameLog.Log(string.Format("Records acknowledged up to {0}", answer.AckedSequence));
-        AcknowledgeRecords(answer.AckedSequence);
+        TakeAcknowledgement(answer.AckedSequence);
     }
 
     void OnEnchantItem(MemoryStream payload)
@@ -428,6 +467,17 @@ public partial class ServerSession : MonoBehaviour
     {
         GiftListAns answer = Deserialize<GiftListAns>(payload);
         GameLog.Log(string.Format("Gift list of {0} gifts", answer.Gifts.Count));
+        // Goods the device took, whose acknowledgement is still on its way up, are not offered again.
+        int taken = answer.Gifts.RemoveAll(g => GameState.HoldsDelivery(g.GiftId));
+        if (taken > 0)
+            GameLog.Log(string.Format("{0} of them taken before", taken));
+        if (loginGiftsAwaited)
+        {
+            loginGiftsAwaited = false;
+            if (answer.Gifts.Count > 0)
+                StartCoroutine("DeliverGifts", answer);
+            return;
+        }
         if (reportAwaitingAnswer)
         {
             reportAwaitingAnswer = false;

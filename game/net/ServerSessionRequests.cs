@@ -57,14 +57,16 @@ public partial class ServerSession
             Field5 = true, DeviceUuid = publisher == null ? "" : publisher.DeviceUuid, Language = Language(), Field8 = 1,
             ServiceText = serviceText, DeviceModel = SystemInfo.deviceModel, Platform = PlatformText, ServiceText2 = serviceText,
             Proof = SessionProof.Now(GameState.GetUserKey(), GameState.GetDeviceId()),
+            // The key travels only until a server has taken the login that binds the device to it.
+            Binding = DeviceBound ? null : GameState.GetUserKey(),
         };
-        return Send(MessageId.SessionLoginReq, 0, request);
+        return Sent(MessageId.SessionLoginReq, request, MessageId.SessionLoginAns);
     }
 
-    // The pending records with the device and the second currency; null when there are none.
+    // The pending records on disk with the device and the second currency; null when there are none.
     public static RecordSyncReq BuildRecordSync()
     {
-        var records = GameState.GetRecordList();
+        var records = GameState.GetSavedRecords();
         if (records.Count == 0)
             return null;
         var request = new RecordSyncReq { DeviceId = GameState.GetDeviceId(), SecondCurrency = GameState.GetSecondCurrency() };

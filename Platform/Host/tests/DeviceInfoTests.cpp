@@ -151,16 +151,19 @@ TEST(DeviceInfo, OpenedAddressesLeaveNoEndedOpenerBehind)
                                 << " of them ended";
 }
 
-TEST(DeviceInfo, TheInstallIdentifierIsRandomKeptOwnerOnlyAndReplacedWhenDamaged)
+TEST(DeviceInfo, TheInstallIdentifierIsRandomAndKeptOwnerOnly)
 {
     TemporaryFolder folder;
     const std::string path = folder / "Library/device-identifier";
     const std::string first = host::ReadOrCreateInstallIdentifier(path);
     ASSERT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
-    struct stat status = {};
-    ASSERT_EQ(stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    for (const std::string& kept : { path, path + ".copy" })
+    {
+        struct stat status = {};
+        ASSERT_EQ(stat(kept.c_str(), &status), 0) << kept;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << kept;
+    }
     EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), first) << "the same on every call and run";
 
     TemporaryFolder other;
@@ -168,19 +171,73 @@ TEST(DeviceInfo, TheInstallIdentifierIsRandomKeptOwnerOnlyAndReplacedWhenDamaged
 
     chmod(path.c_str(), 0644);
     EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), first);
+    struct stat status = {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u) << "a widened file is narrowed again";
-
-    for (const char* damaged : { "", "0123", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "0123456789ABCDEF0123456789ABCDEF" })
-    {
-        folder.WriteFile("Library/device-identifier", damaged);
-        const std::string replaced = host::ReadOrCreateInstallIdentifier(path);
-        EXPECT_EQ(replaced.size(), 32u) << damaged;
-        EXPECT_NE(replaced, damaged);
-        EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), replaced) << damaged;
-    }
     EXPECT_EQ(host::ReadOrCreateInstallIdentifier(folder.WriteFile("file", "x") + "/id"), "")
         << "no identifier where none can be kept";
+}
+
+static std::string FirstLine(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// The saves are enciphered under the identifier: a damaged file must give back the same one, and
+// what cannot be read is never written over.
+TEST(DeviceInfo, ADamagedOrUnreadableIdentifierIsNeverReplacedByANewOne)
+{
+    const std::string older = "0123456789abcdef0123456789abcdef";
+    TemporaryFolder scratch;
+    scratch.WriteFile("id", older + "\n");
+    ASSERT_EQ(host::ReadOrCreateInstallIdentifier(scratch / "id"), older) << "an older file, the digits alone";
+    const std::string checked = FirstLine(scratch / "id");
+    ASSERT_EQ(FirstLine(scratch / "id.copy"), checked);
+    ASSERT_NE(checked, older) << "kept with its check from now on";
+    const std::string flipped = "1" + checked.substr(1);
+    struct Case
+    {
+        const char* name;
+        std::string file, copy;
+    };
+    const Case cases[] = {
+        { "cut short", "0123456789ab", checked }, { "a flipped digit", flipped, checked },   { "emptied", "", checked },
+        { "its copy damaged", checked, flipped }, { "its copy cut short", checked, "0123" },
+    };
+    for (const Case& c : cases)
+    {
+        TemporaryFolder folder;
+        const std::string path = folder.WriteFile("device-identifier", c.file);
+        folder.WriteFile("device-identifier.copy", c.copy);
+        EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), older) << c.name;
+        EXPECT_EQ(FirstLine(path), checked) << c.name << ": the file is mended";
+        EXPECT_EQ(FirstLine(path + ".copy"), checked) << c.name << ": and its copy";
+    }
+
+    TemporaryFolder folder;
+    const std::string path = folder.WriteFile("device-identifier", "0123");
+    const std::string made = host::ReadOrCreateInstallIdentifier(path);
+    EXPECT_EQ(made.size(), 32u) << "damaged past repair and without a copy: a new identifier";
+    EXPECT_EQ(FirstLine(path + ".damaged"), "0123") << "and the damaged one kept aside";
+
+    const std::string kept = FirstLine(path);
+    for (const std::string& file : { path, path + ".copy" })
+    {
+        remove(file.c_str());
+        mkdir(file.c_str(), 0700);
+    }
+    EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), "") << "neither can be read: none made in its place";
+    for (const std::string& file : { path, path + ".copy" })
+    {
+        struct stat status = {};
+        EXPECT_TRUE(stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) << file << " is left as it is";
+    }
+    rmdir(path.c_str());
+    folder.WriteFile("device-identifier", kept);
+    EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), made) << "the identifier again once it reads";
 }
 
 TEST(DeviceInfo, TheMachineAnswersForLinux)

@@ -157,9 +157,12 @@ public class ItemManager : MonoBehaviour
         return drop;
     }
 
+    // Online the server lays what falls: an item rolled here could never be taken, yet would show
+    // its gold over it.
     public void DropItems(ItemDropGroup[] groups, Vector3 position, float radius, Quaternion rotation, float angle)
     {
-        if (groups == null)
+        IDropWorld world = DataLinks.Drops;
+        if (groups == null || (world != null && !world.Offline))
             return;
         int index = 0;
         foreach (ItemDropGroup group in groups)

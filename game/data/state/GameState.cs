@@ -32,6 +32,9 @@ public static partial class GameState
     static CharacterSave currentCharacter;
     static RaceGrowthData growthRecord;
     static string userKey;
+    // The pending records no write has put on disk yet: none goes up to the servers before it is,
+    // or a failed save would have a delivery acknowledged that the device no longer holds.
+    static readonly HashSet<PendingRecord> unsavedRecords = new HashSet<PendingRecord>();
 
     static GameState()
     {
@@ -55,6 +58,8 @@ public static partial class GameState
         currentCharacter = null;
         growthRecord = null;
         userKey = null;
+        unsavedRecords.Clear();
+        unopenedSave = null;
         ClearStats();
     }
 
@@ -492,6 +497,12 @@ public static partial class GameState
         return saveRecord.PendingRecords;
     }
 
+    // The pending records that are on disk, which alone may be reported to the servers.
+    public static List<PendingRecord> GetSavedRecords()
+    {
+        return saveRecord.PendingRecords.FindAll(r => !unsavedRecords.Contains(r));
+    }
+
     public static void AddPlayRecord()
     {
         GameDataManager data = GameDataManager.Instance;
@@ -519,16 +530,21 @@ public static partial class GameState
     {
         if (number == 0)
             return true;
-        foreach (PendingRecord pending in saveRecord.PendingRecords)
-            if (pending.Kind == Kind120.Delivered && pending.Delivery == number)
-            {
-                GameLog.Log("Delivery " + number + " was taken before: it is not taken again");
-                return false;
-            }
+        if (HoldsDelivery(number))
+        {
+            GameLog.Log("Delivery " + number + " was taken before: it is not taken again");
+            return false;
+        }
         PendingRecord record = NewPendingRecord(Kind120.Delivered);
         record.Delivery = number;
         AddPendingRecord(record);
         return true;
+    }
+
+    // True while the record acknowledging that delivery waits to go up: what it delivered was taken.
+    public static bool HoldsDelivery(uint number)
+    {
+        return saveRecord.PendingRecords.Exists(r => r.Kind == Kind120.Delivered && r.Delivery == number);
     }
 
     static PendingRecord NewPendingRecord(Kind120 kind)
@@ -545,10 +561,33 @@ public static partial class GameState
         };
     }
 
+    // An acknowledgement past every number this save gave is the server's count for an older save
+    // of the device (a save made anew after lost saves numbers from 1 again): the pending records
+    // take the numbers after it, so that the server applies each once rather than skip them as
+    // seen, and the acknowledgement takes none of them with it. True when they were renumbered.
+    public static bool FollowServerSequence(uint acknowledged)
+    {
+        List<PendingRecord> records = saveRecord.PendingRecords;
+        if (acknowledged < saveRecord.NextRecordNumber || acknowledged >= uint.MaxValue - 1 - (uint)records.Count)
+            return false;
+        GameLog.Log("The server's records reach " + acknowledged + ", past this save's " + saveRecord.NextRecordNumber
+                    + ": the pending records follow them");
+        uint next = acknowledged + 1;
+        foreach (PendingRecord record in records)
+        {
+            record.Sequence = next++;
+            unsavedRecords.Add(record);
+        }
+        saveRecord.NextRecordNumber = next;
+        dirty = true;
+        return true;
+    }
+
     static void AddPendingRecord(PendingRecord record)
     {
         saveRecord.NextRecordNumber = saveRecord.NextRecordNumber + 1;
         saveRecord.PendingRecords.Add(record);
+        unsavedRecords.Add(record);
         dirty = true;
     }
 

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
 using System.Text;
@@ -43,6 +44,10 @@ public static partial class GameState
         get { return saveFailure; }
     }
 
+    // Why the save file in place could not be opened (another owner's, a file system refusing it),
+    // or null: such a file may still be sound, so this run neither sets it aside nor saves over it.
+    static string unopenedSave;
+
     // The steps of a write, for tests that stop a write between two of them.
     internal enum WriteStep { Enciphered, TemporaryWritten, HashesRecorded, BackupLinked }
     internal static Action<WriteStep> writeStepReached;
@@ -79,8 +84,11 @@ public static partial class GameState
         bool hashesMoved = false;
         try
         {
+            if (unopenedSave != null)
+                throw new IOException("the save file in place cannot be opened (" + unopenedSave + ") and is not written over");
             if (userKey != null)
                 saveRecord.UserKey = userKey;
+            var written = new List<PendingRecord>(saveRecord.PendingRecords);
             byte[] plain = Serialize(saveRecord);
             int hash = PayloadHash.Compute(plain, plain.Length);
             GameLog.Log("Saving the record: hash " + hash + ", " + plain.Length + " bytes");
@@ -109,6 +117,8 @@ public static partial class GameState
             DurableFile.Replace(TemporaryPath, savePath);
             hashesMoved = false;
             DurableFile.SyncFolder(savePath);
+            unsavedRecords.ExceptWith(written);
+            unsavedRecords.IntersectWith(saveRecord.PendingRecords);
             dirty = false;
             saveFailure = null;
         }
@@ -150,9 +160,11 @@ public static partial class GameState
         loaded = true;
 
         MemoryStream stream = OpenSaveStream(savePath);
+        if (stream == null && unopenedSave != null)
+            return ReadBackupOnly();
         if (stream == null)
         {
-            GameLog.Log("The save file could not be opened; trying the backup");
+            GameLog.Log("The save file could not be read; trying the backup");
             return RestoreBackup() ? ReadFailed : NoBackup;
         }
         RXSaveData_v1 record;
@@ -182,6 +194,7 @@ public static partial class GameState
             KeyValueStore.Save();
         }
         saveRecord = record;
+        unsavedRecords.Clear();
         // A save of before the key was kept in it takes the key at its next write.
         if (userKey != null && record.UserKey != userKey)
             dirty = true;
@@ -198,22 +211,45 @@ public static partial class GameState
         return ReadSucceeded;
     }
 
+    // The save deciphered, or null: missing, damaged, or (noted in unopenedSave when it is the
+    // save in place) there but not to be opened.
     static MemoryStream OpenSaveStream(string path)
     {
+        byte[] cipher;
         try
         {
-            byte[] cipher;
             using (var file = new FileStream(path, FileMode.Open, FileAccess.Read, FileShare.Read))
             {
                 if (file.Length > MaximumSaveFileLength)
-                    throw new IOException("the save file is " + file.Length + " bytes long");
+                    throw new InvalidDataException("the save file is " + file.Length + " bytes long");
                 cipher = new byte[file.Length];
                 int read = 0, n;
                 while (read < cipher.Length && (n = file.Read(cipher, read, cipher.Length - read)) > 0)
                     read += n;
                 if (read != cipher.Length)
-                    throw new IOException("the save file of " + file.Length + " bytes ended after " + read);
+                    throw new InvalidDataException("the save file of " + file.Length + " bytes ended after " + read);
             }
+        }
+        catch (Exception e) when (e is UnauthorizedAccessException ||
+                                  (e is IOException && !(e is FileNotFoundException) && !(e is DirectoryNotFoundException)))
+        {
+            if (path == savePath)
+            {
+                unopenedSave = e.Message;
+                GameLog.LogError("The save file " + path + " cannot be opened (" + e.Message + "): it is left as it is, "
+                                 + "and nothing is saved over it until it can");
+            }
+            else
+                GameLog.Log("The file " + path + " cannot be opened: " + e.Message);
+            return null;
+        }
+        catch (Exception e)
+        {
+            GameLog.Log("The save file could not be read: " + e.Message);
+            return null;
+        }
+        try
+        {
             int length;
             byte[] plain = DataCipher.Decrypt(cipher, BuildSaveKey(), out length);
             return new MemoryStream(plain, 0, length, false, true);
@@ -225,8 +261,22 @@ public static partial class GameState
         }
     }
 
+    // The save in place cannot be opened: the backup's record is played from memory, and neither
+    // file is written this run.
+    static int ReadBackupOnly()
+    {
+        int hash;
+        RXSaveData_v1 backup;
+        if (!ReadableRecordHash(BackupPath, out hash, out backup))
+            return NoBackup;
+        saveRecord = backup;
+        unsavedRecords.Clear();
+        GameLog.LogWarning("The backup's record is played, and nothing is saved this run");
+        return ReadFailed;
+    }
+
     // Puts a copy of the backup in the save file's place, so that the next read reads it; only a
-    // backup that reads, as a save nothing reads is never written over (StartOver keeps it aside).
+    // backup that reads, and the save that did not read is kept aside first, never written over.
     static bool RestoreBackup()
     {
         int backupHash;
@@ -234,6 +284,8 @@ public static partial class GameState
         bool hashesRecorded = KeyValueStore.HasKey(SaveHashKey) || KeyValueStore.HasKey(BackupHashKey);
         if (!ReadableRecordHash(BackupPath, out backupHash, out backup) ||
             (hashesRecorded && backupHash != KeyValueStore.GetInt(BackupHashKey) && backupHash != KeyValueStore.GetInt(SaveHashKey)))
+            return false;
+        if (File.Exists(savePath) && !SetAside(savePath))
             return false;
         try
         {
@@ -386,24 +438,27 @@ public static partial class GameState
     {
         bool keptAside = false;
         foreach (string path in new[] { savePath, BackupPath })
-        {
-            if (!File.Exists(path))
-                continue;
-            string aside = path + LostSuffix;
-            for (int n = 1; File.Exists(aside); n++)
-                aside = path + LostSuffix + n.ToString(CultureInfo.InvariantCulture);
-            try
-            {
-                File.Move(path, aside);
-                keptAside = true;
-                GameLog.LogWarning("A save this installation cannot read was kept aside as " + aside);
-            }
-            catch (Exception e)
-            {
-                GameLog.LogError("The unreadable save " + path + " could not be kept aside: " + e.Message);
-            }
-        }
+            if (File.Exists(path) && (path != savePath || unopenedSave == null))
+                keptAside = SetAside(path) || keptAside;
         return keptAside;
+    }
+
+    static bool SetAside(string path)
+    {
+        string aside = path + LostSuffix;
+        for (int n = 1; File.Exists(aside); n++)
+            aside = path + LostSuffix + n.ToString(CultureInfo.InvariantCulture);
+        try
+        {
+            File.Move(path, aside);
+            GameLog.LogWarning("A save this installation cannot read was kept aside as " + aside);
+            return true;
+        }
+        catch (Exception e)
+        {
+            GameLog.LogError("The unreadable save " + path + " could not be kept aside: " + e.Message);
+            return false;
+        }
     }
 
     public static void InitServerSelection()

@@ -135,6 +135,16 @@ namespace Morvask.Tests
 
         // A roll draws from the stage run's generator as it stands: two groups rolled in one clock
         // tick must not repeat each other's draws.
+        // Offline the roll lays the item; online only the server's drop list does.
+        [TestCase(true, 1)]
+        [TestCase(false, 0)]
+        public void OnlyAnOfflineRollLaysItsItems(bool offline, int laid)
+        {
+            world.IsOffline = offline;
+            manager.DropItems(new[] { Group(Entry(Potion, 1f)) }, Vector3.zero, 1f, Quaternion.identity, 60f);
+            Assert.AreEqual(laid, world.Made.Count);
+        }
+
         [Test]
         public void ARollKeepsTheRunsSeed()
         {

@@ -152,6 +152,54 @@ namespace Morvask.Tests
             Assert.That(GameState.ReadSaveFile(), Is.InRange(1, 3));
             Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
             Assert.AreEqual(111u, GameState.GetCurrency());
+            CollectionAssert.AreEqual(bytes, File.ReadAllBytes(SavePath + ".lost"), "the save the backup replaced is kept aside");
+        }
+
+        // A save that cannot be opened may be sound (another owner's file): it is reported, never
+        // set aside nor written over, and the backup's record is played without being saved.
+        [Test]
+        public void ASaveThatCannotBeOpenedIsLeftAsItIsAndNothingIsSavedOverIt()
+        {
+            var cases = new System.Collections.Generic.List<string> { "a loop of links" };
+            if (Mono.Unix.Native.Syscall.geteuid() != 0)
+                cases.Add("no leave to read it");
+            foreach (string blocked in cases)
+            {
+                folder.Restart();
+                foreach (string path in new[] { SavePath, BackupPath, SavePath + ".lost" })
+                    if (File.Exists(path) || new UnixSymbolicLinkInfo(path).Exists)
+                        File.Delete(path);
+                GameState.GetUserKey();
+                SaveWithCurrency(111);
+                SaveWithCurrency(222);
+                byte[] backup = File.ReadAllBytes(BackupPath);
+                if (blocked == "a loop of links")
+                {
+                    File.Delete(SavePath);
+                    new UnixSymbolicLinkInfo(SavePath).CreateSymbolicLinkTo(SavePath);
+                }
+                else
+                    Mono.Unix.Native.Syscall.chmod(SavePath, (Mono.Unix.Native.FilePermissions)0);
+                folder.Restart();
+                using (var log = new Morvask.Testing.LogCapture())
+                {
+                    Assert.AreEqual(GameState.ReadFailed, GameState.ReadSaveFile(), blocked);
+                    StringAssert.Contains("cannot be opened", log.Errors, blocked);
+                }
+                Assert.AreEqual(111u, GameState.GetCurrency(), blocked + ": the backup's record is played");
+                GameState.SetCurrency(333);
+                GameState.SaveGame();
+                StringAssert.Contains("cannot be opened", GameState.SaveFailure, blocked + ": and not saved");
+                Assert.IsFalse(File.Exists(SavePath + ".lost"), blocked + ": nor kept aside");
+                CollectionAssert.AreEqual(backup, File.ReadAllBytes(BackupPath), blocked + ": the backup as it was");
+                if (blocked == "a loop of links")
+                    Assert.AreEqual(SavePath, new UnixSymbolicLinkInfo(SavePath).ContentsPath, "the link as it was");
+                else
+                {
+                    Mono.Unix.Native.Syscall.chmod(SavePath, Mono.Unix.Native.FilePermissions.S_IRUSR | Mono.Unix.Native.FilePermissions.S_IWUSR);
+                    Assert.AreEqual(222u, ReadCurrencyOf(SavePath), "the save as it was");
+                }
+            }
         }
 
         // The settings gone with the save's hash: the save in place is read, its backup still

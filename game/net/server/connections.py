@@ -44,12 +44,14 @@ class Outbox:
         self.transport, self.limit, self.dropped = transport, limit, dropped
 
     def put(self, data):
+        """False when the connection has ended and the data never went out."""
         if self.transport.is_closing():
-            return
+            return False
         self.transport.write(data)
         unsent = self.transport.get_write_buffer_size()
         if unsent > self.limit:
             self.dropped("%d bytes of its answers lie unread" % unsent)
+        return True
 
     def close(self):
         """Ends the connection once what it was sent has gone."""

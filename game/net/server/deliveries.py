@@ -2,10 +2,11 @@
 gift, an enchant, a composition, tower keys), each once. The delivery is stored with the payment
 in the request's transaction, its number rides on the answer, and it stays until the device
 acknowledges it with a delivered record (a pending record, uploaded as the others are), which the
-device saves together with what it was given. One still unacknowledged at a later connection's
-character report was never taken: goods come again in the gift list under the delivery's number,
-and a charge for what only the answer carried (an enchant, a composition, tower keys) is paid back.
-A gift list carries what fits one packet, the rest coming in later lists as the device takes them.
+device saves together with what it was given. Goods still unacknowledged at a later connection's
+login or character report come again in the gift list under the delivery's number; a charge for
+what only the answer carried (an enchant, a composition, tower keys) is paid back then only when
+the answer never went out (its connection had ended): one that did may have been taken. A gift
+list carries what fits one packet, the rest coming in later lists as the device takes them.
 A request the device sends again with the same request time is answered as the first time and
 charged nothing."""
 import base64
@@ -62,16 +63,28 @@ class Deliveries:
         answer = self.server.message(kind)
         answer.ParseFromString(base64.b64decode(entry["answer"]))
         entry["connection"] = session["token"]
+        entry.pop("unsent", None)
         self.server.send(session, entry["ident"], answer)
+
+    def never_sent(self, session, ident, answer):
+        """An answer whose connection ended before it went out: the device never had it."""
+        number = getattr(answer, NUMBER_FIELDS[ident])
+
+        def mark():
+            device = self.server.store.device(session["device"]) if session["device"] else None
+            for entry in (device or {}).get("deliveries", []):
+                if entry["number"] == number and entry["connection"] == session["token"]:
+                    entry["unsent"] = True
+        self.server.act(mark, "delivery %d never sent" % number)
 
     def acknowledge(self, device, number):
         kept = [e for e in device.get("deliveries", []) if e["number"] != number]
         if len(kept) != len(device.get("deliveries", [])):
             device["deliveries"] = kept
 
-    def gifts(self, session, device):
-        """The device's gifts with the goods it was never given; a charge that only an answer
-        delivered, never taken, is paid back."""
+    def undelivered(self, session, device):
+        """The goods handed over on other connections and never acknowledged, as gifts; a charge
+        that only an answer delivered is paid back when that answer never went out."""
         listed = []
         for entry in list(device.get("deliveries", [])):
             if entry["connection"] == session["token"]:
@@ -79,11 +92,11 @@ class Deliveries:
             if "goods" in entry:
                 listed.append({"GiftId": entry["number"], "Message": entry.get("message", UNDELIVERED_MESSAGE),
                                "Goods": entry["goods"]})
-            else:
+            elif entry.get("unsent"):
                 device["second_currency"] = min(store.CURRENCY_LIMIT, device["second_currency"] + entry.get("refund", 0))
-                self.server.log("delivery %d never taken: %d paid back" % (entry["number"], entry.get("refund", 0)))
+                self.server.log("delivery %d never sent: %d paid back" % (entry["number"], entry.get("refund", 0)))
                 self.acknowledge(device, entry["number"])
-        return device["gifts"] + listed
+        return listed
 
     def page(self, gifts):
         """The gifts, in order, that one gift list carries: those past what fits a packet come in a

@@ -98,6 +98,8 @@ NEW_DEVICE_SECOND_CURRENCY, NEW_DEVICE_THIRD_CURRENCY = 5, 10
 CONTINUE_RECORD, SKILL_RECORD = 0, 1
 # A record's sequence number lies below the next one's plus this many, and below the largest number.
 SEQUENCE_WINDOW, SEQUENCE_LIMIT = 1 << 16, 0xFFFFFFFF
+# The longest user key a device binds itself to (the game's are 32 hexadecimal digits).
+MAX_USER_KEY = 128
 LOOPBACK = ipaddress.ip_network("127.0.0.0/8")
 # Wrong proofs of a device refused at once, the longest wait of a refusal after them, and the
 # seconds without one after which they are forgotten.
@@ -391,7 +393,8 @@ class Server:
             log("message %d not sent: %s" % (ident, error))
             return
         session["sequence"] += 1
-        session["out"].put(data)
+        if not session["out"].put(data) and ident in deliveries.NUMBER_FIELDS:
+            self.deliveries.never_sent(session, ident, record)
 
     def connection_number(self, session):
         """The connection's number, which no other open connection holds and a stranger cannot
@@ -412,23 +415,19 @@ class Server:
         if not name:
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=UNKNOWN_USER))
             return
-        accounts = self.store.state["accounts"]
-        key = next((k for k, v in accounts.items() if v["login_name"] == name), None)
         # The device the login names (the game conversation's requests act for it) stays with the
         # first user key that named it, a secret the device keeps in its settings; and a user key
         # with the first device it named.
         device = request.Field3
-        owner = next((v["login_name"] for v in accounts.values() if device and v.get("device") == device), None)
-        held = accounts[key].get("device") if key else None
+        owner = self.bound_key(device) if device else None
+        held = self.bound_device(name)
         refusal = ("the device it names is another user key's" if owner not in (None, name)
                    else "the user key's account is another device's" if device and held not in (None, device) else None)
         if refusal:
             log("login refused: %s" % refusal)
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=ANOTHERS_DEVICE))
             return
-        account = self.store.account(key or str(secrets.randbits(63) | 1), create=True)
-        account["login_name"] = name
-        key = key or next(k for k, v in accounts.items() if v is account)
+        key, account = self.account_of(name)
         if device:
             account["device"] = device
         answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session), AccountKey=int(key),
@@ -459,29 +458,56 @@ class Server:
             raise PermissionError("a request for another device")
         return self.store.device(session["device"])
 
+    def bound_device(self, user_key):
+        """The device the user key's account is bound to, if any."""
+        return next((a.get("device") for a in self.store.state["accounts"].values() if a["login_name"] == user_key), None)
+
+    def account_of(self, user_key):
+        """The user key's account key and account, made when the key has none."""
+        accounts = self.store.state["accounts"]
+        key = next((k for k, v in accounts.items() if v["login_name"] == user_key), None)
+        if key is None:
+            key = str(secrets.randbits(63) | 1)
+            while key in accounts:
+                key = str(secrets.randbits(63) | 1)
+        account = self.store.account(key, create=True)
+        account["login_name"] = user_key
+        return key, account
+
     def bound_key(self, device_id):
         """The user key the login server bound the device to, if any."""
         return next((a["login_name"] for a in self.store.state["accounts"].values() if a.get("device") == device_id), None)
 
     def on_session_login(self, session, payload):
-        """A device bound to a user key proves it holds the key, with a proof good once; a
-        login without it ends the connection (after a wait, once the device has had a few)."""
+        """A device logs in with a proof of the user key it is bound to, good once; one no server
+        has bound yet is bound here to the key its login carries, which the proof must be made
+        with. A login without a proof (a bare device id) ends the connection (after a wait, once
+        the device has had a few wrong ones)."""
         request = self.message("SessionLoginReq", payload)
         if not request.DeviceId:
             raise LookupError("a login without a device")
         key = self.bound_key(request.DeviceId)
         device = self.store.device(request.DeviceId)
-        if key is not None:
-            now = int(self.now() * 1000)
-            at = proof.proven_at(request.Proof, key, request.DeviceId, now, device or {})
-            if at is None:
-                session["closing"], session["refused_after"] = True, self.guessed(request.DeviceId)
-                raise PermissionError("a login without the device's proof")
+        binding = None
+        if key is None:
+            binding = request.Binding
+            if not 0 < len(binding) <= MAX_USER_KEY or self.bound_device(binding) not in (None, request.DeviceId):
+                session["closing"] = True
+                raise PermissionError("an unbound device's login without a user key of its own")
+            key = binding
+        now = int(self.now() * 1000)
+        at = proof.proven_at(request.Proof, key, request.DeviceId, now, device or {})
+        if at is None:
+            session["closing"], session["refused_after"] = True, self.guessed(request.DeviceId)
+            raise PermissionError("a login without the device's proof")
         if device is None:
             self.new_device_row(session)
             device = self.store.device(request.DeviceId, create=True)
-        if key is not None:
-            proof.take(device, at, now)
+        if binding is not None:
+            # Bound as the login server binds a device: the key's account names it from now on.
+            self.account_of(binding)[1]["device"] = request.DeviceId
+            log("a device bound at its first login")
+        proof.take(device, at, now)
         session["device"] = request.DeviceId
         if not any(talker is session for talker in self.talkers):
             self.talkers.append(session)
@@ -493,6 +519,9 @@ class Server:
         answer = self.message("SessionLoginAns", ServerNumber=1)
         answer.Texts.extend(self.notices)
         self.send(session, SESSION_ANSWER, answer)
+        # What was handed over and never taken comes at every login, not only with the day's report.
+        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.page(
+            self.deliveries.undelivered(session, device))))
 
     def guessed(self, device_id):
         """The seconds a wrong proof for the device waits on its refusal: none for the first few,
@@ -738,7 +767,7 @@ class Server:
         device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
                                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
                               for c in request.Characters]
-        gifts = self.deliveries.page(self.deliveries.gifts(session, device))
+        gifts = self.deliveries.page(device["gifts"] + self.deliveries.undelivered(session, device))
         self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=gifts))
 
     def on_receive_gift(self, session, payload):

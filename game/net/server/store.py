@@ -54,7 +54,7 @@ GOODS = record({"Kind": is_count, "Amount": is_count})
 GIFT = record({"GiftId": is_count, "Goods": list_of(GOODS)}, {"Message": is_text})
 DELIVERY = record({"number": is_count, "connection": is_text, "ident": is_count, "answer": is_text},
                   {"goods": list_of(record({"Kind": is_count, "Amount": is_count}, {"Serial": is_count})),
-                   "refund": is_count, "request": is_text, "message": is_text})
+                   "refund": is_count, "request": is_text, "message": is_text, "unsent": lambda v: v is True})
 CHARACTER = record({}, {"name": is_text, "kind": is_count})
 SUMMARY = record({"Value1": is_count, "Value2": is_count, "Value3": is_count})
 DEVICE = record(

@@ -17,9 +17,11 @@ namespace Morvask.Tests
     {
         ServerSession session;
 
-        static object Login(uint number)
+        // The login's answer, and the gift list of goods never taken that the server sends after it.
+        static object[] Login(uint number, params object[] undelivered)
         {
-            return TestPeer.Message(80, new { ServerNumber = number, Texts = new[] { "welcome", "notice" } });
+            return new[] { TestPeer.Message(80, new { ServerNumber = number, Texts = new[] { "welcome", "notice" } }),
+                           TestPeer.Message(92, new { Gifts = undelivered }) };
         }
 
         ServerSession StartSession()
@@ -42,10 +44,17 @@ namespace Morvask.Tests
             return new PendingRecord { Time = "t", Kind = Kind120.Skill, Sequence = sequence, SkillDetail = new SkillRecordInfo { SkillId = sequence } };
         }
 
+        // Pending records as a save holds them, numbered below its next number.
+        static void AddRecords(params uint[] sequences)
+        {
+            GameState.GetRecordList().AddRange(sequences.Select(Record));
+            GameState.SaveRecord.NextRecordNumber = sequences.Max() + 1;
+        }
+
         [Test]
         public void ItLogsInUploadsAndKeepsWhatTheAcknowledgementLeaves()
         {
-            GameState.GetRecordList().AddRange(new[] { Record(3), Record(4), Record(7) });
+            AddRecords(3, 4, 7);
             int writes = 0;
             GameState.writeStepReached = step => { if (step == GameState.WriteStep.Enciphered) writes++; };
             peer.On(52, 1, TestPeer.Message(53, new { Field1 = "", AckedSequence = 4, Field3 = 0 }));
@@ -68,6 +77,50 @@ namespace Morvask.Tests
             Assert.AreEqual(7u, GameState.GetRecordList()[0].Sequence);
             Assert.AreEqual(1, writes, "the save is written once");
             AssertPeerHappy();
+        }
+
+        // A delivery is acknowledged to the server only from a save on disk: while the save fails,
+        // the goods are in memory alone and the server must keep handing them over.
+        [Test]
+        public void ADeliveryGoesUpOnlyOnceTheSaveHoldingItIsOnDisk()
+        {
+            AddRecords(1);
+            GameState.writeStepReached = step => { throw new System.IO.IOException("No space left on device"); };
+            Assert.IsTrue(GameState.RecordDelivery(12));
+            GameState.SaveGame();
+            Assert.IsNotNull(GameState.SaveFailure, "the save failed");
+            LogIn();
+            CollectionAssert.AreEqual(new[] { 1 }, peer.Received(52)["record"]["Records"].Select(r => (int)r["Sequence"]),
+                                      "only what the disk holds");
+            GameState.writeStepReached = null;
+            GameState.SaveGame();
+            Assert.IsNull(GameState.SaveFailure, "the save landed");
+            Assert.IsTrue(session.SendRecordSync());
+            CollectionAssert.AreEqual(new[] { 0, 12 }, peer.Received(52)["record"]["Records"].Select(r => (int)(r["Delivery"] ?? 0)),
+                                      "then the delivery too");
+        }
+
+        // A save made anew (after lost saves) numbers its records from 1 again, below what the server
+        // applied of the older one: they take the numbers after the server's, and go up again.
+        [Test]
+        public void RecordsOfASaveMadeAnewFollowTheServersCountAndAreTakenOnce()
+        {
+            Assert.IsTrue(GameState.RecordDelivery(7));
+            Assert.IsTrue(GameState.RecordDelivery(8));
+            GameState.SaveGame();
+            LogIn();
+            CollectionAssert.AreEqual(new[] { 1, 2 }, peer.Received(52)["record"]["Records"].Select(r => (int)r["Sequence"]));
+            peer.Send(53, new { Field1 = "", AckedSequence = 49, Field3 = 0 });
+            JObject again = peer.Received(52);
+            peer.Send(53, new { Field1 = "", AckedSequence = 51, Field3 = 0 });
+            CollectionAssert.AreEqual(new[] { "50 7", "51 8" },
+                                      again["record"]["Records"].Select(r => (int)r["Sequence"] + " " + (int)r["Delivery"]));
+            Until(() => GameState.GetRecordList().Count == 0, "the acknowledgement of the renumbered records");
+            GameState.RecordDelivery(9);
+            Assert.AreEqual(52u, GameState.GetRecordList().Single().Sequence, "the next record follows them");
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(52u, GameState.SaveRecord.NextRecordNumber, "and the save keeps the numbers");
         }
 
         // A test's server takes free ports and names them to the player through its environment;
@@ -119,6 +172,29 @@ namespace Morvask.Tests
             Assert.Less(time(logins[0]), time(logins[1]), "each login's proof later than the last, as the server takes them");
         }
 
+        // A device no server knows binds itself with its first login; the key stays home once one
+        // answered, and a login left unanswered (a server that never heard of the device) binds anew
+        // at once.
+        [Test]
+        public void TheFirstLoginBindsTheDeviceToItsUserKeyAndOnlyAnUnansweredOneBindsAgain()
+        {
+            LogIn();
+            peer.Command(new { cmd = "close", conn = 0 });
+            Until(() => !session.Client.IsConnected(), "the first loss");
+            peer.Expect(e => (string)e["event"] == "accepted" && (int)e["conn"] == 1, "the second connection");
+            peer.Received(79);
+            peer.On(79, 1, Login(1009));
+            DateTime refused = DateTime.Now;
+            peer.Command(new { cmd = "close", conn = 1 });
+            Until(() => session.ServerNumber == 9, "the third login's answer");
+            Assert.Less((DateTime.Now - refused).TotalSeconds, 1.5, "without the retry's wait");
+            List<JObject> logins = peer.All(79);
+            Assert.AreEqual(3, logins.Count);
+            CollectionAssert.AreEqual(new[] { GameState.GetUserKey(), "", GameState.GetUserKey() },
+                                      logins.Select(l => (string)l["record"]["Binding"]),
+                                      "bound by the first, answered; the second unanswered; the third binds again");
+        }
+
         [Test]
         public void AReportAskedBeforeTheLoginGoesOnceAfterIt()
         {
@@ -131,6 +207,29 @@ namespace Morvask.Tests
             Assert.AreEqual(1, report["record"]["Characters"].Count());
             peer.Settle(200);
             Assert.AreEqual(1, peer.All(91).Count);
+        }
+
+        // Goods a lost answer carried come after every login: they are handed over, and the list is
+        // not the answer of the report that the login sends.
+        [Test]
+        public void TheGiftsThatFollowTheLoginAreHandedOverAndAnswerNoReport()
+        {
+            scene.FlowController = true;
+            GameState.GetStatBlock().PlayStartCount = 5;
+            StartSession();
+            session.ReportCharactersWhenLoggedIn();
+            // Delivery 5 the device took: its acknowledgement goes up behind the login.
+            Assert.IsTrue(GameState.RecordDelivery(5));
+            GameState.SaveGame();
+            peer.On(79, 1, Login(1, new { GiftId = 4, Message = "shop_received_msg" }, new { GiftId = 5, Message = "shop_received_msg" }));
+            Until(() => scene.Calls.Contains("DeliverGifts 1"), "the goods never taken, and not those taken");
+            peer.Received(91);
+            peer.Settle(200);
+            Assert.IsTrue(ServerSession.ReportPending, "the report still waits for its answer");
+            Assert.AreEqual(5u, GameState.GetStatBlock().PlayStartCount);
+            peer.Send(92, new { Gifts = new object[0] });
+            Until(() => !ServerSession.ReportPending, "the report's answer");
+            Assert.AreEqual(0u, GameState.GetStatBlock().PlayStartCount);
         }
 
         [Test]
@@ -216,7 +315,7 @@ namespace Morvask.Tests
         [Test]
         public void TheProductListWaitsForTheConnectionAndAcknowledges()
         {
-            GameState.GetRecordList().AddRange(new[] { Record(1), Record(2) });
+            AddRecords(1, 2);
             peer.On(79, 1, Login(1));
             peer.On(36, 1, TestPeer.Message(37, new { Field1 = 0, SecondCurrency = 0, ThirdCurrency = 0, AckedSequence = 1, Products = new[] { new { ProductId = 4, Name = "p", BuyOnServer = false, Price = 1, SecondPrice = 0, ThirdPrice = 0 } } }));
             GameState.SetSavedSelection(-1);

@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Collections.Generic;
 using VarurIzorov;
 
 // Trigger volumes of the stage scenes, each doing one thing when a collider enters: the scene's
@@ -97,8 +98,27 @@ public class FloorGoalZone : MonoBehaviour
 {
     public const string ResultPanelPath = "UI/FloorResultPanel";
     public static GameObject resultPanelPrefab;
+    static readonly List<FloorGoalZone> showing = new List<FloorGoalZone>();
 
     int endedFloor;
+
+    // The goal of the floor being played: of the goals showing, the one shown last.
+    public static FloorGoalZone Shown
+    {
+        get
+        {
+            showing.RemoveAll(goal => goal == null || !goal.gameObject.active);
+            return showing.Count > 0 ? showing[showing.Count - 1] : null;
+        }
+    }
+
+    void OnEnable()
+    {
+        showing.Remove(this);
+        showing.Add(this);
+    }
+
+    void OnDisable() { showing.Remove(this); }
 
     void Start()
     {

@@ -81,6 +81,40 @@ public partial class UIRootController
     {
         GameDataManager data = GameDataManager.Instance;
         UpdateIndicators(data == null || data.PlayMode != 2);
+        if (data != null && data.PlayMode == 1)
+            UpdateGoalIndicator();
+    }
+
+    // In the tower, where no ally plays beside the player, the floor's goal off the screen has an
+    // ally's arrow: where to go before the clock runs out.
+    public void UpdateGoalIndicator()
+    {
+        foreach (Transform indicator in allyIndicators)
+            indicator.gameObject.active = false;
+        Camera main = Camera.main;
+        FloorGoalZone goal = FloorGoalZone.Shown;
+        if (main == null || goal == null || allyIndicators.Count == 0)
+            return;
+        Vector3 viewport = main.WorldToViewportPoint(goal.transform.position);
+        if (!OnScreen(viewport))
+            PlaceIndicator(allyIndicators[0], viewport, ScreenInLocalUnits(), 0);
+    }
+
+    // An arrow at the screen's edge towards a point off the screen; the viewport point of one
+    // behind the camera is turned about.
+    static SpriteRoot PlaceIndicator(Transform arrow, Vector3 viewport, Vector2 screen, int number)
+    {
+        if (viewport.z < 0f)
+        {
+            viewport.x = -viewport.x;
+            viewport.y = -viewport.y;
+        }
+        var sprite = arrow.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
+        float width = sprite == null ? 0f : sprite.width, height = sprite == null ? 0f : sprite.height;
+        arrow.gameObject.active = true;
+        arrow.localPosition = IndicatorPlace(viewport, screen.x, screen.y, width, height, number);
+        arrow.localRotation = Quaternion.AngleAxis(IndicatorAngle(viewport), Vector3.forward);
+        return sprite;
     }
 
     // Three allies at most are marked: the ally pool is not grown.
@@ -125,11 +159,6 @@ public partial class UIRootController
             Vector3 viewport = main.WorldToViewportPoint(character.position);
             if (OnScreen(viewport))
                 continue;
-            if (viewport.z < 0f)
-            {
-                viewport.x = -viewport.x;
-                viewport.y = -viewport.y;
-            }
             if (next == pool.Count)
             {
                 if (!enemies)
@@ -138,12 +167,7 @@ public partial class UIRootController
                 if (next == pool.Count)
                     break;
             }
-            Transform arrow = pool[next];
-            var sprite = arrow.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
-            float width = sprite == null ? 0f : sprite.width, height = sprite == null ? 0f : sprite.height;
-            arrow.gameObject.active = true;
-            arrow.localPosition = IndicatorPlace(viewport, screen.x, screen.y, width, height, next);
-            arrow.localRotation = Quaternion.AngleAxis(IndicatorAngle(viewport), Vector3.forward);
+            SpriteRoot sprite = PlaceIndicator(pool[next], viewport, screen, next);
             if (!enemies && sprite != null)
                 BlinkAlly(sprite, actor.state == ActorState.HitLight || actor.state == ActorState.HitHeavy, blink);
             next++;

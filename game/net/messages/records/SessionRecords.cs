@@ -23,6 +23,8 @@ namespace qirn.Game
         public string ServiceText2 { get; set; }
         // The device's proof of its user key for this login, good once.
         public string Proof { get; set; }
+        // The user key a device no server has bound yet is bound to by this login; absent once bound.
+        public string Binding { get; set; }
     }
 
     public class SessionLoginAns

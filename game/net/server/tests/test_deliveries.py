@@ -1,8 +1,8 @@
 """Every purchase, claim, enchant, composition and tower key delivered once: a player killed at
 the commit (the answer read, nothing acknowledged) finds the goods in its gift list at the next
-login, a charge only an answer carried is paid back, an acknowledged delivery never comes again, a
-request sent again is answered as before and charged once, and a server killed between the commit
-and the answer lists every charge it kept."""
+login, a charge only an answer carried is paid back when that answer never went out, an
+acknowledged delivery never comes again, a request sent again is answered as before and charged
+once, and a server killed between the commit and the answer lists every charge it kept."""
 import signal
 
 import test_gameserver as base
@@ -78,7 +78,18 @@ class DeliveryTests(base.RunningServer):
         account, gifts = self.login()
         self.assertEqual([other.Field7], list(gifts))
 
-    def test_a_charge_only_its_answer_delivered_is_paid_back_when_never_taken(self):
+    def test_a_purchase_whose_answer_was_lost_comes_at_the_next_login_without_a_report(self):
+        account = self.claimed_welcome_gift()
+        number = self.buy(account).Field7
+        account.close()
+        account = self.account()
+        self.assertEqual({number: [(110000, 1)]}, {g.GiftId: [(x.Kind, x.Amount) for x in g.Goods]
+                                                   for g in account.handed_over.Gifts}, "listed as the login is answered")
+        self.acknowledge(account, number)
+        account.close()
+        self.assertEqual([], list(self.account().handed_over.Gifts), "and not once acknowledged")
+
+    def test_a_charge_only_its_answer_delivered_is_paid_back_only_when_the_answer_never_went_out(self):
         account = self.claimed_welcome_gift()
         requests = [
             ("tower keys", 89, game.BuyTowerKeyReq(Price=3), 90, "BuyTowerKeyAns", "Field2"),
@@ -89,21 +100,37 @@ class DeliveryTests(base.RunningServer):
              "EnchantItemAns", "Field1"),
         ]
         for name, ident, request, answer_id, kind, field in requests:
-            with self.subTest(name):
+            with self.subTest(name, answer="read"):
                 before = self.balance()
                 answer = account.ask(ident, request, answer_id, kind)
                 self.assertNotEqual(0, getattr(answer, field), "the answer names its delivery")
                 self.assertLess(self.balance(), before, "charged")
+                charged = self.balance()
+                # A device that read the answer and never uploads its delivered record.
                 account.close()
                 account, gifts = self.login()
                 self.assertEqual({}, gifts, "nothing to list")
-                self.assertEqual(before, self.balance(), "paid back at the next login")
-                answer = account.ask(ident, request, answer_id, kind)
+                self.assertEqual(charged, self.balance(), "an answer that went out is never paid back")
                 self.acknowledge(account, getattr(answer, field))
-                charged = self.balance()
+            with self.subTest(name, answer="never sent"):
+                before = self.balance()
+                if ident == 64:
+                    request.RequestTime = "t2"
+                # A damaged packet behind the request ends the connection before its answer is stored.
+                damaged = bytearray(base.wire.frame(ident, request.SerializePartialToString(), account.sequence + 1))
+                damaged[-1] ^= 0xFF
+                account.sock.sendall(base.wire.frame(ident, request.SerializePartialToString(), account.sequence)
+                                     + bytes(damaged))
+                self.assertTrue(base.closed_without_answer(account), "the answer never went out")
                 account.close()
-                account = self.login()[0]
-                self.assertEqual(charged, self.balance(), "an acknowledged one stays paid")
+                for _ in range(100):
+                    if any(e.get("unsent") for e in self.records()["devices"]["device-1"].get("deliveries", [])):
+                        break
+                    base.time.sleep(0.05)
+                self.assertLess(self.balance(), before, "charged")
+                account = self.account()
+                self.assertEqual(before, self.balance(), "paid back at the next login")
+                self.assertEqual([], self.records()["devices"]["device-1"].get("deliveries"), "and done with")
 
     def test_a_server_killed_between_commit_and_answer_lists_every_charge_it_kept(self):
         self.claimed_welcome_gift().close()

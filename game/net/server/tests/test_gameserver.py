@@ -1,6 +1,7 @@
 """The game server spoken to as the client speaks: framed protobuf records over its three ports,
 its state file read back between the steps and across a restart."""
 import asyncio
+import hashlib
 import io
 import json
 import math
@@ -45,15 +46,39 @@ class Connection:
         answer.ParseFromString(payload)
         return answer
 
+    def log_in(self, request):
+        """The account login's answer, and the gift list of goods handed over before and never
+        taken that follows it."""
+        answer = self.ask(79, request, 80, "SessionLoginAns")
+        ident, _, payload = wire.read_packet(self.sock)
+        assert ident == 92, "a gift list after the login's answer, not %d" % ident
+        gifts = game.GiftListAns()
+        gifts.ParseFromString(payload)
+        return answer, gifts
+
     def close(self):
         self.sock.close()
 
 
-def session_login(device, name="Arin", number=1, key=None, at_ms=None):
-    """The account server's login as the game sends it, its proof made with the user key."""
-    at_ms = at_ms or int(time.time() * 1000)
+def user_key(device):
+    """The user key a test's device keeps: one of its own for each device."""
+    return hashlib.sha256(device.encode("utf-8")).hexdigest()[:32]
+
+
+last_proof_ms = 0
+
+
+def session_login(device, name="Arin", number=1, key=None, at_ms=None, bare=False):
+    """The account server's login as the game sends it: its proof made with the user key (the
+    device's own unless another is named), which it carries to bind a device no server has bound;
+    bare, the device id alone. Each proof is later than the last, as the game makes them."""
+    global last_proof_ms
+    if at_ms is None:
+        last_proof_ms = at_ms = max(int(time.time() * 1000), last_proof_ms + 1)
+    key = key or user_key(device)
     return game.SessionLoginReq(DeviceId=device, CharacterName=name, CharacterNumber=number, CharacterKind=1, Field5=True,
-                                Language=2, Field8=1, Proof=proof.session_proof(key, device, at_ms) if key else None)
+                                Language=2, Field8=1, Proof=None if bare else proof.session_proof(key, device, at_ms),
+                                Binding=None if bare else key)
 
 
 def closed_without_answer(connection):
@@ -127,7 +152,7 @@ class RunningServer(unittest.TestCase):
         """The account conversation logged in for the device, told the notices; with the user key
         the device was bound to, its login proves it."""
         connection = Connection(self.account_port)
-        answer = connection.ask(79, session_login(device, name, number, key), 80, "SessionLoginAns")
+        answer, connection.handed_over = connection.log_in(session_login(device, name, number, key))
         self.assertEqual(1, answer.ServerNumber)
         self.assertEqual(list(notices), list(answer.Texts), "the notice board's texts")
         return connection
@@ -165,9 +190,7 @@ class GameServerTests(RunningServer):
         self.process.stdin.close()
         time.sleep(1.5)
         self.assertIsNone(self.process.poll(), "a player still connected")
-        self.assertEqual(1, other.ask(79, game.SessionLoginReq(DeviceId="device-1", CharacterName="Arin", CharacterNumber=1,
-                                                               CharacterKind=1, Field5=True, Language=2, Field8=1),
-                                      80, "SessionLoginAns").ServerNumber)
+        self.assertEqual(1, other.log_in(session_login("device-1"))[0].ServerNumber)
         other.close()
         self.assertEqual(0, self.process.wait(10))
         self.process.stdout.close()
@@ -221,9 +244,9 @@ class GameServerTests(RunningServer):
         now = int(time.time() * 1000)
         proven = session_login(device, key=key, at_ms=now)
         first = Connection(self.account_port)
-        self.assertEqual(1, first.ask(79, proven, 80, "SessionLoginAns").ServerNumber)
+        self.assertEqual(1, first.log_in(proven)[0].ServerNumber)
         cases = [
-            ("the bare device id", session_login(device)),
+            ("the bare device id", session_login(device, bare=True)),
             ("the same proof again, on another connection", proven),
             ("a proof far behind the server's clock", session_login(device, key=key, at_ms=now - 3600 * 1000)),
             ("a proof under another key", session_login(device, key="f" * 32)),
@@ -243,6 +266,53 @@ class GameServerTests(RunningServer):
         first.close()
         with open(self.log_path, encoding="utf-8") as log:
             self.assertIn("message 79 refused: a login without the device's proof", log.read())
+
+    def test_a_device_is_bound_at_its_first_account_login_and_never_served_on_its_bare_id(self):
+        def refused(request):
+            stranger = Connection(self.account_port)
+            stranger.ask(79, request)
+            ended = closed_without_answer(stranger)
+            stranger.close()
+            return ended
+        # An older server's row of a device that never went online: no account binds it.
+        self.stop()
+        with sqlite3.connect(self.state) as database:
+            database.execute("INSERT INTO rows (kind, key, body) VALUES ('devices', 'device-old', ?)",
+                             (json.dumps(gameserver.new_device(7, welcome=False)),))
+        self.start()
+        stranger_key = "f" * 32
+        unbinding, misbinding = session_login("device-new"), session_login("device-new", key=stranger_key)
+        unbinding.ClearField("Binding")
+        misbinding.Binding = user_key("device-new")
+        cases = [
+            ("a new device's bare id", session_login("device-new", bare=True)),
+            ("an old unbound row's bare id", session_login("device-old", bare=True)),
+            ("a proof without the key it binds", unbinding),
+            ("a key the proof was not made with", misbinding),
+            ("a key too long to be a user key", session_login("device-new", key="k" * 129)),
+        ]
+        for name, request in cases:
+            with self.subTest(name):
+                self.assertTrue(refused(request), "the login is refused and its connection ended")
+        self.assertNotIn("device-new", self.records()["devices"], "no row for a refused login")
+
+        for device in ("device-new", "device-old"):
+            with self.subTest("bound by its first proven login", device=device):
+                self.account(device).close()
+                self.assertTrue(refused(session_login(device, key=stranger_key)), "a stranger's key binds it no more")
+                self.assertTrue(refused(session_login(device, bare=True)))
+                self.account(device).close()
+        with self.subTest("the login server keeps the binding"):
+            login = Connection(self.login_port)
+            for key, result in ((stranger_key, 5), (user_key("device-new"), 0)):
+                self.assertEqual(result, login.ask(68, game.LoginReq(LoginName=key, Field3="device-new", DataVersion=1),
+                                                   69, "LoginAns").Result)
+            login.close()
+        with self.subTest("a key binds one device"):
+            self.assertTrue(refused(session_login("device-other", key=user_key("device-new"))))
+        self.assertEqual(7, self.records()["devices"]["device-old"]["public_id"], "the old row is the one bound")
+        bound = {a["device"]: a["login_name"] for a in self.records()["accounts"].values()}
+        self.assertEqual({"device-new": user_key("device-new"), "device-old": user_key("device-old")}, bound)
 
     def test_a_device_whose_clock_was_set_back_logs_in_with_its_current_proof_and_no_proof_twice(self):
         key, device = self.bound()

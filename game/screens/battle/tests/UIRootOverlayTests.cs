@@ -335,6 +335,40 @@ namespace Morvask.Screens.Battle.Tests
             }
         }
 
+        // In the tower the floor's goal, off the screen, has an arrow at the edge it lies beyond;
+        // on the screen, hidden, or in another mode, none.
+        [Test]
+        public void TheTowerFloorsGoalOffScreenGetsAnArrow()
+        {
+            UIButton arrow = MakeButton("Goal arrow", new Vector3(5000, 0, 0));
+            root.allyIndicatorPrefab = arrow.transform;
+            root.GrowIndicators(3, false);
+            GameObject goal = Keep(new GameObject("Floor Goal"));
+            goal.AddComponent(typeof(FloorGoalZone));
+            var cases = new[] { new { mode = 1, at = new Vector3(-400, 0, 0), shown = true, arrow = true },
+                                new { mode = 1, at = new Vector3(400, 0, 0), shown = true, arrow = true },
+                                new { mode = 1, at = stage.player.transform.position, shown = true, arrow = false },
+                                new { mode = 1, at = new Vector3(-400, 0, 0), shown = false, arrow = false },
+                                new { mode = 0, at = new Vector3(-400, 0, 0), shown = true, arrow = false } };
+            var sides = new List<float>();
+            foreach (var c in cases)
+            {
+                Data.PlayMode = c.mode;
+                goal.transform.position = c.at;
+                goal.active = c.shown;
+                Run(0.04f);
+                string what = "mode " + c.mode + ", at " + c.at + ", shown " + c.shown;
+                List<Transform> lit = root.allyIndicators.FindAll(a => a.gameObject.active);
+                Assert.AreEqual(c.arrow ? 1 : 0, lit.Count, what);
+                if (!c.arrow)
+                    continue;
+                float angle = Mathf.DeltaAngle(0f, lit[0].localEulerAngles.z);
+                Assert.AreEqual(90f, Mathf.Abs(angle), 0.01f, "at a side edge, " + what);
+                sides.Add(angle);
+            }
+            Assert.AreEqual(180f, Mathf.Abs(sides[0] - sides[1]), 0.01f, "a goal on either side points to its own edge");
+        }
+
         [Test]
         public void AlliesOffScreenGetArrowsThatBlinkRedWhileTheyAreHit()
         {
