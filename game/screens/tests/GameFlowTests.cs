@@ -408,8 +408,8 @@ namespace Morvask.Flow.Tests
             chat.inputField.FireCommit();
             UIManager.Instance.SetKeyFocus(null);
             added = list.lines.Skip(before).Select(line => line.text).ToList();
-            CollectionAssert.AreEqual(new[] { GameState.GetText("chat_too_fast") }, added, "one refusal, one notice, though the field keeps the line");
-            Assert.AreEqual("Again", chat.inputField.Text);
+            CollectionAssert.AreEqual(new[] { GameState.GetText("chat_too_fast") }, added, "one refusal, one notice");
+            Assert.AreEqual("", chat.inputField.Text, "the refused line leaves the field, to be glued to none");
 
             TapOn(chat.closeButton);
             Assert.IsFalse(chat.IsOpen, "the close button closes the window");

@@ -395,7 +395,11 @@ namespace Morvask.Flow.Tests
             field.Text = "again";
             chat.OnCommit(field);
             Assert.AreEqual(GameState.GetText("chat_too_fast"), LastLine(list), "two seconds later the line is refused");
-            Assert.AreEqual("again", field.Text, "a refused line stays in the field");
+            Assert.AreEqual("", field.Text, "a refused line leaves the field");
+            DemoPlayer.Run(80);
+            field.Text = "three";
+            chat.OnCommit(field);
+            Assert.AreEqual(GameState.GetName() + ": three", LastLine(list), "the next line is sent alone");
         }
 
         [TestCase("[#FF0000]red", "[ #FF0000]red")]
