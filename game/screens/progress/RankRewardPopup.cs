@@ -17,6 +17,9 @@ public class RankRewardPopup : MonoBehaviour
     public PriceLabel rewardLabel;
     [System.NonSerialized]
     public bool isTower;
+    // The amount paid as the confirmation names it; empty when nothing was paid.
+    [System.NonSerialized]
+    public string paidText = "";
 
     void Start()
     {
@@ -48,12 +51,14 @@ public class RankRewardPopup : MonoBehaviour
             if (rewardLabel != null)
                 rewardLabel.SetThirdCurrency(thirdReward);
             GameState.ChangeCurrency(CurrencyKind.Third, thirdReward);
+            paidText = string.Format(GameState.GetText("shop_price_medals"), thirdReward);
         }
         else if (secondReward > 0)
         {
             if (rewardLabel != null)
                 rewardLabel.SetSecondCurrency(secondReward);
             GameState.ChangeCurrency(CurrencyKind.Second, secondReward);
+            paidText = string.Format(GameState.GetText("shop_price_gems"), secondReward);
         }
         GameState.ShowBalances();
         GameState.SaveGame();
@@ -81,7 +86,8 @@ public class RankRewardPopup : MonoBehaviour
         if (dialog != null)
         {
             dialog.titleControl.Text = GameState.GetText("dlg_notice");
-            dialog.messageText.Text = GameState.GetText(isTower ? "tower_reward" : "rank_reward_title");
+            string kind = GameState.GetText(isTower ? "tower_reward" : "rank_reward_title");
+            dialog.messageText.Text = paidText.Length == 0 ? kind : kind + "\n" + paidText;
             dialog.firstButton.Text = GameState.GetText("btn_ok");
             dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
             dialog.SetModal(true);

@@ -137,9 +137,12 @@ public class ChatPanel : MonoBehaviour
         string content = field.Text;
         if (string.IsNullOrEmpty(content))
             return;
+        // A refused line leaves the field as a sent one does: kept, the next line typed would be
+        // glued to it.
         if (Time.time - lastSendTime < minInterval)
         {
             List(ListEntry, GameState.GetText(TooFastKey));
+            field.Text = "";
             lastSendTime = Time.time;
             return;
         }

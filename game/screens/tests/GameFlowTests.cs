@@ -356,7 +356,8 @@ namespace Morvask.Flow.Tests
                 Assert.IsTrue(popup == null, where + " closed the popup");
                 ModalDialogController confirmation = ShownDialog();
                 Assert.IsNotNull(confirmation, "the confirmation shows");
-                Assert.AreEqual(GameState.GetText("rank_reward_title"), confirmation.messageText.Text);
+                Assert.AreEqual(GameState.GetText("rank_reward_title") + "\n" + string.Format(GameState.GetText("shop_price_gems"), 40),
+                                confirmation.messageText.Text, "the confirmation names the amount paid");
                 TapOn(confirmation.firstButton);
                 Assert.IsNull(ShownDialog(), "its OK closes the confirmation");
             }
@@ -407,8 +408,8 @@ namespace Morvask.Flow.Tests
             chat.inputField.FireCommit();
             UIManager.Instance.SetKeyFocus(null);
             added = list.lines.Skip(before).Select(line => line.text).ToList();
-            CollectionAssert.AreEqual(new[] { GameState.GetText("chat_too_fast") }, added, "one refusal, one notice, though the field keeps the line");
-            Assert.AreEqual("Again", chat.inputField.Text);
+            CollectionAssert.AreEqual(new[] { GameState.GetText("chat_too_fast") }, added, "one refusal, one notice");
+            Assert.AreEqual("", chat.inputField.Text, "the refused line leaves the field, to be glued to none");
 
             TapOn(chat.closeButton);
             Assert.IsFalse(chat.IsOpen, "the close button closes the window");

@@ -53,11 +53,15 @@ namespace Morvask.Screens.RootTests
             StringAssert.EndsWith(" " + rank, m_Popup.rankText.Text);
         }
 
-        [TestCase(false, "rank_reward_title")]
-        [TestCase(true, "tower_reward")]
-        public void OnlyATapOnThePopupClosesItIntoItsConfirmation(bool tower, string key)
+        // The confirmation names what was paid.
+        [TestCase(false, 0u, 40u, "Ranking Rewards\n40 gems")]
+        [TestCase(true, 7u, 0u, "Floor Reward\n7 medals")]
+        [TestCase(false, 0u, 0u, "Ranking Rewards")]
+        public void OnlyATapOnThePopupClosesItIntoItsConfirmation(bool tower, uint third, uint second, string message)
         {
-            m_Popup.Show(tower, 3, 0, 40);
+            GameState.SetLanguageSetting(LanguageManager.English);
+            Keep(new GameObject("LanguageManager")).AddComponent(typeof(LanguageManager));
+            m_Popup.Show(tower, 3, third, second);
             m_Popup.OnObjectTapped(m_Dialog.transform);
             Assert.IsTrue(m_Popup != null && m_Popup.gameObject.active, "another object leaves it open");
             m_Popup.OnObjectTapped(m_Popup.transform);
@@ -65,7 +69,7 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(m_Popup == null, "gone");
             ModalDialogController dialog = UnityObjects.FindShown();
             Keep(dialog.gameObject);
-            Assert.AreEqual(GameState.GetText(key), dialog.messageText.Text);
+            Assert.AreEqual(message, dialog.messageText.Text);
             Assert.AreEqual(ModalDialogController.FirstButtonFlag, dialog.buttonFlags);
         }
 

@@ -395,7 +395,11 @@ namespace Morvask.Flow.Tests
             field.Text = "again";
             chat.OnCommit(field);
             Assert.AreEqual(GameState.GetText("chat_too_fast"), LastLine(list), "two seconds later the line is refused");
-            Assert.AreEqual("again", field.Text, "a refused line stays in the field");
+            Assert.AreEqual("", field.Text, "a refused line leaves the field");
+            DemoPlayer.Run(80);
+            field.Text = "three";
+            chat.OnCommit(field);
+            Assert.AreEqual(GameState.GetName() + ": three", LastLine(list), "the next line is sent alone");
         }
 
         [TestCase("[#FF0000]red", "[ #FF0000]red")]
@@ -480,17 +484,43 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual(new Vector3(0f, 0f, 20f), copy.transform.localPosition, "centred in front of the camera");
         }
 
+        // The components of one kind in a copy of a packed screen; it has some.
+        Component[] PackedParts(string path, Type kind)
+        {
+            var copy = (GameObject)Object.Instantiate(Resources.Load(path, typeof(GameObject)));
+            made.Add(copy);
+            Component[] parts = copy.GetComponentsInChildren(kind, true);
+            Assert.IsNotEmpty(parts);
+            return parts;
+        }
+
         // Each sprite of the packed screens takes its frames from the atlas, not the whole texture.
         [TestCase("UI/BattleResult")]
         [TestCase("UI/RankRewardPopup")]
         public void EverySpriteOfAPackedScreenHasItsAtlasFrame(string path)
         {
-            var copy = (GameObject)Object.Instantiate(Resources.Load(path, typeof(GameObject)));
-            made.Add(copy);
-            Component[] sprites = copy.GetComponentsInChildren(typeof(StateSpriteBase), true);
-            Assert.IsNotEmpty(sprites);
+            Component[] sprites = PackedParts(path, typeof(StateSpriteBase));
             foreach (Component sprite in sprites)
                 Assert.IsNotNull(((StateSpriteBase)sprite).DefaultFrame, sprite.name + " of " + path);
+        }
+
+        // A price label's icon tells the currency by its first three states; one frame for all of
+        // them draws every amount beside the same empty square.
+        [TestCase("UI/RankRewardPopup")]
+        [TestCase("UI/Panels/Character")]
+        public void EveryPackedPriceLabelDrawsThreeCurrencies(string path)
+        {
+            foreach (Component label in PackedParts(path, typeof(PriceLabel)))
+            {
+                // The label finds an icon left unwired among its children when it first draws.
+                Transform child = TransformSearch.FindChild(label.transform, PriceLabel.IconName);
+                UIButton icon = ((PriceLabel)label).icon ?? (child == null ? null : child.GetComponent(typeof(UIButton)) as UIButton);
+                Assert.IsNotNull(icon, label.name + " of " + path);
+                var frames = new HashSet<string>();
+                for (int state = 0; state < 3; state++)
+                    frames.Add(string.Join(",", icon.States[state].frameTextureIds));
+                Assert.AreEqual(3, frames.Count, label.name + " of " + path + " draws " + string.Join(" ", new List<string>(frames).ToArray()));
+            }
         }
 
         ChatPanel PackedChat()
