@@ -51,12 +51,23 @@ class LogTests(unittest.TestCase):
         log = ("[20261230 22:00:00] The title waits for a touch\nInitQNVelWithAppType\nstrToHex\nstrToHex\n"
                "url :http://127.0.0.1:26391/cpi?a=1\nPath completed: time 0.12 ms, expanded 4, nodes 3\n"
                "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n"
-               "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n")
+               "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n"
+               "Overriding existing handler for signal 10. Set JSC_SIGNAL_FOR_GC if you want WebKit to use a different signal\n")
         told = play_morvask.chatter_faults(log)
-        self.assertEqual(7, len(told), told)
+        self.assertEqual(8, len(told), told)
         self.assertEqual(1, len([line for line in told if "install tracking" in line]), told)
         self.assertEqual(1, len([line for line in told if "without hit points" in line]), told)
         self.assertFalse([line for line in told if "title" in line], told)
+
+    def test_every_exception_the_game_throws_is_told_once(self):
+        log = ("[20270101 00:00:00] NullReferenceException: Object reference not set to an instance of an object\n"
+               "WeaponTrail.BuildMesh (System.Single now) (at WeaponTrail.cs:268)\n"
+               "[20270101 00:00:01] NullReferenceException: Object reference not set to an instance of an object\n"
+               "System.InvalidOperationException: Collection was modified\n"
+               "[20270101 00:00:02] The exception list shows: none\n")
+        self.assertEqual(["the game threw NullReferenceException: Object reference not set to an instance of an object",
+                          "the game threw System.InvalidOperationException: Collection was modified"],
+                         play_morvask.exception_faults(log))
 
     def test_a_tower_record_ranked_other_than_sent_is_a_fault(self):
         server = ("[22:00:00] tower record 1051 ranked as 1048\n[22:01:00] tower record 2060 ranked as 2060\n"
