@@ -277,8 +277,9 @@ void AppController::TakeUserFolder()
     case host::kUserFolderUnlockable: PrintConsole("The user folder takes no lock file: %s\n", error.c_str()); return;
     case host::kUserFolderHeld: break;
     }
-    const std::string text = "Another Morvask is playing from the user folder " + folder + "; close it first";
-    PrintConsole("%s\n", text.c_str());
+    // The player is told in a plain sentence; which folder is held is the log's.
+    PrintConsole("Another Morvask is playing from the user folder %s\n", folder.c_str());
+    const std::string text = "Morvask is already running. Close it first, then start it again.";
     fprintf(stderr, "morvask: %s\n", text.c_str());
     host::AskToComeForward(holder);
     if (m_Options.surfaceMode == host::kWindowSurface && !host::ShowDesktopAlert("Morvask", text, error))

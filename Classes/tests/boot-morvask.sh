@@ -116,8 +116,11 @@ kill -9 $first
 wait $first 2>/dev/null
 echo "$out"
 [ $status -eq 3 ] || fail "the second player ended with status $status, not 3"
-echo "$out" | grep -q "^morvask: Another Morvask is playing from the user folder $home/.local/share/Morvask; close it first$" ||
+echo "$out" | grep -qx "morvask: Morvask is already running. Close it first, then start it again." ||
   fail "the second player was not refused with its reason"
+echo "$out" | grep "^morvask: " | grep -qF "$home" && fail "the second player showed the machine's folder to the player"
+echo "$out" | grep -qx "Another Morvask is playing from the user folder $home/.local/share/Morvask" ||
+  fail "the second player's log does not name the folder held"
 echo "$out" | grep -q "^Loaded level " && fail "the second player started the game"
 [ "$(cksum < "$save")" = "$held" ] || fail "the second player touched the save"
 boot

@@ -453,7 +453,7 @@ class SecondStart:
         log.seek(0)
         said = log.read()
         faults = [] if status == 3 else ["the second player ended with status %s, not 3" % status]
-        if "morvask: Another Morvask is playing from the user folder " not in said:
+        if "morvask: Morvask is already running. Close it first, then start it again." not in said:
             faults.append("the second player did not say why it was refused: %r" % said)
         if self.dialogs(desktop):
             faults.append("the second player's dialog stays on the desktop")

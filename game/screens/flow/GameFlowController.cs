@@ -527,16 +527,25 @@ public partial class GameFlowController : MonoBehaviour
     public void SetMenuButtonsVisible(bool visible)
     {
         menuButtonsShown = visible;
-        foreach (UIButton button in new[] { MenuButton1, MenuButton2, MenuButton3 })
-            if (button != null)
-                SetVisible(button.gameObject, visible);
+        ShowMenuRow();
     }
 
     public void SetFourthButtonVisible(bool visible)
     {
         fourthButtonShown = visible;
+        ShowMenuRow();
+    }
+
+    // The row shows only with its group, and the fourth button only beside the other three: set
+    // while the group was away, or without the row, it stood alone in the bottom row.
+    void ShowMenuRow()
+    {
+        bool row = menuButtonsShown && (MainHudGroup == null || MainHudGroup.active);
+        foreach (UIButton button in new[] { MenuButton1, MenuButton2, MenuButton3 })
+            if (button != null)
+                SetVisible(button.gameObject, row);
         if (MenuButton4 != null)
-            SetVisible(MenuButton4.gameObject, visible);
+            SetVisible(MenuButton4.gameObject, row && fourthButtonShown);
     }
 
     // The three entry points are the screens' names for showing the balances, which reaches every

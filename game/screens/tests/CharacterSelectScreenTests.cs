@@ -191,10 +191,14 @@ namespace Morvask.Screens.RootTests
                 m_Flow.SetFourthButtonVisible(shown[1]);
                 m_Flow.SwapInGameGroups(false);
                 Assert.IsTrue(System.Array.TrueForAll(row, b => !b.gameObject.active), "the row goes with its group");
+                // A screen shown while the group is away (the stage select) leaves the row hidden.
+                m_Flow.SetFourthButtonVisible(shown[1]);
+                m_Flow.SetMenuButtonsVisible(shown[0]);
+                Assert.IsTrue(System.Array.TrueForAll(row, b => !b.gameObject.active), "nothing of the row stands alone: " + shown[0] + ", " + shown[1]);
                 m_Flow.SwapInGameGroups(true);
-                bool[] expected = { shown[0], shown[0], shown[0], shown[1] };
+                bool[] expected = { shown[0], shown[0], shown[0], shown[0] && shown[1] };
                 Assert.AreEqual(expected, System.Array.ConvertAll(row, b => b.gameObject.active),
-                                "back with the group as the screens left them: " + shown[0] + ", " + shown[1]);
+                                "back with the group as the screens left them, the fourth only beside the others: " + shown[0] + ", " + shown[1]);
                 Assert.AreEqual(expected, System.Array.ConvertAll(row, b => b.label.gameObject.active),
                                 "a shown button's caption with it");
             }
