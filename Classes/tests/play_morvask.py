@@ -22,7 +22,8 @@ cut by the screen's edge, its clipping outside a list or the sprite it is writte
 sprite beside it, a sprite stretching a texel or two of its texture where its picture belongs, or a
 shown dialog with another screen's control in front of it, fails the run, and so does a shot showing a
 square of the magenta of a missing texture or shader. The log a player reads must go without the
-publisher services' debug chatter and the stage's path reports, and tell each server's connect once.
+publisher services' debug chatter, the stage's path reports and any exception the game's scripts
+throw, and tell each server's connect once.
 Each time the shop opens, device and server must hold the same balances, and the server
 must have come to its own by the records it applied: a balance it took from the device's upload
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
@@ -491,8 +492,22 @@ def finish_player(process, output, deadline):
     # The game's own check of each shot: a missing text, a text sized for another camera, texts over
     # each other or cut, a dialog under another screen's control.
     faults += re.findall(r"The shot \S+ shows [^\n]*", log)
-    faults += chatter_faults(log) + repeated_faults(log) + missing_path_faults(log) + seat_faults(log)
+    faults += (chatter_faults(log) + repeated_faults(log) + missing_path_faults(log) + seat_faults(log)
+               + exception_faults(log))
     return log, faults
+
+
+# An exception the game's scripts threw, as the player logs it: its type and message on a line.
+EXCEPTION = re.compile(r"^(?:\[[-0-9: ]+\] )?((?:\w+\.)*\w*Exception: [^\n]*)", re.M)
+
+
+def exception_faults(log):
+    """Each exception the game threw, once: a play passes none."""
+    thrown = []
+    for line in EXCEPTION.findall(log):
+        if line not in thrown:
+            thrown.append(line)
+    return ["the game threw %s" % line for line in thrown]
 
 
 RESULT_KILLS = re.compile(r"Battle result of room \d+: outcome \d+, kills((?: \d+:\d+)*)")

@@ -58,6 +58,16 @@ class LogTests(unittest.TestCase):
         self.assertEqual(1, len([line for line in told if "without hit points" in line]), told)
         self.assertFalse([line for line in told if "title" in line], told)
 
+    def test_every_exception_the_game_throws_is_told_once(self):
+        log = ("[20270101 00:00:00] NullReferenceException: Object reference not set to an instance of an object\n"
+               "WeaponTrail.BuildMesh (System.Single now) (at WeaponTrail.cs:268)\n"
+               "[20270101 00:00:01] NullReferenceException: Object reference not set to an instance of an object\n"
+               "System.InvalidOperationException: Collection was modified\n"
+               "[20270101 00:00:02] The exception list shows: none\n")
+        self.assertEqual(["the game threw NullReferenceException: Object reference not set to an instance of an object",
+                          "the game threw System.InvalidOperationException: Collection was modified"],
+                         play_morvask.exception_faults(log))
+
     def test_a_tower_record_ranked_other_than_sent_is_a_fault(self):
         server = ("[22:00:00] tower record 1051 ranked as 1048\n[22:01:00] tower record 2060 ranked as 2060\n"
                   "[22:02:00] tower record 3999 refused: floor 3 after floor 1\n")
