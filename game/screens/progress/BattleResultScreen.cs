@@ -56,7 +56,7 @@ public class BattleResultScreen : MonoBehaviour
             Write(headerRow.value1Text, Text("result_kills"));
             Write(headerRow.value2Text, Text("result_deaths"));
             Write(headerRow.value3Text, Text("label_score"));
-            Write(headerRow.value8Text, Text("result_damage"));
+            Write(headerRow.value8Text, Text("result_bonus"));
         }
         Write(firstTeamCaption, Text("room_team_red"));
         Write(secondTeamCaption, Text("room_team_blue"));

@@ -504,15 +504,15 @@ namespace Morvask.Flow.Tests
                 Assert.IsNotNull(((StateSpriteBase)sprite).DefaultFrame, sprite.name + " of " + path);
         }
 
-        // The last counted column holds the damage each member dealt: headed so, and drawn as the
-        // other counts are, not as a gold bonus.
+        // The last counted column holds the points each member earned (the damage it dealt): drawn as
+        // the other counts are, not in gold, as nothing pays it.
         [Test]
-        public void TheBattleResultHeadsTheDamageAsACount()
+        public void TheBattleResultDrawsItsBonusPointsAsACount()
         {
             var copy = (GameObject)Object.Instantiate(Resources.Load("UI/BattleResult", typeof(GameObject)));
             made.Add(copy);
             var screen = (BattleResultScreen)copy.GetComponent(typeof(BattleResultScreen));
-            Assert.AreEqual(GameState.GetText("result_damage"), screen.headerRow.value8Text.Text);
+            Assert.AreEqual(GameState.GetText("result_bonus"), screen.headerRow.value8Text.Text);
             Assert.IsNotEmpty(screen.firstTeamRows);
             var rows = new List<BattleScoreRow>(screen.firstTeamRows);
             rows.AddRange(screen.secondTeamRows);
