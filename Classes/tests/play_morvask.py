@@ -531,11 +531,12 @@ def seat_faults(log):
 
 
 # What a person's log goes without: the publisher services' debug chatter (told with -v only, the
-# install tracking server away among it), a stage's report of every path its monsters find and a
-# blow on an actor as it falls.
+# install tracking server away among it), a stage's report of every path its monsters find, a
+# blow on an actor as it falls and WebKit's notice of a signal it took.
 CHATTER = re.compile(r"^(?:\[[-0-9: ]+\] )?(?:didFailWithError|InitQNVelWithAppType|strToHex|livesalecode:|sendProfileData!!"
                      r"|Mac Address: |url :|initParam : |timer fire: |reciveData: |playing_time :|Path completed: "
-                     r"|Path number |The install tracking server |Hit-point change for an actor without hit points)[^\n]*", re.M)
+                     r"|Path number |The install tracking server |Hit-point change for an actor without hit points"
+                     r"|Overriding existing handler for signal )[^\n]*", re.M)
 
 
 def missing_path_faults(log):

@@ -51,9 +51,10 @@ class LogTests(unittest.TestCase):
         log = ("[20261230 22:00:00] The title waits for a touch\nInitQNVelWithAppType\nstrToHex\nstrToHex\n"
                "url :http://127.0.0.1:26391/cpi?a=1\nPath completed: time 0.12 ms, expanded 4, nodes 3\n"
                "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n"
-               "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n")
+               "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n"
+               "Overriding existing handler for signal 10. Set JSC_SIGNAL_FOR_GC if you want WebKit to use a different signal\n")
         told = play_morvask.chatter_faults(log)
-        self.assertEqual(7, len(told), told)
+        self.assertEqual(8, len(told), told)
         self.assertEqual(1, len([line for line in told if "install tracking" in line]), told)
         self.assertEqual(1, len([line for line in told if "without hit points" in line]), told)
         self.assertFalse([line for line in told if "title" in line], told)

@@ -1,6 +1,7 @@
 #include "Platform/WebView/WebViewLibrary.h"
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +205,10 @@ namespace webview
                 // WebKit's DMA-BUF renderer brings up an EGL display of its own, which takes the player's
                 // surfaceless one down with it: the pages are handed over through shared memory instead.
                 setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+                // JavaScriptCore takes SIGUSR1 for its collector unless told another signal, over the
+                // player's own handler (a second start's call to come forward) and with a notice on
+                // the log: it takes one of the real-time signals nothing here uses.
+                setenv("JSC_SIGNAL_FOR_GC", std::to_string(SIGRTMAX - 1).c_str(), 0);
                 s_Available = gtk_init_check(nullptr, nullptr);
                 if (!s_Available)
                     s_Why = "no display for the web view (GTK cannot open one)";

@@ -2,6 +2,7 @@
 #include "Runtime/TestSupport/LocalHttpServer.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,6 +18,36 @@ namespace
             usleep(2000);
         }
         return done();
+    }
+
+    void NoteSignal(int) {}
+
+    // First of the file, as the web views' library sets its signals up once, with the first view:
+    // a handler the program holds for SIGUSR1 is still its own once a page has run its script.
+    TEST(WebViewSignals, TheProgramsOwnSignalHandlerStaysItsOwn)
+    {
+        std::string why;
+        if (!webview::IsAvailable(why))
+            GTEST_SKIP() << why;
+        struct sigaction own = {}, saved = {}, after = {};
+        own.sa_handler = &NoteSignal;
+        sigemptyset(&own.sa_mask);
+        ASSERT_EQ(sigaction(SIGUSR1, &own, &saved), 0);
+        TemporaryFolder files;
+        LocalHttpServer server { ZIRUZ_PUBLISHER_TEST_SERVERS, { "http", files.Path() } };
+        std::filesystem::create_directories(files / "files");
+        std::ofstream(files / "files/script.html")
+            << "<html><body><script>document.title = 'ran';</script></body></html>";
+        int finished = 0;
+        webview::Handlers handlers;
+        handlers.finished = [&finished] { ++finished; };
+        std::unique_ptr<webview::OffscreenWebView> view = webview::OffscreenWebView::Create(320, 240, handlers, why);
+        ASSERT_TRUE(view) << why;
+        view->Load(server.Url("/files/script.html"));
+        EXPECT_TRUE(PumpUntil([&] { return finished > 0; }));
+        ASSERT_EQ(sigaction(SIGUSR1, nullptr, &after), 0);
+        EXPECT_EQ(after.sa_handler, &NoteSignal) << "the web views' library took SIGUSR1";
+        sigaction(SIGUSR1, &saved, nullptr);
     }
 
     class WebViewTest : public testing::Test

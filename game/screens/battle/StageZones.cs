@@ -81,9 +81,10 @@ public class FloorStartZone : MonoBehaviour
             return;
         ZoneLog.Entered(this, entering);
         BattleHudController hud = BattleHudController.Instance;
-        NoticeManager notices = NoticeManager.Instance;
+        // In the HUD's own queue the floor's name and the battle's start take turns, not one spot.
+        IActorHud notices = ActorScene.Hud;
         if (notices != null)
-            notices.AddNotice(string.Format(StageScene.Text(FloorKey), hud == null ? 1 : hud.floor), 0, 2.0f, false);
+            notices.QueueNotice(string.Format(StageScene.Text(FloorKey), hud == null ? 1 : hud.floor), 2.0f, false);
         if (hud == null)
             return;
         hud.StopTimer();

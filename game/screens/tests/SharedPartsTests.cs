@@ -504,6 +504,22 @@ namespace Morvask.Flow.Tests
                 Assert.IsNotNull(((StateSpriteBase)sprite).DefaultFrame, sprite.name + " of " + path);
         }
 
+        // The last counted column holds the points each member earned (the damage it dealt): drawn as
+        // the other counts are, not in gold, as nothing pays it.
+        [Test]
+        public void TheBattleResultDrawsItsBonusPointsAsACount()
+        {
+            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/BattleResult", typeof(GameObject)));
+            made.Add(copy);
+            var screen = (BattleResultScreen)copy.GetComponent(typeof(BattleResultScreen));
+            Assert.AreEqual(GameState.GetText("result_bonus"), screen.headerRow.value8Text.Text);
+            Assert.IsNotEmpty(screen.firstTeamRows);
+            var rows = new List<BattleScoreRow>(screen.firstTeamRows);
+            rows.AddRange(screen.secondTeamRows);
+            foreach (BattleScoreRow row in rows)
+                Assert.AreEqual(row.value1Text.color, row.value8Text.color, row.name);
+        }
+
         // A price label's icon tells the currency by its first three states; one frame for all of
         // them draws every amount beside the same empty square.
         [TestCase("UI/RankRewardPopup")]

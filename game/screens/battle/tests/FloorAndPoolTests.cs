@@ -205,6 +205,32 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(2f, hud.GetBonusPerKill(), 1e-5f, "(150 - 90) / 30");
         }
 
+        // The floor's name and the battle's start are both told as the floor begins: one after
+        // the other in the HUD's notices, never drawn on one spot at once.
+        [Test]
+        public void TheFloorsNameTakesItsTurnAmongTheHudsNotices()
+        {
+            IActorHud kept = ActorScene.Hud;
+            ActorScene.Hud = new RootActorHud();
+            try
+            {
+                var zone = stage.scene.Add<FloorStartZone>("Start");
+                hud.floor = 3;
+                root.QueueNotice("Fight!", 1f, false);
+                zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
+                Run(0.3f);
+                Assert.AreEqual("Fight!", root.CurrentNotice);
+                var banner = Object.FindObjectOfType(typeof(NoticeManager)) as NoticeManager;
+                Assert.IsFalse(banner != null && banner.IsShowing, "no second notice shows beside the first");
+                Run(1.5f);
+                Assert.AreEqual(string.Format(StageScene.Text("tower_floor"), 3), root.CurrentNotice, "the floor's name follows");
+            }
+            finally
+            {
+                ActorScene.Hud = kept;
+            }
+        }
+
         [Test]
         public void TheFloorZonesAnswerOnlyAPlayer()
         {
