@@ -8,6 +8,8 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include <algorithm>
 #include <cfloat>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -75,16 +77,22 @@ host::MonkeyScreen ReadMonkeyScreen(float widthPixels, float heightPixels, float
     const float scale = contentScale > 0 ? contentScale : 1.0F;
     screen.width = widthPixels / scale;
     screen.height = heightPixels / scale;
-    bool homePanel = false;
+    std::string dialogName;
     for (Object* object : All(kGameObjectClassID))
     {
-        const GameObject& gameObject = *static_cast<GameObject*>(object);
+        GameObject& gameObject = *static_cast<GameObject*>(object);
+        screen.menu = screen.menu || gameObject.GetName() == kHomePanel;
         if (!gameObject.IsActive())
             continue;
-        homePanel = homePanel || gameObject.GetName() == kHomePanel;
-        screen.modal = screen.modal || gameObject.GetName() == kModalBlocker;
+        screen.homePanel = screen.homePanel || gameObject.GetName() == kHomePanel;
+        if (gameObject.GetName() != kModalBlocker)
+            continue;
+        screen.modal = true;
+        const Transform* transform = gameObject.QueryComponent<Transform>();
+        const Transform* dialog = transform == nullptr ? nullptr : transform->GetParent();
+        dialogName = dialog == nullptr ? "" : dialog->GetName();
     }
-    screen.home = homePanel && !screen.modal;
+    screen.home = screen.homePanel && !screen.modal;
     std::vector<const Camera*> cameras;
     for (Object* object : All(kCameraClassID))
     {
@@ -155,6 +163,15 @@ host::MonkeyScreen ReadMonkeyScreen(float widthPixels, float heightPixels, float
         }
         screen.controls.push_back(std::move(shown));
     }
+    // The screen and its dialog as their controls tell them: the UI's, drawn by orthographic cameras
+    // (a fight's figures come and go under a perspective one).
+    std::set<std::string> uiControls;
+    for (const Seen& one : seen)
+        if (one.camera->GetOrthographic())
+            uiControls.insert(one.shown.name);
+    screen.shown = screen.modal ? "dialog " + dialogName + ":" : "screen:";
+    for (const std::string& name : uiControls)
+        screen.shown += " " + name;
     if (keyboard.control != nullptr && !keyboard.toolbarHidden)
     {
         screen.keyboardDone = true;

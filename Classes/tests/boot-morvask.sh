@@ -42,11 +42,15 @@ cp -p "$save" "$save.bak"
 sed -i "s/BackupHash|~|-\?[0-9]*|~|/BackupHash|~|$hash|~|/" "$settings"
 grep -aq "BackupHash|~|$hash|~|" "$settings" || fail "no backup hash record to set"
 printf 'damaged' | dd of="$save" bs=1 seek=5 conv=notrunc 2>/dev/null
+damaged_first=$(cksum < "$save")
 boot
 echo "$out" | grep -q "A new installation" && fail "the damaged save made a new installation"
 echo "$out" | grep -Eq "The save file was read with code [123]$" || fail "the damaged save was not reported"
 echo "$out" | grep -q "Save record read" || fail "the backup was not read"
 [ "$(cksum < "$save")" = "$saved" ] || fail "the backup did not take the save's place"
+# The newer record may be what a later version reads: the damaged save is kept, not written over.
+[ "$(cksum < "$save.lost")" = "$damaged_first" ] || fail "the damaged save was not kept aside before the backup took its place"
+rm -f "$save".lost*
 
 # Settings that are no settings lose the hashes, not the save nor the key the servers know the
 # device by: the save keeps the key, which comes back, and the save is read as it is.

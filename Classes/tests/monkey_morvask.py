@@ -25,7 +25,7 @@ and takes it out again.
 A failure names the move and the seed:
 - the monkey's own: a modal dialog that stays up through taps on its controls, no way back home;
 - an error or exception the game logs, which covers a text of a key without one on a shot (the monkey
-  takes one every 25 moves) and a texture the game misses; the game server connection lost, told as an
+  takes one at each new screen or dialog) and a texture the game misses; the game server connection lost, told as an
   error or not, is allowed only within RESTART_MOVES moves of the monkey's own restart of the server;
 - a traceback, an exception or a failed request in the game server's log;
 - a shot of the monkey's showing a square of the missing texture's magenta;

@@ -68,6 +68,17 @@ namespace host
             return step;
         }
 
+        // The back key, and the time a screen takes to answer it.
+        MonkeyMove BackKey(const std::string& what)
+        {
+            PlayStep key = Step(PlayStep::kKey);
+            key.keyCode = kKeyEscape;
+            MonkeyMove move;
+            move.what = what;
+            move.steps = { key, Step(PlayStep::kWait, 0, 0, 0.6) };
+            return move;
+        }
+
         // A number of a script kept to a tenth, as a person's finger is no finer.
         float Tenth(double value) { return float(std::round(value * 10) / 10); }
         double Hundredth(double value) { return std::round(value * 100) / 100; }
@@ -116,17 +127,39 @@ namespace host
         m_ModalTaps = screen.modal ? m_ModalTaps : 0;
         if (m_HomewardLeft == 0 && m_HomeSeen && !screen.home && GetMove() % kHomewardPeriod == 0)
             m_HomewardLeft = kHomewardMoves;
+        if (m_BackKeysLeft == 0 && m_HomewardLeft == 0 && m_HomeSeen && screen.menu && !screen.homePanel &&
+            !screen.modal && !screen.keyboardDone && GetMove() % kBackProbePeriod == 0)
+            m_BackKeysLeft = kBackProbeKeys + 1;
+        m_BackKeysLeft = screen.homePanel ? 0 : m_BackKeysLeft;
         // A dialog left up a while is closed as a person would close it, home or not.
-        if (m_HomewardLeft > 0 || m_ModalMoves > kModalPatience)
-            return Homeward(screen, draw);
-        MonkeyMove move = Wander(screen, draw);
-        if (GetMove() % kShotPeriod == 0)
+        MonkeyMove move = m_BackKeysLeft > 0                                    ? BackProbe(screen)
+                          : m_HomewardLeft > 0 || m_ModalMoves > kModalPatience ? Homeward(screen, draw)
+                                                                                : Wander(screen, draw);
+        // The screen as the last move left it, before this move's input touches it.
+        if ((!m_ShotTaken || screen.shown != m_Shown) && !move.steps.empty())
         {
             PlayStep shot = Step(PlayStep::kShot);
             shot.text = "monkey-" + std::to_string(GetMove());
-            move.steps.push_back(shot);
+            move.steps.insert(move.steps.begin(), shot);
+            m_Shown = screen.shown;
+            m_ShotTaken = true;
         }
         return move;
+    }
+
+    MonkeyMove Monkey::BackProbe(const MonkeyScreen& screen)
+    {
+        if (--m_BackKeysLeft == 0)
+        {
+            std::string controls;
+            for (const ShownControl& control : screen.controls)
+                controls += (controls.empty() ? "" : ", ") + control.name;
+            Fail("the back key " + std::to_string(kBackProbeKeys) +
+                 " times in a row from a menu screen brought neither " +
+                 "home nor its question (the screen's controls: " + (controls.empty() ? "none" : controls) + ")");
+            return {};
+        }
+        return BackKey("back-key probe: the back key");
     }
 
     MonkeyMove Monkey::Homeward(const MonkeyScreen& screen, Draw& draw)
@@ -183,13 +216,7 @@ namespace host
         const std::vector<const ShownControl*>& from =
             screen.modal && (back.empty() || draw.Unit() < 0.3) ? reachable : back;
         if (from.empty() || (!screen.modal && draw.Unit() < 0.25))
-        {
-            PlayStep key = Step(PlayStep::kKey);
-            key.keyCode = kKeyEscape;
-            move.what = std::string(aim) + "the back key";
-            move.steps = { key, Step(PlayStep::kWait, 0, 0, 0.6) };
-            return move;
-        }
+            return BackKey(std::string(aim) + "the back key");
         // Where a person aims: about the middle.
         const ShownControl& control = *from[draw.Below(from.size())];
         move.what = std::string(aim) + "on " + control.name;

@@ -25,11 +25,13 @@ namespace
         return screen;
     }
 
+    // A move's input: a shot is none, and a run started at a move takes one of its first screen.
     std::vector<std::string> Lines(const host::MonkeyMove& move)
     {
         std::vector<std::string> lines = { move.what };
         for (const host::PlayStep& step : move.steps)
-            lines.push_back(host::FormatPlayStep(step));
+            if (step.kind != host::PlayStep::kShot)
+                lines.push_back(host::FormatPlayStep(step));
         return lines;
     }
 
@@ -157,4 +159,66 @@ TEST(Monkey, ClosesAModalDialogAndFailsOneThatStaysUp)
     for (move = 0; move < 100; ++move)
         closes.Next(Menu());
     EXPECT_EQ(closes.GetFailure(), "") << "a dialog that closes is no failure";
+}
+
+// A shot comes with each new screen or dialog, before the move's input, and none while it stays.
+TEST(Monkey, ShootsEachNewScreenOrDialogOnce)
+{
+    host::MonkeyScreen menu = Menu(), shop = Menu(), question = Menu();
+    menu.shown = "screen: Back Button, Shop Button, Stage Button";
+    shop.shown = "screen: Back Button, Buy Button";
+    question.modal = true;
+    question.shown = "dialog Quit Question: Yes, No";
+    // The screens the monkey meets, move by move, and whether it shoots at each.
+    const struct
+    {
+        const host::MonkeyScreen* screen;
+        bool shot;
+    } road[] = { { &menu, true },  { &menu, false },    { &menu, false }, { &shop, true },
+                 { &shop, false }, { &question, true }, { &shop, true },  { &shop, false } };
+    host::Monkey monkey(11, 1);
+    for (const auto& step : road)
+    {
+        const host::MonkeyMove move = monkey.Next(*step.screen);
+        const bool shot = !move.steps.empty() && move.steps.front().kind == host::PlayStep::kShot;
+        EXPECT_EQ(shot, step.shot) << "move " << monkey.GetMove() << " on " << step.screen->shown;
+        if (shot)
+        {
+            EXPECT_EQ(move.steps.front().text, "monkey-" + std::to_string(monkey.GetMove()));
+        }
+        for (size_t i = 1; i < move.steps.size(); ++i)
+            EXPECT_NE(move.steps[i].kind, host::PlayStep::kShot) << "one shot a move, at its start";
+    }
+}
+
+// Now and then on a menu screen the back key comes several times in a row: home or its question
+// under a dialog ends the probe, a screen the keys never lead from fails it.
+TEST(Monkey, TheBackKeyInARowMustBringHomeOrItsQuestion)
+{
+    host::MonkeyScreen home = Menu(), menu = Menu(), question = Menu(), battle = Menu();
+    home.home = home.homePanel = home.menu = true;
+    menu.menu = true;
+    question.homePanel = question.menu = question.modal = true;
+    const auto probe = [](const host::MonkeyMove& move) { return move.what == "back-key probe: the back key"; };
+    // Up to the probe's move on the menu screen, then what the keys bring.
+    const auto reach = [&](const host::MonkeyScreen& from, const host::MonkeyScreen& brought, host::Monkey& monkey) {
+        monkey.Next(home);
+        for (int move = 2; move < host::Monkey::kBackProbePeriod; ++move)
+            monkey.Next(from);
+        int keys = 0;
+        for (host::MonkeyMove move = monkey.Next(from); probe(move); move = monkey.Next(brought))
+        {
+            EXPECT_EQ(host::FormatPlayStep(move.steps.front()), "key escape") << "the back key alone";
+            ++keys;
+        }
+        return keys;
+    };
+    host::Monkey asks(13, 1), stays(13, 1), fights(13, 1);
+    EXPECT_EQ(reach(menu, question, asks), 1) << "the question under a dialog ends the probe";
+    EXPECT_EQ(asks.GetFailure(), "");
+    EXPECT_EQ(reach(menu, menu, stays), host::Monkey::kBackProbeKeys);
+    EXPECT_EQ(stays.GetFailure(), "the back key 5 times in a row from a menu screen brought neither home nor its "
+                                  "question (the screen's controls: Stage Button, Shop Button, Back Button)");
+    EXPECT_EQ(reach(battle, battle, fights), 0) << "no probe off the menu";
+    EXPECT_EQ(fights.GetFailure(), "");
 }

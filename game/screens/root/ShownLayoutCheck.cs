@@ -5,6 +5,7 @@ using Object = VarurIzorov.Object;
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
 // cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
+// a dialog left up without its blocker,
 // a small sprite cut by the screen's edge, and a sprite stretching a texel or two of its texture
 // where a picture belongs. Each is logged as an error, which fails the play.
 public static class ShownLayoutCheck
@@ -15,6 +16,7 @@ public static class ShownLayoutCheck
     const string FrameFormat = "The shot {0} shows a text cut by its frame: \"{1}\" on {2}, past {3}";
     const string ClipFormat = "The shot {0} shows a text cut by its clipping: \"{1}\" on {2}";
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
+    const string NoBlockerFormat = "The shot {0} shows the dialog {1} up without its blocker";
     const string DialogEdgeFormat = "The shot {0} shows the dialog {1} cut by the screen's edge: {2}";
     const string BuriedFormat = "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
     const string NoticeFormat = "The shot {0} shows the timed notice \"{1}\" over a text: \"{2}\" on {3}";
@@ -110,6 +112,8 @@ public static class ShownLayoutCheck
         }
         if (blocker != null)
             CheckDialog(shot, dialog, below, blocker, allTexts, sprites, Figures());
+        foreach (Transform unblocked in UIRootController.DialogsWithoutBlocker())
+            Log(NoBlockerFormat, shot, LanguageManager.PathOf(unblocked));
         foreach (Drawn sprite in sprites)
         {
             CheckPicture(shot, sprite);

@@ -279,6 +279,9 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     public static void SetModalBlocker(Transform parent, bool show)
     {
         stack.RemoveAll(shown => shown.dialog == null || !shown.dialog.gameObject.active);
+        raised.RemoveAll(dialog => dialog == null || dialog == parent);
+        if (show && parent != null)
+            raised.Add(parent);
         StackedDialog entry = stack.Find(shown => shown.dialog == parent);
         if (!show)
         {
@@ -305,6 +308,18 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
             stack.Add(entry);
         }
         PlaceBlocker(stack.Count > 0 ? stack[0].dialog : parent);
+    }
+
+    // The dialogs shown over the blocker and not hidden through it, whatever hid them since.
+    static readonly List<Transform> raised = new List<Transform>();
+
+    // Those of them up on the screen with no blocker shown: taps reach the screen beneath them.
+    public static List<Transform> DialogsWithoutBlocker()
+    {
+        raised.RemoveAll(dialog => dialog == null);
+        if (ShownDialog != null)
+            return new List<Transform>();
+        return raised.FindAll(dialog => LanguageManager.Shown(dialog));
     }
 
     // The dialogs shown over the first, which the blocker stands under, the last shown last.

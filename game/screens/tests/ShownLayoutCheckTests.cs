@@ -271,6 +271,30 @@ namespace Morvask.Screens.RootTests
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 
+        // A dialog left up once its blocker went (the back key took a question over it and the blocker
+        // with it) lets taps through to the screen beneath: told until it is hidden through the blocker.
+        [TestCase(false, false, TestName = "a dialog up over its blocker")]
+        [TestCase(true, true, TestName = "a dialog left up when its blocker went")]
+        [TestCase(true, false, TestName = "a dialog hidden with its blocker gone")]
+        public void ADialogLeftUpWithoutItsBlockerIsTold(bool blockerGone, bool stillUp)
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            GameObject dialog = Keep(new GameObject("LayoutWindow"));
+            dialog.layer = UIKitPlayer.kUILayer;
+            Frame("Close", new Vector3(0, 0, 0), dialog.transform);
+            UIRootController.SetModalBlocker(dialog.transform, true);
+            if (blockerGone)
+                UIRootController.blocker.SetActiveRecursively(false);
+            if (blockerGone && !stillUp)
+                dialog.SetActiveRecursively(false);
+            string[] told = Told().Where(line => line.Contains("without its blocker")).ToArray();
+            UIRootController.SetModalBlocker(dialog.transform, false);
+            CollectionAssert.AreEqual(stillUp ? new[] { "The shot bag-open shows the dialog LayoutWindow up without its blocker" } : new string[0], told);
+            // Hidden through the blocker it is let go: shown again on its own, it is a panel, no dialog.
+            dialog.SetActiveRecursively(true);
+            CollectionAssert.IsEmpty(Told().Where(line => line.Contains("without its blocker")));
+        }
+
         // A dialog shown over another, as the connection's loss over the lobby's question, stands in
         // front of it at the same place: the one below is its backing, and a control of another
         // screen in front of both still lies over the one on top.
