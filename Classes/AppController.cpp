@@ -41,7 +41,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 namespace
@@ -109,6 +108,17 @@ namespace
         WriteLines(path, names);
     }
 
+    // The script classes of the behaviours a method of whose own beyond their set-up has run in the
+    // play (an update, a message, a coroutine's step), which each shot lists beside it: for the check
+    // that every behaviour of the game is put to work on some script's road, however short its life.
+    std::set<std::string>* s_ClassesAtWork = nullptr;
+
+    void NoteClassAtWork(MonoBehaviour& behaviour)
+    {
+        if (MonoScript* script = behaviour.GetScript())
+            s_ClassesAtWork->insert(script->GetScriptClassName());
+    }
+
     // The play script's world: the console's log and the player's screenshots.
     class PlayerPlayWorld : public host::PlayWorld
     {
@@ -117,8 +127,15 @@ namespace
             : m_Controller(controller), m_ShotsFolder(shotsFolder)
         {
             SetConsoleObserver(&KeepPrinted);
+            s_ClassesAtWork = &m_ClassesAtWork;
+            MonoBehaviour::SetWorkObserver(&NoteClassAtWork);
         }
-        ~PlayerPlayWorld() override { SetConsoleObserver(nullptr); }
+        ~PlayerPlayWorld() override
+        {
+            MonoBehaviour::SetWorkObserver(nullptr);
+            s_ClassesAtWork = nullptr;
+            SetConsoleObserver(nullptr);
+        }
 
         bool TakeLogged(const std::string& text) override
         {
@@ -152,25 +169,6 @@ namespace
                 WriteClassesAtWork(scriptName);
         }
 
-        // Once a frame: the script classes of the behaviours on active objects, whose code has run
-        // (woken, if nothing more), join those the play has put to work, which each shot lists
-        // beside it (for the check that every behaviour of the game is met on some script's road,
-        // however short its life).
-        void NoteClassesAtWork()
-        {
-            std::vector<Object*> behaviours;
-            Object::FindAllDerivedObjectPointers(kMonoBehaviourClassID, &behaviours, false);
-            for (Object* object : behaviours)
-            {
-                MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
-                MonoScript* script = behaviour.GetScript();
-                if (script == nullptr || !behaviour.IsActive())
-                    continue;
-                if (m_ScriptsAtWork.insert(script->GetInstanceID()).second)
-                    m_ClassesAtWork.insert(script->GetScriptClassName());
-            }
-        }
-
         bool IsShotFinished(bool& written) override
         {
             if (IsScreenshotRequested())
@@ -190,7 +188,6 @@ namespace
     private:
         const AppController& m_Controller;
         std::string m_ShotsFolder;
-        std::unordered_set<int> m_ScriptsAtWork;
         std::set<std::string> m_ClassesAtWork;
         bool m_TookShots = false;
     };
@@ -642,7 +639,6 @@ void AppController::AdvancePlayScript(std::vector<host::InputEvent>& input)
         return;
     // The only play world the player makes.
     auto& world = static_cast<PlayerPlayWorld&>(*m_PlayWorld);
-    world.NoteClassesAtWork();
     host::PlayScript::Progress progress = m_PlayScript->Advance(GetTimeSinceStartup(), *m_PlayWorld, input);
     // The monkey moves once the steps before have been played, with the next frame's input.
     if (progress == host::PlayScript::kFinished && m_Monkey != nullptr && AppendMonkeyMove())

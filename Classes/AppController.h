@@ -41,7 +41,8 @@ struct LaunchOptions
     // step, or fails with status 1 when a step fails. Its shots go into shotsFolder.
     std::vector<host::PlayStep> playSteps;
     // The play script's file name without its extension: at its end, the script classes the play
-    // put to work are listed in shotsFolder as NAME.components, as at each shot.
+    // put to work (a method of their own beyond their set-up ran) are listed in shotsFolder as
+    // NAME.components, as at each shot.
     std::string playName;
     std::string shotsFolder = ".";
     // The monkey's random input from its seed after the play script's steps (if any), its moves

@@ -21,9 +21,10 @@ resource under "UI/") whose root carries a script of the game's screens; each sh
 the names of the scene's active objects (NAME.objects), and a screen shows on a shot when its root's
 name, or that of its copy, is among them. Lists each screen with the scripts that show it.
 
-worked: every behaviour class the game's scripts define shows at work on a shot of some play
-script. Each shot, and a script's end, has beside it the script classes of the behaviours that
-were on an active object at some frame of the play so far (NAME.components): their code ran. A
+worked: every behaviour class the game's and its services' scripts define shows at work on a shot of
+some play script. Each shot, and a script's end, has beside it the script classes of the behaviours
+a method of whose own beyond their set-up (an update, a message, a coroutine's later step, a
+delayed call; not Awake, OnEnable or Start) ran in the play so far (NAME.components). A
 class that nothing in the game calls for, so that no road of a player meets it, is named with the
 reason in UNREACHED. Lists each class, how the game makes it (a behaviour of the packed data, or
 added to an object by the scripts, `AddComponent<T>`, `AddComponent(typeof(T))` or by its name)
@@ -31,7 +32,7 @@ and the scripts that show it at work.
 
     check-packed-screens.py loaded PACKED_FOLDER GAME_FOLDER
     check-packed-screens.py reached PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...
-    check-packed-screens.py worked PACKED_FOLDER GAME_FOLDER SHOTS_FOLDER...
+    check-packed-screens.py worked PACKED_FOLDER GAME_FOLDER SERVICES_FOLDER SHOTS_FOLDER...
 
 PACKED_FOLDER is where the build wrote the game's main data and shared assets as descriptions.
 """
@@ -356,6 +357,20 @@ UNREACHED_GROUPS = [
      UIBeamButton UIBistateInteractivePanel UIDragPanel UIGroupTogglePlain UIListActionEntry UIListEntry UIPanelSwitchButton
      UIPanelSwitcher UIPanelToggle UIPlainButton UIPlainPanel UISliderKnob UIStateCycleButton UIStateCycleButtonPlain
      UISurfaceBridge UIUrlButton UIValueSlider"""),
+    ("the services' demo and test panels, and the REST kit's manager, whose statics alone the game calls: nothing of"
+     " the game makes one", "RkDemoGui RkManagerBase SdkTestPanel"),
+    # A known gap of what the plays record: the engine sees the calls it makes itself, not a script's
+    # call of another's method.
+    ("woken by the engine, then worked only by other scripts' calls, which the engine's dispatch the plays record"
+     " does not see: a data manager or table, a view or popup a screen fills, an effect a monster's action drives",
+     """ActionDataManager AttackTrackingEffect BattleDrops BattleLinks BattleSceneSetup BattleScoreRow BattleStatusView
+     CharacterModelBuilder CharacterRegistry ChildMeshCombiner CombatEffectResources CurrencyLabels DeviceInfoPopup
+     EquipmentView GameBootstrap GameDataManager GameLinks GhostRoot InertActor IntroMovie InventorySlotView ItemManager
+     ItemRowView LoadingTips LocalGameServer MonsterStatTable NamedPath ObjectToggleEffect PathRequestComponent
+     PriceLabel ProductPanel ProductRowView QualityManager QuellonCallbackReceiver RankRewardPopup RkMainThreadQueue
+     RkRequestHost RootMotionExtractor SceneTable SkillButtonStrip SkillSlotPanel SoundObjectManager StageGridGraph
+     StageLoadErrorDialog StageRenderSettings StageUiRoot StateSprite TelegraphGlowEffect TolvarRaceContext TouchPadArea
+     UIGroupToggle UIListEntryGroup UIMeterBar UITextField WindupParticleEffect WindupSpeedEffect"""),
 ]
 UNREACHED = {name: reason for reason, names in UNREACHED_GROUPS for name in names.split()}
 
@@ -364,43 +379,45 @@ CLASS_DECLARATION = re.compile(r"\b(abstract\s+|static\s+)?(?:(?:public|internal
 ADDED = re.compile(r"\bAddComponent\s*(?:<\s*(\w+)\s*>\s*\(|\(\s*typeof\s*\(\s*(\w+)\s*\)|\(\s*\"(\w+)\")")
 
 
-def game_script_files(game):
-    for folder, subfolders, names in os.walk(game):
-        subfolders[:] = sorted(s for s in subfolders if s not in LEFT_OUT)
-        for name in sorted(names):
-            if name.endswith(".cs"):
-                yield os.path.join(folder, name)
+def game_script_files(*folders):
+    """(path, its name under the folders' parent) of each script of the folders but their tests."""
+    for top in folders:
+        for folder, subfolders, names in os.walk(top):
+            subfolders[:] = sorted(s for s in subfolders if s not in LEFT_OUT)
+            for name in sorted(names):
+                if name.endswith(".cs"):
+                    path = os.path.join(folder, name)
+                    yield path, os.path.relpath(path, os.path.dirname(os.path.abspath(top)))
 
 
-def behaviour_classes(game):
-    """{class: (where, its base)} of every behaviour class the game's scripts define that can be
-    made: it derives from MonoBehaviour through classes of the game, and is not abstract."""
+def behaviour_classes(*folders):
+    """{class: (where, its bases)} of every behaviour class the scripts define that can be made: it
+    derives from MonoBehaviour through classes of the scripts, and is not abstract."""
     bases, where, abstract = {}, {}, set()
-    for path in game_script_files(game):
+    for path, name_of in game_script_files(*folders):
         with open(path, encoding="utf-8") as f:
             text = f.read()
         for kind, name, base in CLASS_DECLARATION.findall(text):
-            # A partial class names its base in one of its parts.
-            if base or name not in bases:
-                bases[name] = base.split(".")[-1]
-            where.setdefault(name, os.path.relpath(path, game))
+            # A partial class may name its base in any of its parts, and interfaces in others.
+            bases.setdefault(name, set()).update([base.split(".")[-1]] if base else [])
+            where.setdefault(name, name_of)
             if kind:
                 abstract.add(name)
 
     def behaviour(name, seen=()):
-        base = bases.get(name)
-        return base == "MonoBehaviour" or (base in bases and base not in seen and behaviour(base, seen + (name,)))
+        return any(base == "MonoBehaviour" or (base in bases and base not in seen and behaviour(base, seen + (name,)))
+                   for base in bases.get(name, ()))
 
     return {name: (where[name], bases[name]) for name in bases if name not in abstract and behaviour(name)}
 
 
-def added_classes(game):
-    """{class: where} of every class the game's scripts add to an object by its type or name."""
+def added_classes(*folders):
+    """{class: where} of every class the scripts add to an object by its type or name."""
     added = {}
-    for path in game_script_files(game):
+    for path, name_of in game_script_files(*folders):
         with open(path, encoding="utf-8") as f:
             for match in ADDED.findall(f.read()):
-                added.setdefault(next(name for name in match if name), os.path.relpath(path, game))
+                added.setdefault(next(name for name in match if name), name_of)
     return added
 
 
@@ -423,21 +440,23 @@ def packed_classes(packed):
     return found
 
 
-def worked(packed, game, shots_folders, unreached=None):
+def worked(packed, script_folders, shots_folders, unreached=None):
     unreached = UNREACHED if unreached is None else unreached
     shown = shown_names(shots_folders, ".components")
-    classes = behaviour_classes(game)
+    classes = behaviour_classes(*script_folders)
     made = {name: "packed in " + where for name, where in packed_classes(packed).items()}
-    for name, where in added_classes(game).items():
+    for name, where in added_classes(*script_folders).items():
         made.setdefault(name, "added in " + where)
     # A base class works in every class derived from it.
     at_work = {}
     for name in classes:
-        base, seen = name, set()
-        while base in classes and base not in seen:
-            seen.add(base)
-            at_work.setdefault(base, set()).update(shown.get(name, set()))
-            base = classes[base][1]
+        bases, seen = [name], set()
+        while bases:
+            base = bases.pop()
+            if base in classes and base not in seen:
+                seen.add(base)
+                at_work.setdefault(base, set()).update(shown.get(name, set()))
+                bases.extend(classes[base][1])
     faults = []
     for name in sorted(classes):
         scripts, where = at_work.get(name, set()), classes[name][0]
@@ -463,8 +482,8 @@ def main():
                   + unpacked("tag", tags_in_scripts(game), packed_tags(packed)))
     elif command == "reached" and len(sys.argv) >= 5:
         faults = reached(sys.argv[2], sys.argv[3], sys.argv[4:])
-    elif command == "worked" and len(sys.argv) >= 5:
-        faults = worked(sys.argv[2], sys.argv[3], sys.argv[4:])
+    elif command == "worked" and len(sys.argv) >= 6:
+        faults = worked(sys.argv[2], sys.argv[3:5], sys.argv[5:])
     else:
         raise SystemExit("\n".join(line.strip() for line in __doc__.splitlines() if "check-packed-screens.py" in line))
     for fault in faults:

@@ -119,37 +119,64 @@ BEHAVIOURS = {
     "actors/Trail.cs": "public class Trail : MonoBehaviour { }\n",
     "actors/Helper.cs": "public static class Helper { }\npublic class Plain { }\n",
     "actors/tests/Probe.cs": "public class Probe : MonoBehaviour { }\n",
+    "screens/Shop.cs": "public partial class Shop : MonoBehaviour { }\n",
+    # A part that names an interface, read after the part that names the behaviour.
+    "screens/ShopFees.cs": "public partial class Shop : IFeeShop { }\n",
 }
+SERVICES = {
+    "bindings/Listener.cs": "public class Listener : MonoBehaviour { }\n",
+    "bindings/tests/ListenerProbe.cs": "public class ListenerProbe : MonoBehaviour { }\n",
+}
+# What each play put to work: the shop's play alone opens the shop, the fight's alone fights.
+PLAYS = {"play-shop": ["Shop", "Listener"], "play-fight": ["Fighter", "Trail", "Listener"]}
 
 
-def worked_faults(shown, unreached):
+def worked_faults(plays, unreached):
     root = tempfile.mkdtemp()
     try:
         write(os.path.join(root, "packed"), PACKED)
         write(os.path.join(root, "game"), BEHAVIOURS)
-        write(os.path.join(root, "play-road"), {"fight.components": "".join(name + "\n" for name in shown)})
-        return check.worked(os.path.join(root, "packed"), os.path.join(root, "game"), [os.path.join(root, "play-road")], unreached)
+        write(os.path.join(root, "services"), SERVICES)
+        for play, shown in plays.items():
+            write(os.path.join(root, play), {"end.components": "".join(name + "\n" for name in shown)})
+        return check.worked(os.path.join(root, "packed"), [os.path.join(root, "game"), os.path.join(root, "services")],
+                            [os.path.join(root, play) for play in plays], unreached)
     finally:
         shutil.rmtree(root)
 
 
+def without(play, name):
+    return dict(PLAYS, **{play: [shown for shown in PLAYS[play] if shown != name]})
+
+
 class WorkedTests(unittest.TestCase):
     def test_a_game_whose_behaviours_all_work_passes_and_a_base_works_in_its_derived_class(self):
-        self.assertEqual([], worked_faults(["Fighter", "Trail"], {}))
+        self.assertEqual([], worked_faults(PLAYS, {}))
 
-    def test_each_behaviour_no_shot_shows_at_work_is_reported_with_how_the_game_makes_it(self):
-        self.assertEqual(["no play script's shot shows the game's Trail (actors/Trail.cs, added in actors/FighterMoves.cs) at work"],
-                         worked_faults(["Fighter"], {}))
-        self.assertEqual(["no play script's shot shows the game's ActorBase (actors/Base.cs, made by nothing the game packs or adds) at work",
-                          "no play script's shot shows the game's Fighter (actors/Base.cs, made by nothing the game packs or adds) at work"],
-                         worked_faults(["Trail"], {}))
+    def test_a_behaviour_whose_only_play_is_left_out_or_did_not_work_is_reported_with_how_the_game_makes_it(self):
+        for plays, found in [
+            ({"play-shop": PLAYS["play-shop"]},
+             ["no play script's shot shows the game's ActorBase (game/actors/Base.cs, made by nothing the game packs or adds) at work",
+              "no play script's shot shows the game's Fighter (game/actors/Base.cs, made by nothing the game packs or adds) at work",
+              "no play script's shot shows the game's Trail (game/actors/Trail.cs, added in game/actors/FighterMoves.cs) at work"]),
+            # A partial class whose later part names only an interface is a behaviour all the same.
+            ({"play-fight": PLAYS["play-fight"]},
+             ["no play script's shot shows the game's Shop (game/screens/Shop.cs, made by nothing the game packs or adds) at work"]),
+            (without("play-fight", "Trail"),
+             ["no play script's shot shows the game's Trail (game/actors/Trail.cs, added in game/actors/FighterMoves.cs) at work"]),
+            # The services' behaviours are the game's too; their tests' are not.
+            (dict(without("play-fight", "Listener"), **{"play-shop": ["Shop"]}),
+             ["no play script's shot shows the game's Listener (services/bindings/Listener.cs, made by nothing the game packs or adds) at work"]),
+        ]:
+            with self.subTest(plays=plays):
+                self.assertEqual(found, worked_faults(plays, {}))
 
     def test_a_class_named_unreached_must_be_neither_at_work_nor_unknown(self):
-        self.assertEqual([], worked_faults(["Fighter"], {"Trail": "no road"}))
-        self.assertEqual(["Trail is shown at work by play-road, though named among the classes no road reaches"],
-                         worked_faults(["Fighter", "Trail"], {"Trail": "no road"}))
+        self.assertEqual([], worked_faults(without("play-fight", "Trail"), {"Trail": "no road"}))
+        self.assertEqual(["Trail is shown at work by play-fight, though named among the classes no road reaches"],
+                         worked_faults(PLAYS, {"Trail": "no road"}))
         self.assertEqual(["Gone is named among the classes no road reaches, but the game defines no such behaviour"],
-                         worked_faults(["Fighter", "Trail"], {"Gone": "no road"}))
+                         worked_faults(PLAYS, {"Gone": "no road"}))
 
 
 if __name__ == "__main__":

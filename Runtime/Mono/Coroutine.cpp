@@ -367,7 +367,10 @@ namespace
     {
         Coroutine& coroutine = *static_cast<Coroutine*>(userData);
         if (object != nullptr && object == coroutine.behaviour)
+        {
+            coroutine.behaviour->NoteWork();
             Run(coroutine);
+        }
         else
             LogStringToConsole("Coroutine continue failure", 0, "", -1, kLogError);
     }
@@ -385,6 +388,8 @@ namespace
     void ContinueQueued(QueuedCall& step)
     {
         Coroutine& coroutine = *static_cast<Coroutine*>(step.userData);
+        if (coroutine.behaviour != nullptr)
+            coroutine.behaviour->NoteWork();
         Run(coroutine);
         Release(&coroutine);
     }

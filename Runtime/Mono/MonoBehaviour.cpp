@@ -206,6 +206,8 @@ namespace
     }
 }
 
+MonoBehaviour::WorkObserver MonoBehaviour::s_WorkObserver = nullptr;
+
 void MonoBehaviour::InitializeClass()
 {
     GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
@@ -458,10 +460,10 @@ bool MonoBehaviour::CallStart()
         return true;
     m_DidStart = true;
     const int instanceID = GetInstanceID();
-    CallMethodWithCoroutineSupport(GetMethod(kScriptMain), nullptr);
+    CallSetUpMethod(GetMethod(kScriptMain), nullptr, nullptr);
     if (!Survived(this, instanceID))
         return false;
-    CallMethodWithCoroutineSupport(GetMethod(kScriptStart), nullptr);
+    CallSetUpMethod(GetMethod(kScriptStart), nullptr, nullptr);
     return Survived(this, instanceID);
 }
 
@@ -476,6 +478,7 @@ bool MonoBehaviour::DoGUI(InputEvent& event, int a, int b, bool c, int d)
     MonoObject* list = instance != nullptr ? GetGUIIDList() : nullptr;
     if (list == nullptr)
         return false;
+    NoteWork();
     MonoObject* managedEvent = ScriptGUIPass::Begin(event, d, instanceID, a != 0, list);
     if (managedEvent == nullptr)
         return false;
@@ -608,6 +611,13 @@ MonoObject* MonoBehaviour::InvokeMethodWithArgument(MonoMethod* method, MonoObje
 
 MonoObject* MonoBehaviour::CallMethodWithCoroutineSupport(MonoMethod* method, MonoObject* argument, Coroutine** started)
 {
+    if (method != nullptr && GetInstance() != nullptr)
+        NoteWork();
+    return CallSetUpMethod(method, argument, started);
+}
+
+MonoObject* MonoBehaviour::CallSetUpMethod(MonoMethod* method, MonoObject* argument, Coroutine** started)
+{
     if (method == nullptr || GetInstance() == nullptr)
         return nullptr;
     const int instanceID = GetInstanceID();
@@ -621,6 +631,7 @@ MonoObject* MonoBehaviour::CallMethodWithArguments(MonoMethod* method, void** ar
     MonoObject* instance = GetInstance();
     if (method == nullptr || instance == nullptr)
         return nullptr;
+    NoteWork();
     const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(method, instance, arguments, &exception);
@@ -656,6 +667,7 @@ bool MonoBehaviour::CallMethodByNameNoArguments(const char* name)
     MonoMethod* method = instance != nullptr ? FindParameterlessMethod(m_ScriptClass, name) : nullptr;
     if (method == nullptr)
         return false;
+    NoteWork();
     const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     mono_runtime_invoke(method, instance, nullptr, &exception);
@@ -760,6 +772,7 @@ void MonoBehaviour::CallUpdateMethod(int index)
         return;
     }
     // Nothing of the behaviour is touched after the call, which may have destroyed it.
+    NoteWork();
     const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     thunk(instance, reinterpret_cast<MonoException**>(&exception));
@@ -777,8 +790,10 @@ __attribute__((noinline)) void MonoBehaviour::CallUpdateMethodFully(int index)
         return;
     if (!m_DidStart && (!CallStart() || (instance = GetInstance()) == nullptr))
         return;
-    if (GetMethod(index) != nullptr)
-        InvokeCallback(index, instance, GetInstanceID());
+    if (GetMethod(index) == nullptr)
+        return;
+    NoteWork();
+    InvokeCallback(index, instance, GetInstanceID());
 }
 
 void MonoBehaviour::Update() { CallUpdateMethod(kScriptUpdate); }

@@ -94,6 +94,20 @@ public:
     // logging and coroutine start.
     MonoObject* CallMethodWithArguments(MonoMethod* method, void** arguments);
     bool CallMethodByNameNoArguments(const char* name);
+    // Notes that a method of the script's own beyond its set-up and tear-down (an update, a message,
+    // a coroutine's resumption, a delayed call) is about to run, once a behaviour: the observer hears
+    // of its first, so that a play can tell a behaviour at work from one only woken.
+    void NoteWork()
+    {
+        if (!m_DidWork)
+        {
+            m_DidWork = true;
+            if (s_WorkObserver != nullptr)
+                s_WorkObserver(*this);
+        }
+    }
+    using WorkObserver = void (*)(MonoBehaviour& behaviour);
+    static void SetWorkObserver(WorkObserver observer) { s_WorkObserver = observer; }
 
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
@@ -127,6 +141,8 @@ private:
     // pinned instance and a made thunk in a few loads, anything else through CallUpdateMethodFully.
     void CallUpdateMethod(int index);
     void CallUpdateMethodFully(int index);
+    // CallMethodWithCoroutineSupport for the set-up's calls, which are not work of the script's.
+    MonoObject* CallSetUpMethod(MonoMethod* method, MonoObject* argument, Coroutine** started);
     // The callback at the index, which must be set, on the instance through its direct entry when it
     // has one, else the runtime's invoke; an exception is logged under the instance ID.
     void InvokeCallback(int index, MonoObject* instance, int instanceID) const;
@@ -159,6 +175,7 @@ private:
     ScriptType m_ScriptType;
     bool m_DidAwake;
     bool m_DidStart;
+    bool m_DidWork = false;
     bool m_UseGUILayout;
     bool m_IsDestroying;
     std::unique_ptr<ScriptBehaviourExtension> m_Extensions[ScriptBehaviourExtension::kKindCount];
@@ -180,4 +197,5 @@ private:
         uint32_t flags = 0;
     };
     std::unique_ptr<UnreadScriptFields> m_UnreadFields;
+    static WorkObserver s_WorkObserver;
 };
